@@ -1,0 +1,18 @@
+# Warnings and sanitizers shared by every target of the project.
+add_library(farm_options INTERFACE)
+target_compile_options(farm_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(FARM_SANITIZE)
+  target_compile_options(farm_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(farm_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(farm_options INTERFACE BOOST_ALLOW_DEPRECATED_HEADERS)
+
+# farm_add_test(NAME SOURCES a.cpp b.cpp LIBS lib...)
+# One GoogleTest executable per test folder; its tests are discovered by CTest.
+function(farm_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main farm_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()

@@ -1,0 +1,1 @@
+// The game library; its subsystems add their sources from their own folders.
