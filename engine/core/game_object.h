@@ -1,0 +1,390 @@
+#pragma once
+// The component object model: GameObjects in a hierarchy, each with a Transform and components.
+//
+// Lifecycle of a Behaviour (all on the main thread):
+//   Awake        once, when its object is first active in the hierarchy (at once for AddComponent
+//                on an active object, or when the object is first activated)
+//   OnEnable     each time it becomes enabled and active in the hierarchy (right after Awake)
+//   Start        once, in the start phase of the first frame in which it is enabled and active
+//   Update       every frame after Start, while enabled and active
+//   LateUpdate   every frame after the task phase, while enabled and active
+//   OnDisable    each time it stops being enabled and active, and before destruction
+//   OnDestroy    once, at the end of the frame in which it (or its object) was destroyed,
+//                only when Awake had run
+//   OnApplicationPause(bool) when the app is paused or resumed
+// Destroy never deletes at once: the object stays valid until the end of the frame, so pointers
+// taken during a frame stay safe for that frame. Nothing should keep a raw pointer across frames:
+// keep a Ref<T>, which goes empty once the object is gone.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/task.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+GameObject* Instantiate(const GameObject& source, Transform* parent);
+void DontDestroyOnLoad(GameObject* object);
+
+// Maps the objects of an instantiated tree's source to their copies; components use it to
+// re-point references that lead inside the copied tree.
+class CloneMap {
+public:
+    void Add(ObjectHandle from, Object* to) { m_Pairs.emplace_back(from, to); }
+    Object* Find(ObjectHandle from) const {
+        for (const auto& [f, t] : m_Pairs)
+            if (f == from) return t;
+        return nullptr;
+    }
+    // A reference into the copied tree leads to the copy; any other reference stays as it was.
+    template <class T>
+    Ref<T> Remap(const Ref<T>& ref) const {
+        Object* copy = Find(ref.handle());
+        return copy ? Ref<T>(static_cast<T*>(copy)) : ref;
+    }
+    template <class T>
+    T* Remap(T* ptr) const {
+        if (!ptr) return nullptr;
+        Object* copy = Find(static_cast<Object*>(ptr)->handle());
+        return copy ? static_cast<T*>(copy) : ptr;
+    }
+
+private:
+    std::vector<std::pair<ObjectHandle, Object*>> m_Pairs;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other) : Object(other) {}
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_GameObject; }
+    Transform* transform() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Called on each copy after a whole tree was instantiated, before Awake: re-point references
+    // that led inside the source tree.
+    virtual void OnCloned(const CloneMap& map) {}
+
+    // Copies this component for Instantiate; empty when the type cannot be copied.
+    std::unique_ptr<Component> CloneComponent() const { return m_Copier ? m_Copier(*this) : nullptr; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class Behaviour;
+    GameObject* m_GameObject = nullptr;
+    std::unique_ptr<Component> (*m_Copier)(const Component&) = nullptr;
+    bool m_DestroyQueued = false;
+};
+
+// A component with an enabled flag, the lifecycle calls and tasks.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    // A copy starts fresh: not awoken, not started, no tasks; `enabled` is copied.
+    Behaviour(const Behaviour& other) : Component(other), m_Enabled(other.m_Enabled) {}
+    ~Behaviour() override;
+
+    bool enabled() const { return m_Enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Starts a task owned by this behaviour; its first step runs before this returns. A task
+    // cannot start on a behaviour that is disabled or inactive (logged, empty handle).
+    TaskHandle StartCoroutine(Task task, std::string name = {});
+    void StopCoroutine(TaskHandle handle) { TaskScheduler::Stop(handle); }
+    void StopAllCoroutines() { TaskScheduler::StopOwnedBy(handle()); }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool paused) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void RefreshActive();  // delivers Awake/OnEnable/OnDisable to match the current state
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_Live = false;           // OnEnable delivered and OnDisable not yet
+    int m_UpdateIndex = -1;        // slot in the scene's update list
+};
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    Vector3 localPosition() const { return m_LocalPosition; }
+    void SetLocalPosition(Vector3 p);
+    Vector3 localScale() const { return m_LocalScale; }
+    void SetLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return m_LocalEuler; }
+    // Only the rotation about z turns the 2D world; x and y are kept for code that reads them back.
+    void SetLocalEulerAngles(Vector3 e);
+
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    const Matrix2D& localToWorldMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        return localToWorldMatrix().Inverse().MultiplyPoint(world);
+    }
+    Vector3 lossyScale() const;
+
+    Transform* parent() const;
+    // Re-parents keeping the local values (the engine's `worldPositionStays = false`), or keeping
+    // the world position when asked. A null parent makes a root of the current scene.
+    void SetParent(Transform* parent, bool worldPositionStays = false);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    // Finds a direct child by name, or a descendant by a path of names joined by "/".
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* other) const;
+
+private:
+    friend class GameObject;
+    void MarkDirty() const;
+    Vector3 m_LocalPosition{};
+    Vector3 m_LocalScale{1, 1, 1};
+    Vector3 m_LocalEuler{};
+    mutable Matrix2D m_World;
+    mutable bool m_Dirty = true;
+};
+
+class GameObject final : public Object {
+public:
+    // Creates an active object under `parent`, or as a root of the current scene.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    ~GameObject() override;
+
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() const { return m_Transform; }
+    Scene* scene() const { return m_Scene; }
+    bool activeSelf() const { return m_ActiveSelf; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // True from the Destroy call on, until the object is gone at the end of the frame.
+    bool destroyQueued() const { return m_DestroyQueued; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
+
+    // Visits this object and its descendants in hierarchy order (depth first, siblings in order).
+    // The visitor returns false to skip an object's children.
+    void Visit(const std::function<bool(GameObject&)>& visitor, bool includeInactive = true);
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Component;
+    friend class Behaviour;
+    friend GameObject* Instantiate(const GameObject&, Transform*);
+    friend void DontDestroyOnLoad(GameObject*);
+    GameObject() = default;
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    void RefreshActiveTree();  // delivers activation changes to this subtree
+    GameObject* parentObject() const { return m_Parent; }
+
+    Transform* m_Transform = nullptr;
+    Scene* m_Scene = nullptr;
+    GameObject* m_Parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_Children;
+    std::vector<std::unique_ptr<Component>> m_Components;
+    bool m_ActiveSelf = true;
+    bool m_DestroyQueued = false;
+    bool m_Persistent = false;
+};
+
+// --- object operations -----------------------------------------------------------------------
+
+// Copies an object tree (a template or a live object) under `parent` (or as a root): every
+// component copies itself, references inside the tree are re-pointed, then the copies wake up.
+GameObject* Instantiate(const GameObject& source, Transform* parent);
+inline GameObject* Instantiate(const GameObject& source) { return Instantiate(source, nullptr); }
+template <class T>
+T* Instantiate(const T& sourceComponent, Transform* parent = nullptr);
+
+// Destroys at the end of the frame (or after `delay` seconds of scaled time).
+void Destroy(Object* object, float delay = 0);
+// DontDestroyOnLoad(object) keeps a root object (and its tree) across scene reloads.
+
+// Finds the first component of type T in the current scene, in hierarchy order.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+// --- template implementations ------------------------------------------------------------------
+
+namespace detail {
+template <class T>
+std::unique_ptr<Component> CopyComponent(const Component& c) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_unique<T>(static_cast<const T&>(c));
+    } else {
+        return nullptr;
+    }
+}
+void CollectRoots(std::vector<GameObject*>& out);
+}  // namespace detail
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    static_cast<Component*>(component.get())->m_Copier = &detail::CopyComponent<T>;
+    return static_cast<T*>(AttachComponent(std::move(component)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : m_Components)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : m_Components)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->Visit(
+        [&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return false;
+            for (const auto& c : go.m_Components)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            return true;
+        },
+        true);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    const_cast<GameObject*>(this)->Visit(
+        [&](GameObject& go) {
+            if (found) return false;
+            if (!includeInactive && !go.activeInHierarchy()) return false;
+            found = go.GetComponent<T>();
+            return found == nullptr;
+        },
+        true);
+    return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* go = this; go; go = go->m_Parent)
+        if (T* t = go->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_GameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return m_GameObject->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return m_GameObject->GetComponentInParent<T>(); }
+
+template <class T>
+T* Instantiate(const T& sourceComponent, Transform* parent) {
+    const GameObject* source = sourceComponent.gameObject();
+    GameObject* copy = Instantiate(*source, parent);
+    if (!copy) return nullptr;
+    // The component at the same position in the copy is the copy of the source component.
+    const auto& from = source->components();
+    for (size_t i = 0; i < from.size(); ++i)
+        if (from[i].get() == &sourceComponent && i < copy->components().size())
+            return dynamic_cast<T*>(copy->components()[i].get());
+    return copy->GetComponent<T>();
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+    std::vector<GameObject*> roots;
+    detail::CollectRoots(roots);
+    std::vector<T*> out;
+    for (GameObject* root : roots) {
+        if (root->destroyQueued()) continue;
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) {
+            if (!t->gameObject()->destroyQueued()) out.push_back(t);
+        }
+    }
+    return out;
+}
+
+template <class T>
+T* FindObjectOfType(bool includeInactive) {
+    std::vector<GameObject*> roots;
+    detail::CollectRoots(roots);
+    for (GameObject* root : roots) {
+        if (root->destroyQueued()) continue;
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+            if (!t->gameObject()->destroyQueued()) return t;
+    }
+    return nullptr;
+}
+
+// The accessor of every manager: finds the scene's component on first use, keeps a weak
+// reference to it and finds the new one after a scene reload destroyed the old.
+template <class T>
+class SingletonAccess {
+public:
+    static T* Singleton() {
+        if (T* cached = s_Cached.Get()) {
+            if (!cached->gameObject()->destroyQueued()) return cached;
+        }
+        T* found = FindObjectOfType<T>(true);
+        s_Cached = Ref<T>(found);
+        return found;
+    }
+
+private:
+    static inline Ref<T> s_Cached;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/core/object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// Slot 0 is never handed out, so an all-zero handle is always empty.
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static std::vector<std::uint32_t> free;
+    return free;
+}
+std::int64_t g_NextInstanceId = 0;
+size_t g_Live = 0;
+}  // namespace
+
+Object::Object() { Register(); }
+
+Object::Object(const Object& other) : name(other.name) { Register(); }
+
+void Object::Register() {
+    auto& slots = Slots();
+    auto& free = FreeSlots();
+    std::uint32_t index;
+    if (!free.empty()) {
+        index = free.back();
+        free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    slots[index].object = this;
+    m_Handle = {index, slots[index].generation};
+    m_InstanceId = ++g_NextInstanceId;
+    ++g_Live;
+}
+
+Object::~Object() {
+    auto& slots = Slots();
+    Slot& slot = slots[m_Handle.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    if (slot.generation == 0) slot.generation = 1;
+    FreeSlots().push_back(m_Handle.index);
+    --g_Live;
+}
+
+Object* Object::Resolve(ObjectHandle handle) {
+    if (handle.index == 0) return nullptr;
+    auto& slots = Slots();
+    if (handle.index >= slots.size()) return nullptr;
+    const Slot& slot = slots[handle.index];
+    return slot.generation == handle.generation ? slot.object : nullptr;
+}
+
+size_t Object::LiveCount() { return g_Live; }
+
+}  // namespace engine

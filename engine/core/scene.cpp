@@ -1,0 +1,325 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+namespace detail {
+void CollectRoots(std::vector<GameObject*>& out) {
+    for (const auto& root : Scene::Current().roots()) out.push_back(root.get());
+}
+}  // namespace detail
+
+Scene& Scene::Current() {
+    static Scene scene;
+    return scene;
+}
+
+void Scene::Register(Behaviour* b) {
+    if (b->m_UpdateIndex >= 0) return;
+    b->m_UpdateIndex = static_cast<int>(m_Updatables.size());
+    m_Updatables.push_back(b);
+    ++m_UpdateLive;
+}
+
+void Scene::Unregister(Behaviour* b) {
+    if (b->m_UpdateIndex < 0) return;
+    m_Updatables[static_cast<size_t>(b->m_UpdateIndex)] = nullptr;
+    b->m_UpdateIndex = -1;
+    --m_UpdateLive;
+    m_NeedsCompact = true;
+}
+
+void Scene::Compact() {
+    if (!m_NeedsCompact) return;
+    size_t out = 0;
+    for (Behaviour* b : m_Updatables) {
+        if (!b) continue;
+        b->m_UpdateIndex = static_cast<int>(out);
+        m_Updatables[out++] = b;
+    }
+    m_Updatables.resize(out);
+    m_NeedsCompact = false;
+}
+
+namespace {
+template <class Fn>
+void Guarded(const char* what, Behaviour* b, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(what, " of ", b->gameObject()->name, " threw: ", e.what());
+    } catch (...) {
+        Log::Error(what, " of ", b->gameObject()->name, " threw");
+    }
+}
+}  // namespace
+
+void Scene::RunStart() {
+    // Behaviours that become live during a Start wait for the next frame's start phase.
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(m_StartQueue);
+    for (const Ref<Behaviour>& ref : queue) {
+        Behaviour* b = ref.Get();
+        if (!b || b->m_Started) continue;
+        if (!b->m_Live) {
+            m_StartQueue.push_back(ref);  // starts when it is next enabled and active
+            continue;
+        }
+        b->m_Started = true;
+        Guarded("Start", b, [b] { b->Start(); });
+    }
+}
+
+void Scene::RunUpdate() {
+    const size_t count = m_Updatables.size();  // behaviours added during Update wait a frame
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_Updatables[i];
+        if (b && b->m_Live && b->m_Started) Guarded("Update", b, [b] { b->Update(); });
+    }
+    Compact();
+}
+
+void Scene::RunLateUpdate() {
+    const size_t count = m_Updatables.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_Updatables[i];
+        if (b && b->m_Live && b->m_Started) Guarded("LateUpdate", b, [b] { b->LateUpdate(); });
+    }
+    Compact();
+}
+
+void Scene::BroadcastApplicationPause(bool paused) {
+    const std::vector<Behaviour*> snapshot = m_Updatables;
+    std::vector<Ref<Behaviour>> refs(snapshot.begin(), snapshot.end());
+    for (const Ref<Behaviour>& ref : refs)
+        if (Behaviour* b = ref.Get(); b && b->m_Live)
+            Guarded("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void Scene::QueueDestroy(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->m_DestroyQueued) return;
+        go->Visit([](GameObject& g) {
+            g.m_DestroyQueued = true;
+            return true;
+        });
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (dynamic_cast<Transform*>(c)) {
+            Log::Error("Destroy: a Transform cannot be destroyed; destroy its GameObject");
+            return;
+        }
+        if (c->m_DestroyQueued) return;
+        c->m_DestroyQueued = true;
+    } else {
+        return;
+    }
+    m_DestroyQueue.push_back(object->handle());
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* go) {
+    auto& list = go->m_Parent ? go->m_Parent->m_Children : m_Roots;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == go) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            list.erase(it);
+            go->m_Parent = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Scene::AttachRoot(std::unique_ptr<GameObject> go, int index) {
+    go->m_Parent = nullptr;
+    go->m_Scene = this;
+    if (index < 0 || index > static_cast<int>(m_Roots.size())) {
+        m_Roots.push_back(std::move(go));
+    } else {
+        m_Roots.insert(m_Roots.begin() + index, std::move(go));
+    }
+}
+
+void Scene::DestroyNow(Object* object) {
+    const ObjectHandle h = object->handle();
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        // Disable the tree, then OnDestroy on everything that woke up, then free it.
+        std::vector<Ref<Behaviour>> behaviours;
+        go->Visit([&](GameObject& g) {
+            g.m_DestroyQueued = true;
+            for (const auto& c : g.m_Components)
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            return true;
+        });
+        for (const auto& ref : behaviours)
+            if (Behaviour* b = ref.Get()) b->RefreshActive();
+        for (const auto& ref : behaviours)
+            if (Behaviour* b = ref.Get(); b && b->m_Awoken) {
+                b->m_Awoken = false;
+                Guarded("OnDestroy", b, [b] { b->OnDestroy(); });
+            }
+        if (auto* live = static_cast<GameObject*>(Object::Resolve(h))) Detach(live).reset();
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        c->m_DestroyQueued = true;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            b->RefreshActive();
+            if (b->m_Awoken && Object::Resolve(h)) {
+                b->m_Awoken = false;
+                Guarded("OnDestroy", b, [b] { b->OnDestroy(); });
+            }
+        }
+        if (auto* live = static_cast<Component*>(Object::Resolve(h))) {
+            auto& list = live->m_GameObject->m_Components;
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->get() == live) {
+                    list.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void Scene::ProcessEndOfFrame() {
+    if (!m_Delayed.empty()) {
+        const double now = Time::timeAsDouble();
+        std::vector<Delayed> due;
+        auto split = std::stable_partition(m_Delayed.begin(), m_Delayed.end(),
+                                           [now](const Delayed& d) { return d.at > now; });
+        due.assign(split, m_Delayed.end());
+        m_Delayed.erase(split, m_Delayed.end());
+        for (const Delayed& d : due)
+            if (Object* o = Object::Resolve(d.object)) QueueDestroy(o);
+    }
+    // OnDestroy may destroy more; bounded so that a handler that keeps destroying cannot spin.
+    for (int round = 0; round < 64 && !m_DestroyQueue.empty(); ++round) {
+        std::vector<ObjectHandle> queue;
+        queue.swap(m_DestroyQueue);
+        for (ObjectHandle h : queue)
+            if (Object* o = Object::Resolve(h)) DestroyNow(o);
+    }
+    Compact();
+    if (m_ReloadRequested) {
+        m_ReloadRequested = false;
+        std::vector<GameObject*> doomed;
+        for (const auto& root : m_Roots)
+            if (!root->m_Persistent) doomed.push_back(root.get());
+        std::vector<Ref<GameObject>> refs(doomed.begin(), doomed.end());
+        for (const auto& ref : refs)
+            if (GameObject* go = ref.Get()) DestroyNow(go);
+        m_DestroyQueue.clear();
+        m_StartQueue.clear();
+        Compact();
+        Load();
+    }
+}
+
+void Scene::Load() {
+    ++m_LoadCount;
+    if (m_Builder) m_Builder();
+}
+
+void Scene::Clear() {
+    for (int round = 0; round < 64 && !m_Roots.empty(); ++round) {
+        std::vector<Ref<GameObject>> refs;
+        for (const auto& root : m_Roots) refs.emplace_back(root.get());
+        for (const auto& ref : refs)
+            if (GameObject* go = ref.Get()) DestroyNow(go);
+    }
+    m_Roots.clear();
+    m_DestroyQueue.clear();
+    m_Delayed.clear();
+    m_StartQueue.clear();
+    m_ReloadRequested = false;
+    Compact();
+}
+
+size_t Scene::objectCount() const {
+    size_t n = 0;
+    for (const auto& root : m_Roots)
+        const_cast<GameObject*>(root.get())->Visit([&n](GameObject&) {
+            ++n;
+            return true;
+        });
+    return n;
+}
+
+// --- free functions ------------------------------------------------------------------------------
+
+void Destroy(Object* object, float delay) {
+    if (!object) return;
+    Scene& scene = Scene::Current();
+    if (delay > 0) {
+        scene.m_Delayed.push_back({object->handle(), Time::timeAsDouble() + delay});
+        return;
+    }
+    scene.QueueDestroy(object);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->transform()->parent()) {
+        Log::Warning("DontDestroyOnLoad: ", object->name, " is not a root; its root is kept instead");
+        while (object->transform()->parent()) object = object->transform()->parent()->gameObject();
+    }
+    object->m_Persistent = true;
+}
+
+GameObject* Instantiate(const GameObject& source, Transform* parent) {
+    CloneMap map;
+    std::unique_ptr<GameObject> copy = Scene::CloneTree(source, map);
+    copy->Visit([&map](GameObject& g) {
+        for (const auto& c : g.components()) c->OnCloned(map);
+        return true;
+    });
+    GameObject* raw = copy.get();
+    Scene& scene = Scene::Current();
+    if (parent) {
+        raw->m_Parent = parent->gameObject();
+        parent->gameObject()->m_Children.push_back(std::move(copy));
+    } else {
+        scene.AttachRoot(std::move(copy));
+    }
+    raw->RefreshActiveTree();
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap& map) {
+    GameObject* raw = GameObject::Create(source.name, nullptr);
+    // Create made it a root; take it back out so that the tree is built detached.
+    std::unique_ptr<GameObject> go = Scene::Current().Detach(raw);
+    go->tag = source.tag;
+    go->layer = source.layer;
+    go->m_ActiveSelf = source.activeSelf();
+    map.Add(source.handle(), go.get());
+    const Transform* st = source.transform();
+    Transform* t = go->transform();
+    map.Add(st->handle(), t);
+    t->SetLocalPosition(st->localPosition());
+    t->SetLocalScale(st->localScale());
+    t->SetLocalEulerAngles(st->localEulerAngles());
+    for (const auto& c : source.components()) {
+        if (c.get() == st) continue;
+        std::unique_ptr<Component> copy = c->CloneComponent();
+        if (!copy) {
+            Log::Error("Instantiate: a component of ", source.name, " cannot be copied; left out");
+            continue;
+        }
+        copy->m_Copier = c->m_Copier;
+        copy->m_GameObject = go.get();
+        map.Add(c->handle(), copy.get());
+        go->m_Components.push_back(std::move(copy));
+    }
+    for (const auto& child : source.m_Children) {
+        std::unique_ptr<GameObject> c = CloneTree(*child, map);
+        c->m_Parent = go.get();
+        go->m_Children.push_back(std::move(c));
+    }
+    return go;
+}
+
+}  // namespace engine
