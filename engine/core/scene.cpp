@@ -104,8 +104,10 @@ void Scene::BroadcastApplicationPause(bool paused) {
 void Scene::QueueDestroy(Object* object) {
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         if (go->m_DestroyQueued) return;
+        // Tasks of a destroyed object stop at once; the objects stay until the end of the frame.
         go->Visit([](GameObject& g) {
             g.m_DestroyQueued = true;
+            for (const auto& c : g.m_Components) TaskScheduler::StopOwnedBy(c->handle());
             return true;
         });
     } else if (auto* c = dynamic_cast<Component*>(object)) {
@@ -115,6 +117,7 @@ void Scene::QueueDestroy(Object* object) {
         }
         if (c->m_DestroyQueued) return;
         c->m_DestroyQueued = true;
+        TaskScheduler::StopOwnedBy(c->handle());
     } else {
         return;
     }

@@ -1,0 +1,256 @@
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "engine/core/game_object.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_Calls;
+
+// Records every lifecycle call as "<object>.<Call>".
+class Recorder : public Behaviour {
+public:
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Log(p ? "Pause" : "Resume"); }
+
+private:
+    void Log(const char* what) { g_Calls.push_back(gameObject()->name + "." + what); }
+};
+
+class ObjectTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        g_Calls.clear();
+    }
+    std::vector<std::string> Take() { return std::exchange(g_Calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(ObjectTest, LifecycleOrderAcrossFrames) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>();
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Start", "a.Update", "a.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate"}));
+
+    a->SetActive(false);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.OnDisable"}));
+    a->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"a.OnEnable"}));  // no second Awake or Start
+
+    FrameLoop::SetPaused(true);
+    FrameLoop::SetPaused(false);
+    EXPECT_EQ(Take(), (Calls{"a.Pause", "a.Resume"}));
+
+    Destroy(a);
+    EXPECT_TRUE(Take().empty());  // nothing happens before the end of the frame
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourStillAwakes) {
+    GameObject* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>();
+    auto* disabled = GameObject::Create("d", parent->transform())->AddComponent<Recorder>();
+    disabled->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable", "d.Awake"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"c.Start", "c.Update", "c.LateUpdate"}));
+    // A behaviour that was never awake gets no OnDestroy.
+    GameObject* never = GameObject::Create("n");
+    never->SetActive(false);
+    never->AddComponent<Recorder>();
+    Destroy(never);
+    Frame();
+    for (const auto& c : Take()) EXPECT_NE(c.rfind("n.", 0), 0u) << c;
+}
+
+TEST_F(ObjectTest, DeferredDestructionKeepsObjectsValidForTheFrameAndEmptiesRefs) {
+    GameObject* a = GameObject::Create("a");
+    auto* rec = a->AddComponent<Recorder>();
+    GameObject* child = GameObject::Create("child", a->transform());
+    Ref<GameObject> refA(a), refChild(child);
+    Ref<Recorder> refRec(rec);
+    Destroy(a);
+    EXPECT_TRUE(refA && refChild && refRec);
+    EXPECT_TRUE(a->destroyQueued());
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);  // queued objects are no longer found
+    Frame();
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refChild);
+    EXPECT_FALSE(refRec);
+    // A new object reusing the slot is not reachable through the old handle.
+    GameObject* b = GameObject::Create("b");
+    EXPECT_FALSE(refA);
+    EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(ObjectTest, DestroyAfterDelayAndDestroyingAComponentOnly) {
+    GameObject* a = GameObject::Create("a");
+    Ref<Recorder> rec(a->AddComponent<Recorder>());
+    Ref<GameObject> refA(a);
+    Destroy(rec.Get());
+    Frame();
+    EXPECT_FALSE(rec);
+    EXPECT_TRUE(refA);
+    Destroy(a, 0.5f);
+    Frame(20);
+    EXPECT_TRUE(refA);
+    Frame(20);
+    EXPECT_FALSE(refA);
+}
+
+struct Pointer : Behaviour {
+    Ref<Transform> target;
+    int value = 0;
+    void OnCloned(const CloneMap& map) override { target = map.Remap(target); }
+};
+
+TEST_F(ObjectTest, InstantiateCopiesTheTreeComponentsAndInnerReferences) {
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* tmpl = GameObject::Create("tmpl");
+    tmpl->tag = "T";
+    tmpl->transform()->SetLocalPosition({1, 2, 3});
+    GameObject* inner = GameObject::Create("inner", tmpl->transform());
+    GameObject* leaf = GameObject::Create("leaf", inner->transform());
+    leaf->SetActive(false);
+    auto* p = tmpl->AddComponent<Pointer>();
+    p->target = leaf->transform();
+    p->value = 7;
+    auto* q = inner->AddComponent<Pointer>();
+    q->target = outside->transform();
+    tmpl->SetActive(false);  // as a template: copies wake, the source does not
+
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* copy = Instantiate(*tmpl, parent->transform());
+    ASSERT_NE(copy, tmpl);
+    EXPECT_EQ(copy->name, "tmpl");
+    EXPECT_EQ(copy->tag, "T");
+    EXPECT_EQ(copy->transform()->parent(), parent->transform());
+    EXPECT_EQ(copy->transform()->localPosition(), Vector3(1, 2, 3));
+    Transform* copyLeaf = copy->transform()->Find("inner/leaf");
+    ASSERT_NE(copyLeaf, nullptr);
+    EXPECT_FALSE(copyLeaf->gameObject()->activeSelf());
+    auto* cp = copy->GetComponent<Pointer>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_NE(cp, p);
+    EXPECT_EQ(cp->value, 7);
+    EXPECT_EQ(cp->target.Get(), copyLeaf);  // re-pointed inside the copy
+    auto* cq = copy->transform()->Find("inner")->GetComponent<Pointer>();
+    EXPECT_EQ(cq->target.Get(), outside->transform());  // outside references stay
+    EXPECT_FALSE(copy->activeSelf());
+
+    // Instantiating a component gives the copy's matching component.
+    Pointer* viaComponent = Instantiate(*q);
+    ASSERT_NE(viaComponent, nullptr);
+    EXPECT_NE(viaComponent, q);
+    EXPECT_EQ(viaComponent->gameObject()->name, "inner");
+}
+
+TEST_F(ObjectTest, HierarchyQueriesFollowHierarchyOrder) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* a = GameObject::Create("a", root->transform());
+    GameObject* b = GameObject::Create("b", root->transform());
+    GameObject* a1 = GameObject::Create("a1", a->transform());
+    auto* rb = b->AddComponent<Pointer>();
+    auto* ra1 = a1->AddComponent<Pointer>();
+    b->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Pointer>(), ra1);
+    EXPECT_EQ(root->GetComponentsInChildren<Pointer>(), (std::vector<Pointer*>{ra1}));
+    EXPECT_EQ(root->GetComponentsInChildren<Pointer>(true), (std::vector<Pointer*>{ra1, rb}));
+    EXPECT_EQ(a1->GetComponentInParent<Pointer>(), ra1);
+    EXPECT_EQ(FindObjectOfType<Pointer>(true), ra1);
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(root->GetComponentsInChildren<Pointer>(true), (std::vector<Pointer*>{rb, ra1}));
+    EXPECT_EQ(root->transform()->Find("a/a1"), a1->transform());
+    EXPECT_EQ(root->transform()->Find("a/zz"), nullptr);
+    // A cycle is refused.
+    root->transform()->SetParent(a1->transform());
+    EXPECT_EQ(root->transform()->parent(), nullptr);
+}
+
+TEST_F(ObjectTest, WorldPositionFollowsParentsScaleAndRotation) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* c = GameObject::Create("c", p->transform());
+    p->transform()->SetLocalPosition({10, 0, 0});
+    p->transform()->SetLocalScale({-2, 2, 1});  // negative x mirrors
+    c->transform()->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(c->transform()->position(), Vector3(8, 2, 0));
+    p->transform()->SetLocalEulerAngles({0, 0, 90});
+    const Vector3 w = c->transform()->position();
+    EXPECT_NEAR(w.x, 8, 1e-4);
+    EXPECT_NEAR(w.y, -2, 1e-4);
+    c->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(c->transform()->position().x, 8, 1e-4);
+}
+
+struct ThingManager : Behaviour, SingletonAccess<ThingManager> {
+    static inline int s_Built = 0;
+};
+
+TEST_F(ObjectTest, SingletonIsFoundAgainAfterReloadWhileStaticStateSurvives) {
+    GameObject* kept = nullptr;
+    Scene::Current().SetBuilder([&] {
+        ++ThingManager::s_Built;
+        GameObject::Create("managers")->AddComponent<ThingManager>();
+    });
+    ThingManager::s_Built = 0;
+    Scene::Current().Load();
+    kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    Ref<GameObject> keptRef(kept);
+    ThingManager* first = ThingManager::Singleton();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ThingManager::Singleton(), first);
+    Ref<ThingManager> oldRef(first);
+
+    Scene::Current().RequestReload();
+    Frame();
+    EXPECT_FALSE(oldRef);
+    EXPECT_TRUE(keptRef);
+    ThingManager* second = ThingManager::Singleton();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(Ref<ThingManager>(second));
+    EXPECT_EQ(ThingManager::s_Built, 2);
+    EXPECT_EQ(Scene::Current().loadCount(), 2);
+}
+
+TEST_F(ObjectTest, DestroyFromUpdateAndAddDuringUpdateAreSafe) {
+    struct Spawner : Behaviour {
+        void Update() override {
+            GameObject::Create("spawned")->AddComponent<Recorder>();
+            Destroy(gameObject());
+        }
+    };
+    GameObject::Create("s")->AddComponent<Spawner>();
+    Frame();
+    // The spawned recorder woke at once but starts next frame.
+    EXPECT_EQ(Take(), (Calls{"spawned.Awake", "spawned.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"spawned.Start", "spawned.Update", "spawned.LateUpdate"}));
+    EXPECT_EQ(Scene::Current().objectCount(), 1u);
+}
+
+}  // namespace
