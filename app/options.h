@@ -1,0 +1,45 @@
+#pragma once
+// The desktop shell's command line and deployment settings.
+//
+// Deployment settings (the server's base address and the request salt) come from a config file
+// and the environment; the salt is never taken from the command line, never stored in the
+// source and never logged.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace farm::app {
+
+struct Options {
+    std::string serverUrl;      // --server, else the config's "server_url"; empty: the embedded server
+    std::string dataDir;        // --data-dir, else $XDG_DATA_HOME/farm
+    std::string configFile;     // --config, else $XDG_CONFIG_HOME/farm/farm.conf
+    bool headless = false;      // --headless: no window, the software renderer
+    int frames = -1;            // --frames N: quit after N frames (-1: run until closed)
+    int width = 1280;           // --size WxH
+    int height = 720;
+    std::string logLevel = "info";
+    std::string screenshot;     // --screenshot FILE: a PNG of the last frame
+    bool demo = false;          // --demo: the toolkit's demo scene
+    bool untilReady = false;    // --until-ready: quit once the start-up has ended
+    bool help = false;
+};
+
+struct Deployment {
+    std::string serverUrl;
+    std::string requestSalt;
+};
+
+// Parses the command line; an error text on a bad option.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string UsageText();
+
+// Reads "key = value" lines ('#' starts a comment). Unknown keys are ignored.
+// The environment overrides the file: FARM_SERVER_URL, FARM_REQUEST_SALT.
+Deployment LoadDeployment(const std::string& configFile);
+
+// The config file's default location.
+std::string DefaultConfigFile();
+
+}  // namespace farm::app

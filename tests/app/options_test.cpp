@@ -1,0 +1,48 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+using farm::app::Options;
+
+TEST(Options, ParsesTheShellsFlagsAndRejectsBadOnes) {
+    Options o;
+    EXPECT_FALSE(farm::app::ParseOptions({"--server", "http://127.0.0.1:9/", "--headless", "--frames", "3",
+                                          "--size", "800x600", "--screenshot", "a.png", "--log-level", "debug"},
+                                         o));
+    EXPECT_EQ(o.serverUrl, "http://127.0.0.1:9/");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 3);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.screenshot, "a.png");
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "x"}, {"--frames", "-5"}, {"--size", "800"}, {"--size", "8x8"}, {"--salt", "s"},
+    };
+    for (const auto& args : bad) {
+        Options b;
+        EXPECT_TRUE(farm::app::ParseOptions(args, b)) << args[0];
+    }
+}
+
+TEST(Options, DeploymentComesFromTheFileAndTheEnvironmentOverridesIt) {
+    const auto file = std::filesystem::temp_directory_path() / "farm_options_test.conf";
+    {
+        std::ofstream out(file);
+        out << "# deployment\nserver_url = http://example.invalid/game/\nrequest_salt=abc # comment\nnot a line\n";
+    }
+    unsetenv("FARM_SERVER_URL");
+    unsetenv("FARM_REQUEST_SALT");
+    auto d = farm::app::LoadDeployment(file.string());
+    EXPECT_EQ(d.serverUrl, "http://example.invalid/game/");
+    EXPECT_EQ(d.requestSalt, "abc");
+    setenv("FARM_REQUEST_SALT", "fromenv", 1);
+    d = farm::app::LoadDeployment(file.string());
+    EXPECT_EQ(d.requestSalt, "fromenv");
+    unsetenv("FARM_REQUEST_SALT");
+    EXPECT_TRUE(farm::app::LoadDeployment("/nonexistent/farm.conf").requestSalt.empty());
+    std::filesystem::remove(file);
+}
