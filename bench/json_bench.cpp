@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/json.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <cstdint>
 #include <string>
 
@@ -81,6 +82,20 @@ void BM_BoostJsonParse(benchmark::State& state) {
     state.counters["reply_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_BoostJsonParse)->Unit(benchmark::kMillisecond);
+
+// The same parse into an arena, as JsonNode does: what remains is the cost of the node layer itself.
+void BM_BoostJsonParseArena(benchmark::State& state) {
+    const std::string& text = Reply();
+    for (auto _ : state) {
+        boost::json::monotonic_resource arena;
+        boost::system::error_code ec;
+        boost::json::value value = boost::json::parse(text, ec, &arena);
+        benchmark::DoNotOptimize(value);
+        if (ec) state.SkipWithError("reply did not parse");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_BoostJsonParseArena)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
