@@ -10,6 +10,13 @@ namespace farm {
 
 class MainManager : public engine::Behaviour, public engine::SingletonAccess<MainManager> {
 public:
+    // The shared records nested in MainManager (Item, Resource, Range, Slots, Size, ...), the
+    // settings and client-state records, the name-id helpers and the number and time formats.
+#include "game/core/main_manager_records.inc"
+#include "game/core/main_manager_settings.inc"
+#include "game/core/main_manager_names.inc"
+#include "game/core/main_manager_format.inc"
+
     static constexpr int VERSION_CODE = 119;
     static constexpr const char* VERSION_CODE_URL = "119";
     static constexpr const char* BUNDLE_PACK_VERSION = "116";
