@@ -1,0 +1,43 @@
+#pragma once
+// Settings of the local game server, read from a small "key = value" file (sandbox.conf).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace sandbox {
+
+struct Config {
+    // The server listens on the loopback interface only; any other host is refused by Start().
+    std::string host = "127.0.0.1";
+    // 0 lets the system pick a free port; Server::Start() reports the bound ports.
+    std::uint16_t httpPort = 0;
+    std::uint16_t wsPort = 0;
+    // Where player records and uploaded error logs are kept; empty keeps everything in memory.
+    std::filesystem::path dataDir;
+    // The JSON replies of the world served (one file per start-up load, see README.md).
+    std::filesystem::path fixturesDir;
+    // Static files: bundles, version texts, icons and the other files under the base address.
+    std::filesystem::path filesDir;
+    // The request salt shared with the client: 20 lower-case letters and digits.
+    std::string salt;
+    // Requests (head and body) larger than this are refused with 413.
+    std::size_t maxRequestBytes = 1u << 20;
+    // Reading one request and writing one reply may each take at most this long.
+    std::chrono::milliseconds requestTimeLimit{10000};
+};
+
+// True when the text is a valid salt: exactly 20 characters, each a lower-case letter or a digit.
+bool IsValidSalt(const std::string& salt);
+
+// Reads a config file. Lines are "key = value"; blank lines and lines starting with '#' are
+// skipped. Known keys: host, http_port, ws_port, data_dir, fixtures_dir, files_dir, salt,
+// max_request_bytes, request_time_limit_ms. Relative paths are taken relative to the file's
+// folder. Returns nothing and fills `error` when the file cannot be read or a value is invalid;
+// the error text never contains the salt.
+std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::string* error);
+
+}  // namespace sandbox

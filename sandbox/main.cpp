@@ -1,0 +1,82 @@
+// farm-sandbox: runs the local game server until interrupted.
+//
+//   farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]
+//
+// Without --config it reads sandbox/sandbox.conf of the working directory.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/log.h"
+#include "sandbox/server.h"
+
+namespace {
+
+bool ParsePort(const char* text, std::uint16_t* port) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+    *port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string configFile = "sandbox/sandbox.conf";
+    std::string fixtures;
+    std::string httpPort, wsPort;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return Usage();
+        const char* value = argv[++i];
+        if (arg == "--config") {
+            configFile = value;
+        } else if (arg == "--fixtures") {
+            fixtures = value;
+        } else if (arg == "--http-port") {
+            httpPort = value;
+        } else if (arg == "--ws-port") {
+            wsPort = value;
+        } else if (arg == "--log") {
+            if (!engine::Log::SetLevel(std::string_view(value))) return Usage();
+        } else {
+            return Usage();
+        }
+    }
+    std::string error;
+    auto config = sandbox::LoadConfigFile(configFile, &error);
+    if (!config) {
+        engine::Log::Error("farm-sandbox: ", error);
+        return 1;
+    }
+    if (!fixtures.empty()) config->fixturesDir = fixtures;
+    if (!httpPort.empty() && !ParsePort(httpPort.c_str(), &config->httpPort)) return Usage();
+    if (!wsPort.empty() && !ParsePort(wsPort.c_str(), &config->wsPort)) return Usage();
+
+    // The signals are taken by this thread alone: block them before the server thread starts.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    sandbox::Server server(std::move(*config));
+    const auto ports = server.Start();
+    if (!ports) return 1;
+    std::printf("farm-sandbox: %s (chat ws port %u)\n", server.BaseUrl().c_str(), static_cast<unsigned>(ports->ws));
+    std::fflush(stdout);
+    int received = 0;
+    sigwait(&signals, &received);
+    engine::Log::Info("farm-sandbox: stopping");
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,494 @@
+// The local game server over real loopback sockets.
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/crypto/md5.h"
+#include "sandbox/query.h"
+#include "sandbox/server.h"
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace json = boost::json;
+namespace fs = std::filesystem;
+using tcp = asio::ip::tcp;
+
+const fs::path SANDBOX_DIR = FARM_SANDBOX_DIR;
+
+struct RawReply {
+    unsigned status = 0;
+    std::string head;
+    std::string body;
+    std::string all;  // every byte received before the server closed
+};
+
+// Sends one raw request and reads until the server closes. A receive guard keeps a broken
+// server from hanging the test; it is no assertion on timing.
+RawReply Exchange(std::uint16_t port, const std::string& request) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    timeval guard{30, 0};
+    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    asio::write(socket, asio::buffer(request));
+    RawReply reply;
+    boost::system::error_code ec;
+    char chunk[4096];
+    for (;;) {
+        const std::size_t n = socket.read_some(asio::buffer(chunk), ec);
+        reply.all.append(chunk, n);
+        if (ec) break;
+    }
+    const std::size_t split = reply.all.find("\r\n\r\n");
+    if (split != std::string::npos) {
+        reply.head = reply.all.substr(0, split);
+        reply.body = reply.all.substr(split + 4);
+        if (reply.head.rfind("HTTP/1.1 ", 0) == 0) reply.status = static_cast<unsigned>(std::stoi(reply.head.substr(9, 3)));
+    }
+    return reply;
+}
+
+RawReply Get(std::uint16_t port, const std::string& target) {
+    return Exchange(port, "GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+}
+
+RawReply Post(std::uint16_t port, const std::string& target, const std::string& body,
+              const std::string& contentType = "application/x-www-form-urlencoded") {
+    return Exchange(port, "POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+                              contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+json::object AsObject(const std::string& text) {
+    boost::system::error_code ec;
+    json::value value = json::parse(text, ec);
+    if (ec || !value.is_object()) {
+        ADD_FAILURE() << "no JSON object: " << text.substr(0, 200);
+        return {};
+    }
+    return value.as_object();
+}
+
+json::object FixtureFile(const std::string& name) {
+    std::ifstream in(SANDBOX_DIR / "fixtures/starter" / name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return AsObject(text.str());
+}
+
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_DataDir = fs::temp_directory_path() /
+                    ("sandbox_test_" + std::to_string(::getpid()) + "_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_DataDir);
+        std::string error;
+        auto config = sandbox::LoadConfigFile(SANDBOX_DIR / "sandbox.conf", &error);
+        ASSERT_TRUE(config) << error;
+        config->httpPort = 0;
+        config->wsPort = 0;
+        config->dataDir = m_DataDir;
+        m_Config = *config;
+        StartServer();
+    }
+
+    void TearDown() override {
+        m_Server.reset();
+        fs::remove_all(m_DataDir);
+    }
+
+    void StartServer() {
+        m_Server = std::make_unique<sandbox::Server>(m_Config);
+        const auto ports = m_Server->Start();
+        ASSERT_TRUE(ports);
+        m_Http = ports->http;
+        m_Ws = ports->ws;
+    }
+
+    // A new identity from the server.
+    void NewIdentity() {
+        const json::object reply = AsObject(Get(m_Http, "uid.php").body);
+        m_Uid = json::value_to<std::string>(reply.at("uid"));
+        m_Uhash = json::value_to<std::string>(reply.at("uhash"));
+    }
+
+    // The signed query exactly as the client writes it: own fields, then the signing fields.
+    std::string Signed(const std::string& fields, const std::string& uid, const std::string& uhash) const {
+        std::string query = "uid=" + uid + (fields.empty() ? "" : "&" + fields) +
+                            "&request_id=1714564800.12345&uhash=" + uhash + "&lang=ENGLISH&platform=android&version=119";
+        return "over_http.php?" + query + "&hash=" + engine::Md5Hex(m_Server->Salt() + query);
+    }
+    std::string Signed(const std::string& fields) const { return Signed(fields, m_Uid, m_Uhash); }
+
+    json::object Command(const std::string& fields) { return AsObject(Get(m_Http, Signed(fields)).body); }
+
+    fs::path m_DataDir;
+    sandbox::Config m_Config;
+    std::unique_ptr<sandbox::Server> m_Server;
+    std::uint16_t m_Http = 0;
+    std::uint16_t m_Ws = 0;
+    std::string m_Uid;
+    std::string m_Uhash;
+};
+
+TEST(SandboxConfig, RefusesBadValuesWithoutRepeatingTheSalt) {
+    const fs::path file = fs::temp_directory_path() / ("sandbox_conf_" + std::to_string(::getpid()));
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"salt = SHORTsecret\n", "salt must be"},
+        {"salt = abcdefghij0123456789\nhttp_port = 70000\n", "http_port"},
+        {"salt = abcdefghij0123456789\ncolour = blue\n", "unknown key colour"},
+        {"salt = abcdefghij0123456789\njust text\n", "key = value"},
+        {"http_port = 1\n", "no salt"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(file) << c.text;
+        std::string error;
+        EXPECT_FALSE(sandbox::LoadConfigFile(file, &error)) << c.text;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find("SHORTsecret"), std::string::npos) << error;
+    }
+    std::ofstream(file) << "# comment\n\nsalt = abcdefghij0123456789\nfiles_dir = files\n";
+    std::string error;
+    auto config = sandbox::LoadConfigFile(file, &error);
+    ASSERT_TRUE(config) << error;
+    EXPECT_EQ(config->salt, "abcdefghij0123456789");
+    EXPECT_EQ(config->filesDir, file.parent_path() / "files");
+    fs::remove(file);
+}
+
+TEST(SandboxSignature, ChecksTheDigestOverSaltAndQuery) {
+    const std::string salt = "abcdefghij0123456789";
+    const std::string query = "uid=42&url_path=Shop/get&request_id=5&uhash=h&lang=ENGLISH&platform=android&version=119";
+    const std::string good = query + "&hash=" + engine::Md5Hex(salt + query);
+    // A non-ASCII character is digested as one '?', whether it arrives raw or percent-escaped.
+    const std::string utf8 = "uid=42&message=caf\xC3\xA9&version=119";
+    const std::string utf8Signed = utf8 + "&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
+    const std::string escaped = "uid=42&message=caf%C3%A9&version=119&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
+    const struct {
+        std::string query;
+        sandbox::SignatureCheck expected;
+    } cases[] = {
+        {good, sandbox::SignatureCheck::Ok},
+        {utf8Signed, sandbox::SignatureCheck::Ok},
+        {escaped, sandbox::SignatureCheck::Ok},
+        {query, sandbox::SignatureCheck::Missing},
+        {query + "&hash=", sandbox::SignatureCheck::Missing},
+        {"uid=43" + good.substr(6), sandbox::SignatureCheck::Bad},
+        {query + "&hash=" + engine::Md5Hex("zzzzzzzzzz0123456789" + query), sandbox::SignatureCheck::Bad},
+        {query + "&hash=" + engine::Md5Hex(salt + query).substr(0, 31), sandbox::SignatureCheck::Bad},
+        {"hash=" + engine::Md5Hex(salt), sandbox::SignatureCheck::Ok},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sandbox::CheckSignature(c.query, salt), c.expected) << c.query;
+}
+
+TEST_F(SandboxTest, NewPlayerWalksTheStartUpChain) {
+    NewIdentity();
+    EXPECT_EQ(m_Uid.size(), 10u);
+    EXPECT_EQ(m_Uhash.size(), 32u);
+
+    EXPECT_EQ(Command("start=1").at("registered"), 0);
+    EXPECT_EQ(Command("register=1").at("status"), true);
+    EXPECT_EQ(Command("start=1").at("registered"), 1);
+
+    const struct {
+        const char* fields;
+        const char* fixture;
+    } loads[] = {
+        {"url_path=Settings/get", "settings.json"},
+        {"url_path=Shop/get", "shop.json"},
+        {"url_path=Sklad/get_sklad", "sklad.json"},
+        {"url_path=Tasks/get_data", "tasks.json"},
+        {"url_path=Achievement/get", "achievements.json"},
+        {"url_path=Chef/get", "chef.json"},
+        {"url_path=CommisVoyageur/get", "salesman.json"},
+        {"", "data.json"},
+    };
+    for (const auto& load : loads) {
+        json::object reply = Command(load.fields);
+        EXPECT_GT(reply.at("start_ms").to_number<double>(), 1.6e12) << load.fixture;
+        EXPECT_DOUBLE_EQ(reply.at("request_id").to_number<double>(), 1714564800.12345) << load.fixture;
+        for (const auto& [key, value] : FixtureFile(load.fixture)) {
+            if (key == "profile") continue;  // carries the player's stored state
+            EXPECT_EQ(reply.at(key), value) << load.fixture << " " << key;
+        }
+    }
+    EXPECT_TRUE(Command("url_path=Settings/get").at("date_format").is_string());
+    const json::object locale = Command("url_path=Settings/locale").at("locale").as_object();
+    EXPECT_EQ(locale, FixtureFile("locale_ENGLISH.json"));
+    EXPECT_TRUE(Command("").at("current_ts").is_double());
+}
+
+TEST_F(SandboxTest, RefusesWronglySignedCommands) {
+    NewIdentity();
+    const std::string good = Signed("url_path=Shop/get");
+    const struct {
+        std::string target;
+        const char* error;
+    } cases[] = {
+        {good.substr(0, good.size() - 1) + (good.back() == '0' ? "1" : "0"), "bad hash"},
+        {good.substr(0, good.find("&hash=")), "no hash"},
+        {"over_http.php?uid=" + m_Uid + "&url_path=Shop/get&hash=", "no hash"},
+        {Signed("url_path=Shop/get", m_Uid, std::string(32, 'f')), "bad uhash"},
+        {Signed("url_path=Shop/get", "", m_Uhash), "no uid"},
+    };
+    for (const auto& c : cases) {
+        const RawReply raw = Get(m_Http, c.target);
+        EXPECT_EQ(raw.status, 200u);
+        const json::object reply = AsObject(raw.body);
+        EXPECT_EQ(reply.at("status"), false) << c.target;
+        EXPECT_EQ(reply.at("error"), c.error) << c.target;
+        EXPECT_FALSE(reply.contains("ShopProducts"));
+    }
+    EXPECT_TRUE(Command("url_path=Shop/get").contains("ShopProducts"));
+}
+
+TEST_F(SandboxTest, IdentitiesAreDistinctAndAGamesIdFindsItsAccount) {
+    NewIdentity();
+    const std::string first = m_Uid;
+    EXPECT_EQ(Command("save_gpgs_uid=1&gpgsuid=g-77").at("status"), true);
+    NewIdentity();
+    EXPECT_NE(m_Uid, first);
+    const json::object linked = AsObject(Get(m_Http, "uid.php?gpgsuid=g-77").body);
+    EXPECT_EQ(linked.at("uid"), json::value(first));
+}
+
+TEST_F(SandboxTest, ClientStateIsKeptAcrossRestartsAndBrokenUploadsAreRefused) {
+    NewIdentity();
+    const std::string state = R"({"farm_name":"Hill & Dale","main_tutorial":true})";
+    std::string form = "settings=";
+    for (char c : state) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+        form += escaped;
+    }
+    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), form).body).at("status"), true);
+    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7Bbroken").body).at("status"), false);
+
+    m_Server.reset();
+    StartServer();
+    EXPECT_EQ(Command("").at("profile").at("settings"), json::value(state));
+    EXPECT_EQ(AsObject(Get(m_Http, "get_user.php?uid=" + m_Uid).body), AsObject(state));
+    EXPECT_EQ(AsObject(Get(m_Http, "get_user.php?uid=0000000000").body), json::object());
+}
+
+TEST_F(SandboxTest, UnknownCommandsAreAcknowledgedWithTheProfile) {
+    NewIdentity();
+    const json::object reply = Command("url_path=Agrobatch/work&ids=1,2,3");
+    EXPECT_EQ(reply.at("status"), true);
+    EXPECT_TRUE(reply.at("current_ts").is_double());
+    EXPECT_EQ(reply.at("profile").at("level"), FixtureFile("data.json").at("profile").at("level"));
+}
+
+TEST_F(SandboxTest, ErrorLogsAreStoredWithoutCredentials) {
+    const std::string failed = "http%3A%2F%2F127.0.0.1%2Fover_http.php%3Fuid%3D42%26uhash%3Dsecrethash%26hash%3Dfeed";
+    const RawReply raw = Post(m_Http, "save_log.php?uid=42", "uid=42&errorCode=Parse&lastUrl=" + failed + "&response=oops");
+    EXPECT_EQ(raw.status, 200u);
+    std::ifstream in(m_DataDir / "error_logs.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const json::object entry = AsObject(line);
+    EXPECT_EQ(entry.at("errorCode"), "Parse");
+    EXPECT_EQ(entry.at("lastUrl"), "http://127.0.0.1/over_http.php?uid=42&uhash=***&hash=***");
+    EXPECT_EQ(line.find("secrethash"), std::string::npos);
+}
+
+TEST_F(SandboxTest, ServesBundlesVersionTextsAndIcons) {
+    const std::string base = "file_assets/test/platforms/Android/116/";
+    const RawReply version = Get(m_Http, base + "versionstart.txt");
+    EXPECT_EQ(version.status, 200u);
+    EXPECT_EQ(version.body, "1");
+    EXPECT_EQ(Get(m_Http, base + "version.txt").body, "1");
+    const RawReply bundle = Get(m_Http, base + "assetsbundlestart");
+    EXPECT_EQ(bundle.status, 200u);
+    EXPECT_FALSE(bundle.body.empty());
+
+    const RawReply icon = Get(m_Http, "assets/agro_rice.png");
+    EXPECT_EQ(icon.status, 200u);
+    EXPECT_EQ(icon.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_NE(icon.head.find("image/png"), std::string::npos);
+
+    for (const char* escape : {"file_assets/../sandbox.conf", "file_assets/%2e%2e/sandbox.conf", "..%2Fsandbox.conf",
+                               "file_assets//test", "assets/missing.txt"}) {
+        EXPECT_EQ(Get(m_Http, escape).status, 404u) << escape;
+    }
+}
+
+TEST_F(SandboxTest, ScriptedFaultsArriveAsScripted) {
+    NewIdentity();
+    const std::string target = Signed("url_path=Shop/get");
+    const auto script = [&](sandbox::Fault fault) { m_Server->Faults().Script("Shop/get", fault); };
+    const auto check = [&](const char* what, auto&& expect) {
+        SCOPED_TRACE(what);
+        expect(Get(m_Http, target));
+        // One-shot by default: the next request is answered normally.
+        EXPECT_TRUE(AsObject(Get(m_Http, target).body).contains("ShopProducts"));
+    };
+
+    script({.drop = true});
+    check("drop", [](const RawReply& r) { EXPECT_TRUE(r.all.empty()); });
+    script({.httpStatus = 503});
+    check("status", [](const RawReply& r) { EXPECT_EQ(r.status, 503u); });
+    script({.cutAfter = 10});
+    check("cut", [](const RawReply& r) {
+        EXPECT_EQ(r.body.size(), 10u);
+        EXPECT_GT(std::stoul(r.head.substr(r.head.find("Content-Length: ") + 16)), 10u);
+    });
+    script({.prefix = "\n1"});
+    check("prefix", [](const RawReply& r) {
+        EXPECT_EQ(r.body.substr(0, 2), "\n1");
+        EXPECT_TRUE(AsObject(r.body.substr(2)).contains("ShopProducts"));
+    });
+    script({.statusFalse = true, .error = "no money"});
+    check("status and error", [](const RawReply& r) {
+        const json::object reply = AsObject(r.body);
+        EXPECT_EQ(reply.at("status"), false);
+        EXPECT_EQ(reply.at("error"), "no money");
+    });
+    script({.body = "Fatal error: out of memory"});
+    check("not JSON", [](const RawReply& r) { EXPECT_EQ(r.body, "Fatal error: out of memory"); });
+    script({.delayMs = 50});
+    check("delay", [](const RawReply& r) { EXPECT_TRUE(AsObject(r.body).contains("ShopProducts")); });
+
+    // A count, and an endpoint-wide fault under a more specific one.
+    m_Server->Faults().Script("over_http.php", {.httpStatus = 500, .times = 2});
+    m_Server->Faults().Script("Shop/get", {.httpStatus = 502});
+    EXPECT_EQ(Get(m_Http, target).status, 502u);
+    EXPECT_EQ(Get(m_Http, target).status, 500u);
+    EXPECT_EQ(Get(m_Http, Signed("url_path=Tasks/get_data")).status, 500u);
+    EXPECT_EQ(Get(m_Http, target).status, 200u);
+
+    // Until cleared.
+    m_Server->Faults().Script("uid.php", {.drop = true, .times = 0});
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Get(m_Http, "uid.php").all.empty());
+    m_Server->Faults().Clear("uid.php");
+    EXPECT_EQ(Get(m_Http, "uid.php").status, 200u);
+}
+
+TEST_F(SandboxTest, ControlEndpointScriptsAndClearsFaults) {
+    NewIdentity();
+    const struct {
+        const char* body;
+        unsigned status;
+    } refusals[] = {
+        {R"({"target":"Shop/get","colour":1})", 400},
+        {R"({"target":"Shop/get","times":"two"})", 400},
+        {R"({"drop":true})", 400},
+        {"not json", 400},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(Post(m_Http, "_control/fault", r.body, "application/json").status, r.status) << r.body;
+    EXPECT_EQ(Get(m_Http, "_control/fault").status, 405u);
+
+    EXPECT_EQ(Post(m_Http, "_control/fault", R"({"target":"Sklad/get_sklad","prefix":"\n2","times":3})", "application/json").status, 200u);
+    EXPECT_EQ(Get(m_Http, Signed("url_path=Sklad/get_sklad")).body.substr(0, 2), "\n2");
+    EXPECT_EQ(Post(m_Http, "_control/clear", "{}", "application/json").status, 200u);
+    EXPECT_TRUE(AsObject(Get(m_Http, Signed("url_path=Sklad/get_sklad")).body).contains("items"));
+}
+
+TEST_F(SandboxTest, SurvivesMalformedOversizedAndRandomInput) {
+    EXPECT_EQ(Exchange(m_Http, "NONSENSE\r\n\r\n").status, 400u);
+    const std::string huge(m_Config.maxRequestBytes + 1, 'a');
+    EXPECT_EQ(Post(m_Http, "save_log.php", huge).status, 413u);
+    EXPECT_EQ(Exchange(m_Http, "PUT /uid.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n").status, 405u);
+    EXPECT_EQ(Get(m_Http, "over_http.php?%%%&&==&hash=zz").status, 200u);
+
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 50; ++round) {
+        std::string junk(static_cast<std::size_t>(1 + round * 37), '\0');
+        for (char& c : junk) c = static_cast<char>(byte(random));
+        if (round % 2) junk = "GET /" + junk;
+        for (std::uint16_t port : {m_Http, m_Ws}) {
+            asio::io_context io;
+            tcp::socket socket(io);
+            socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+            boost::system::error_code ec;
+            asio::write(socket, asio::buffer(junk), ec);
+        }
+    }
+    EXPECT_EQ(Get(m_Http, "uid.php").status, 200u);
+}
+
+class ChatClient {
+public:
+    ChatClient(std::uint16_t port, const std::string& uid) : m_Ws(m_Io), m_Uid(uid) {
+        m_Ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+        timeval guard{30, 0};
+        setsockopt(m_Ws.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+        m_Ws.handshake("127.0.0.1", "/");
+        Send("uid=" + uid + "&hello=1");
+    }
+    void Send(const std::string& text) { m_Ws.write(asio::buffer(text)); }
+    void Enter(int coopId) { Send("uid=" + m_Uid + "&coop_room_enter=1&coop_id=" + std::to_string(coopId)); }
+    json::array Receive() {
+        beast::flat_buffer buffer;
+        m_Ws.read(buffer);
+        return json::parse(beast::buffers_to_string(buffer.data())).as_array();
+    }
+
+private:
+    asio::io_context m_Io;
+    beast::websocket::stream<tcp::socket> m_Ws;
+    std::string m_Uid;
+};
+
+TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
+    struct Member {
+        std::string uid, uhash;
+    };
+    std::vector<Member> members;
+    for (int i = 0; i < 3; ++i) {
+        NewIdentity();
+        members.push_back({m_Uid, m_Uhash});
+    }
+    ChatClient alice(m_Ws, members[0].uid), bob(m_Ws, members[1].uid), carol(m_Ws, members[2].uid);
+    alice.Enter(7);
+    bob.Enter(7);
+    carol.Enter(8);
+    // The socket frames and the HTTP command travel separately: a send made before the server
+    // has taken the room entry is refused, and is sent again.
+    const auto say = [&](const Member& who, const std::string& text) {
+        for (int attempt = 0; attempt < 500; ++attempt) {
+            if (AsObject(Get(m_Http, Signed("message=" + text + "&url_path=Coop/chat_send", who.uid, who.uhash)).body).at("status") == true) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        FAIL() << "room never entered";
+    };
+    say(members[0], "hello%20farmers");
+    say(members[1], "hi");
+    say(members[2], "anyone%3F");
+
+    for (ChatClient* reader : {&alice, &bob}) {
+        const json::object first = reader->Receive().at(0).as_object();
+        EXPECT_EQ(first.at("message"), "hello farmers");
+        EXPECT_EQ(first.at("uid"), json::value(members[0].uid));
+        EXPECT_EQ(first.at("coop_id"), 7);
+        EXPECT_EQ(first.at("type"), "chat");
+        EXPECT_EQ(reader->Receive().at(0).at("message"), "hi");
+    }
+    // Carol's first frame is her own room's message: room 7's lines never reached her.
+    EXPECT_EQ(carol.Receive().at(0).at("message"), "anyone?");
+
+    const json::array history = AsObject(Get(m_Http, Signed("url_path=Coop/chat_get", members[1].uid, members[1].uhash)).body).at("history").as_array();
+    ASSERT_EQ(history.size(), 2u);
+    EXPECT_EQ(history[1].at("message"), "hi");
+}
+
+}  // namespace
