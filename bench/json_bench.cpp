@@ -30,8 +30,9 @@ std::string MakeCatalogueReply() {
             item["time"] = static_cast<int>(next() % 86400);
             item["xp"] = static_cast<double>(next() % 100000) / 100.0;
             item["enabled"] = (next() & 1) != 0;
-            item["price"] = boost::json::array{boost::json::object{{"name_id", "coins"}, {"count", next() % 5000}},
-                                               boost::json::object{{"name_id", "ruby"}, {"count", next() % 50}}};
+            item["price"] =
+                boost::json::array{boost::json::object{{"name_id", "coins"}, {"count", next() % 5000}},
+                                   boost::json::object{{"name_id", "ruby"}, {"count", next() % 50}}};
             item["unlock"] = boost::json::object{{"lvl", next() % 60}, {"items", boost::json::array{}}};
             item["size"] = boost::json::array{next() % 4 + 1, next() % 4 + 1};
             item["description"] = "ITEM_DESCRIPTION_" + std::to_string(next());
@@ -48,14 +49,14 @@ std::string MakeCatalogueReply() {
                                           {"rotation", next() % 4},
                                           {"start_ts", 1700000000.0 + (next() % 100000) / 10.0}});
     }
-    boost::json::object reply{{"status", true}, {"start_ms", 1700000000123.0}, {"shop", std::move(shop)},
-                              {"map", std::move(map)}};
+    boost::json::object reply{
+        {"status", true}, {"start_ms", 1700000000123.0}, {"shop", std::move(shop)}, {"map", std::move(map)}};
     return boost::json::serialize(reply);
 }
 
 const std::string& Reply() {
-    static const std::string text = MakeCatalogueReply();
-    return text;
+    static const std::string REPLY_TEXT = MakeCatalogueReply();
+    return REPLY_TEXT;
 }
 
 void BM_JsonNodeParse(benchmark::State& state) {
@@ -65,7 +66,8 @@ void BM_JsonNodeParse(benchmark::State& state) {
         benchmark::DoNotOptimize(node);
         if (!node.IsObject()) state.SkipWithError("reply did not parse");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
     state.counters["reply_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonNodeParse)->Unit(benchmark::kMillisecond);
@@ -78,7 +80,8 @@ void BM_BoostJsonParse(benchmark::State& state) {
         benchmark::DoNotOptimize(value);
         if (ec) state.SkipWithError("reply did not parse");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
     state.counters["reply_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_BoostJsonParse)->Unit(benchmark::kMillisecond);
@@ -93,7 +96,8 @@ void BM_BoostJsonParseArena(benchmark::State& state) {
         benchmark::DoNotOptimize(value);
         if (ec) state.SkipWithError("reply did not parse");
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_BoostJsonParseArena)->Unit(benchmark::kMillisecond);
 

@@ -25,9 +25,13 @@ struct JsonDocument {
 
 namespace {
 
-bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 // The blanks a number text may carry around it.
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view Trim(std::string_view s, bool (*blank)(char)) {
     while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -36,9 +40,13 @@ std::string_view Trim(std::string_view s, bool (*blank)(char)) {
 }
 
 // A text without any character of the JSON structure is a bare word, read as a plain text value.
-bool IsBareWord(std::string_view s) { return s.find_first_of("{}[],:\"") == std::string_view::npos; }
+bool IsBareWord(std::string_view s) {
+    return s.find_first_of("{}[],:\"") == std::string_view::npos;
+}
 
-std::string_view View(const boost::json::string& s) { return {s.data(), s.size()}; }
+std::string_view View(const boost::json::string& s) {
+    return {s.data(), s.size()};
+}
 
 template <class I>
 I ClampDouble(double d) {
@@ -100,7 +108,8 @@ std::optional<I> ParseIntegerText(std::string_view text) {
         return negative ? std::numeric_limits<I>::min() : std::numeric_limits<I>::max();
     if (res.ec != std::errc()) return std::nullopt;
     if (!negative) return ClampUnsigned<I>(magnitude);
-    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1) return std::numeric_limits<I>::min();
+    if (magnitude > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) + 1)
+        return std::numeric_limits<I>::min();
     return static_cast<I>(-static_cast<std::int64_t>(magnitude - 1) - 1);
 }
 
@@ -108,8 +117,10 @@ template <class I>
 I ReadInteger(const boost::json::value* v, I def) {
     if (v == nullptr) return def;
     switch (v->kind()) {
-        case boost::json::kind::int64: return ClampSigned<I>(v->get_int64());
-        case boost::json::kind::uint64: return ClampUnsigned<I>(v->get_uint64());
+        case boost::json::kind::int64:
+            return ClampSigned<I>(v->get_int64());
+        case boost::json::kind::uint64:
+            return ClampUnsigned<I>(v->get_uint64());
         case boost::json::kind::double_:
             return std::isnan(v->get_double()) ? def : ClampDouble<I>(v->get_double());
         case boost::json::kind::string: {
@@ -118,7 +129,8 @@ I ReadInteger(const boost::json::value* v, I def) {
             if (auto d = ParseNumberText(text)) return ClampDouble<I>(*d);
             return def;
         }
-        default: return def;
+        default:
+            return def;
     }
 }
 
@@ -180,14 +192,20 @@ JsonNode JsonNode::FromValue(boost::json::value value) {
 JsonKind JsonNode::Kind() const {
     if (m_Value == nullptr) return JsonKind::None;
     switch (m_Value->kind()) {
-        case boost::json::kind::null: return JsonKind::Null;
-        case boost::json::kind::bool_: return JsonKind::Bool;
+        case boost::json::kind::null:
+            return JsonKind::Null;
+        case boost::json::kind::bool_:
+            return JsonKind::Bool;
         case boost::json::kind::int64:
         case boost::json::kind::uint64:
-        case boost::json::kind::double_: return JsonKind::Number;
-        case boost::json::kind::string: return JsonKind::String;
-        case boost::json::kind::array: return JsonKind::Array;
-        case boost::json::kind::object: return JsonKind::Object;
+        case boost::json::kind::double_:
+            return JsonKind::Number;
+        case boost::json::kind::string:
+            return JsonKind::String;
+        case boost::json::kind::array:
+            return JsonKind::Array;
+        case boost::json::kind::object:
+            return JsonKind::Object;
     }
     return JsonKind::None;
 }
@@ -223,34 +241,50 @@ std::vector<std::string> JsonNode::Keys() const {
     std::vector<std::string> keys;
     if (!IsObject()) return keys;
     keys.reserve(m_Value->get_object().size());
-    for (const auto& member : m_Value->get_object()) keys.emplace_back(member.key().data(), member.key().size());
+    for (const auto& member : m_Value->get_object())
+        keys.emplace_back(member.key().data(), member.key().size());
     return keys;
 }
 
 std::string JsonNode::AsString(std::string_view def) const {
     if (m_Value == nullptr) return std::string(def);
     switch (m_Value->kind()) {
-        case boost::json::kind::string: return std::string(View(m_Value->get_string()));
-        case boost::json::kind::int64: return std::to_string(m_Value->get_int64());
-        case boost::json::kind::uint64: return std::to_string(m_Value->get_uint64());
-        case boost::json::kind::double_: return FormatGeneral(m_Value->get_double(), 0);
-        case boost::json::kind::bool_: return m_Value->get_bool() ? "true" : "false";
-        default: return std::string(def);
+        case boost::json::kind::string:
+            return std::string(View(m_Value->get_string()));
+        case boost::json::kind::int64:
+            return std::to_string(m_Value->get_int64());
+        case boost::json::kind::uint64:
+            return std::to_string(m_Value->get_uint64());
+        case boost::json::kind::double_:
+            return FormatGeneral(m_Value->get_double(), 0);
+        case boost::json::kind::bool_:
+            return m_Value->get_bool() ? "true" : "false";
+        default:
+            return std::string(def);
     }
 }
 
-int JsonNode::AsInt(int def) const { return ReadInteger<int>(m_Value, def); }
+int JsonNode::AsInt(int def) const {
+    return ReadInteger<int>(m_Value, def);
+}
 
-std::int64_t JsonNode::AsLong(std::int64_t def) const { return ReadInteger<std::int64_t>(m_Value, def); }
+std::int64_t JsonNode::AsLong(std::int64_t def) const {
+    return ReadInteger<std::int64_t>(m_Value, def);
+}
 
 double JsonNode::AsDouble(double def) const {
     if (m_Value == nullptr) return def;
     switch (m_Value->kind()) {
-        case boost::json::kind::int64: return static_cast<double>(m_Value->get_int64());
-        case boost::json::kind::uint64: return static_cast<double>(m_Value->get_uint64());
-        case boost::json::kind::double_: return m_Value->get_double();
-        case boost::json::kind::string: return ParseNumberText(View(m_Value->get_string())).value_or(def);
-        default: return def;
+        case boost::json::kind::int64:
+            return static_cast<double>(m_Value->get_int64());
+        case boost::json::kind::uint64:
+            return static_cast<double>(m_Value->get_uint64());
+        case boost::json::kind::double_:
+            return m_Value->get_double();
+        case boost::json::kind::string:
+            return ParseNumberText(View(m_Value->get_string())).value_or(def);
+        default:
+            return def;
     }
 }
 
@@ -283,7 +317,9 @@ std::string JsonNode::ToString() const {
     return out;
 }
 
-JsonNode::Iterator JsonNode::begin() const { return Iterator(m_Doc, IsObject() || IsArray() ? m_Value : nullptr, 0); }
+JsonNode::Iterator JsonNode::begin() const {
+    return Iterator(m_Doc, IsObject() || IsArray() ? m_Value : nullptr, 0);
+}
 
 JsonNode::Iterator JsonNode::end() const {
     return Iterator(m_Doc, IsObject() || IsArray() ? m_Value : nullptr, Count());

@@ -63,18 +63,42 @@ bool ReadField(const JsonNode& node, std::string& out) {
     return true;
 }
 
-bool ReadField(const JsonNode& node, std::vector<int>& out) { return ReadList(node, out); }
-bool ReadField(const JsonNode& node, std::vector<std::int64_t>& out) { return ReadList(node, out); }
-bool ReadField(const JsonNode& node, std::vector<std::string>& out) { return ReadList(node, out); }
+bool ReadField(const JsonNode& node, std::vector<int>& out) {
+    return ReadList(node, out);
+}
+bool ReadField(const JsonNode& node, std::vector<std::int64_t>& out) {
+    return ReadList(node, out);
+}
+bool ReadField(const JsonNode& node, std::vector<std::string>& out) {
+    return ReadList(node, out);
+}
 
-void WriteField(std::string& out, bool v) { out += v ? "true" : "false"; }
-void WriteField(std::string& out, int v) { json_detail::AppendNumber(out, static_cast<std::int64_t>(v)); }
-void WriteField(std::string& out, std::int64_t v) { json_detail::AppendNumber(out, v); }
-void WriteField(std::string& out, float v) { json_detail::AppendNumber(out, v); }
-void WriteField(std::string& out, double v) { json_detail::AppendNumber(out, v); }
-void WriteField(std::string& out, const std::string& v) { json_detail::AppendString(out, v); }
-void WriteField(std::string& out, const std::vector<int>& v) { WriteList(out, v); }
-void WriteField(std::string& out, const std::vector<std::int64_t>& v) { WriteList(out, v); }
-void WriteField(std::string& out, const std::vector<std::string>& v) { WriteList(out, v); }
+void WriteField(std::string& out, bool v) {
+    out += v ? "true" : "false";
+}
+void WriteField(std::string& out, int v) {
+    json_detail::AppendNumber(out, static_cast<std::int64_t>(v));
+}
+void WriteField(std::string& out, std::int64_t v) {
+    json_detail::AppendNumber(out, v);
+}
+void WriteField(std::string& out, float v) {
+    json_detail::AppendNumber(out, v);
+}
+void WriteField(std::string& out, double v) {
+    json_detail::AppendNumber(out, v);
+}
+void WriteField(std::string& out, const std::string& v) {
+    json_detail::AppendString(out, v);
+}
+void WriteField(std::string& out, const std::vector<int>& v) {
+    WriteList(out, v);
+}
+void WriteField(std::string& out, const std::vector<std::int64_t>& v) {
+    WriteList(out, v);
+}
+void WriteField(std::string& out, const std::vector<std::string>& v) {
+    WriteList(out, v);
+}
 
 }  // namespace engine::record_detail

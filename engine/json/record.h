@@ -70,7 +70,8 @@ bool FromJson(std::string_view text, T& out) {
         const JsonNode value = root[member.name];
         if (value.IsNone() || value.IsNull()) return;
         if (!record_detail::ReadField(value, out.*member.pointer))
-            Log::Warning("record field \"", member.name, "\" has a value of the wrong kind; field left unchanged");
+            Log::Warning("record field \"", member.name,
+                         "\" has a value of the wrong kind; field left unchanged");
     });
     return true;
 }

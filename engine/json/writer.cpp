@@ -21,13 +21,27 @@ void AppendString(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\b': out += "\\b"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default:
                 if (u < 0x20) {
                     out += "\\u00";
@@ -41,8 +55,12 @@ void AppendString(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-void AppendNumber(std::string& out, std::int64_t v) { AppendChars(out, v); }
-void AppendNumber(std::string& out, std::uint64_t v) { AppendChars(out, v); }
+void AppendNumber(std::string& out, std::int64_t v) {
+    AppendChars(out, v);
+}
+void AppendNumber(std::string& out, std::uint64_t v) {
+    AppendChars(out, v);
+}
 
 void AppendNumber(std::string& out, double v) {
     if (!std::isfinite(v)) {
@@ -62,11 +80,21 @@ void AppendNumber(std::string& out, float v) {
 
 void AppendValue(std::string& out, const boost::json::value& v) {
     switch (v.kind()) {
-        case boost::json::kind::null: out += "null"; break;
-        case boost::json::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
-        case boost::json::kind::int64: AppendNumber(out, static_cast<std::int64_t>(v.get_int64())); break;
-        case boost::json::kind::uint64: AppendNumber(out, static_cast<std::uint64_t>(v.get_uint64())); break;
-        case boost::json::kind::double_: AppendNumber(out, v.get_double()); break;
+        case boost::json::kind::null:
+            out += "null";
+            break;
+        case boost::json::kind::bool_:
+            out += v.get_bool() ? "true" : "false";
+            break;
+        case boost::json::kind::int64:
+            AppendNumber(out, static_cast<std::int64_t>(v.get_int64()));
+            break;
+        case boost::json::kind::uint64:
+            AppendNumber(out, static_cast<std::uint64_t>(v.get_uint64()));
+            break;
+        case boost::json::kind::double_:
+            AppendNumber(out, v.get_double());
+            break;
         case boost::json::kind::string: {
             const auto& s = v.get_string();
             AppendString(out, std::string_view(s.data(), s.size()));

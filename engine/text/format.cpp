@@ -46,7 +46,8 @@ Decimal FromUnsigned(std::uint64_t magnitude, bool negative) {
 Decimal FromSigned(std::int64_t v) {
     const bool negative = v < 0;
     // The magnitude of INT64_MIN does not fit an int64; compute it in unsigned arithmetic.
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     return FromUnsigned(magnitude, negative);
 }
 
@@ -117,12 +118,17 @@ void RoundDigits(Decimal& d, long keep) {
     TrimTrailingZeros(d);
 }
 
-void RoundToDecimals(Decimal& d, int decimals) { RoundDigits(d, static_cast<long>(d.scale) + decimals); }
+void RoundToDecimals(Decimal& d, int decimals) {
+    RoundDigits(d, static_cast<long>(d.scale) + decimals);
+}
 
-bool IsZero(const Decimal& d) { return d.digits.empty(); }
+bool IsZero(const Decimal& d) {
+    return d.digits.empty();
+}
 
 char DigitAt(const Decimal& d, long index) {
-    return index >= 0 && index < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0';
+    return index >= 0 && index < static_cast<long>(d.digits.size()) ? d.digits[static_cast<size_t>(index)]
+                                                                    : '0';
 }
 
 // The integer digits of a rounded decimal, without leading zeros ("" for a value below 1).
@@ -214,7 +220,7 @@ struct CustomPattern {
 std::optional<CustomPattern> ParseCustom(std::string_view spec, std::string& why) {
     CustomPattern p;
     bool afterPoint = false;
-    int firstZero = -1;  // index among the integer placeholders
+    int firstZero = -1;          // index among the integer placeholders
     std::vector<size_t> commas;  // token indexes of "," in the integer part
     auto literal = [&p](std::string_view s) {
         if (!p.tokens.empty() && p.tokens.back().type == CustomToken::Type::Literal)
@@ -290,7 +296,8 @@ std::optional<CustomPattern> ParseCustom(std::string_view spec, std::string& why
         for (size_t t = 0; t < p.tokens.size(); ++t) {
             const auto type = p.tokens[t].type;
             if (type == CustomToken::Type::Point) break;
-            if (type == CustomToken::Type::Zero || type == CustomToken::Type::Hash) (t < at ? before : after) = true;
+            if (type == CustomToken::Type::Zero || type == CustomToken::Type::Hash)
+                (t < at ? before : after) = true;
         }
         if (!after) {
             why = "scaling commas are not supported";
@@ -338,12 +345,14 @@ std::string CustomText(Decimal d, const CustomPattern& p) {
             case CustomToken::Type::Zero:
             case CustomToken::Type::Hash:
                 if (inFraction) {
-                    if (fracSeen < static_cast<int>(frac.size())) out.push_back(frac[static_cast<size_t>(fracSeen)]);
+                    if (fracSeen < static_cast<int>(frac.size()))
+                        out.push_back(frac[static_cast<size_t>(fracSeen)]);
                     ++fracSeen;
                 } else {
                     const int position = p.intPlaceholders - 1 - intSeen;  // digit position from the right
                     if (intSeen == 0)
-                        for (int q = count - 1; q > position; --q) emitDigit(q);  // digits beyond the placeholders
+                        for (int q = count - 1; q > position; --q)
+                            emitDigit(q);  // digits beyond the placeholders
                     if (position < count) emitDigit(position);
                     ++intSeen;
                 }
@@ -367,7 +376,8 @@ std::string CustomText(Decimal d, const CustomPattern& p) {
 // ---- one item ---------------------------------------------------------------------------------
 
 bool IsStandardSpec(std::string_view spec) {
-    if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z'))) return false;
+    if (spec.empty() || !((spec[0] >= 'A' && spec[0] <= 'Z') || (spec[0] >= 'a' && spec[0] <= 'z')))
+        return false;
     return std::all_of(spec.begin() + 1, spec.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -377,7 +387,7 @@ struct NumberArg {
     Decimal exact;     // the integer, or the floating value at 15 (float: 7) significant digits
     Decimal shortest;  // floating only: the shortest text that reads back as the same value
     int floatingDigits = DOUBLE_DIGITS;
-    double raw = 0;    // floating only: the value itself
+    double raw = 0;  // floating only: the value itself
 };
 
 std::string RoundTripText(const NumberArg& n, char exponentChar) {
@@ -386,7 +396,9 @@ std::string RoundTripText(const NumberArg& n, char exponentChar) {
 }
 
 std::optional<std::string> FormatNumber(const NumberArg& n, std::string_view spec, std::string& why) {
-    if (spec.empty()) return n.isInteger ? GeneralText(n.exact, std::numeric_limits<int>::max(), 'E') : RoundTripText(n, 'E');
+    if (spec.empty())
+        return n.isInteger ? GeneralText(n.exact, std::numeric_limits<int>::max(), 'E')
+                           : RoundTripText(n, 'E');
     if (!IsStandardSpec(spec)) {
         auto pattern = ParseCustom(spec, why);
         if (!pattern) return std::nullopt;
@@ -421,7 +433,8 @@ std::optional<std::string> FormatNumber(const NumberArg& n, std::string_view spe
         case 'g': {
             const char e = letter == 'G' ? 'E' : 'e';
             if (precision <= 0)
-                return n.isInteger ? GeneralText(n.exact, std::numeric_limits<int>::max(), e) : RoundTripText(n, e);
+                return n.isInteger ? GeneralText(n.exact, std::numeric_limits<int>::max(), e)
+                                   : RoundTripText(n, e);
             Decimal d = n.isInteger ? n.exact : FromFloating(n.raw, precision);
             if (n.isInteger) RoundDigits(d, precision);
             return GeneralText(d, precision, e);
@@ -465,7 +478,9 @@ std::optional<std::string> FormatItem(const FormatArg& arg, std::string_view spe
         arg.value);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -473,7 +488,7 @@ std::optional<std::string> Format(std::string_view fmt, std::span<const FormatAr
     std::string out;
     out.reserve(fmt.size() + 16);
     std::string why;
-    auto fail = [&](std::string reason) -> std::optional<std::string> {
+    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
         Log::Warning("format text rejected (", reason, "): \"", fmt, "\"");
         return std::nullopt;
     };
@@ -522,10 +537,12 @@ std::optional<std::string> Format(std::string_view fmt, std::span<const FormatAr
                 left = true;
                 ++i;
             }
-            if (i >= n || !IsDigit(fmt[i])) return fail("alignment without digits at " + std::to_string(itemStart));
+            if (i >= n || !IsDigit(fmt[i]))
+                return fail("alignment without digits at " + std::to_string(itemStart));
             while (i < n && IsDigit(fmt[i])) {
                 alignment = alignment * 10 + (fmt[i] - '0');
-                if (alignment > MAX_ALIGNMENT) return fail("alignment above 1000 at " + std::to_string(itemStart));
+                if (alignment > MAX_ALIGNMENT)
+                    return fail("alignment above 1000 at " + std::to_string(itemStart));
                 ++i;
             }
             while (i < n && fmt[i] == ' ') ++i;

@@ -41,9 +41,9 @@ struct FormatArg {
     std::variant<std::int64_t, std::uint64_t, double, float, std::string_view> value;
 
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
-                 !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>)
-    FormatArg(I v) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
+    requires(!std::same_as<I, bool> && !std::same_as<I, char> && !std::same_as<I, char8_t> &&
+             !std::same_as<I, char16_t> && !std::same_as<I, char32_t> && !std::same_as<I, wchar_t>)
+        FormatArg(I v) {  // NOLINT(google-explicit-constructor): arguments convert implicitly
         if constexpr (std::signed_integral<I>)
             value = static_cast<std::int64_t>(v);
         else

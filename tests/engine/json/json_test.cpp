@@ -63,7 +63,8 @@ TEST_F(JsonReadTest, ReplyOutcomes) {
         {"colon outside", R"("a":1)", JsonKind::None, true},
         {"text after the tree", R"({"a":1} {"b":2})", JsonKind::None, true},
         // A reply cut short must not read as its completed part.
-        {"cut inside a nested object", R"({"status":true,"profile":{"coins":10,"ruby":)", JsonKind::None, true},
+        {"cut inside a nested object", R"({"status":true,"profile":{"coins":10,"ruby":)", JsonKind::None,
+         true},
         {"cut after a member", R"({"a":1,)", JsonKind::None, true},
         {"cut inside an array", R"([{"a":1},{"b")", JsonKind::None, true},
         {"cut inside a text", R"({"a":"abc)", JsonKind::None, true},
@@ -157,9 +158,9 @@ TEST_F(JsonReadTest, BooleanRuleAndPresence) {
         bool present;
     };
     const BoolCase cases[] = {
-        {"t", true, true},     {"f", false, true},   {"sf", false, true},  {"st", true, true},
+        {"t", true, true},      {"f", false, true},   {"sf", false, true},  {"st", true, true},
         {"empty", false, true}, {"zero", true, true}, {"half", true, true}, {"word", true, true},
-        {"obj", true, true},   {"arr", true, true},
+        {"obj", true, true},    {"arr", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(n[c.key].AsBool(false), c.expected) << c.key;
@@ -209,7 +210,8 @@ TEST_F(JsonReadTest, MembersKeepTextOrderAndOutliveTheirDocument) {
 
 TEST_F(JsonReadTest, ToStringWritesCompactValidJson) {
     const std::string text =
-        "{ \"b\" : 1.5, \"a\": [true, null, \"q\\\"\\\\\\n\\u0001\"], \"i\": -3, \"one\": 1.0, \"big\": 1e400 }";
+        "{ \"b\" : 1.5, \"a\": [true, null, \"q\\\"\\\\\\n\\u0001\"], \"i\": -3, \"one\": 1.0, \"big\": "
+        "1e400 }";
     const JsonNode n = JsonNode::Parse(text);
     const std::string written = n.ToString();
     EXPECT_EQ(written, R"({"b":1.5,"a":[true,null,"q\"\\\n\u0001"],"i":-3,"one":1,"big":null})");

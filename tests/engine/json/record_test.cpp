@@ -25,14 +25,14 @@ struct ClientState {
     std::vector<std::string> languages{"ENGLISH"};
 };
 BOOST_DESCRIBE_STRUCT(ClientState, (),
-                      (farm_name, ava_default_index, accept_terms, show_ad_consent, last_spend, zoom, toss_end_ts,
-                       slots, map_ids, languages))
+                      (farm_name, ava_default_index, accept_terms, show_ad_consent, last_spend, zoom,
+                       toss_end_ts, slots, map_ids, languages))
 
 bool operator==(const ClientState& a, const ClientState& b) {
     return a.farm_name == b.farm_name && a.ava_default_index == b.ava_default_index &&
-           a.accept_terms == b.accept_terms && a.show_ad_consent == b.show_ad_consent && a.last_spend == b.last_spend &&
-           a.zoom == b.zoom && a.toss_end_ts == b.toss_end_ts && a.slots == b.slots && a.map_ids == b.map_ids &&
-           a.languages == b.languages;
+           a.accept_terms == b.accept_terms && a.show_ad_consent == b.show_ad_consent &&
+           a.last_spend == b.last_spend && a.zoom == b.zoom && a.toss_end_ts == b.toss_end_ts &&
+           a.slots == b.slots && a.map_ids == b.map_ids && a.languages == b.languages;
 }
 
 class RecordTest : public ::testing::Test {
@@ -57,10 +57,11 @@ TEST_F(RecordTest, WritesEveryFieldInDeclarationOrder) {
     s.slots = {1, 2};
     s.map_ids = {10001, 4294967296LL};
     s.languages = {};
-    EXPECT_EQ(engine::ToJson(s),
-              R"({"farm_name":"Sunny \"Acres\"\n","ava_default_index":-3,"accept_terms":true,)"
-              R"("show_ad_consent":true,"last_spend":9007199254740993,"zoom":0.1,"toss_end_ts":1700000000.25,)"
-              R"("slots":[1,2],"map_ids":[10001,4294967296],"languages":[]})");
+    EXPECT_EQ(
+        engine::ToJson(s),
+        R"({"farm_name":"Sunny \"Acres\"\n","ava_default_index":-3,"accept_terms":true,)"
+        R"("show_ad_consent":true,"last_spend":9007199254740993,"zoom":0.1,"toss_end_ts":1700000000.25,)"
+        R"("slots":[1,2],"map_ids":[10001,4294967296],"languages":[]})");
 
     ClientState back;
     ASSERT_TRUE(engine::FromJson(engine::ToJson(s), back));
@@ -98,14 +99,16 @@ TEST_F(RecordTest, WrongKindsKeepTheFieldAndAreLogged) {
 
 TEST_F(RecordTest, IntegerFieldsTruncateAndClamp) {
     ClientState s;
-    ASSERT_TRUE(engine::FromJson(R"({"ava_default_index": -2.7, "last_spend": 1e30, "slots": [2.9, 1e20]})", s));
+    ASSERT_TRUE(
+        engine::FromJson(R"({"ava_default_index": -2.7, "last_spend": 1e30, "slots": [2.9, 1e20]})", s));
     EXPECT_EQ(s.ava_default_index, -2);
     EXPECT_EQ(s.last_spend, INT64_MAX);
     EXPECT_EQ(s.slots, (std::vector<int>{2, INT_MAX}));
 }
 
 TEST_F(RecordTest, TextThatIsNoObjectLeavesTheRecordUntouched) {
-    for (const char* text : {"", "null", "[1,2]", "5", "Forbidden", R"({"farm_name":"Cut")", R"({"farm_name":"X"}})"}) {
+    for (const char* text :
+         {"", "null", "[1,2]", "5", "Forbidden", R"({"farm_name":"Cut")", R"({"farm_name":"X"}})"}) {
         ClientState s;
         s.farm_name = "Kept";
         EXPECT_FALSE(engine::FromJson(text, s)) << text;

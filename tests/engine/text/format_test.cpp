@@ -36,7 +36,7 @@ struct FormatCase {
 };
 
 const std::vector<FormatCase>& CompositeCases() {
-    static const std::vector<FormatCase> cases = {
+    static const std::vector<FormatCase> CASES = {
         // Durations and counts as the windows build them.
         {"{0:0}:{1:00}:{2:00}", {1, 2, 5.0}, "1:02:05"},
         {"{0:0}:{1:00}:{2:00}", {25, 0, 0.0}, "25:00:00"},
@@ -120,7 +120,7 @@ const std::vector<FormatCase>& CompositeCases() {
         {"{0:0'x}", {5}, std::nullopt},
         {"{0:%d}", {5}, std::nullopt},
     };
-    return cases;
+    return CASES;
 }
 
 TEST_F(FormatTest, CompositeTable) {
@@ -165,7 +165,7 @@ TEST_F(FormatTest, GeneralFormat) {
         {static_cast<double>(2000 / 1000.0f), 7, "2"},
         {static_cast<double>(1234 / 1000.0f), 7, "1.234"},
         {static_cast<double>(999 / 1000.0f), 7, "0.999"},
-        {static_cast<double>(2147483647 / 1000.0f), 7, "2147484"},
+        {static_cast<double>(static_cast<float>(2147483647) / 1000.0f), 7, "2147484"},
         {12345678.0, 7, "1.234568E+07"},
         // Shortest round-trip text.
         {0.1, 0, "0.1"},
