@@ -1,0 +1,135 @@
+#pragma once
+// HTTP transfers for the game: GET, and POST of a URL-encoded form, driven once per frame on the
+// main thread. A transfer ends with the reply's status, headers and body bytes, or with an error
+// text; the error text is non-empty exactly when the transfer failed (no connection, a time-out,
+// an HTTP error status, a cancel), and callers classify a failure by that text alone.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+enum class HttpMethod { Get, Post };
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    std::string url;
+    // Sent as an application/x-www-form-urlencoded body, in this order. Only a POST sends a body;
+    // the fields of a GET are ignored.
+    HttpFields form;
+    // Extra request headers, name and value.
+    HttpFields headers;
+
+    static HttpRequest Get(std::string url);
+    static HttpRequest Post(std::string url, HttpFields form);
+};
+
+struct HttpResponse {
+    // The HTTP status of the last reply received (redirects are followed); 0 when none arrived.
+    long status = 0;
+    // The reply body as received: text, or the bytes of an image.
+    std::string body;
+    // The headers of the final reply (after redirects), in arrival order.
+    HttpFields headers;
+    // Empty when the transfer succeeded. Otherwise a readable reason: the transport's own text for
+    // a failed or timed-out connection, the reply's status line ("HTTP/1.1 500 Internal Server
+    // Error") for a status of 400 or more, TRANSFER_CANCELLED_ERROR for a cancel.
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+    // The value of the first header of that name (case ignored), or empty.
+    std::string Header(std::string_view name) const;
+};
+
+inline constexpr std::string_view TRANSFER_CANCELLED_ERROR = "Transfer cancelled";
+
+// The error text of a reply with an HTTP error status: the status line as received, or
+// "HTTP error <status>" when there is none.
+std::string HttpStatusError(long status, std::string_view statusLine);
+
+// One request in flight. The caller keeps the handle and either polls `isDone()` once per frame or
+// registers a completion callback; callbacks run on the main thread inside HttpClient::Poll().
+//
+// Dropping the last handle before the transfer is done cancels it, so a caller that owns its
+// handle is never called back after its own destruction. Cancel() does the same explicitly. A
+// cancelled transfer never calls its callback.
+class HttpTransfer : public std::enable_shared_from_this<HttpTransfer> {
+public:
+    using Callback = std::function<void(const HttpResponse&)>;
+
+    HttpTransfer(const HttpTransfer&) = delete;
+    HttpTransfer& operator=(const HttpTransfer&) = delete;
+    virtual ~HttpTransfer() = default;
+
+    const std::string& url() const { return m_Url; }
+    bool isDone() const { return m_Done; }
+    // Share of the body received, 0 to 1: received over the announced length; 0 while the length
+    // is unknown; 1 once the transfer is done, whatever its outcome.
+    float progress() const;
+    std::uint64_t bytesReceived() const { return m_BytesReceived; }
+    // The outcome; empty until isDone().
+    const HttpResponse& response() const { return m_Response; }
+
+    // Runs once with the outcome, inside a later Poll(); when the transfer has already reported its
+    // outcome the callback runs at once. Replaces an earlier callback that has not run yet.
+    void OnComplete(Callback callback);
+    // Stops the transfer: it is done with the error TRANSFER_CANCELLED_ERROR and its callback is
+    // dropped without being called. Does nothing once the transfer is done.
+    void Cancel();
+
+protected:
+    explicit HttpTransfer(std::string url) : m_Url(std::move(url)) {}
+
+    void SetProgress(std::uint64_t received, std::uint64_t total);
+    // Marks the transfer done with its outcome; the callback runs at the next Notify().
+    void Finish(HttpResponse response);
+    // Runs the callback once, after Finish(). Keeps the transfer alive while the callback runs, so
+    // the callback may drop the caller's handle.
+    void Notify();
+    // Marks the transfer done with the error and drops its callback unrun (cancel, shutdown).
+    void Drop(std::string error);
+    // Releases the transport's resources of a transfer that is not done yet (cancel).
+    virtual void Abort() = 0;
+
+private:
+    std::string m_Url;
+    bool m_Done = false;
+    bool m_Notified = false;
+    bool m_Dropped = false;
+    std::uint64_t m_BytesReceived = 0;
+    std::uint64_t m_BytesTotal = 0;
+    HttpResponse m_Response;
+    Callback m_Callback;
+};
+
+// The transport. Send() never blocks and never calls back; Poll() never blocks and is called once
+// per frame by the frame loop, which advances every transfer and runs the callbacks of those that
+// finished, in the order they finished.
+class HttpClient {
+public:
+    HttpClient() = default;
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    virtual ~HttpClient();
+
+    virtual std::shared_ptr<HttpTransfer> Send(HttpRequest request) = 0;
+    virtual void Poll() = 0;
+    // Transfers sent and not yet done.
+    virtual std::size_t ActiveCount() const = 0;
+
+    // The client the game uses. Until one is installed (and after the installed one is destroyed)
+    // this is a stand-in that fails every request with the error "No HTTP client installed".
+    static HttpClient& Current();
+    // Installs a client (not owned); nullptr restores the stand-in.
+    static void SetCurrent(HttpClient* client);
+};
+
+}  // namespace engine
