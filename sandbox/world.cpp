@@ -40,6 +40,8 @@ constexpr const char* DEFAULT_LANG = "ENGLISH";
 constexpr const char* PLAYERS_FILE = "players.json";
 constexpr const char* ERROR_LOG_FILE = "error_logs.jsonl";
 constexpr const char* PLACEHOLDER_ICON = "assets/placeholder.png";
+// The uid of the built-in neighbour, whose farm is the static file of its own.
+constexpr const char* SAM_UID = "Sam";
 
 // Commands that carry a flag field "1" right after the uid in place of a "url_path".
 const std::set<std::string> FLAG_COMMANDS = {
@@ -357,6 +359,10 @@ json::object World::CommandReply(const std::string& command, const std::string& 
         *stamped = true;
         return {{"status", true}, {"profile", ProfileOf(player)}};
     }
+    if (command == "Guest/visit_friend") {
+        *stamped = true;
+        return VisitReply(player, field(query, "friend_id"));
+    }
     if (command == "Coop/chat_send") return ChatSend(uid, player, query);
     if (command == "Coop/chat_get") return {{"history", m_Chat.History(m_Chat.RoomOf(uid))}};
 
@@ -375,6 +381,29 @@ json::object World::ProfileOf(const Player& player) const {
     json::object profile = m_Fixtures.at("data").at("profile").as_object();
     if (!player.settings.empty()) profile["settings"] = player.settings;
     return profile;
+}
+
+json::object World::VisitReply(const Player& player, const std::string& friendUid) const {
+    json::object reply{{"status", true}, {"profile", ProfileOf(player)}};
+    // The built-in neighbour's farm is a static file; its visit reply carries the profile only.
+    if (friendUid.empty() || friendUid == SAM_UID) return reply;
+    const json::object& data = m_Fixtures.at("data");
+    // Every farm of this server is the fixture farm; the visited player's own stored state
+    // (farm name, avatar) comes with its profile.
+    auto friendPlayer = m_Players.find(friendUid);
+    json::object friendProfile = friendPlayer != m_Players.end() ? ProfileOf(friendPlayer->second)
+                                                                 : data.at("profile").as_object();
+    if (const json::value* level = friendProfile.if_contains("level")) friendProfile["last_level_get"] = *level;
+    json::object farm;
+    if (const json::value* map = data.if_contains("map"); map && map->is_object()) {
+        if (const json::value* main = map->as_object().if_contains("main")) farm["main"] = *main;
+    }
+    reply["UserData"] = std::move(farm);
+    reply["FriendProfile"] = std::move(friendProfile);
+    reply["Territories"] = data.contains("Territories") ? data.at("Territories") : json::array();
+    reply["bonus"] = json::array{json::object{{"sname", "coins"}, {"count", 10}},
+                                 json::object{{"sname", "exp"}, {"count", 2}}};
+    return reply;
 }
 
 json::object World::ChatSend(const std::string& uid, const Player& player, const Fields& query) {

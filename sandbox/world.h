@@ -71,6 +71,7 @@ private:
     boost::json::object CommandReply(const std::string& command, const std::string& uid, Player& player,
                                      const Fields& query, const Fields& form, bool* changed, bool* stamped);
     boost::json::object ProfileOf(const Player& player) const;
+    boost::json::object VisitReply(const Player& player, const std::string& friendUid) const;
     boost::json::object ChatSend(const std::string& uid, const Player& player, const Fields& query);
 
     std::string NewUid();

@@ -297,6 +297,22 @@ TEST_F(SandboxTest, UnknownCommandsAreAcknowledgedWithTheProfile) {
     EXPECT_EQ(reply.at("profile").at("level"), FixtureFile("data.json").at("profile").at("level"));
 }
 
+TEST_F(SandboxTest, VisitShowsTheFriendsFarmAndState) {
+    NewIdentity();
+    const std::string friendUid = m_Uid;
+    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7B%22farm_name%22%3A%22Ridge%22%7D").body).at("status"), true);
+    NewIdentity();
+    const json::object visit = Command("url_path=Guest/visit_friend&friend_id=" + friendUid);
+    EXPECT_EQ(visit.at("UserData").at("main"), FixtureFile("data.json").at("map").at("main"));
+    EXPECT_EQ(visit.at("FriendProfile").at("settings"), json::value(R"({"farm_name":"Ridge"})"));
+    EXPECT_TRUE(visit.at("profile").is_object());
+    EXPECT_EQ(visit.at("bonus").as_array().size(), 2u);
+    // The built-in neighbour's farm is a file; its visit reply carries the own profile alone.
+    const json::object sam = Command("url_path=Guest/visit_friend&friend_id=Sam&virtual_friend=-2");
+    EXPECT_FALSE(sam.contains("UserData"));
+    EXPECT_TRUE(AsObject(Get(m_Http, "file_assets/aux_files/neighbor_map.html").body).contains("UserData"));
+}
+
 TEST_F(SandboxTest, ErrorLogsAreStoredWithoutCredentials) {
     const std::string failed = "http%3A%2F%2F127.0.0.1%2Fover_http.php%3Fuid%3D42%26uhash%3Dsecrethash%26hash%3Dfeed";
     const RawReply raw = Post(m_Http, "save_log.php?uid=42", "uid=42&errorCode=Parse&lastUrl=" + failed + "&response=oops");
@@ -424,6 +440,29 @@ TEST_F(SandboxTest, SurvivesMalformedOversizedAndRandomInput) {
         }
     }
     EXPECT_EQ(Get(m_Http, "uid.php").status, 200u);
+}
+
+TEST(SandboxLargeWorld, ServesAThousandObjectFarm) {
+    std::string error;
+    auto config = sandbox::LoadConfigFile(SANDBOX_DIR / "sandbox.conf", &error);
+    ASSERT_TRUE(config) << error;
+    config->httpPort = config->wsPort = 0;
+    config->dataDir.clear();
+    config->fixturesDir = SANDBOX_DIR / "fixtures/large";
+    sandbox::Server server(*config);
+    const auto ports = server.Start();
+    ASSERT_TRUE(ports);
+    const json::object identity = AsObject(Get(ports->http, "uid.php").body);
+    const std::string uid = json::value_to<std::string>(identity.at("uid"));
+    const std::string uhash = json::value_to<std::string>(identity.at("uhash"));
+    const auto load = [&](const std::string& fields) {
+        std::string query = "uid=" + uid + fields + "&request_id=1&uhash=" + uhash + "&lang=ENGLISH&platform=android&version=119";
+        return Get(ports->http, "over_http.php?" + query + "&hash=" + engine::Md5Hex(server.Salt() + query));
+    };
+    EXPECT_GE(AsObject(load("").body).at("map").at("main").as_object().size(), 1000u);
+    const RawReply shop = load("&url_path=Shop/get");
+    EXPECT_GT(shop.body.size(), 1000000u);
+    EXPECT_GT(AsObject(shop.body).at("ShopProducts").as_array().size(), 1000u);
 }
 
 class ChatClient {
