@@ -5,6 +5,10 @@ if(FARM_SANITIZE)
   target_compile_options(farm_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(farm_options INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # clang 14 cannot emit the function-type check for coroutine frames; the rest of UBSan stays.
+    target_compile_options(farm_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 target_compile_definitions(farm_options INTERFACE BOOST_ALLOW_DEPRECATED_HEADERS)
 
