@@ -38,8 +38,10 @@ struct AudioCore {
     static std::uint64_t Start(AudioSource& source, const AudioClip& clip, float volume, bool loop,
                                bool oneShot) {
         const std::uint64_t handle = ++nextHandle;
-        const SoundRequest request{clip,  source.m_Id, Clamp01(volume), source.m_Mute,
-                                   loop,  source.m_Kind == AudioSourceKind::Music && !oneShot, oneShot};
+        const SoundRequest request{
+            clip,          source.m_Id, Clamp01(volume),
+            source.m_Mute, loop,        source.m_Kind == AudioSourceKind::Music && !oneShot,
+            oneShot};
         if (!Backend().Start(handle, request)) return 0;
         handles[handle] = &source;
         return handle;
@@ -61,8 +63,9 @@ struct AudioCore {
             return;
         }
         auto& shots = source.m_OneShots;
-        shots.erase(std::remove_if(shots.begin(), shots.end(), [&](const auto& s) { return s.handle == handle; }),
-                    shots.end());
+        shots.erase(
+            std::remove_if(shots.begin(), shots.end(), [&](const auto& s) { return s.handle == handle; }),
+            shots.end());
     }
 
     static void ForgetAllSounds() {
@@ -87,12 +90,14 @@ struct AudioCore {
     }
 
     static bool IsSafeClipName(std::string_view name) {
-        if (name.empty() || name.find('\0') != std::string_view::npos || name.find('\\') != std::string_view::npos)
+        if (name.empty() || name.find('\0') != std::string_view::npos ||
+            name.find('\\') != std::string_view::npos)
             return false;
         size_t start = 0;
         while (true) {
             const size_t slash = name.find('/', start);
-            const std::string_view part = name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            const std::string_view part =
+                name.substr(start, slash == std::string_view::npos ? slash : slash - start);
             if (part.empty() || part == "." || part == "..") return false;
             if (slash == std::string_view::npos) return true;
             start = slash + 1;
@@ -100,7 +105,9 @@ struct AudioCore {
     }
 };
 
-void SoundEnded(std::uint64_t handle) { AudioCore::Ended(handle); }
+void SoundEnded(std::uint64_t handle) {
+    AudioCore::Ended(handle);
+}
 
 }  // namespace detail
 
@@ -185,7 +192,9 @@ void AudioSource::Stop() {
     m_OneShots.clear();
 }
 
-bool AudioSource::IsPlaying() const { return m_Pending || m_MainHandle != 0 || !m_OneShots.empty(); }
+bool AudioSource::IsPlaying() const {
+    return m_Pending || m_MainHandle != 0 || !m_OneShots.empty();
+}
 
 // ---- Audio ----
 
@@ -194,14 +203,16 @@ AudioBackendKind Audio::Init(AudioBackendKind wanted) {
     AudioCore::nullCalls.clear();
     if (wanted == AudioBackendKind::Auto || wanted == AudioBackendKind::None) {
         const char* driver = std::getenv("SDL_AUDIODRIVER");
-        wanted = driver && std::string_view(driver) == "dummy" ? AudioBackendKind::Null : AudioBackendKind::Mixer;
+        wanted =
+            driver && std::string_view(driver) == "dummy" ? AudioBackendKind::Null : AudioBackendKind::Mixer;
     }
     if (wanted == AudioBackendKind::Mixer) {
         AudioCore::backend = detail::OpenMixerBackend();
         if (!AudioCore::backend) Log::Warning("Audio: no audio device, sounds are recorded and not played");
     }
     if (!AudioCore::backend) AudioCore::backend = detail::MakeNullBackend(AudioCore::nullCalls);
-    Log::Info("Audio: ", AudioCore::backend->Kind() == AudioBackendKind::Mixer ? "mixer" : "null", " backend");
+    Log::Info("Audio: ", AudioCore::backend->Kind() == AudioBackendKind::Mixer ? "mixer" : "null",
+              " backend");
     return AudioCore::backend->Kind();
 }
 
@@ -211,14 +222,18 @@ void Audio::Shutdown() {
     AudioCore::backend.reset();
 }
 
-AudioBackendKind Audio::Backend() { return AudioCore::backend ? AudioCore::backend->Kind() : AudioBackendKind::None; }
+AudioBackendKind Audio::Backend() {
+    return AudioCore::backend ? AudioCore::backend->Kind() : AudioBackendKind::None;
+}
 
 void Audio::SetResourceRoot(std::filesystem::path root) {
     AudioCore::root = std::move(root);
     AudioCore::clips.clear();
 }
 
-const std::filesystem::path& Audio::ResourceRoot() { return AudioCore::root; }
+const std::filesystem::path& Audio::ResourceRoot() {
+    return AudioCore::root;
+}
 
 AudioClipPtr Audio::LoadClip(std::string_view name) {
     const std::string key(name);
@@ -251,8 +266,12 @@ void Audio::Update(float dt) {
     AudioCore::AdvanceDelays(dt);
 }
 
-const std::vector<AudioCall>& Audio::NullCalls() { return AudioCore::nullCalls; }
+const std::vector<AudioCall>& Audio::NullCalls() {
+    return AudioCore::nullCalls;
+}
 
-void Audio::ClearNullCalls() { AudioCore::nullCalls.clear(); }
+void Audio::ClearNullCalls() {
+    AudioCore::nullCalls.clear();
+}
 
 }  // namespace engine

@@ -185,7 +185,9 @@ void SDLCALL OnChannelFinished(int channel) {
     if (channel >= 0 && channel < CHANNELS) PostFinished(channel);
 }
 
-void SDLCALL OnMusicFinished() { PostFinished(MUSIC); }
+void SDLCALL OnMusicFinished() {
+    PostFinished(MUSIC);
+}
 
 }  // namespace
 

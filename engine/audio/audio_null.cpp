@@ -27,7 +27,8 @@ public:
                 break;
             }
         }
-        m_Calls.push_back({r.oneShot ? "one_shot" : "play", r.clip.Name(), r.source, r.volume, r.mute, r.loop, r.music});
+        m_Calls.push_back(
+            {r.oneShot ? "one_shot" : "play", r.clip.Name(), r.source, r.volume, r.mute, r.loop, r.music});
         m_Sounds.push_back({handle, r.clip.Name(), r.source, r.clip.Length(), 0.0f, r.loop, r.music});
         return true;
     }
@@ -71,7 +72,8 @@ private:
     };
 
     std::vector<Sound>::iterator Find(std::uint64_t handle) {
-        return std::find_if(m_Sounds.begin(), m_Sounds.end(), [&](const Sound& s) { return s.handle == handle; });
+        return std::find_if(m_Sounds.begin(), m_Sounds.end(),
+                            [&](const Sound& s) { return s.handle == handle; });
     }
 
     std::vector<AudioCall>& m_Calls;

@@ -23,7 +23,8 @@ std::uint64_t LittleEndian(std::string_view bytes, std::size_t at, int width) {
 }  // namespace
 
 std::optional<float> WavLength(std::string_view bytes, std::size_t fileSize) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return std::nullopt;
+    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE")
+        return std::nullopt;
     std::uint64_t byteRate = 0;
     std::size_t pos = 12;
     while (pos + 8 <= bytes.size()) {
@@ -36,7 +37,8 @@ std::optional<float> WavLength(std::string_view bytes, std::size_t fileSize) {
         } else if (id == "data") {
             if (byteRate == 0) return std::nullopt;
             const std::uint64_t available = fileSize > body ? fileSize - body : 0;
-            return static_cast<float>(static_cast<double>(std::min(size, available)) / static_cast<double>(byteRate));
+            return static_cast<float>(static_cast<double>(std::min(size, available)) /
+                                      static_cast<double>(byteRate));
         }
         pos = body + static_cast<std::size_t>(size) + static_cast<std::size_t>(size & 1);
     }
@@ -60,7 +62,8 @@ std::optional<float> OggLength(std::string_view head, std::string_view tail) {
     if (rate <= 0) return std::nullopt;
     if (tail.size() < 27) return std::nullopt;
     for (std::size_t i = tail.size() - 27 + 1; i-- > 0;) {
-        if (tail.substr(i, 4) != "OggS" || tail[i + 4] != 0 || LittleEndian(tail, i + 14, 4) != serial) continue;
+        if (tail.substr(i, 4) != "OggS" || tail[i + 4] != 0 || LittleEndian(tail, i + 14, 4) != serial)
+            continue;
         const auto granule = static_cast<std::int64_t>(LittleEndian(tail, i + 6, 8));
         if (granule < 0) continue;  // -1: no packet ends on this page
         return static_cast<float>(std::max(0.0, static_cast<double>(granule) - preSkip) / rate);
@@ -85,7 +88,8 @@ std::optional<float> ReadClipLength(const std::filesystem::path& path) {
     const std::size_t peek = static_cast<std::size_t>(std::min<std::uint64_t>(size, PEEK_BYTES));
     const std::string head = read(0, peek);
     std::string ext = path.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".wav") return WavLength(head, static_cast<std::size_t>(size));
     if (ext == ".ogg") return OggLength(head, read(size - peek, peek));
     return std::nullopt;

@@ -76,7 +76,7 @@ std::shared_ptr<ssl::context> ClientSslContext(std::string& error) {
 
 struct WsAddress {
     bool tls = false;
-    std::string host;        // without brackets
+    std::string host;  // without brackets
     std::string port;
     std::string hostHeader;  // host[:port] as sent in the upgrade request
     std::string target;      // path and query
@@ -120,7 +120,8 @@ std::optional<WsAddress> ParseWsUrl(std::string_view url, std::string& why) {
     if (const size_t hash = rest.find('#'); hash != std::string_view::npos) rest = rest.substr(0, hash);
     const size_t authorityEnd = rest.find_first_of("/?");
     const std::string_view authority = rest.substr(0, authorityEnd);
-    std::string_view target = authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
+    std::string_view target =
+        authorityEnd == std::string_view::npos ? std::string_view() : rest.substr(authorityEnd);
 
     std::string_view host;
     std::string_view port;
@@ -412,7 +413,9 @@ protected:
     }
 
 private:
-    std::shared_ptr<NetConnection> Self() { return std::static_pointer_cast<NetConnection>(shared_from_this()); }
+    std::shared_ptr<NetConnection> Self() {
+        return std::static_pointer_cast<NetConnection>(shared_from_this());
+    }
 
     void OnResolved(const error_code& ec, tcp::resolver::results_type results) {
         if (m_Ended) return;
@@ -545,9 +548,13 @@ void WebSocket::Close() {
     if (m_Connection) m_Connection->Close();
 }
 
-WebSocketState WebSocket::State() const { return m_Connection ? m_Connection->State() : WebSocketState::Idle; }
+WebSocketState WebSocket::State() const {
+    return m_Connection ? m_Connection->State() : WebSocketState::Idle;
+}
 
-void WebSocket::SetCaFile(std::string path) { g_CaFile = std::move(path); }
+void WebSocket::SetCaFile(std::string path) {
+    g_CaFile = std::move(path);
+}
 
 std::size_t NetIo::Poll() {
     auto& io = Io();

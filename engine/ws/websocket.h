@@ -11,7 +11,9 @@
 // before the connection opened) or onError (the connection could not be made, the upgrade was
 // refused, or an open connection broke). Destroying a WebSocket cancels its connection (an open
 // one is closed politely in the background); no event of it is raised afterwards, and a socket
-// may be destroyed from inside any of its own events.
+// may be destroyed from inside any of its own events. Events follow engine::Event's snapshot rule:
+// the handlers of that same raise that come after the one destroying the socket still run, and
+// must not touch it.
 
 #include <cstddef>
 #include <memory>

@@ -25,7 +25,8 @@ using engine::AudioSource;
 using engine::AudioSourceKind;
 
 void PutLe(std::string& out, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xff) : '\0');
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xff) : '\0');
 }
 
 // A silent 16-bit mono PCM file; extra chunks go between "fmt " and "data".
@@ -35,8 +36,8 @@ std::string Wav(int rate, int samples, const std::string& extraChunks = "") {
     PutLe(out, 4 + 24 + extraChunks.size() + 8 + data.size(), 4);
     out += "WAVEfmt ";
     PutLe(out, 16, 4);
-    PutLe(out, 1, 2);         // PCM
-    PutLe(out, 1, 2);         // mono
+    PutLe(out, 1, 2);  // PCM
+    PutLe(out, 1, 2);  // mono
     PutLe(out, static_cast<std::uint64_t>(rate), 4);
     PutLe(out, static_cast<std::uint64_t>(rate) * 2, 4);
     PutLe(out, 2, 2);
@@ -92,9 +93,9 @@ protected:
                  ("audio_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "_" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_Root / "Audio");
-        Write("Audio/click.wav", Wav(8000, 4000));  // 0.5 s
+        Write("Audio/click.wav", Wav(8000, 4000));              // 0.5 s
         Write("Audio/theme.ogg", Ogg(VorbisId(22050), 44100));  // 2 s
-        Write("Audio/coin.wav", Wav(8000, 800));   // 0.1 s
+        Write("Audio/coin.wav", Wav(8000, 800));                // 0.1 s
         Audio::SetResourceRoot(m_Root);
         engine::MainThread::Clear();
         ASSERT_EQ(Audio::Init(AudioBackendKind::Null), AudioBackendKind::Null);
@@ -238,9 +239,9 @@ TEST_F(AudioTest, VolumeAndMuteReachSoundsAlreadyPlaying) {
         bool mute;
     };
     const Expected expected[] = {
-        {"play", "click", 0.8f, false},   {"one_shot", "coin", 0.4f, false}, {"volume", "click", 0.4f, false},
-        {"volume", "coin", 0.2f, false},  {"volume", "click", 0.4f, true},   {"volume", "coin", 0.2f, true},
-        {"volume", "click", 1.0f, true},  {"volume", "coin", 0.5f, true},
+        {"play", "click", 0.8f, false},  {"one_shot", "coin", 0.4f, false}, {"volume", "click", 0.4f, false},
+        {"volume", "coin", 0.2f, false}, {"volume", "click", 0.4f, true},   {"volume", "coin", 0.2f, true},
+        {"volume", "click", 1.0f, true}, {"volume", "coin", 0.5f, true},
     };
     ASSERT_EQ(Calls().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -142,9 +142,17 @@ TEST(WebSocket, ConnectionFailuresRaiseErrorWithHttpStatus) {
 
 TEST(WebSocket, UnusableAddressesFailInTheNextPoll) {
     const char* urls[] = {
-        "http://127.0.0.1:1/", "127.0.0.1:8080", "ws://", "ws://:8080/", "ws://127.0.0.1:0/",
-        "ws://127.0.0.1:65536/", "ws://127.0.0.1:80x/", "ws://127.0.0.1:/", "ws://[::1/",
-        "ws://127.0.0.1:1/a b", "ws://127.0.0.1:1/\r\nX-Injected: 1",
+        "http://127.0.0.1:1/",
+        "127.0.0.1:8080",
+        "ws://",
+        "ws://:8080/",
+        "ws://127.0.0.1:0/",
+        "ws://127.0.0.1:65536/",
+        "ws://127.0.0.1:80x/",
+        "ws://127.0.0.1:/",
+        "ws://[::1/",
+        "ws://127.0.0.1:1/a b",
+        "ws://127.0.0.1:1/\r\nX-Injected: 1",
     };
     for (const char* url : urls) {
         WebSocket ws;

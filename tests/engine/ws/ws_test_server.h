@@ -51,8 +51,8 @@ inline TestCertificate MakeTestCertificate() {
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509V3_CTX ctx;
     X509V3_set_ctx_nodb(&ctx);
@@ -157,7 +157,7 @@ private:
         void OnRequest() {
             if (m_Server.GetMode() == Mode::Refuse403 || !websocket::is_upgrade(m_Request)) {
                 auto res = std::make_shared<http::response<http::string_body>>(http::status::forbidden,
-                                                                                m_Request.version());
+                                                                               m_Request.version());
                 res->set(http::field::content_type, "text/plain");
                 res->keep_alive(false);
                 res->body() = "forbidden";
