@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/runtime/runtime.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
 
@@ -30,6 +31,10 @@ int Run(const Options& options) {
     engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ",
                       server.empty() ? std::string("(embedded)") : engine::RedactUrl(server));
 
+    engine::RuntimeSettings runtime;
+    runtime.resourceRoot = FARM_RESOURCE_DIR;
+    engine::Runtime::Install(runtime);
+
     engine::Scene& scene = engine::Scene::Current();
     scene.SetBuilder([] {});
     scene.Load();
@@ -44,6 +49,7 @@ int Run(const Options& options) {
         if (!options.headless) std::this_thread::sleep_until(begin + frameBudget);
     }
     scene.Clear();
+    engine::Runtime::Shutdown();
     engine::DeviceStore::Current().Save();
     return 0;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Puts the platform services in place for a run of the game: the HTTP client, audio, and the
+// per-frame pumps of the network and audio in the frame's pump phase. The app calls Install
+// once at start; end-to-end tests install the pumps with their own HTTP client.
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/http/curl_http_client.h"
+
+namespace engine {
+
+struct RuntimeSettings {
+    CurlHttpSettings http;
+    std::filesystem::path resourceRoot;  // built-in resources (audio clips, templates, art)
+    bool audio = true;
+};
+
+class Runtime {
+public:
+    // The curl client becomes HttpClient::Current(); audio starts (the null backend when there
+    // is no device); the pumps are installed.
+    static void Install(const RuntimeSettings& settings);
+    // Installs the pump hooks alone: HttpClient::Current().Poll(), NetIo::Poll() and
+    // Audio::Update() once per frame. Installing twice changes nothing.
+    static void InstallPumps();
+    // Removes the pumps, stops audio and drops the HTTP client installed by Install.
+    static void Shutdown();
+};
+
+}  // namespace engine
