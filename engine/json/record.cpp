@@ -1,5 +1,7 @@
 #include "engine/json/record.h"
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace engine::record_detail {
@@ -45,6 +47,27 @@ bool ReadField(const JsonNode& node, std::int64_t& out) {
     return true;
 }
 
+bool ReadField(const JsonNode& node, std::uint64_t& out) {
+    if (!node.IsNumber()) return false;
+    const boost::json::value& v = *node.Value();
+    if (v.is_uint64()) {
+        out = v.get_uint64();
+    } else if (v.is_int64()) {
+        out = v.get_int64() < 0 ? 0 : static_cast<std::uint64_t>(v.get_int64());
+    } else {
+        // Truncated toward zero and clamped to the range; NaN reads as 0.
+        const double d = std::trunc(v.get_double());
+        constexpr double LIMIT = 18446744073709551616.0;  // 2^64
+        if (!(d > 0))
+            out = 0;
+        else if (d >= LIMIT)
+            out = std::numeric_limits<std::uint64_t>::max();
+        else
+            out = static_cast<std::uint64_t>(d);
+    }
+    return true;
+}
+
 bool ReadField(const JsonNode& node, float& out) {
     if (!node.IsNumber()) return false;
     out = node.AsFloat();
@@ -69,6 +92,9 @@ bool ReadField(const JsonNode& node, std::vector<int>& out) {
 bool ReadField(const JsonNode& node, std::vector<std::int64_t>& out) {
     return ReadList(node, out);
 }
+bool ReadField(const JsonNode& node, std::vector<std::uint64_t>& out) {
+    return ReadList(node, out);
+}
 bool ReadField(const JsonNode& node, std::vector<std::string>& out) {
     return ReadList(node, out);
 }
@@ -80,6 +106,9 @@ void WriteField(std::string& out, int v) {
     json_detail::AppendNumber(out, static_cast<std::int64_t>(v));
 }
 void WriteField(std::string& out, std::int64_t v) {
+    json_detail::AppendNumber(out, v);
+}
+void WriteField(std::string& out, std::uint64_t v) {
     json_detail::AppendNumber(out, v);
 }
 void WriteField(std::string& out, float v) {
@@ -95,6 +124,9 @@ void WriteField(std::string& out, const std::vector<int>& v) {
     WriteList(out, v);
 }
 void WriteField(std::string& out, const std::vector<std::int64_t>& v) {
+    WriteList(out, v);
+}
+void WriteField(std::string& out, const std::vector<std::uint64_t>& v) {
     WriteList(out, v);
 }
 void WriteField(std::string& out, const std::vector<std::string>& v) {

@@ -116,4 +116,86 @@ TEST_F(RecordTest, TextThatIsNoObjectLeavesTheRecordUntouched) {
     }
 }
 
+// Nested records, lists of records, unsigned ids and a described base.
+struct Tuning {
+    float delay = 0;
+    int offset = 0;
+    BOOST_DESCRIBE_CLASS(Tuning, (), (delay, offset), (), ())
+};
+
+struct Entry {
+    std::string name_id;
+    int count = 0;
+    BOOST_DESCRIBE_CLASS(Entry, (), (name_id, count), (), ())
+};
+
+struct BaseValues {
+    int pause_limit = 0;
+};
+BOOST_DESCRIBE_STRUCT(BaseValues, (), (pause_limit))
+
+struct Config : BaseValues {
+    Tuning hint;
+    std::vector<Entry> items;
+    std::vector<std::uint64_t> map_ids;
+    engine::Vector2Int size;
+    BOOST_DESCRIBE_CLASS(Config, (BaseValues), (hint, items, map_ids, size), (), ())
+};
+
+TEST_F(RecordTest, NestedRecordsAndListsOfRecords) {
+    Config c;
+    c.hint.offset = 9;  // a default that an absent key keeps
+    ASSERT_TRUE(engine::FromJson(
+        R"({"pause_limit": 30, "hint": {"delay": 0.5}, "items": [{"name_id": "ruby", "count": 5}, {}],)"
+        R"( "map_ids": [18446744073709551615, 2101, -1], "size": {"x": 4, "y": 3}})",
+        c));
+    EXPECT_EQ(c.pause_limit, 30);
+    EXPECT_FLOAT_EQ(c.hint.delay, 0.5f);
+    EXPECT_EQ(c.hint.offset, 9);
+    ASSERT_EQ(c.items.size(), 2u);
+    EXPECT_EQ(c.items[0].name_id, "ruby");
+    EXPECT_EQ(c.items[0].count, 5);
+    EXPECT_EQ(c.items[1].name_id, "");  // each element starts from defaults
+    EXPECT_EQ(c.map_ids, (std::vector<std::uint64_t>{UINT64_MAX, 2101, 0}));
+    EXPECT_EQ(c.size, engine::Vector2Int(4, 3));
+    EXPECT_TRUE(m_Warnings.empty());
+
+    // Written back with the base's fields first, nested objects and arrays of objects.
+    EXPECT_EQ(engine::ToJson(c),
+              R"({"pause_limit":30,"hint":{"delay":0.5,"offset":9},)"
+              R"("items":[{"name_id":"ruby","count":5},{"name_id":"","count":0}],)"
+              R"("map_ids":[18446744073709551615,2101,0],"size":{"x":4,"y":3}})");
+    Config back;
+    ASSERT_TRUE(engine::FromJson(engine::ToJson(c), back));
+    EXPECT_EQ(engine::ToJson(back), engine::ToJson(c));
+}
+
+TEST_F(RecordTest, NestedValuesOfTheWrongKindKeepTheirFields) {
+    Config c;
+    c.items = {{"kept", 1}};
+    c.hint.delay = 2;
+    ASSERT_TRUE(engine::FromJson(R"({"hint": 5, "items": [{"name_id": "a"}, 3], "size": [1, 2]})", c));
+    EXPECT_FLOAT_EQ(c.hint.delay, 2.0f);  // a nested record is never replaced by a non-object
+    ASSERT_EQ(c.items.size(), 1u);
+    EXPECT_EQ(c.items[0].name_id, "kept");
+    EXPECT_EQ(c.size, engine::Vector2Int());
+    EXPECT_EQ(m_Warnings.size(), 3u);
+
+    // A wrong kind inside a nested record keeps that one field and reads the others.
+    m_Warnings.clear();
+    ASSERT_TRUE(engine::FromJson(R"({"hint": {"delay": "x", "offset": 4}})", c));
+    EXPECT_FLOAT_EQ(c.hint.delay, 2.0f);
+    EXPECT_EQ(c.hint.offset, 4);
+    EXPECT_EQ(m_Warnings.size(), 1u);
+}
+
+TEST_F(RecordTest, ReadsFromAParsedNode) {
+    const engine::JsonNode reply = engine::JsonNode::Parse(R"({"settings": {"hint": {"offset": 3}}, "n": 1})");
+    Config c;
+    EXPECT_TRUE(engine::FromJson(reply["settings"], c));
+    EXPECT_EQ(c.hint.offset, 3);
+    EXPECT_FALSE(engine::FromJson(reply["n"], c));
+    EXPECT_FALSE(engine::FromJson(reply["missing"], c));
+}
+
 }  // namespace
