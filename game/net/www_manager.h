@@ -1,15 +1,46 @@
 #pragma once
 // WWWManager: the server client. Signs every command, runs the request executors, classifies
-// failures and dispatches replies.
+// failures, dispatches replies, keeps the identity, the map-id-to-server-id table and the swipe
+// batches.
+//
+// How a command builder is written (one method per command, declared in www_builders.inc):
+//   1. Build the field list, names and values alternating, raw texts (Wrap percent-encodes them):
+//        Values values{FIELD_UID, myUID, FIELD_URL_PATH, "Crafting/collect",
+//                      FIELD_BUILDING_ID, ServerId(map_id)};
+//   2. Pick the executor and its flags: Request(...) forms 1-4 (one-shot), RequestReloadable(...)
+//      forms 1-3 (retrying); a form body goes in the std::optional<engine::HttpFields> argument.
+//   3. Compose the reply callback from the caller's action and the dispatchers, e.g.
+//        Request([action](const engine::JsonNode& r) { action(r); CallbackBase(r); }, values);
+//        Request(&WWWManager::CallbackBase, values);
+//      A request without a callback passes nullptr: its reply is not read.
+//   4. Hold flying icons: HoldIcons(array) before the request, and release them in the callback
+//      whatever the reply: [array](const engine::JsonNode& r) { CallbackBase(r); CallbackMoving(array); }
+//   5. The executor signs the first try before it returns, so `lastRequestId` is that request's id
+//      right after the builder returns.
 
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/task.h"
+#include "engine/http/http.h"
 #include "engine/json/json.h"
+#include "game/social/help_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
+
+class BaseMapObjectBehaviour;
+class MovingObjectBehaviour;
+// A friend's help record used by an action.
+using HelpData = HelpUIBehaviour::Data;
 
 class WWWManager : public engine::Behaviour, public engine::SingletonAccess<WWWManager> {
 public:
@@ -17,13 +48,245 @@ public:
     using Values = std::vector<std::string>;
     // What an executor read: a tree, a plain value, or none (JsonNode::IsNone).
     using ReplyCallback = std::function<void(const engine::JsonNode&)>;
+    // The body of an image transfer, or nullptr when the transfer failed. Decoding belongs to the
+    // caller (the asset layer).
+    using ImageCallback = std::function<void(const std::string* imageBytes)>;
+    using Form = std::optional<engine::HttpFields>;
+    using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
+
+    // --- what the server client reads from the game core ---------------------------------------
+    // The game core installs these at start-up; until then the defaults below stand in.
+    struct RetrySettings {
+        int reloadTimes = 0;          // connection_request_reload_times; 0 or less: 5
+        int reloadWaitInterval = 0;   // connection_request_reload_wait_interval, s; 0 or less: 10
+    };
+    struct CoreLinks {
+        std::function<double()> currentTime;                           // server seconds now; default 0
+        std::function<void(const engine::JsonNode&)> syncTime;         // clock sync from a reply
+        std::function<std::string()> languageSname;                    // current language; default "ENGLISH"
+        std::function<void(const engine::JsonNode&)> updateProfile;    // the profile snapshot owner
+        std::function<RetrySettings()> retrySettings;                  // default: the fallbacks
+        std::function<bool()> visiting;                                // on another farm; default false
+        std::function<std::string()> visitingUid;                      // uid of the farm visited
+        std::function<std::pair<int, int>(std::string_view)> gridSize; // grid size of a client name id
+        std::function<std::string()> userInfoJson;                     // the player's client-state record
+    };
+    static inline CoreLinks core;
+
+    // --- deployment settings -------------------------------------------------------------------
+    // The server's base address (ending in "/") and the request salt. Set once at start-up from the
+    // app's settings; never in the source, never logged.
+    static void Configure(std::string urlBase, std::string hashPrefix);
+    static const std::string& URL_BASE() { return s_UrlBase; }
+    // URL_BASE followed by "over_http.php".
+    static const std::string& URL() { return s_Url; }
+
+    // --- field names ---------------------------------------------------------------------------
+    static constexpr const char* FIELD_UID = "uid";
+    static constexpr const char* FIELD_UHASH = "uhash";
+    static constexpr const char* REQUEST_ID = "request_id";
+    static constexpr const char* FIELD_HASH = "hash";
+    static constexpr const char* FIELD_URL_PATH = "url_path";
+    static constexpr const char* FIELD_CHECK_REPEAT = "check_repeat";
+    static constexpr const char* FIELD_IDS = "ids";
+    static constexpr const char* FIELD_BUILDING_ID = "building_id";
+    static constexpr const char* FIELD_SLOT_ID = "slot_id";
+    static constexpr const char* FIELD_SNAME = "sname";
+    static constexpr const char* FIELD_X = "x";
+    static constexpr const char* FIELD_Y = "y";
+    static constexpr const char* FIELD_FRIEND_ID = "friend_id";
+    static constexpr const char* FIELD_FRIEND_UID = "friend_uid";
+    static constexpr const char* FIELD_OBJECT_IDS = "object_ids";
+    static constexpr const char* FIELD_QUEST_ID = "quest_id";
+    static constexpr const char* FIELD_HELP_FLAG = "use_friend_help";
+    static constexpr const char* FIELD_HELPER_UID = "friend_id";
+    static constexpr const char* FIELD_HELP_KEY = "object_id";
+    static constexpr const char* FIELD_EID = "eid";
+    static constexpr const char* FIELD_LANGUAGE = "language";
+    static constexpr const char* VALUE_HELP_FRIEND = "Guest/save_friend_help";
+    static constexpr const char* SAM_UID = "Sam";
+    static constexpr const char* KEY_UID = "key_uid";
+    static constexpr const char* KEY_UHASH = "key_uhash";
+    static constexpr const char* PLATFORM = "android";
+    static constexpr const char* CLIENT_VERSION = "119";
+    // The longest reply text the error-log upload carries.
+    static constexpr std::size_t ERROR_LOG_RESPONSE_LIMIT = 2000;
 
     std::string myUID;
     // The request id of the query signed last: server seconds at signing.
     double lastRequestId = 0;
 
+    // --- signing -------------------------------------------------------------------------------
+    // The signed address of `values` (names and values alternating) for `url`: every name and
+    // value percent-encoded, then request_id, uhash, lang, platform and version, then the digest.
+    // Sets lastRequestId.
+    std::string Wrap(const Values& values);
+    std::string Wrap(const std::string& url, const Values& values);
+    // The text of a request id: 15 significant digits, no exponent below 10^15.
+    static std::string RequestIdText(double requestId);
+    // The lower-case hex MD5 of `text` taken as 7-bit ASCII: each non-ASCII character (one UTF-8
+    // sequence, or one stray byte) counts as one "?".
+    static std::string Digest(std::string_view text);
+
+    // --- executors -----------------------------------------------------------------------------
+    // One-shot, forms 1 to 5. Forms 1-4 sign; form 5 sends a ready address unchanged.
+    void Request(ReplyCallback callback, Values values);
+    void Request(ReplyCallback callback, bool ignoreError, bool isHandleResponse2, Values values);
+    void Request(ReplyCallback callback, Form form, bool ignoreError, bool isHandleResponse2, Values values);
+    void Request(ReplyCallback callback, const std::string& url, Form form, bool ignoreError, bool isHandleResponse2,
+                 Values values);
+    void Request(ImageCallback imageCallback, ReplyCallback callback, std::string readyUrl, Form form,
+                 bool ignoreError, bool isHandleResponse2);
+    // Retrying, forms 1 to 3. Each try is signed anew.
+    void RequestReloadable(ReplyCallback callback, Values values);
+    void RequestReloadable(ReplyCallback callback, Form form, bool ignoreError, Values values);
+    void RequestReloadable(ReplyCallback callback, const std::string& url, Form form, bool ignoreError,
+                           bool needReload, Values values);
+
+    // The reply text to read: from the first "{" on when it stands at position 2 or later.
+    static std::string_view CleanReply(std::string_view text);
+    // "\n1" → 1, "\n2" → 2, anything else 0.
+    static int ReplyMarker(std::string_view rawText);
+    // The transfer check: Internet for a failed transfer, Server_1/Server_2 for a marked reply
+    // when isHandleResponse2 is set.
+    void ErrorHandlerWebRequest(const engine::HttpResponse& response, const std::string& url, bool isHandleResponse2);
+    // The reply check: Parse for no tree (unless marked), Server_False, Server_Error.
+    void ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url, std::string_view text);
+    // Uploads the error log: values are the error class name, the failed address, then name and
+    // value pairs. The address loses its credentials and the reply text is capped.
+    void SaveErrorLog(const Values& values);
+
+    // The retry settings in force, with the fallbacks for values of 0 or less.
+    static RetrySettings CurrentRetrySettings();
+
+    // Completed-request table of the retrying executor.
+    std::map<std::int32_t, std::shared_ptr<engine::HttpTransfer>> completedRequests;
+    std::int32_t completedRequestCounter = 0;
+
+    // --- reply dispatch ------------------------------------------------------------------------
+    static void CallbackBase(const engine::JsonNode& reply);
+    static void CallbackMoving(const Movings& icons);
+    // Clears endMove on each icon (held until its request's reply).
+    static void HoldIcons(const Movings& icons);
+    void CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehaviour* mapObject);
+    void CallbackBuy_Plants(const engine::JsonNode& reply);
+
+    // --- identity, start-up and account commands ------------------------------------------------
+    void LoadUID(std::function<void()> callback, std::optional<std::string> playGamesId = std::nullopt);
+    void SaveUID(const std::string& uid, const std::string& uhash);
+    void CheckUser(const std::string& uid, ReplyCallback callback);
+    void RegisterUser(ReplyCallback callback);
+    void LoadConfig(ReplyCallback callback);
+    void LoadLocalization(ReplyCallback callback);
+    void LoadData(ReplyCallback callback);
+    void LoadInfo(ReplyCallback callback);
+    void LoadInventory(ReplyCallback callback);
+    void LoadQuests(ReplyCallback callback);
+    void LoadAchievements(ReplyCallback callback);
+    void SendUser();
+    void SendNotifySettings(const std::string& value);
+    void LinkFB(const std::string& socialId, ReplyCallback callback);
+    void LinkGS(const std::string& gameServiceId, ReplyCallback callback);
+    void LinkPN(const std::string& token);
+    void ApplyDeepLink(const std::string& link, ReplyCallback callback);
+    void GetProfile();
+
+    // --- names and coordinates -----------------------------------------------------------------
+    static const std::vector<std::pair<std::string, std::string>>& NAME_ID_SERVER_CLIENT();
+    static constexpr const char* HERO_NAME_ID[4] = {"jane", "sam", "lily", "emma"};
+    static std::string GetNameId_Client(const std::string& serverNameId);
+    static std::string GetNameId_Server(const std::string& clientNameId);
+    std::uint64_t GetClientMapId(const std::string& serverId) const;
+    static std::pair<int, int> GetCoordinates_Client(int serverX, int serverY, const std::string* clientNameId,
+                                                     bool rotated);
+    static std::pair<int, int> GetCoordinates_Server(int clientX, int clientY, const std::string* clientNameId,
+                                                     bool rotated);
+    // The server id of a map id; empty when the table has none (or none was known).
+    std::string ServerId(std::uint64_t mapId) const;
+
+    // Map id → server id; none when a purchase reply lacked the id.
+    std::map<std::uint64_t, std::optional<std::string>> map_id_server_id;
+
+    // --- swipe batching ------------------------------------------------------------------------
+    // Creates the lists and subscribes SliceHandler to the camera's swipe end.
+    void Initialize();
+    void Collect_Field(std::uint64_t mapId, const Movings& icons, const HelpData* help, bool speedUpByLvlUp);
+    void Collect_Tree(std::uint64_t mapId, const Movings& icons, const HelpData* help, bool speedUpByLvlUp);
+    void SpeedUp_Field(std::uint64_t mapId, const HelpData* help);
+    void SpeedUp_Tree(std::uint64_t mapId, const HelpData* help);
+    void Fertilize_Field(std::uint64_t mapId, const HelpData* help);
+    void Fertilize_Tree(std::uint64_t mapId, const HelpData* help);
+    // The planting of one field, queued by the purchase builder.
+    void QueuePlant(const std::string& seedNameId, std::uint64_t fieldMapId);
+    void CollectFieldHandler(const HelpData* help);
+    void CollectTreeHandler(const HelpData* help);
+    void SpeedUpFieldHandler(const HelpData* help);
+    void SpeedUpTreeHandler(const HelpData* help);
+    void FertilizeFieldHandler(const HelpData* help);
+    void FertilizeTreeHandler(const HelpData* help);
+    void SliceHandlerBase(const std::string& path, std::vector<std::string>& ids, ReplyCallback callback,
+                          const HelpData* help, const char* levelField);
+    void SliceHandler();
+
+    // --- co-op data polling --------------------------------------------------------------------
+    void preloadCoopData(const std::string& coopId, std::function<void()> callback);
+    void PreloadCoopEventData(std::function<void()> callback);
+    void UpdateDataHandler(const engine::JsonNode& reply);
+    void UpdateCoopEventDataHandler(const engine::JsonNode& reply);
+    bool isCoopDataUpdating() const { return m_IsCoopDataUpdating; }
+    bool isCoopEventDataUpdating() const { return m_IsCoopEventDataUpdating; }
+
+    // The command builders of the game's actions.
+#include "game/net/www_builders.inc"
+
+    void OnDestroy() override;
+
 private:
+    // Harvests queued in this swipe, kept apart by their level flag so that each batch sends the
+    // flag that is true of every harvest in it.
+    struct HarvestBatch {
+        std::vector<std::string> ids;
+        Movings icons;
+    };
+
+    engine::Task OneShotTask(ImageCallback imageCallback, ReplyCallback callback, std::string url, Form form,
+                             bool ignoreError, bool isHandleResponse2, std::shared_ptr<engine::HttpTransfer> transfer);
+    engine::Task ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url, Form form,
+                                bool ignoreError, bool needReload, Values values);
+    engine::Task ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values);
+    engine::Task SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form, Values values);
+    // The slot of request `number` is filled, or was already read.
+    bool SlotDone(std::int32_t number) const;
+    engine::Task RequestLog(std::shared_ptr<engine::HttpTransfer> transfer);
+    engine::Task PreloadTask(bool coopEvent, std::function<void()> callback);
+    std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form);
+    void Report(UIManager::ErrorCode code, const std::string& url, std::string_view text, std::string_view error);
+    void QueueWork(std::vector<std::string>& ids, std::uint64_t mapId);
+    void SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help, const char* levelField);
+    void QueueHarvest(bool tree, std::uint64_t mapId, const Movings& icons, const HelpData* help, bool byLvl);
+
     std::string m_MyUHash;
+
+    HarvestBatch m_CollectField;
+    HarvestBatch m_CollectFieldByLvl;
+    HarvestBatch m_CollectTree;
+    HarvestBatch m_CollectTreeByLvl;
+    std::vector<std::string> m_SpeedUpFieldsServerIds;
+    std::vector<std::string> m_SpeedUpTreeServerIds;
+    std::vector<std::string> m_FertilizeFieldsServerIds;
+    std::vector<std::string> m_FertilizeTreeServerIds;
+    std::vector<std::string> m_BuyPlantServerIds;
+    std::string m_BuyPlantNameId;
+    std::uint64_t m_SliceToken = 0;
+
+    bool m_IsCoopDataUpdating = false;
+    bool m_IsCoopEventDataUpdating = false;
+
+    static inline std::string s_UrlBase;
+    static inline std::string s_Url;
+    static inline std::string s_HashPrefix;
+
+    friend struct WWWManagerTestAccess;
 };
 
 }  // namespace farm

@@ -1,0 +1,35 @@
+#pragma once
+// CoopEventBehaviour: the co-op event board. Stand-in that keeps what replies report of the
+// player's participation and the rankings.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+
+namespace farm {
+
+class CoopEventBehaviour : public engine::Behaviour {
+public:
+    struct Data {
+        engine::JsonNode rankings;
+        // Takes the rankings of a "CoopEvents/get" reply.
+        void UpdateRankings(const engine::JsonNode& reply) { rankings = reply; }
+    };
+
+    // Updates the participation from "profile"."coop" and the task progress from "coop_events".
+    void UpdateProfileData(const engine::JsonNode& reply) {
+        if (!data) return;
+        if (reply["profile"].Has("coop") || reply.Has("coop_events")) {
+            engine::Log::Debug("CoopEventBehaviour.UpdateProfileData");
+            profileUpdates.push_back(reply);
+        }
+    }
+
+    std::optional<Data> data;
+    std::vector<engine::JsonNode> profileUpdates;
+};
+
+}  // namespace farm

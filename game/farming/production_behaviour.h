@@ -1,0 +1,28 @@
+#pragma once
+// ProductionBehaviour: a production building. Stand-in with what a purchase reply sets.
+
+#include "engine/core/game_object.h"
+
+namespace farm {
+
+class ProductionBehaviour : public engine::Behaviour {
+public:
+    // Server seconds at which the construction completes.
+    void SetBuildCompletedTime(int serverSeconds) { m_BuildCompletedTime = serverSeconds; }
+    int buildCompletedTime() const { return m_BuildCompletedTime; }
+    // Told whether it is the first building of its kind.
+    void CheckIsFirst(bool first) { isFirst = first; }
+
+    bool isFirst = false;
+
+private:
+    int m_BuildCompletedTime = 0;
+};
+
+// The build-progress window: the building it shows.
+class ProductionBuildProgressUIBehaviour {
+public:
+    static inline engine::Ref<ProductionBehaviour> selectedProductionBehaviour;
+};
+
+}  // namespace farm

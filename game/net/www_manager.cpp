@@ -1,0 +1,218 @@
+// Signing, deployment settings, name and coordinate mapping of WWWManager.
+
+#include "game/net/www_manager.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "engine/crypto/md5.h"
+#include "engine/http/url.h"
+#include "engine/text/format.h"
+
+namespace farm {
+
+namespace {
+
+void AppendField(std::string& query, std::string_view name, std::string_view value) {
+    if (!query.empty()) query.push_back('&');
+    query.append(engine::UrlEncode(name));
+    query.push_back('=');
+    query.append(engine::UrlEncode(value));
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> words;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto at = text.find('_', start);
+        words.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return words;
+}
+
+std::string Join(const std::vector<std::string>& words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i) out.push_back('_');
+        out += words[i];
+    }
+    return out;
+}
+
+// Height of the grid size used by the coordinate conversions: 1 without a name id.
+int GridHeight(const std::string* clientNameId, bool rotated) {
+    if (clientNameId == nullptr) return 1;
+    std::pair<int, int> size{1, 1};
+    if (WWWManager::core.gridSize) size = WWWManager::core.gridSize(*clientNameId);
+    return rotated ? size.first : size.second;
+}
+
+}  // namespace
+
+void WWWManager::Configure(std::string urlBase, std::string hashPrefix) {
+    if (!urlBase.empty() && urlBase.back() != '/') urlBase.push_back('/');
+    s_UrlBase = std::move(urlBase);
+    s_Url = s_UrlBase + "over_http.php";
+    s_HashPrefix = std::move(hashPrefix);
+    if (s_UrlBase.empty()) engine::Log::Warning("WWWManager: no server address is configured");
+    if (s_HashPrefix.empty()) engine::Log::Warning("WWWManager: no request salt is configured");
+}
+
+std::string WWWManager::RequestIdText(double requestId) { return engine::FormatGeneral(requestId, 15); }
+
+std::string WWWManager::Digest(std::string_view text) {
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ascii.push_back(static_cast<char>(c));
+            ++i;
+            continue;
+        }
+        // One UTF-8 sequence is one character; a byte that starts no valid sequence is one too.
+        size_t length = 1;
+        if (c >= 0xC2 && c <= 0xDF) length = 2;
+        else if (c >= 0xE0 && c <= 0xEF) length = 3;
+        else if (c >= 0xF0 && c <= 0xF4) length = 4;
+        size_t run = 1;
+        while (run < length && i + run < text.size() && (static_cast<unsigned char>(text[i + run]) & 0xC0) == 0x80)
+            ++run;
+        ascii.push_back('?');
+        i += run == length ? length : 1;
+    }
+    return engine::Md5Hex(ascii);
+}
+
+std::string WWWManager::Wrap(const Values& values) { return Wrap(URL(), values); }
+
+std::string WWWManager::Wrap(const std::string& url, const Values& values) {
+    if (values.size() % 2 != 0) engine::Log::Warning("WWWManager.Wrap: a field without a value is sent empty");
+    std::string query;
+    query.reserve(256);
+    for (size_t i = 0; i < values.size(); i += 2)
+        AppendField(query, values[i], i + 1 < values.size() ? std::string_view(values[i + 1]) : std::string_view());
+    lastRequestId = core.currentTime ? core.currentTime() : 0.0;
+    AppendField(query, REQUEST_ID, RequestIdText(lastRequestId));
+    AppendField(query, FIELD_UHASH, m_MyUHash);
+    AppendField(query, "lang", core.languageSname ? core.languageSname() : std::string("ENGLISH"));
+    AppendField(query, "platform", PLATFORM);
+    AppendField(query, "version", CLIENT_VERSION);
+    const std::string digest = Digest(s_HashPrefix + query);
+    std::string out;
+    out.reserve(url.size() + query.size() + 40);
+    out.append(url).append("?").append(query).append("&").append(FIELD_HASH).append("=").append(digest);
+    return out;
+}
+
+// --- names --------------------------------------------------------------------------------------
+
+const std::vector<std::pair<std::string, std::string>>& WWWManager::NAME_ID_SERVER_CLIENT() {
+    static const std::vector<std::pair<std::string, std::string>> TABLE = {
+#include "game/net/name_id_table.inc"
+    };
+    return TABLE;
+}
+
+namespace {
+
+struct NameMaps {
+    std::unordered_map<std::string, std::string> toClient;
+    std::unordered_map<std::string, std::string> toServer;
+};
+
+const NameMaps& Maps() {
+    static const NameMaps MAPS = [] {
+        NameMaps m;
+        for (const auto& [server, client] : WWWManager::NAME_ID_SERVER_CLIENT()) {
+            m.toClient.emplace(server, client);
+            m.toServer.emplace(client, server);
+        }
+        return m;
+    }();
+    return MAPS;
+}
+
+}  // namespace
+
+std::string WWWManager::GetNameId_Client(const std::string& serverNameId) {
+    if (serverNameId == "visitor_neighbors") return "visitor";
+    if (serverNameId == "exp") return "xp";
+    const NameMaps& maps = Maps();
+    if (auto it = maps.toClient.find(serverNameId); it != maps.toClient.end()) return it->second;
+    std::vector<std::string> words = Split(serverNameId);
+    const std::string& type = words[0];
+    if (type == "animal") {
+        if (words.size() < 3) {
+            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ", serverNameId);
+            return serverNameId;
+        }
+        std::swap(words[1], words[2]);
+    } else if (type == "building") {
+        words[0] = "production";
+    } else if (type == "territory") {
+        if (words.size() < 2) return serverNameId;
+        int index = 0;
+        const std::string& digits = words[1];
+        bool ok = !digits.empty() && digits.size() < 10;
+        for (char ch : digits) ok = ok && ch >= '0' && ch <= '9';
+        if (!ok) {
+            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ", serverNameId);
+            return serverNameId;
+        }
+        index = std::stoi(digits);
+        words[0] = "grass";
+        words[1] = std::to_string(index - 1);
+    } else if (type == "boardorder") {
+        return "outmap_orders_board";
+    } else if (type == "newspaper") {
+        return "outmap_newspaper";
+    } else {
+        return serverNameId;
+    }
+    return Join(words);
+}
+
+std::string WWWManager::GetNameId_Server(const std::string& clientNameId) {
+    const NameMaps& maps = Maps();
+    if (auto it = maps.toServer.find(clientNameId); it != maps.toServer.end()) return it->second;
+    std::vector<std::string> words = Split(clientNameId);
+    const std::string& type = words[0];
+    if (type == "animal") {
+        if (words.size() < 3) return clientNameId;
+        std::swap(words[1], words[2]);
+    } else if (type == "production" || type == "autobuilding") {
+        words[0] = "building";
+    } else {
+        return clientNameId;
+    }
+    return Join(words);
+}
+
+std::uint64_t WWWManager::GetClientMapId(const std::string& serverId) const {
+    for (const auto& [mapId, id] : map_id_server_id)
+        if (id && *id == serverId) return mapId;
+    return 0;
+}
+
+std::string WWWManager::ServerId(std::uint64_t mapId) const {
+    auto it = map_id_server_id.find(mapId);
+    if (it == map_id_server_id.end() || !it->second) return {};
+    return *it->second;
+}
+
+std::pair<int, int> WWWManager::GetCoordinates_Client(int serverX, int serverY, const std::string* clientNameId,
+                                                      bool rotated) {
+    const int h = GridHeight(clientNameId, rotated);
+    return {serverY - 32, 32 - serverX - h};
+}
+
+std::pair<int, int> WWWManager::GetCoordinates_Server(int clientX, int clientY, const std::string* clientNameId,
+                                                      bool rotated) {
+    const int h = GridHeight(clientNameId, rotated);
+    return {32 - clientY - h, clientX + 32};
+}
+
+}  // namespace farm

@@ -1,0 +1,21 @@
+#pragma once
+// TossUIBehaviour: the toss event's window. Stand-in with the event record.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/game_object.h"
+
+namespace farm {
+
+class TossUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<TossUIBehaviour> {
+public:
+    struct Data {
+        bool active = false;
+        std::string eid;
+    };
+    // Absent before the event's data arrived.
+    std::optional<Data> m_Data;
+};
+
+}  // namespace farm

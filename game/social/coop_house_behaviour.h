@@ -1,0 +1,44 @@
+#pragma once
+// CoopHouseBehaviour: the co-op house and the player's co-op state. Stand-in that keeps the
+// membership a reply's profile carries and a co-op record's last update.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+
+namespace farm {
+
+class CoopHouseBehaviour : public engine::Behaviour {
+public:
+    struct CoopData {
+        std::string id;
+        engine::JsonNode params;
+        // Replaces the record's fields from one co-op object of a reply.
+        void UpdateParams(const engine::JsonNode& coop) {
+            params = coop;
+            if (coop.Has("id")) id = coop["id"].AsString();
+        }
+    };
+    struct Data {
+        std::string coopId;
+        std::optional<CoopData> currentCoop;
+        // The player's co-op when the player belongs to one.
+        CoopData* CurrentCoop() { return currentCoop ? &*currentCoop : nullptr; }
+    };
+
+    // Creates or updates the player's co-op state from "profile"."coop".
+    void UpdateProfileData(const engine::JsonNode& reply) {
+        const engine::JsonNode coop = reply["profile"]["coop"];
+        if (coop.IsNone()) return;
+        if (!data) data.emplace();
+        data->coopId = coop["coop_id"].AsString();
+        engine::Log::Debug("CoopHouseBehaviour.UpdateProfileData coop ", data->coopId);
+    }
+
+    std::optional<Data> data;
+};
+
+}  // namespace farm
