@@ -6,6 +6,11 @@
 // A clip's length is the time of its last key or event, unless SetLength gave it one (a clip
 // that only times something, such as a clip standing for a skeleton animation of that length).
 //
+// Players resolve a clip's bindings (the child by path, the component, the setter) when they
+// first apply the clip, and again whenever the clip changes or another clip takes its place; a
+// child added to the tree in between is not animated until then, and a target that was destroyed
+// is skipped. A binding that resolves to nothing is logged once.
+//
 // Events: when a player's time passes an event's time, the event is delivered to the animated
 // object (the object carrying the player): every component on it whose type registered a
 // handler for the event's function name gets the call, in component order. A handler may stop,
@@ -20,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/anim/curve.h"

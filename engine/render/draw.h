@@ -8,6 +8,8 @@
 // Consumers: the window renderer (SDL2), the software renderer (offscreen surface, PNG) and the
 // recording renderer (tests).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,14 +23,25 @@ namespace engine {
 // Decoded pixels, RGBA 8 bits per channel, rows top to bottom. Immutable once made; backends
 // cache their own copies (GPU textures) by `id`.
 struct Texture {
-    std::uint64_t id = 0;
+    // Largest width or height accepted; anything bigger is refused as malformed.
+    static constexpr int MAX_SIZE = 16384;
+
+    std::uint64_t id = 0;  // unique for the run of the process, never 0
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::string name;
 
+    // Takes `rgba` (width * height * 4 bytes). A size that does not match the pixels, or a width
+    // or height outside 1..MAX_SIZE, is logged and gives nullptr.
     static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint8_t> rgba,
                                            std::string name = {});
+    // Decodes an image file held in memory (PNG, JPEG and the other formats of SDL2_image).
+    // Bytes that do not decode are logged and give nullptr.
+    static std::shared_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size, std::string name = {});
+    static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, std::string name = {}) {
+        return Decode(bytes.data(), bytes.size(), std::move(name));
+    }
 };
 
 enum class DrawMaterial : std::uint8_t { Default, Grayscale };
@@ -36,8 +49,16 @@ enum class DrawMaterial : std::uint8_t { Default, Grayscale };
 struct DrawQuad {
     std::shared_ptr<const Texture> texture;  // none: a solid quad of `color`
     Rect uv{0, 0, 1, 1};                     // normalised texture rectangle (0..1, v down)
-    Vector2 corners[4];                      // screen pixels: top-left, top-right, bottom-right, bottom-left
-    Color color = Color::White();
+    // Screen pixels of the points that take the uv rectangle's top-left, top-right, bottom-right
+    // and bottom-left. For an unrotated, unflipped quad these are the screen corners in that
+    // order; a mirrored or rotated quad keeps the uv order and moves the points. The quad is
+    // drawn as the triangles (0, 1, 2) and (0, 2, 3), so a triangle repeats its last point.
+    Vector2 corners[4];
+    // Per-point texture coordinates (normalised, v down) in place of `uv`: mesh triangles.
+    std::optional<std::array<Vector2, 4>> cornerUv;
+    Color color = Color::White();            // multiplies the texture (straight alpha)
+    // After tinting, each pixel moves toward lighten's colour by lighten.a (0: unchanged).
+    Color lighten{1, 1, 1, 0};
     std::optional<Rect> clip;                // screen pixels; nothing outside it is drawn
     DrawMaterial material = DrawMaterial::Default;
     std::int32_t sortingLayer = 0;           // kept for inspection; the list is already ordered

@@ -1,0 +1,81 @@
+// One frame of a busy farm: 5,000 sprite renderers (update, sort, camera, draw list) through the
+// recording backend.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/recording_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int SPRITES = 5000;
+
+// Builds the world once: a camera over a 100 by 50 grid of sprites from one sheet, with sorting
+// orders from a depth sort and a few layers, all on screen.
+std::shared_ptr<RecordingRenderer> BuildWorld() {
+    Scene::Current().Clear();
+    RenderSystem::Reset();
+    Time::UseManualClock(true);
+    Screen::Set(1280, 720, 0);
+    GameObject* cameraObject = GameObject::Create("camera");
+    cameraObject->tag = "MainCamera";
+    cameraObject->AddComponent<Camera>()->SetOrthographicSize(26);
+
+    std::vector<std::uint8_t> pixels(64 * 64 * 4, 200);
+    SpriteSheet sheet(Texture::Create(64, 64, std::move(pixels), "sheet"));
+    auto a = sheet.Add("a", {0, 0, 32, 32}, {0.5f, 0}, 32);
+    auto b = sheet.Add("b", {32, 0, 32, 32}, {0.5f, 0}, 32);
+    const char* layers[] = {"Default", "Default", "Default", "Shadows", "DecorationTile"};
+    GameObject* farm = GameObject::Create("farm");
+    for (int i = 0; i < SPRITES; ++i) {
+        const int x = i % 100, y = i / 100;
+        GameObject* go = GameObject::Create("obj", farm->transform());
+        go->transform()->SetLocalPosition({(x - 50) * 0.9f, (y - 25) * 0.9f, static_cast<float>(x + y)});
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->SetSprite(i % 2 ? a : b);
+        r->SetSortingLayerName(layers[i % 5]);
+        r->SetSortingOrder(SPRITES - (x + y * 100));
+        if (i % 7 == 0) r->SetFlipX(true);
+    }
+    auto recorder = std::make_shared<RecordingRenderer>();
+    RenderSystem::SetBackend(recorder);
+    FrameLoop::RunFrame(1.0f / 60);  // Start for everything
+    return recorder;
+}
+
+void BM_Frame5000Sprites(benchmark::State& state) {
+    auto recorder = BuildWorld();
+    for (auto _ : state) FrameLoop::RunFrame(1.0f / 60);
+    state.counters["quads"] = static_cast<double>(recorder->last().quads.size());
+    Scene::Current().Clear();
+    RenderSystem::Reset();
+}
+BENCHMARK(BM_Frame5000Sprites)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDrawList5000Sprites(benchmark::State& state) {
+    auto recorder = BuildWorld();
+    DrawList list;
+    for (auto _ : state) {
+        RenderSystem::BuildFrame(list);
+        benchmark::DoNotOptimize(list.quads.data());
+    }
+    Scene::Current().Clear();
+    RenderSystem::Reset();
+}
+BENCHMARK(BM_BuildDrawList5000Sprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,93 @@
+#pragma once
+// Simple particle systems: particles are born at the emitter, fly in a straight line under
+// gravity, change size and colour over their life and end by themselves when it is over.
+//
+// A system plays for `duration` seconds (forever with `looping`), emitting `burstCount`
+// particles at the start of each cycle and `emissionRate` per second; it is playing while it
+// emits or any particle lives. It steps with the frame's scaled time.
+//
+// World systems draw in the sorted world like any renderer (their own sorting layer and
+// order); particles keep the world position they were born at. Canvas systems are not drawn
+// by the world: the canvas that owns one calls AppendCanvasQuads with the emitter's screen
+// point, and their units are canvas pixels relative to the emitter.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/render/renderer_component.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+struct ParticleSettings {
+    float duration = 1;           // seconds of one emission cycle
+    bool looping = false;
+    bool playOnAwake = true;
+    float startLifetime = 1;      // seconds
+    float startSpeed = 1;         // units per second
+    float startSize = 0.1f;       // units; the size at birth, lerped to endSize
+    float endSize = 0.1f;
+    Color startColor = Color::White();
+    Color endColor{1, 1, 1, 0};
+    float emissionRate = 10;      // particles per second
+    int burstCount = 0;           // particles at the start of each cycle
+    int maxParticles = 100;
+    float spreadAngle = 360;      // degrees around the emitter's up direction
+    Vector2 gravity{0, 0};        // units per second squared
+    std::shared_ptr<const Sprite> sprite;  // none: solid squares
+    std::uint32_t randomSeed = 1;          // the same seed gives the same particles
+    bool drawOnCanvas = false;
+};
+
+class ParticleSystem final : public RendererComponent {
+public:
+    struct Particle {
+        Vector2 position;
+        Vector2 velocity;
+        float age = 0;
+        float lifetime = 1;
+    };
+
+    ParticleSettings settings;
+
+    // Starts (or restarts) a cycle; particles still alive keep flying.
+    void Play();
+    // Stops emitting; live particles end by themselves, or at once with `clear`.
+    void Stop(bool clear = false);
+    void Clear() { m_Particles.clear(); }
+    bool isPlaying() const { return m_Emitting || !m_Particles.empty(); }
+    bool isEmitting() const { return m_Emitting; }
+    int particleCount() const { return static_cast<int>(m_Particles.size()); }
+    const std::vector<Particle>& particles() const { return m_Particles; }
+    // Emits `count` particles now (within maxParticles).
+    void Emit(int count);
+    // Advances the system by `dt` seconds (the frame's Update does this with Time::deltaTime()).
+    void Simulate(float dt);
+
+    Bounds bounds() const override;
+    void AppendQuads(DrawContext& context) const override;
+    // Canvas systems: appends the particles with the emitter at `screenPoint` (pixels, origin
+    // top-left), `scale` pixels per canvas unit.
+    void AppendCanvasQuads(DrawList& list, Vector2 screenPoint, float scale = 1,
+                           std::optional<Rect> clip = std::nullopt) const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+
+private:
+    float NextRandom();  // [0, 1)
+    Vector2 EmitterOrigin() const;
+    template <class Fn>
+    void ForEachQuad(Fn&& fn) const;
+
+    std::vector<Particle> m_Particles;
+    bool m_Emitting = false;
+    float m_CycleTime = 0;
+    float m_EmitDebt = 0;
+    std::uint32_t m_RandomState = 1;
+};
+
+}  // namespace engine

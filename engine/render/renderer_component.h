@@ -1,0 +1,128 @@
+#pragma once
+// The base of everything drawn in the sorted world: sprite renderers, mesh renderers and
+// particle systems. A renderer draws while it is enabled and its object is active in the
+// hierarchy; every frame the render system sorts the drawing renderers by
+// (sorting layer, sorting order, sequence) and lets each append its quads.
+//
+// Material properties: each renderer carries its own values of the properties its material
+// reads. "_Color" (default white) multiplies the renderer's colour; "_Lightness" (default 0)
+// lightens the drawn colour toward white by that fraction; "_LightnessColor" (default
+// (1, 1, 1, 0)) lightens toward its rgb by its alpha and, once set, takes the place of
+// "_Lightness". Other names are kept and read back but change nothing drawn.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/render/bounds.h"
+#include "engine/render/draw.h"
+#include "engine/render/sorting.h"
+
+namespace engine {
+
+// How world units map onto the screen for one frame: an orthographic view centred on `center`.
+struct WorldView {
+    Vector2 center;
+    float pixelsPerUnit = 1;  // screen pixels per world unit
+    int width = 0;            // screen pixels
+    int height = 0;
+    // World point to screen pixels (origin top-left, y down).
+    Vector2 ToPixels(Vector2 world) const {
+        return {(world.x - center.x) * pixelsPerUnit + width * 0.5f,
+                height * 0.5f - (world.y - center.y) * pixelsPerUnit};
+    }
+    // The affine map from a renderer's local space to screen pixels.
+    Matrix2D PixelMatrix(const Matrix2D& localToWorld) const {
+        const Matrix2D toPixels{pixelsPerUnit, 0, 0, -pixelsPerUnit, width * 0.5f - center.x * pixelsPerUnit,
+                                height * 0.5f + center.y * pixelsPerUnit, 0};
+        return toPixels * localToWorld;
+    }
+};
+
+class RendererComponent;
+
+// What a renderer appends to while the frame's list is built. Quads that lie wholly off the
+// screen are dropped here.
+class DrawContext {
+public:
+    DrawContext(DrawList& list, const WorldView& view) : m_List(list), m_View(view) {}
+    const WorldView& view() const { return m_View; }
+    DrawList& list() { return m_List; }
+
+    // A quad in a renderer's local space: `local` in uv order (top-left, top-right, bottom-right,
+    // bottom-left of the uv rectangle), mapped through `toPixels`.
+    void AddQuad(const RendererComponent& source, const Matrix2D& toPixels, const Vector2 local[4],
+                 const std::shared_ptr<const Texture>& texture, Rect uv, Color color, Color lighten);
+    // A textured triangle with per-point texture coordinates.
+    void AddTriangle(const RendererComponent& source, const Matrix2D& toPixels, const Vector2 local[3],
+                     const Vector2 uv[3], const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
+
+private:
+    bool OffScreen(const Vector2 p[4]) const;
+    DrawQuad& Push(const RendererComponent& source, const Vector2 p[4], const std::shared_ptr<const Texture>& texture,
+                   Color color, Color lighten);
+    DrawList& m_List;
+    WorldView m_View;
+};
+
+class RendererComponent : public Behaviour {
+public:
+    RendererComponent();
+    // A copy is a new renderer: it gets its own sequence number.
+    RendererComponent(const RendererComponent& other);
+    ~RendererComponent() override;
+
+    // enabled() and SetEnabled() (of Behaviour) switch drawing on and off.
+
+    const std::string& sortingLayerName() const { return SortingLayer::IdToName(m_Layer); }
+    // An unknown name is logged (once) and draws on "Default".
+    void SetSortingLayerName(std::string_view name) { m_Layer = SortingLayer::NameToId(name); }
+    int sortingLayerID() const { return m_Layer; }
+    void SetSortingLayerID(int id) { m_Layer = SortingLayer::NameToId(SortingLayer::IdToName(id)); }
+    int sortingOrder() const { return m_Order; }
+    void SetSortingOrder(int order) { m_Order = order; }
+
+    // Fixed at creation; breaks ties of layer and order (later-made renderers draw on top).
+    std::uint64_t sequence() const { return m_Sequence; }
+    SortingKey sortingKey() const { return {SortingLayer::GetLayerValue(m_Layer), m_Order, m_Sequence}; }
+
+    void SetMaterialFloat(std::string_view property, float value);
+    float GetMaterialFloat(std::string_view property) const;
+    void SetMaterialColor(std::string_view property, Color value);
+    Color GetMaterialColor(std::string_view property) const;
+
+    // World-space box of what this renderer draws.
+    virtual Bounds bounds() const = 0;
+    // Appends this frame's quads (called only while the renderer is drawing).
+    virtual void AppendQuads(DrawContext& context) const = 0;
+
+    // The renderers drawing at this moment, in no particular order.
+    static const std::vector<RendererComponent*>& Drawing();
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+    // The material's tint and lightening for this renderer.
+    Color MaterialTint() const;
+    Color MaterialLighten() const;
+
+private:
+    struct Property {
+        std::string name;
+        Color value;  // a float is kept in r
+        bool isColor;
+    };
+    const Property* FindProperty(std::string_view name) const;
+    void Unlist();
+
+    int m_Layer = SortingLayer::DefaultId();
+    int m_Order = 0;
+    std::uint64_t m_Sequence = 0;
+    std::vector<Property> m_Properties;
+    std::ptrdiff_t m_DrawIndex = -1;
+};
+
+}  // namespace engine

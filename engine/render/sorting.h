@@ -1,0 +1,44 @@
+#pragma once
+// Sorting layers: a fixed list of names, drawn bottom to top in this order:
+//   "Background", "DecorationTile", "Shadows", "Default", "Sky"
+// The painted ground lies on "Background"; decoration tiles lie on the ground; shadows fall on
+// the ground and on decoration tiles; objects stand on "Default"; a carried object draws on
+// "Sky", above the whole farm. Within a layer the renderers draw by their sorting order and then
+// by a sequence number fixed when each renderer was made, so ties never change between frames.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SortingLayer {
+public:
+    static constexpr std::string_view DEFAULT = "Default";
+
+    // The layer's id, or the id of "Default" for a name that is not a layer (logged once per name).
+    static int NameToId(std::string_view name);
+    // The layer's name; "Default" for an unknown id.
+    static const std::string& IdToName(int id);
+    // True for one of the fixed names.
+    static bool Exists(std::string_view name);
+    // Position in the drawing order, 0 for the bottom layer.
+    static int GetLayerValue(int id) { return id; }
+    static int DefaultId();
+    static int Count();
+};
+
+// The total order in which world renderers draw: lower keys first.
+struct SortingKey {
+    int layerValue = 0;
+    int order = 0;
+    std::uint64_t sequence = 0;
+    constexpr bool operator<(const SortingKey& o) const {
+        if (layerValue != o.layerValue) return layerValue < o.layerValue;
+        if (order != o.order) return order < o.order;
+        return sequence < o.sequence;
+    }
+    constexpr bool operator==(const SortingKey&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// Draws one sprite at its object's transform.
+//
+// Draw modes: Simple draws the sprite at its own size; Sliced stretches it to `size` (world
+// units) keeping the border pixels unscaled (nine-slice; borders shrink in proportion when
+// `size` is smaller than the two borders); Tiled repeats the whole sprite at its own size over
+// `size`, starting at the drawn rectangle's bottom-left corner, the last row and column cut.
+// In every mode the pivot keeps its place, and flipX mirrors the drawing about the pivot.
+
+#include <memory>
+
+#include "engine/render/renderer_component.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+class SpriteRenderer final : public RendererComponent {
+public:
+    // The most tiles one renderer draws; a larger tiling is cut to it (logged once).
+    static constexpr int MAX_TILES = 4096;
+
+    // None: nothing is drawn.
+    const std::shared_ptr<const Sprite>& sprite() const { return m_Sprite; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { m_Sprite = std::move(sprite); }
+    // Multiplies the sprite's pixels; alpha included.
+    Color color() const { return m_Color; }
+    void SetColor(Color color) { m_Color = color; }
+    bool flipX() const { return m_FlipX; }
+    void SetFlipX(bool flip) { m_FlipX = flip; }
+    SpriteDrawMode drawMode() const { return m_DrawMode; }
+    void SetDrawMode(SpriteDrawMode mode) { m_DrawMode = mode; }
+    // Drawn size in world units for Sliced and Tiled.
+    Vector2 size() const { return m_Size; }
+    void SetSize(Vector2 size) { m_Size = size; }
+
+    // The drawn rectangle in the renderer's own space, before flipX; empty without a sprite.
+    Rect localRect() const;
+    // World box of the drawn rectangle; a point at the object's position without a sprite.
+    Bounds bounds() const override;
+    void AppendQuads(DrawContext& context) const override;
+
+private:
+    std::shared_ptr<const Sprite> m_Sprite;
+    Color m_Color = Color::White();
+    bool m_FlipX = false;
+    SpriteDrawMode m_DrawMode = SpriteDrawMode::Simple;
+    Vector2 m_Size{1, 1};
+};
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/draw.h"
+
+namespace engine {
+namespace {
+std::atomic<std::uint64_t> g_NextTextureId{0};
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+    if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) {
+        Log::Error("Texture '", name, "': size ", width, "x", height, " refused");
+        return nullptr;
+    }
+    const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (rgba.size() != expected) {
+        Log::Error("Texture '", name, "': ", rgba.size(), " bytes for ", width, "x", height, " (", expected,
+                   " expected)");
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->id = ++g_NextTextureId;
+    texture->width = width;
+    texture->height = height;
+    texture->rgba = std::move(rgba);
+    texture->name = std::move(name);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* bytes, std::size_t size, std::string name) {
+    if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
+        Log::Warning("Texture '", name, "': no image bytes");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (!rw) {
+        Log::Warning("Texture '", name, "': ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    if (!decoded) {
+        Log::Warning("Texture '", name, "': not a readable image (", IMG_GetError(), ")");
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!surface) {
+        Log::Warning("Texture '", name, "': cannot convert to RGBA (", SDL_GetError(), ")");
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture;
+    if (surface->w >= 1 && surface->h >= 1 && surface->w <= MAX_SIZE && surface->h <= MAX_SIZE) {
+        const size_t row = static_cast<size_t>(surface->w) * 4;
+        std::vector<std::uint8_t> rgba(row * static_cast<size_t>(surface->h));
+        SDL_LockSurface(surface);
+        const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+        for (int y = 0; y < surface->h; ++y)
+            std::memcpy(rgba.data() + row * static_cast<size_t>(y), pixels + static_cast<size_t>(surface->pitch) * y,
+                        row);
+        SDL_UnlockSurface(surface);
+        texture = Create(surface->w, surface->h, std::move(rgba), std::move(name));
+    } else {
+        Log::Warning("Texture '", name, "': size ", surface->w, "x", surface->h, " refused");
+    }
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include <stdexcept>
+
+#include "render_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class SortingTest : public RenderTest {};
+
+TEST_F(SortingTest, DrawListFollowsLayerThenOrderThenCreation) {
+    MakeCamera();
+    auto recorder = Record();
+    auto sprite = SolidSprite(10, 10);
+    // Made in this order; expected drawing order in the comment.
+    auto* sky = MakeSprite("sky", sprite, {}, "Sky", -100);           // 7
+    auto* a = MakeSprite("a", sprite, {}, "Default", 5);               // 5
+    auto* shadow = MakeSprite("shadow", sprite, {}, "Shadows", 50);    // 3
+    auto* b = MakeSprite("b", sprite, {}, "Default", 5);               // 6: ties with a, made later
+    auto* deco = MakeSprite("deco", sprite, {}, "DecorationTile", 99); // 2
+    auto* low = MakeSprite("low", sprite, {}, "Default", -3);          // 4
+    auto* ground = MakeSprite("ground", sprite, {}, "Background", 0);  // 1
+
+    const std::vector<std::int64_t> expected{Id(ground), Id(deco), Id(shadow), Id(low), Id(a), Id(b), Id(sky)};
+    for (int frame = 0; frame < 3; ++frame) {  // ties never swap between frames
+        Frame();
+        EXPECT_EQ(recorder->SourceOrder(), expected) << "frame " << frame;
+    }
+    EXPECT_EQ(recorder->frameCount(), 3);
+
+    // Orders the game recomputes take effect in the next frame.
+    a->SetSortingOrder(6);
+    low->SetSortingLayerName("Sky");
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(),
+              (std::vector<std::int64_t>{Id(ground), Id(deco), Id(shadow), Id(b), Id(a), Id(sky), Id(low)}));
+    const DrawQuad& last = recorder->last().quads.back();
+    EXPECT_EQ(last.sortingLayer, SortingLayer::NameToId("Sky"));
+    EXPECT_EQ(last.sortingOrder, -3);
+}
+
+TEST_F(SortingTest, UnknownLayerDrawsOnDefaultAndIsLoggedOnce) {
+    int warnings = 0;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning && line.find("Nowhere") != std::string_view::npos) ++warnings;
+    });
+    auto* r = MakeSprite("r", SolidSprite(2, 2), {}, "Nowhere", 0);
+    r->SetSortingLayerName("Nowhere");
+    EXPECT_EQ(r->sortingLayerName(), "Default");
+    EXPECT_EQ(r->sortingLayerID(), SortingLayer::DefaultId());
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(SortingTest, OnlyDrawingRenderersReachTheList) {
+    MakeCamera();
+    auto recorder = Record();
+    auto sprite = SolidSprite(10, 10);
+    auto* root = MakeSprite("root", sprite);
+    auto* disabled = MakeSprite("disabled", sprite);
+    disabled->SetEnabled(false);
+    auto* hidden = MakeSprite("hidden", sprite);
+    hidden->gameObject()->SetActive(false);
+    MakeSprite("empty", nullptr);
+    auto* doomed = MakeSprite("doomed", sprite);
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(root), Id(doomed)}));
+
+    // A renderer added to a new child at run time; a destroyed one is gone after its frame.
+    GameObject* child = GameObject::Create("child", root->transform());
+    child->AddComponent<SpriteRenderer>()->SetSprite(sprite);
+    Destroy(doomed->gameObject());
+    Frame();  // still drawn in the frame it was destroyed in
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(root), child->GetInstanceID()}));
+
+    // Re-enabled renderers draw again, keeping their place by sequence.
+    disabled->SetEnabled(true);
+    hidden->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(),
+              (std::vector<std::int64_t>{Id(root), Id(disabled), Id(hidden), child->GetInstanceID()}));
+}
+
+TEST_F(SortingTest, InstantiatedCopyDrawsAboveItsSourceOnTies) {
+    MakeCamera();
+    auto recorder = Record();
+    auto* source = MakeSprite("source", SolidSprite(10, 10), {}, "Default", 2);
+    auto* copy = Instantiate(*source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(copy->sequence(), source->sequence());
+    EXPECT_EQ(copy->sortingOrder(), 2);
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(source), Id(copy)}));
+}
+
+TEST_F(SortingTest, OverlaysFollowTheWorldByOrderAndAFailingProducerIsContained) {
+    MakeCamera();
+    auto recorder = Record();
+    auto* world = MakeSprite("world", SolidSprite(10, 10));
+    std::vector<int> calls;
+    auto overlay = [&](int tag) {
+        return [&calls, tag](DrawList& list) {
+            calls.push_back(tag);
+            list.quads.emplace_back().sourceId = -tag;
+        };
+    };
+    RenderSystem::AddOverlayProducer(10, overlay(2));
+    RenderSystem::AddOverlayProducer(-5, overlay(1));
+    const EventToken removed = RenderSystem::AddOverlayProducer(0, overlay(9));
+    RenderSystem::AddOverlayProducer(10, overlay(3));  // same order: after the earlier one
+    RenderSystem::AddOverlayProducer(7, [](DrawList&) { throw std::runtime_error("broken canvas"); });
+    RenderSystem::RemoveOverlayProducer(removed);
+    Frame();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(world), -1, -2, -3}));
+}
+
+TEST_F(SortingTest, WorldNeedsACameraAndTheListIsSizedToTheScreen) {
+    auto recorder = Record();
+    MakeSprite("s", SolidSprite(10, 10));
+    Frame();
+    EXPECT_TRUE(recorder->last().quads.empty());
+    Camera* camera = MakeCamera();
+    camera->SetBackgroundColor({0.25f, 0.5f, 0.75f, 1});
+    Screen::Set(320, 240, 0);
+    Frame();
+    EXPECT_EQ(recorder->last().quads.size(), 1u);
+    EXPECT_EQ(recorder->last().width, 320);
+    EXPECT_EQ(recorder->last().height, 240);
+    EXPECT_EQ(recorder->last().clearColor, (Color{0.25f, 0.5f, 0.75f, 1}));
+}
+
+}  // namespace

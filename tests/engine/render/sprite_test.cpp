@@ -1,0 +1,185 @@
+#include <cmath>
+
+#include "render_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class SpriteTest : public RenderTest {
+protected:
+    // One frame through a recording backend with the default camera (10 pixels per unit, world
+    // origin at pixel (100, 50)); returns the quads.
+    std::vector<DrawQuad> Draw() {
+        if (!Camera::main()) MakeCamera();
+        auto recorder = Record();
+        Frame();
+        return recorder->last().quads;
+    }
+};
+
+void ExpectCorners(const DrawQuad& q, std::initializer_list<Vector2> expected, const char* what) {
+    int i = 0;
+    for (Vector2 e : expected) {
+        EXPECT_NEAR(q.corners[i].x, e.x, 1e-3) << what << " corner " << i;
+        EXPECT_NEAR(q.corners[i].y, e.y, 1e-3) << what << " corner " << i;
+        ++i;
+    }
+}
+
+void ExpectRect(Rect r, Rect e, const char* what) {
+    EXPECT_NEAR(r.x, e.x, 1e-5) << what;
+    EXPECT_NEAR(r.y, e.y, 1e-5) << what;
+    EXPECT_NEAR(r.width, e.width, 1e-5) << what;
+    EXPECT_NEAR(r.height, e.height, 1e-5) << what;
+}
+
+TEST_F(SpriteTest, SimpleSpritePlacedByPivotPixelsPerUnitAndFlip) {
+    struct Case {
+        const char* name;
+        Vector2 pivot;
+        Vector2 position;
+        bool flip;
+        std::initializer_list<Vector2> corners;  // uv top-left, top-right, bottom-right, bottom-left
+    };
+    // A 20x10 pixel sprite at 10 pixels per unit is 2 by 1 world units.
+    const Case cases[] = {
+        {"centre pivot", {0.5f, 0.5f}, {1, 1}, false, {{100, 35}, {120, 35}, {120, 45}, {100, 45}}},
+        {"bottom-left pivot", {0, 0}, {0, 0}, false, {{100, 40}, {120, 40}, {120, 50}, {100, 50}}},
+        {"flipped about the pivot", {0, 0}, {0, 0}, true, {{100, 40}, {80, 40}, {80, 50}, {100, 50}}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        auto* r = MakeSprite("s", SolidSprite(20, 10, 10, c.pivot), c.position);
+        r->SetFlipX(c.flip);
+        const auto quads = Draw();
+        ASSERT_EQ(quads.size(), 1u) << c.name;
+        ExpectCorners(quads[0], c.corners, c.name);
+        ExpectRect(quads[0].uv, {0, 0, 1, 1}, c.name);
+    }
+}
+
+TEST_F(SpriteTest, SheetSpritesUseTheirRectangleAndLaterNamesReplaceEarlierOnes) {
+    SpriteSheet sheet(Solid(40, 20, 255, 0, 0));
+    ASSERT_TRUE(sheet.Add("leaf", {0, 0, 10, 10}));
+    ASSERT_TRUE(sheet.Add("leaf", {10, 5, 20, 10}, {0.5f, 0.5f}, 10));
+    EXPECT_FALSE(sheet.Add("outside", {100, 100, 5, 5}));  // refused, nothing added
+    EXPECT_EQ(sheet.names(), (std::vector<std::string>{"leaf"}));
+    EXPECT_EQ(sheet.Find("missing"), nullptr);
+    auto leaf = sheet.Find("leaf");
+    ASSERT_TRUE(leaf);
+    EXPECT_EQ(leaf->rect(), (Rect{10, 5, 20, 10}));
+    ExpectRect(leaf->uvRect(), {0.25f, 0.25f, 0.5f, 0.5f}, "uv");
+
+    MakeSprite("s", leaf);
+    const auto quads = Draw();
+    ASSERT_EQ(quads.size(), 1u);
+    ExpectRect(quads[0].uv, {0.25f, 0.25f, 0.5f, 0.5f}, "drawn uv");
+    ExpectCorners(quads[0], {{90, 45}, {110, 45}, {110, 55}, {90, 55}}, "drawn");
+}
+
+TEST_F(SpriteTest, SpriteCreationRepairsOrRefusesBadInput) {
+    auto tex = Solid(16, 8, 0, 0, 0);
+    auto clipped = Sprite::Create(tex, {-4, 4, 10, 10}, {0.5f, 0.5f}, -3);
+    ASSERT_TRUE(clipped);
+    EXPECT_EQ(clipped->rect(), (Rect{0, 4, 6, 4}));
+    EXPECT_EQ(clipped->pixelsPerUnit(), Sprite::DEFAULT_PIXELS_PER_UNIT);
+    auto bordered = Sprite::Create(tex, {0, 0, 16, 8}, {0.5f, 0.5f}, 10, {12, 0, 12, 0});
+    ASSERT_TRUE(bordered);
+    EXPECT_FLOAT_EQ(bordered->border().left + bordered->border().right, 16);
+    EXPECT_EQ(Sprite::Create(nullptr, {0, 0, 1, 1}), nullptr);
+    EXPECT_EQ(Sprite::Create(tex, {20, 0, 4, 4}), nullptr);
+}
+
+TEST_F(SpriteTest, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
+    // 30x30 pixels at 10 per unit with 10-pixel borders, drawn 6 by 4 units about its centre.
+    auto sprite = Sprite::Create(Solid(30, 30, 255, 255, 255), {0, 0, 30, 30}, {0.5f, 0.5f}, 10, {10, 10, 10, 10});
+    auto* r = MakeSprite("s", sprite);
+    r->SetDrawMode(SpriteDrawMode::Sliced);
+    r->SetSize({6, 4});
+    auto quads = Draw();
+    ASSERT_EQ(quads.size(), 9u);
+    // Bottom-left piece first (rows bottom to top, columns left to right), the centre fifth.
+    ExpectCorners(quads[0], {{70, 60}, {80, 60}, {80, 70}, {70, 70}}, "bottom-left");
+    ExpectRect(quads[0].uv, {0, 2 / 3.0f, 1 / 3.0f, 1 / 3.0f}, "bottom-left uv");
+    ExpectCorners(quads[4], {{80, 40}, {120, 40}, {120, 60}, {80, 60}}, "centre");
+    ExpectRect(quads[4].uv, {1 / 3.0f, 1 / 3.0f, 1 / 3.0f, 1 / 3.0f}, "centre uv");
+    ExpectCorners(quads[8], {{120, 30}, {130, 30}, {130, 40}, {120, 40}}, "top-right");
+
+    // 1 by 1 unit is smaller than the two 1-unit borders: they shrink to half a unit each and
+    // the middle pieces vanish.
+    r->SetSize({1, 1});
+    quads = Draw();
+    ASSERT_EQ(quads.size(), 4u);
+    ExpectCorners(quads[0], {{95, 50}, {100, 50}, {100, 55}, {95, 55}}, "shrunk corner");
+    EXPECT_NEAR(r->bounds().size().x, 1, 1e-5);
+}
+
+TEST_F(SpriteTest, TiledSpriteRepeatsFromTheBottomLeftAndCutsTheLastTiles) {
+    auto* r = MakeSprite("s", SolidSprite(10, 10, 10, {0, 0}));  // one unit, pivot bottom-left
+    r->SetDrawMode(SpriteDrawMode::Tiled);
+    r->SetSize({2.5f, 1.5f});
+    const auto quads = Draw();
+    ASSERT_EQ(quads.size(), 6u);  // 3 columns by 2 rows
+    ExpectCorners(quads[0], {{100, 40}, {110, 40}, {110, 50}, {100, 50}}, "first tile");
+    ExpectRect(quads[0].uv, {0, 0, 1, 1}, "first tile uv");
+    ExpectCorners(quads[2], {{120, 40}, {125, 40}, {125, 50}, {120, 50}}, "cut column");
+    ExpectRect(quads[2].uv, {0, 0, 0.5f, 1}, "cut column uv");
+    ExpectCorners(quads[3], {{100, 35}, {110, 35}, {110, 40}, {100, 40}}, "cut row");
+    ExpectRect(quads[3].uv, {0, 0.5f, 1, 0.5f}, "cut row shows the sprite's lower half");
+}
+
+TEST_F(SpriteTest, BoundsFollowTheTransform) {
+    auto* r = MakeSprite("s", SolidSprite(20, 10, 10));  // 2 by 1 units
+    r->transform()->SetLocalPosition({3, 4, 7});
+    r->transform()->SetLocalScale({2, 1, 1});
+    r->transform()->SetLocalEulerAngles({0, 0, 90});
+    const Bounds b = r->bounds();
+    EXPECT_NEAR(b.center.x, 3, 1e-4);
+    EXPECT_NEAR(b.center.y, 4, 1e-4);
+    EXPECT_NEAR(b.center.z, 7, 1e-4);
+    EXPECT_NEAR(b.extents.x, 0.5, 1e-4);
+    EXPECT_NEAR(b.extents.y, 2, 1e-4);
+    EXPECT_NEAR(b.min().y, 2, 1e-4);
+    EXPECT_NEAR(b.max().x, 3.5, 1e-4);
+
+    r->SetSprite(nullptr);
+    EXPECT_EQ(r->bounds().extents, Vector3::Zero());
+    EXPECT_NEAR(r->bounds().center.x, 3, 1e-4);
+}
+
+TEST_F(SpriteTest, ColourMaterialColourAndLightnessReachTheQuad) {
+    auto* r = MakeSprite("s", SolidSprite(10, 10));
+    r->SetColor({1, 0.5f, 1, 0.5f});
+    r->SetMaterialColor("_Color", {0.5f, 1, 1, 1});
+    r->SetMaterialFloat("_Lightness", 0.075f);
+    auto quads = Draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].color, (Color{0.5f, 0.5f, 1, 0.5f}));
+    EXPECT_EQ(quads[0].lighten, (Color{1, 1, 1, 0.075f}));
+    EXPECT_FLOAT_EQ(r->GetMaterialFloat("_Lightness"), 0.075f);
+
+    r->SetMaterialColor("_LightnessColor", {1, 0, 0, 0.25f});  // takes the place of "_Lightness"
+    r->SetMaterialFloat("_Lightness", 0);
+    quads = Draw();
+    EXPECT_EQ(quads[0].lighten, (Color{1, 0, 0, 0.25f}));
+
+    r->SetColor({1, 1, 1, 0});  // fully transparent: nothing to draw
+    EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(SpriteTest, TexturesGetUniqueIdsAndBadPixelsAreRefused) {
+    auto a = Solid(1, 1, 0, 0, 0), b = Solid(1, 1, 0, 0, 0);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->id, 0u);
+    EXPECT_GT(b->id, a->id);
+    EXPECT_EQ(Texture::Create(2, 2, std::vector<std::uint8_t>(15)), nullptr);
+    EXPECT_EQ(Texture::Create(0, 4, {}), nullptr);
+    EXPECT_EQ(Texture::Create(Texture::MAX_SIZE + 1, 1, std::vector<std::uint8_t>((Texture::MAX_SIZE + 1) * 4)),
+              nullptr);
+    const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    EXPECT_EQ(Texture::Decode(garbage, "garbage"), nullptr);
+    EXPECT_EQ(Texture::Decode(nullptr, 0, "empty"), nullptr);
+}
+
+}  // namespace
