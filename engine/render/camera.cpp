@@ -31,21 +31,32 @@ void Camera::OnEnable() {
     if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
 }
 
-void Camera::OnDisable() { std::erase(Cameras(), this); }
+void Camera::OnDisable() {
+    std::erase(Cameras(), this);
+}
 
-Camera::~Camera() { std::erase(Cameras(), this); }
+Camera::~Camera() {
+    std::erase(Cameras(), this);
+}
 
 void Camera::SetOrthographicSize(float size) {
     if (!(size > 0) || !std::isfinite(size)) {
-        Log::Warning("Camera ", gameObject() ? gameObject()->name : std::string("?"), ": size ", size, " ignored");
+        Log::Warning("Camera ", gameObject() ? gameObject()->name : std::string("?"), ": size ", size,
+                     " ignored");
         return;
     }
     m_Size = size;
 }
 
-int Camera::pixelWidth() const { return std::max(1, Screen::width()); }
-int Camera::pixelHeight() const { return std::max(1, Screen::height()); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+int Camera::pixelWidth() const {
+    return std::max(1, Screen::width());
+}
+int Camera::pixelHeight() const {
+    return std::max(1, Screen::height());
+}
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 WorldView Camera::view() const {
     const Vector3 p = transform()->position();

@@ -50,9 +50,13 @@ bool Above(const std::optional<SortingKey>& ra, const Collider2D& a, const std::
 Collider2D::Collider2D() : m_Sequence(++g_NextColliderSequence) {}
 Collider2D::Collider2D(const Collider2D& other)
     : Behaviour(other), m_Offset(other.m_Offset), m_Sequence(++g_NextColliderSequence) {}
-Collider2D::~Collider2D() { Unlist(); }
+Collider2D::~Collider2D() {
+    Unlist();
+}
 
-const std::vector<Collider2D*>& Collider2D::Active() { return ActiveList(); }
+const std::vector<Collider2D*>& Collider2D::Active() {
+    return ActiveList();
+}
 
 void Collider2D::OnEnable() {
     if (m_ActiveIndex >= 0) return;
@@ -61,7 +65,9 @@ void Collider2D::OnEnable() {
     list.push_back(this);
 }
 
-void Collider2D::OnDisable() { Unlist(); }
+void Collider2D::OnDisable() {
+    Unlist();
+}
 
 void Collider2D::Unlist() {
     if (m_ActiveIndex < 0) return;
@@ -82,8 +88,8 @@ bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
 
 Bounds BoxCollider2D::bounds() const {
     const Vector2 h{std::abs(m_Size.x) * 0.5f, std::abs(m_Size.y) * 0.5f};
-    const Vector2 pts[4] = {offset() + Vector2{-h.x, -h.y}, offset() + Vector2{h.x, -h.y}, offset() + Vector2{h.x, h.y},
-                            offset() + Vector2{-h.x, h.y}};
+    const Vector2 pts[4] = {offset() + Vector2{-h.x, -h.y}, offset() + Vector2{h.x, -h.y},
+                            offset() + Vector2{h.x, h.y}, offset() + Vector2{-h.x, h.y}};
     return WorldBounds(transform(), pts, pts + 4);
 }
 
@@ -104,7 +110,8 @@ void PolygonCollider2D::SetShapeFromSprite(const Sprite* sprite) {
 
 void PolygonCollider2D::Awake() {
     if (m_ShapeSet) return;
-    if (const auto* r = GetComponent<SpriteRenderer>(); r && r->sprite()) SetShapeFromSprite(r->sprite().get());
+    if (const auto* r = GetComponent<SpriteRenderer>(); r && r->sprite())
+        SetShapeFromSprite(r->sprite().get());
 }
 
 Bounds PolygonCollider2D::bounds() const {
@@ -126,7 +133,8 @@ bool PolygonCollider2D::ContainsLocal(Vector2 p) const {
             p.x >= std::min(a.x, b.x) - 1e-6f && p.x <= std::max(a.x, b.x) + 1e-6f &&
             p.y >= std::min(a.y, b.y) - 1e-6f && p.y <= std::max(a.y, b.y) + 1e-6f)
             return true;
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }

@@ -38,7 +38,8 @@ struct Texture {
                                            std::string name = {});
     // Decodes an image file held in memory (PNG, JPEG and the other formats of SDL2_image).
     // Bytes that do not decode are logged and give nullptr.
-    static std::shared_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size, std::string name = {});
+    static std::shared_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size,
+                                           std::string name = {});
     static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, std::string name = {}) {
         return Decode(bytes.data(), bytes.size(), std::move(name));
     }
@@ -56,21 +57,21 @@ struct DrawQuad {
     Vector2 corners[4];
     // Per-point texture coordinates (normalised, v down) in place of `uv`: mesh triangles.
     std::optional<std::array<Vector2, 4>> cornerUv;
-    Color color = Color::White();            // multiplies the texture (straight alpha)
+    Color color = Color::White();  // multiplies the texture (straight alpha)
     // After tinting, each pixel moves toward lighten's colour by lighten.a (0: unchanged).
     Color lighten{1, 1, 1, 0};
-    std::optional<Rect> clip;                // screen pixels; nothing outside it is drawn
+    std::optional<Rect> clip;  // screen pixels; nothing outside it is drawn
     DrawMaterial material = DrawMaterial::Default;
-    std::int32_t sortingLayer = 0;           // kept for inspection; the list is already ordered
+    std::int32_t sortingLayer = 0;  // kept for inspection; the list is already ordered
     std::int32_t sortingOrder = 0;
-    std::int64_t sourceId = 0;               // instance id of the producing object (tests)
+    std::int64_t sourceId = 0;  // instance id of the producing object (tests)
 };
 
 struct DrawText {
     std::string text;
     std::string font;
     int size = 0;
-    Rect rect;                 // screen pixels
+    Rect rect;  // screen pixels
     Color color = Color::White();
     std::optional<Rect> clip;
     std::int64_t sourceId = 0;

@@ -25,8 +25,8 @@ void MeshRenderer::AppendQuads(DrawContext& ctx) const {
             if (i[0] >= count || i[1] >= count || i[2] >= count) {
                 if (!m_WarnedIndex) {
                     m_WarnedIndex = true;
-                    Log::Warning("MeshRenderer of ", gameObject()->name, ": triangle names vertex beyond ", count,
-                                 "; skipped");
+                    Log::Warning("MeshRenderer of ", gameObject()->name, ": triangle names vertex beyond ",
+                                 count, "; skipped");
                 }
                 continue;
             }

@@ -21,8 +21,8 @@ struct Mesh {
         std::vector<std::uint32_t> triangles;    // three vertex indices per triangle
     };
     std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;       // one per vertex; missing ones read (0, 0)
-    std::vector<Color> colors;     // one per vertex; missing ones read white
+    std::vector<Vector2> uv;    // one per vertex; missing ones read (0, 0)
+    std::vector<Color> colors;  // one per vertex; missing ones read white
     std::vector<SubMesh> subMeshes;
 
     void Clear() {

@@ -11,7 +11,9 @@ void ParticleSystem::Awake() {
     if (settings.playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Play() {
     if (!m_Emitting) m_RandomState = settings.randomSeed ? settings.randomSeed : 1;
@@ -50,7 +52,9 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         const float angle = (90.0f + (NextRandom() - 0.5f) * settings.spreadAngle) * DEG;
         const float speed = settings.startSpeed;
-        m_Particles.push_back({origin, {std::cos(angle) * speed, std::sin(angle) * speed}, 0,
+        m_Particles.push_back({origin,
+                               {std::cos(angle) * speed, std::sin(angle) * speed},
+                               0,
                                std::max(settings.startLifetime, 1e-4f)});
     }
 }
@@ -119,13 +123,16 @@ void ParticleSystem::AppendQuads(DrawContext& ctx) const {
     const std::shared_ptr<const Texture> none;
     const std::shared_ptr<const Texture>& texture = settings.sprite ? settings.sprite->texture() : none;
     ForEachQuad([&](Vector2 pos, float half, Color c) {
-        const Vector2 local[4] = {{pos.x - half, pos.y + half}, {pos.x + half, pos.y + half},
-                                  {pos.x + half, pos.y - half}, {pos.x - half, pos.y - half}};
+        const Vector2 local[4] = {{pos.x - half, pos.y + half},
+                                  {pos.x + half, pos.y + half},
+                                  {pos.x + half, pos.y - half},
+                                  {pos.x - half, pos.y - half}};
         ctx.AddQuad(*this, m, local, texture, uv, c * tint, lighten);
     });
 }
 
-void ParticleSystem::AppendCanvasQuads(DrawList& list, Vector2 screenPoint, float scale, std::optional<Rect> clip) const {
+void ParticleSystem::AppendCanvasQuads(DrawList& list, Vector2 screenPoint, float scale,
+                                       std::optional<Rect> clip) const {
     const Color tint = MaterialTint();
     const Color lighten = MaterialLighten();
     const Rect uv = settings.sprite ? settings.sprite->uvRect() : Rect{0, 0, 1, 1};

@@ -22,20 +22,20 @@
 namespace engine {
 
 struct ParticleSettings {
-    float duration = 1;           // seconds of one emission cycle
+    float duration = 1;  // seconds of one emission cycle
     bool looping = false;
     bool playOnAwake = true;
-    float startLifetime = 1;      // seconds
-    float startSpeed = 1;         // units per second
-    float startSize = 0.1f;       // units; the size at birth, lerped to endSize
+    float startLifetime = 1;  // seconds
+    float startSpeed = 1;     // units per second
+    float startSize = 0.1f;   // units; the size at birth, lerped to endSize
     float endSize = 0.1f;
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
-    float emissionRate = 10;      // particles per second
-    int burstCount = 0;           // particles at the start of each cycle
+    float emissionRate = 10;  // particles per second
+    int burstCount = 0;       // particles at the start of each cycle
     int maxParticles = 100;
-    float spreadAngle = 360;      // degrees around the emitter's up direction
-    Vector2 gravity{0, 0};        // units per second squared
+    float spreadAngle = 360;               // degrees of launch directions about straight up (+y)
+    Vector2 gravity{0, 0};                 // units per second squared
     std::shared_ptr<const Sprite> sprite;  // none: solid squares
     std::uint32_t randomSeed = 1;          // the same seed gives the same particles
     bool drawOnCanvas = false;
@@ -66,6 +66,7 @@ public:
     // Advances the system by `dt` seconds (the frame's Update does this with Time::deltaTime()).
     void Simulate(float dt);
 
+    // The box of the live particles (for a canvas system, in canvas units about the emitter).
     Bounds bounds() const override;
     void AppendQuads(DrawContext& context) const override;
     // Canvas systems: appends the particles with the emitter at `screenPoint` (pixels, origin

@@ -10,13 +10,15 @@
 
 namespace engine {
 
-bool SavePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width, int height) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+bool SavePng(const std::filesystem::path& path, const std::vector<std::uint8_t>& rgba, int width,
+             int height) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         Log::Error("SavePng ", path.string(), ": ", rgba.size(), " bytes for ", width, "x", height);
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width,
+                                                              height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         Log::Error("SavePng ", path.string(), ": ", SDL_GetError());
         return false;
@@ -33,7 +35,8 @@ std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& path) {
         Log::Warning("LoadImageFile: cannot open ", path.string());
         return nullptr;
     }
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     return Texture::Decode(bytes, path.filename().string());
 }
 

@@ -50,7 +50,9 @@ void RenderSystem::SetBackend(std::shared_ptr<Renderer> backend) {
     if (s.backend && !s.hook) s.hook = FrameLoop::AddHook(FramePhase::Render, [] { RenderFrame(); });
 }
 
-Renderer* RenderSystem::backend() { return S().backend.get(); }
+Renderer* RenderSystem::backend() {
+    return S().backend.get();
+}
 
 EventToken RenderSystem::AddOverlayProducer(int order, Producer producer) {
     if (!producer) return 0;
@@ -79,8 +81,10 @@ void RenderSystem::BuildFrame(DrawList& list) {
         DrawContext context(list, camera->view());
         auto& sorted = s.scratch;
         sorted.clear();
-        for (const RendererComponent* r : RendererComponent::Drawing()) sorted.emplace_back(r->sortingKey(), r);
-        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const RendererComponent* r : RendererComponent::Drawing())
+            sorted.emplace_back(r->sortingKey(), r);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& entry : sorted) {
             const RendererComponent* renderer = entry.second;
             Guarded("a renderer", [&] { renderer->AppendQuads(context); });
@@ -101,7 +105,9 @@ void RenderSystem::RenderFrame() {
     Guarded("the backend", [&] { backend->Render(s.last); });
 }
 
-const DrawList& RenderSystem::lastFrame() { return S().last; }
+const DrawList& RenderSystem::lastFrame() {
+    return S().last;
+}
 
 void RenderSystem::Reset() {
     State& s = S();

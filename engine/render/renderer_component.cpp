@@ -44,7 +44,8 @@ DrawQuad& DrawContext::Push(const RendererComponent& source, const Vector2 p[4],
 }
 
 void DrawContext::AddQuad(const RendererComponent& source, const Matrix2D& m, const Vector2 local[4],
-                          const std::shared_ptr<const Texture>& texture, Rect uv, Color color, Color lighten) {
+                          const std::shared_ptr<const Texture>& texture, Rect uv, Color color,
+                          Color lighten) {
     Vector2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = m.MultiplyPoint(local[i]);
     if (OffScreen(p)) return;
@@ -72,9 +73,13 @@ RendererComponent::RendererComponent(const RendererComponent& other)
       m_Sequence(++g_NextSequence),
       m_Properties(other.m_Properties) {}
 
-RendererComponent::~RendererComponent() { Unlist(); }
+RendererComponent::~RendererComponent() {
+    Unlist();
+}
 
-const std::vector<RendererComponent*>& RendererComponent::Drawing() { return DrawingList(); }
+const std::vector<RendererComponent*>& RendererComponent::Drawing() {
+    return DrawingList();
+}
 
 void RendererComponent::OnEnable() {
     if (m_DrawIndex >= 0) return;
@@ -83,7 +88,9 @@ void RendererComponent::OnEnable() {
     list.push_back(this);
 }
 
-void RendererComponent::OnDisable() { Unlist(); }
+void RendererComponent::OnDisable() {
+    Unlist();
+}
 
 void RendererComponent::Unlist() {
     if (m_DrawIndex < 0) return;
@@ -139,7 +146,8 @@ Color RendererComponent::MaterialTint() const {
 
 Color RendererComponent::MaterialLighten() const {
     if (const Property* p = FindProperty(LIGHTNESS_COLOR); p && p->isColor) return p->value;
-    if (const Property* p = FindProperty(LIGHTNESS); p && !p->isColor) return {1, 1, 1, mathf::Clamp01(p->value.r)};
+    if (const Property* p = FindProperty(LIGHTNESS); p && !p->isColor)
+        return {1, 1, 1, mathf::Clamp01(p->value.r)};
     return {1, 1, 1, 0};
 }
 

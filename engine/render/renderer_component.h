@@ -36,8 +36,13 @@ struct WorldView {
     }
     // The affine map from a renderer's local space to screen pixels.
     Matrix2D PixelMatrix(const Matrix2D& localToWorld) const {
-        const Matrix2D toPixels{pixelsPerUnit, 0, 0, -pixelsPerUnit, width * 0.5f - center.x * pixelsPerUnit,
-                                height * 0.5f + center.y * pixelsPerUnit, 0};
+        const Matrix2D toPixels{pixelsPerUnit,
+                                0,
+                                0,
+                                -pixelsPerUnit,
+                                width * 0.5f - center.x * pixelsPerUnit,
+                                height * 0.5f + center.y * pixelsPerUnit,
+                                0};
         return toPixels * localToWorld;
     }
 };
@@ -58,12 +63,13 @@ public:
                  const std::shared_ptr<const Texture>& texture, Rect uv, Color color, Color lighten);
     // A textured triangle with per-point texture coordinates.
     void AddTriangle(const RendererComponent& source, const Matrix2D& toPixels, const Vector2 local[3],
-                     const Vector2 uv[3], const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
+                     const Vector2 uv[3], const std::shared_ptr<const Texture>& texture, Color color,
+                     Color lighten);
 
 private:
     bool OffScreen(const Vector2 p[4]) const;
-    DrawQuad& Push(const RendererComponent& source, const Vector2 p[4], const std::shared_ptr<const Texture>& texture,
-                   Color color, Color lighten);
+    DrawQuad& Push(const RendererComponent& source, const Vector2 p[4],
+                   const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
     DrawList& m_List;
     WorldView m_View;
 };

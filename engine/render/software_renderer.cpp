@@ -7,7 +7,9 @@
 
 namespace engine {
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(mathf::Clamp01(v) * 255.0f));
+}
 
 struct Premultiplied {
     float r, g, b, a;
@@ -18,27 +20,35 @@ Premultiplied Sample(const Texture& t, float u, float v, TextureFilter filter) {
     auto texel = [&](int x, int y) {
         x = std::clamp(x, 0, t.width - 1);
         y = std::clamp(y, 0, t.height - 1);
-        const std::uint8_t* p = t.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(t.width) + x) * 4;
+        const std::uint8_t* p =
+            t.rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(t.width) + x) * 4;
         const float a = p[3] / 255.0f;
         return Premultiplied{p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a};
     };
     const float fx = u * static_cast<float>(t.width), fy = v * static_cast<float>(t.height);
-    if (filter == TextureFilter::Nearest) return texel(static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
+    if (filter == TextureFilter::Nearest)
+        return texel(static_cast<int>(std::floor(fx)), static_cast<int>(std::floor(fy)));
     const float sx = fx - 0.5f, sy = fy - 0.5f;
     const float x0f = std::floor(sx), y0f = std::floor(sy);
     const float ax = sx - x0f, ay = sy - y0f;
     const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
-    const Premultiplied a = texel(x0, y0), b = texel(x0 + 1, y0), c = texel(x0, y0 + 1), d = texel(x0 + 1, y0 + 1);
+    const Premultiplied a = texel(x0, y0), b = texel(x0 + 1, y0), c = texel(x0, y0 + 1),
+                        d = texel(x0 + 1, y0 + 1);
     auto mix = [&](float pa, float pb, float pc, float pd) {
         return (pa * (1 - ax) + pb * ax) * (1 - ay) + (pc * (1 - ax) + pd * ax) * ay;
     };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
 // Pixels whose centres lie in [lo, hi).
-int FirstPixel(float lo) { return static_cast<int>(std::ceil(lo - 0.5f)); }
+int FirstPixel(float lo) {
+    return static_cast<int>(std::ceil(lo - 0.5f));
+}
 
-float Edge(Vector2 a, Vector2 b, Vector2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+float Edge(Vector2 a, Vector2 b, Vector2 p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
 }  // namespace
 
 void SoftwareRenderer::Render(const DrawList& list) {
@@ -50,9 +60,10 @@ void SoftwareRenderer::Render(const DrawList& list) {
         m_Height = h;
         m_Pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     }
-    const std::uint8_t clear[4] = {ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b),
-                                   ToByte(list.clearColor.a)};
-    for (size_t i = 0; i < m_Pixels.size(); i += 4) std::copy(clear, clear + 4, m_Pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    const std::uint8_t clear[4] = {ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                                   ToByte(list.clearColor.b), ToByte(list.clearColor.a)};
+    for (size_t i = 0; i < m_Pixels.size(); i += 4)
+        std::copy(clear, clear + 4, m_Pixels.begin() + static_cast<std::ptrdiff_t>(i));
 
     for (const DrawQuad& q : list.quads) {
         PixelRange range{0, 0, m_Width, m_Height};
@@ -64,8 +75,9 @@ void SoftwareRenderer::Render(const DrawList& list) {
         }
         if (range.x0 >= range.x1 || range.y0 >= range.y1) continue;
         if (q.color.a <= 0) continue;
-        if (q.texture && (q.texture->width <= 0 || q.texture->rgba.size() <
-                                                     static_cast<size_t>(q.texture->width) * q.texture->height * 4))
+        if (q.texture &&
+            (q.texture->width <= 0 ||
+             q.texture->rgba.size() < static_cast<size_t>(q.texture->width) * q.texture->height * 4))
             continue;
         Fill(q, range);
     }
@@ -138,7 +150,8 @@ void SoftwareRenderer::FillTriangle(const DrawQuad& q, const PixelRange& range, 
             if (w0 < 0 || w1 < 0 || w2 < 0) continue;
             if ((w0 == 0 && !tl[0]) || (w1 == 0 && !tl[1]) || (w2 == 0 && !tl[2])) continue;
             const float b0 = w0 / area, b1 = w1 / area, b2 = w2 / area;
-            Shade(q, x, y, uv[0].x * b0 + uv[1].x * b1 + uv[2].x * b2, uv[0].y * b0 + uv[1].y * b1 + uv[2].y * b2);
+            Shade(q, x, y, uv[0].x * b0 + uv[1].x * b1 + uv[2].x * b2,
+                  uv[0].y * b0 + uv[1].y * b1 + uv[2].y * b2);
         }
     }
 }

@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 const std::array<std::string, 5>& Names() {
-    static const std::array<std::string, 5> names{"Background", "DecorationTile", "Shadows", "Default", "Sky"};
+    static const std::array<std::string, 5> names{"Background", "DecorationTile", "Shadows", "Default",
+                                                  "Sky"};
     return names;
 }
 constexpr int DEFAULT_ID = 3;
@@ -38,7 +39,11 @@ bool SortingLayer::Exists(std::string_view name) {
     return false;
 }
 
-int SortingLayer::DefaultId() { return DEFAULT_ID; }
-int SortingLayer::Count() { return static_cast<int>(Names().size()); }
+int SortingLayer::DefaultId() {
+    return DEFAULT_ID;
+}
+int SortingLayer::Count() {
+    return static_cast<int>(Names().size());
+}
 
 }  // namespace engine

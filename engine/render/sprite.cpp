@@ -20,15 +20,16 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
     clipped.width = std::clamp(rect.x + rect.width, 0.0f, tw) - clipped.x;
     clipped.height = std::clamp(rect.y + rect.height, 0.0f, th) - clipped.y;
     if (!(clipped.width > 0) || !(clipped.height > 0)) {
-        Log::Warning("Sprite '", name, "': rectangle (", rect.x, ", ", rect.y, ", ", rect.width, ", ", rect.height,
-                     ") lies outside its ", texture->width, "x", texture->height, " texture");
+        Log::Warning("Sprite '", name, "': rectangle (", rect.x, ", ", rect.y, ", ", rect.width, ", ",
+                     rect.height, ") lies outside its ", texture->width, "x", texture->height, " texture");
         return nullptr;
     }
     if (!(clipped == rect))
         Log::Warning("Sprite '", name, "': rectangle clipped to its ", texture->width, "x", texture->height,
                      " texture");
     if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) {
-        Log::Warning("Sprite '", name, "': pixels per unit ", pixelsPerUnit, " replaced by ", DEFAULT_PIXELS_PER_UNIT);
+        Log::Warning("Sprite '", name, "': pixels per unit ", pixelsPerUnit, " replaced by ",
+                     DEFAULT_PIXELS_PER_UNIT);
         pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
     }
     SpriteBorder b{std::max(0.0f, border.left), std::max(0.0f, border.bottom), std::max(0.0f, border.right),
@@ -58,8 +59,9 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
 
 std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, Vector2 pivot,
                                              float pixelsPerUnit, std::string name) {
-    const Rect whole = texture ? Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)}
-                               : Rect{};
+    const Rect whole =
+        texture ? Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)}
+                : Rect{};
     return Create(std::move(texture), whole, pivot, pixelsPerUnit, {}, std::move(name));
 }
 
@@ -74,11 +76,14 @@ Rect Sprite::uvRect() const {
 }
 
 namespace {
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Andrew's monotone chain; collinear points are dropped. Counter-clockwise.
 std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
-    std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     points.erase(std::unique(points.begin(), points.end()), points.end());
     if (points.size() < 3) return points;
     std::vector<Vector2> hull(points.size() * 2);
@@ -109,7 +114,8 @@ const std::vector<Vector2>& Sprite::Outline() const {
     std::vector<Vector2> corners;
     for (int y = y0; y < y1; ++y) {
         int first = -1, last = -1;
-        const std::uint8_t* row = tex.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(tex.width) * 4;
+        const std::uint8_t* row =
+            tex.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(tex.width) * 4;
         for (int x = x0; x < x1; ++x)
             if (row[static_cast<size_t>(x) * 4 + 3] > 0) {
                 if (first < 0) first = x;
@@ -129,8 +135,8 @@ const std::vector<Vector2>& Sprite::Outline() const {
     return *m_Outline;
 }
 
-std::shared_ptr<const Sprite> SpriteSheet::Add(const std::string& name, Rect rect, Vector2 pivot, float pixelsPerUnit,
-                                               SpriteBorder border) {
+std::shared_ptr<const Sprite> SpriteSheet::Add(const std::string& name, Rect rect, Vector2 pivot,
+                                               float pixelsPerUnit, SpriteBorder border) {
     auto sprite = Sprite::Create(m_Texture, rect, pivot, pixelsPerUnit, border, name);
     if (sprite) m_Sprites.insert_or_assign(name, sprite);
     return sprite;

@@ -37,7 +37,8 @@ public:
                                                 float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT,
                                                 SpriteBorder border = {}, std::string name = {});
     // The whole texture.
-    static std::shared_ptr<const Sprite> Create(std::shared_ptr<const Texture> texture, Vector2 pivot = {0.5f, 0.5f},
+    static std::shared_ptr<const Sprite> Create(std::shared_ptr<const Texture> texture,
+                                                Vector2 pivot = {0.5f, 0.5f},
                                                 float pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT,
                                                 std::string name = {});
 

@@ -20,8 +20,9 @@ Bounds SpriteRenderer::bounds() const {
     const float z = m.tz;
     if (!m_Sprite) return {{m.tx, m.ty, z}, {}};
     const Rect r = localRect();
-    const Vector2 pts[4] = {m.MultiplyPoint(Vector2{r.xMin(), r.yMin()}), m.MultiplyPoint(Vector2{r.xMax(), r.yMin()}),
-                            m.MultiplyPoint(Vector2{r.xMax(), r.yMax()}), m.MultiplyPoint(Vector2{r.xMin(), r.yMax()})};
+    const Vector2 pts[4] = {
+        m.MultiplyPoint(Vector2{r.xMin(), r.yMin()}), m.MultiplyPoint(Vector2{r.xMax(), r.yMin()}),
+        m.MultiplyPoint(Vector2{r.xMax(), r.yMax()}), m.MultiplyPoint(Vector2{r.xMin(), r.yMax()})};
     return Bounds::Enclosing(pts, pts + 4, z);
 }
 
@@ -33,8 +34,8 @@ struct Piece {
     float u0, v0, u1, v1;
 };
 
-void Emit(DrawContext& ctx, const SpriteRenderer& r, const Matrix2D& m, const Piece& p, bool flip, Color color,
-          Color lighten) {
+void Emit(DrawContext& ctx, const SpriteRenderer& r, const Matrix2D& m, const Piece& p, bool flip,
+          Color color, Color lighten) {
     if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
     const float s = flip ? -1.0f : 1.0f;
     const Vector2 local[4] = {{s * p.x0, p.y1}, {s * p.x1, p.y1}, {s * p.x1, p.y0}, {s * p.x0, p.y0}};
@@ -52,7 +53,8 @@ void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
     const Rect uv = m_Sprite->uvRect();
 
     if (m_DrawMode == SpriteDrawMode::Simple) {
-        Emit(ctx, *this, m, {dst.xMin(), dst.yMin(), dst.xMax(), dst.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax()}, m_FlipX,
+        Emit(ctx, *this, m,
+             {dst.xMin(), dst.yMin(), dst.xMax(), dst.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax()}, m_FlipX,
              tint, lighten);
         return;
     }
@@ -79,8 +81,8 @@ void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
         const float vs[4] = {uv.yMax(), uv.yMax() - b.bottom / th, uv.y + b.top / th, uv.y};  // bottom to top
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                Emit(ctx, *this, m, {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]}, m_FlipX,
-                     tint, lighten);
+                Emit(ctx, *this, m, {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]},
+                     m_FlipX, tint, lighten);
         return;
     }
 
@@ -100,7 +102,8 @@ void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
                 static bool warned = false;
                 if (!warned) {
                     warned = true;
-                    Log::Warning("SpriteRenderer: tiling of ", gameObject()->name, " cut to ", MAX_TILES, " tiles");
+                    Log::Warning("SpriteRenderer: tiling of ", gameObject()->name, " cut to ", MAX_TILES,
+                                 " tiles");
                 }
                 return;
             }

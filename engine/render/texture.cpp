@@ -12,7 +12,8 @@ namespace {
 std::atomic<std::uint64_t> g_NextTextureId{0};
 }
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba, std::string name) {
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
+                                         std::string name) {
     if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) {
         Log::Error("Texture '", name, "': size ", width, "x", height, " refused");
         return nullptr;
@@ -60,8 +61,8 @@ std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* bytes, std::size_t 
         SDL_LockSurface(surface);
         const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
         for (int y = 0; y < surface->h; ++y)
-            std::memcpy(rgba.data() + row * static_cast<size_t>(y), pixels + static_cast<size_t>(surface->pitch) * y,
-                        row);
+            std::memcpy(rgba.data() + row * static_cast<size_t>(y),
+                        pixels + static_cast<size_t>(surface->pitch) * y, row);
         SDL_UnlockSurface(surface);
         texture = Create(surface->w, surface->h, std::move(rgba), std::move(name));
     } else {

@@ -23,9 +23,13 @@ void TextInput::Stop() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
-std::vector<TextInputEvent> TextInput::Take() { return std::exchange(s_Queue, {}); }
+std::vector<TextInputEvent> TextInput::Take() {
+    return std::exchange(s_Queue, {});
+}
 
-void TextInput::Push(TextInputEvent event) { s_Queue.push_back(std::move(event)); }
+void TextInput::Push(TextInputEvent event) {
+    s_Queue.push_back(std::move(event));
+}
 
 void TextInput::Reset() {
     s_Active = false;
@@ -40,7 +44,9 @@ constexpr int PINCH_B = 2;
 constexpr float PINCH_MIN_PIXELS = 4;
 
 // Half the vector between the two pinch fingers after a horizontal travel of `dx`.
-Vector2 PinchSpread(float dx) { return {std::max(PINCH_MIN_PIXELS, Window::PINCH_START_PIXELS + dx), 0}; }
+Vector2 PinchSpread(float dx) {
+    return {std::max(PINCH_MIN_PIXELS, Window::PINCH_START_PIXELS + dx), 0};
+}
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
@@ -48,8 +54,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         Log::Error("Window: cannot initialise video: ", SDL_GetError());
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Log::Error("Window: cannot open a ", width, "x", height, " window: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -169,7 +175,8 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_TEXTINPUT:
             if (TextInput::active()) TextInput::Push({TextInputEvent::Kind::Text, e.text.text});
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -50,8 +50,9 @@ private:
 
 class Window {
 public:
-    static constexpr float WHEEL_PINCH_PIXELS = 40;   // finger travel per wheel step, each finger
-    static constexpr float PINCH_START_PIXELS = 60;   // half the distance between the fingers at a pinch's start
+    static constexpr float WHEEL_PINCH_PIXELS = 40;  // finger travel per wheel step, each finger
+    static constexpr float PINCH_START_PIXELS =
+        60;  // half the distance between the fingers at a pinch's start
 
     // Opens a window (initialising SDL video); nullptr (logged) when no window can be made.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height);

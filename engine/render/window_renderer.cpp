@@ -11,15 +11,20 @@
 
 namespace engine {
 namespace {
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-int FirstPixel(float lo) { return static_cast<int>(std::ceil(lo - 0.5f)); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+int FirstPixel(float lo) {
+    return static_cast<int>(std::ceil(lo - 0.5f));
+}
 constexpr int EVICT_EVERY_FRAMES = 120;
 }  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(Window& window) {
     SDL_Renderer* r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED);
     if (!r) {
-        Log::Warning("WindowRenderer: no accelerated renderer (", SDL_GetError(), "); using SDL's software renderer");
+        Log::Warning("WindowRenderer: no accelerated renderer (", SDL_GetError(),
+                     "); using SDL's software renderer");
         r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
@@ -68,7 +73,8 @@ SDL_Texture* WindowRenderer::Get(const std::shared_ptr<const Texture>& texture, 
                 pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
             } else {
                 const float g = 0.299f * pixels[i] + 0.587f * pixels[i + 1] + 0.114f * pixels[i + 2];
-                pixels[i] = pixels[i + 1] = pixels[i + 2] = static_cast<std::uint8_t>(std::lround(std::min(g, 255.0f)));
+                pixels[i] = pixels[i + 1] = pixels[i + 2] =
+                    static_cast<std::uint8_t>(std::lround(std::min(g, 255.0f)));
             }
         }
         data = &pixels;
@@ -86,8 +92,8 @@ SDL_Texture* WindowRenderer::Get(const std::shared_ptr<const Texture>& texture, 
 
 void WindowRenderer::Render(const DrawList& list) {
     if (++m_Frame % EVICT_EVERY_FRAMES == 0) DropExpired();
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g), ToByte(list.clearColor.b),
-                           ToByte(list.clearColor.a));
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                           ToByte(list.clearColor.b), ToByte(list.clearColor.a));
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_RenderClear(m_Renderer);
 
@@ -102,14 +108,16 @@ void WindowRenderer::Render(const DrawList& list) {
         } else {
             SDL_RenderSetClipRect(m_Renderer, nullptr);
         }
-        SDL_RenderGeometry(m_Renderer, batchTexture, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
+        SDL_RenderGeometry(m_Renderer, batchTexture, batch.data(), static_cast<int>(batch.size()), nullptr,
+                           0);
         batch.clear();
     };
     auto sameClip = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
         if (a.has_value() != b.has_value()) return false;
         return !a || (a->x == b->x && a->y == b->y && a->w == b->w && a->h == b->h);
     };
-    auto add = [&](SDL_Texture* texture, const std::optional<SDL_Rect>& clip, const DrawQuad& q, const SDL_Color& c) {
+    auto add = [&](SDL_Texture* texture, const std::optional<SDL_Rect>& clip, const DrawQuad& q,
+                   const SDL_Color& c) {
         if (texture != batchTexture || !sameClip(clip, batchClip)) {
             flush();
             batchTexture = texture;
@@ -139,22 +147,26 @@ void WindowRenderer::Render(const DrawList& list) {
         }
         const float la = std::clamp(q.lighten.a, 0.0f, 1.0f);
         if (!q.texture) {
-            const Color c{q.color.r + (q.lighten.r - q.color.r) * la, q.color.g + (q.lighten.g - q.color.g) * la,
+            const Color c{q.color.r + (q.lighten.r - q.color.r) * la,
+                          q.color.g + (q.lighten.g - q.color.g) * la,
                           q.color.b + (q.lighten.b - q.color.b) * la, q.color.a};
             add(nullptr, clip, q, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
             continue;
         }
-        SDL_Texture* texture = Get(q.texture, q.material == DrawMaterial::Grayscale ? Variant::Gray : Variant::Normal);
+        SDL_Texture* texture =
+            Get(q.texture, q.material == DrawMaterial::Grayscale ? Variant::Gray : Variant::Normal);
         if (!texture) continue;
         const float keep = 1 - la;
         add(texture, clip, q,
-            {ToByte(q.color.r * keep), ToByte(q.color.g * keep), ToByte(q.color.b * keep), ToByte(q.color.a)});
+            {ToByte(q.color.r * keep), ToByte(q.color.g * keep), ToByte(q.color.b * keep),
+             ToByte(q.color.a)});
         if (la > 0) {
             // Adds lighten.rgb * lighten.a where the texture is opaque: together with the first
             // pass the colour moves toward lighten.rgb by lighten.a.
             if (SDL_Texture* silhouette = Get(q.texture, Variant::Silhouette))
                 add(silhouette, clip, q,
-                    {ToByte(q.lighten.r * la), ToByte(q.lighten.g * la), ToByte(q.lighten.b * la), ToByte(q.color.a)});
+                    {ToByte(q.lighten.r * la), ToByte(q.lighten.g * la), ToByte(q.lighten.b * la),
+                     ToByte(q.color.a)});
         }
     }
     flush();

@@ -24,10 +24,10 @@ TEST_F(CameraTest, WorldAndScreenPointsConvertBothWays) {
         Vector3 screen;
     };
     const Case cases[] = {
-        {5, {2, -1, 0}, {100, 50, 10}},       // the camera's centre is the screen's
-        {5, {3, 0, 0}, {110, 60, 10}},        // 10 pixels per unit, y up
-        {5, {-8, -6, 0}, {0, 0, 10}},         // bottom-left corner
-        {2.5f, {3, 0, 2}, {120, 70, 12}},     // half the size: twice the pixels per unit
+        {5, {2, -1, 0}, {100, 50, 10}},    // the camera's centre is the screen's
+        {5, {3, 0, 0}, {110, 60, 10}},     // 10 pixels per unit, y up
+        {5, {-8, -6, 0}, {0, 0, 10}},      // bottom-left corner
+        {2.5f, {3, 0, 2}, {120, 70, 12}},  // half the size: twice the pixels per unit
     };
     for (const Case& c : cases) {
         camera->SetOrthographicSize(c.size);
@@ -40,7 +40,8 @@ TEST_F(CameraTest, WorldAndScreenPointsConvertBothWays) {
 
 TEST_F(CameraTest, InvalidSizesAreIgnored) {
     Camera* camera = MakeCamera(4);
-    for (float bad : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         camera->SetOrthographicSize(bad);
         EXPECT_FLOAT_EQ(camera->orthographicSize(), 4) << bad;
     }

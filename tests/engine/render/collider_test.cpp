@@ -30,7 +30,8 @@ TEST_F(ColliderTest, TopmostDrawnColliderWinsAPointQuery) {
     BoxCollider2D* low = Box("low", "Default", 3);
     GameObject* parent = Box("parent", "Default", 20)->gameObject();
     parent->GetComponent<BoxCollider2D>()->SetEnabled(false);
-    BoxCollider2D* handle = Box("handle", "", 0, false, parent->transform());  // ranks by its parent's renderer
+    BoxCollider2D* handle =
+        Box("handle", "", 0, false, parent->transform());  // ranks by its parent's renderer
     Box("bare2", "", 0, false);
     // Two colliders sharing one renderer: the later-made is on top.
     auto* lowSecond = low->gameObject()->AddComponent<BoxCollider2D>();
@@ -82,8 +83,9 @@ TEST_F(ColliderTest, ShapesFollowOffsetAndTransform) {
         bool inside;
     };
     const Case cases[] = {
-        {box, {10, 3.9f}, true},  {box, {10, -0.1f}, false}, {box, {11.5f, 2}, false}, {box, {9, 2}, true},
-        {tri, {0.5f, 0.5f}, true}, {tri, {1.5f, 1.5f}, false}, {tri, {1, 1}, true},     {tri, {-0.1f, 1}, false},
+        {box, {10, 3.9f}, true}, {box, {10, -0.1f}, false}, {box, {11.5f, 2}, false},
+        {box, {9, 2}, true},     {tri, {0.5f, 0.5f}, true}, {tri, {1.5f, 1.5f}, false},
+        {tri, {1, 1}, true},     {tri, {-0.1f, 1}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.collider->OverlapPoint(c.point), c.inside)
@@ -99,14 +101,15 @@ TEST_F(ColliderTest, PolygonTakesTheOpaqueOutlineOfTheSprite) {
     auto* renderer = MakeSprite("tree", sprite, {5, 0});
     auto* poly = renderer->gameObject()->AddComponent<PolygonCollider2D>();
     EXPECT_FALSE(poly->points().empty());
-    EXPECT_TRUE(poly->OverlapPoint({5 - 0.3f, -0.3f}));   // opaque corner
+    EXPECT_TRUE(poly->OverlapPoint({5 - 0.3f, -0.3f}));    // opaque corner
     EXPECT_FALSE(poly->OverlapPoint({5 + 0.35f, 0.25f}));  // transparent corner
     EXPECT_TRUE(Physics2D::OverlapPoint({5 - 0.3f, -0.3f}));
     EXPECT_NEAR(poly->bounds().size().x, 1, 1e-4);
 
     // A collider rebuilt after the sprite changed takes the new outline; an invisible sprite
     // has none.
-    renderer->SetSprite(Sprite::Create(Texture::Create(10, 10, std::vector<std::uint8_t>(400, 0)), {0.5f, 0.5f}, 10));
+    renderer->SetSprite(
+        Sprite::Create(Texture::Create(10, 10, std::vector<std::uint8_t>(400, 0)), {0.5f, 0.5f}, 10));
     Destroy(poly);
     auto* rebuilt = renderer->gameObject()->AddComponent<PolygonCollider2D>();
     Frame();

@@ -57,8 +57,8 @@ protected:
         camera->SetOrthographicSize(size);
         return camera;
     }
-    static std::shared_ptr<engine::Texture> Solid(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                                  std::uint8_t a = 255) {
+    static std::shared_ptr<engine::Texture> Solid(int w, int h, std::uint8_t r, std::uint8_t g,
+                                                  std::uint8_t b, std::uint8_t a = 255) {
         std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
         for (size_t i = 0; i < px.size(); i += 4) {
             px[i] = r;
@@ -73,9 +73,10 @@ protected:
                                                              engine::Vector2 pivot = {0.5f, 0.5f}) {
         return engine::Sprite::Create(Solid(w, h, 255, 255, 255), pivot, ppu);
     }
-    static engine::SpriteRenderer* MakeSprite(const std::string& name, std::shared_ptr<const engine::Sprite> sprite,
-                                              engine::Vector2 at = {}, const char* layer = "Default", int order = 0,
-                                              engine::Transform* parent = nullptr) {
+    static engine::SpriteRenderer* MakeSprite(const std::string& name,
+                                              std::shared_ptr<const engine::Sprite> sprite,
+                                              engine::Vector2 at = {}, const char* layer = "Default",
+                                              int order = 0, engine::Transform* parent = nullptr) {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         go->transform()->SetLocalPosition({at.x, at.y, 0});
         auto* r = go->AddComponent<engine::SpriteRenderer>();

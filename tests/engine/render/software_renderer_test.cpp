@@ -34,8 +34,8 @@ void CompareGolden(const std::string& name, const SoftwareRenderer& r) {
             firstY = static_cast<int>(i / 4) / r.width();
         }
     }
-    EXPECT_EQ(bad, 0) << name << ": " << bad << " channels differ by more than " << TOLERANCE << " (worst " << worst
-                      << ", first at " << firstX << "," << firstY << ")";
+    EXPECT_EQ(bad, 0) << name << ": " << bad << " channels differ by more than " << TOLERANCE << " (worst "
+                      << worst << ", first at " << firstX << "," << firstY << ")";
 }
 
 class SoftwareRendererTest : public RenderTest {
@@ -80,14 +80,18 @@ TEST_F(SoftwareRendererTest, GoldenSpriteScene) {
 
     std::vector<std::uint8_t> ramp;
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) ramp.insert(ramp.end(), {static_cast<std::uint8_t>(x * 32), 80, static_cast<std::uint8_t>(255 - y * 60), 255});
-    auto* turned = MakeSprite("turned", Sprite::Create(Texture::Create(8, 4, ramp), {0.5f, 0.5f}, 8), {0.9f, 0.6f});
+        for (int x = 0; x < 8; ++x)
+            ramp.insert(ramp.end(), {static_cast<std::uint8_t>(x * 32), 80,
+                                     static_cast<std::uint8_t>(255 - y * 60), 255});
+    auto* turned =
+        MakeSprite("turned", Sprite::Create(Texture::Create(8, 4, ramp), {0.5f, 0.5f}, 8), {0.9f, 0.6f});
     turned->transform()->SetLocalEulerAngles({0, 0, 30});
     turned->transform()->SetLocalScale({0.8f, 0.8f, 1});
     turned->SetFlipX(true);
 
     auto frame = Checker(9, 3, {0.2f, 0.8f, 0.3f, 1}, {1, 1, 1, 1});
-    auto* sliced = MakeSprite("sliced", Sprite::Create(frame, {0, 0, 9, 9}, {0.5f, 0.5f}, 6, {3, 3, 3, 3}), {0.6f, -0.8f});
+    auto* sliced = MakeSprite("sliced", Sprite::Create(frame, {0, 0, 9, 9}, {0.5f, 0.5f}, 6, {3, 3, 3, 3}),
+                              {0.6f, -0.8f});
     sliced->SetDrawMode(SpriteDrawMode::Sliced);
     sliced->SetSize({2.4f, 1});
 

@@ -13,15 +13,16 @@ TEST_F(SortingTest, DrawListFollowsLayerThenOrderThenCreation) {
     auto recorder = Record();
     auto sprite = SolidSprite(10, 10);
     // Made in this order; expected drawing order in the comment.
-    auto* sky = MakeSprite("sky", sprite, {}, "Sky", -100);           // 7
-    auto* a = MakeSprite("a", sprite, {}, "Default", 5);               // 5
-    auto* shadow = MakeSprite("shadow", sprite, {}, "Shadows", 50);    // 3
-    auto* b = MakeSprite("b", sprite, {}, "Default", 5);               // 6: ties with a, made later
-    auto* deco = MakeSprite("deco", sprite, {}, "DecorationTile", 99); // 2
-    auto* low = MakeSprite("low", sprite, {}, "Default", -3);          // 4
-    auto* ground = MakeSprite("ground", sprite, {}, "Background", 0);  // 1
+    auto* sky = MakeSprite("sky", sprite, {}, "Sky", -100);             // 7
+    auto* a = MakeSprite("a", sprite, {}, "Default", 5);                // 5
+    auto* shadow = MakeSprite("shadow", sprite, {}, "Shadows", 50);     // 3
+    auto* b = MakeSprite("b", sprite, {}, "Default", 5);                // 6: ties with a, made later
+    auto* deco = MakeSprite("deco", sprite, {}, "DecorationTile", 99);  // 2
+    auto* low = MakeSprite("low", sprite, {}, "Default", -3);           // 4
+    auto* ground = MakeSprite("ground", sprite, {}, "Background", 0);   // 1
 
-    const std::vector<std::int64_t> expected{Id(ground), Id(deco), Id(shadow), Id(low), Id(a), Id(b), Id(sky)};
+    const std::vector<std::int64_t> expected{Id(ground), Id(deco), Id(shadow), Id(low),
+                                             Id(a),      Id(b),    Id(sky)};
     for (int frame = 0; frame < 3; ++frame) {  // ties never swap between frames
         Frame();
         EXPECT_EQ(recorder->SourceOrder(), expected) << "frame " << frame;

@@ -93,7 +93,8 @@ TEST_F(SpriteTest, SpriteCreationRepairsOrRefusesBadInput) {
 
 TEST_F(SpriteTest, SlicedSpriteKeepsBordersAndShrinksThemWhenTooSmall) {
     // 30x30 pixels at 10 per unit with 10-pixel borders, drawn 6 by 4 units about its centre.
-    auto sprite = Sprite::Create(Solid(30, 30, 255, 255, 255), {0, 0, 30, 30}, {0.5f, 0.5f}, 10, {10, 10, 10, 10});
+    auto sprite =
+        Sprite::Create(Solid(30, 30, 255, 255, 255), {0, 0, 30, 30}, {0.5f, 0.5f}, 10, {10, 10, 10, 10});
     auto* r = MakeSprite("s", sprite);
     r->SetDrawMode(SpriteDrawMode::Sliced);
     r->SetSize({6, 4});
@@ -175,8 +176,9 @@ TEST_F(SpriteTest, TexturesGetUniqueIdsAndBadPixelsAreRefused) {
     EXPECT_GT(b->id, a->id);
     EXPECT_EQ(Texture::Create(2, 2, std::vector<std::uint8_t>(15)), nullptr);
     EXPECT_EQ(Texture::Create(0, 4, {}), nullptr);
-    EXPECT_EQ(Texture::Create(Texture::MAX_SIZE + 1, 1, std::vector<std::uint8_t>((Texture::MAX_SIZE + 1) * 4)),
-              nullptr);
+    EXPECT_EQ(
+        Texture::Create(Texture::MAX_SIZE + 1, 1, std::vector<std::uint8_t>((Texture::MAX_SIZE + 1) * 4)),
+        nullptr);
     const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     EXPECT_EQ(Texture::Decode(garbage, "garbage"), nullptr);
     EXPECT_EQ(Texture::Decode(nullptr, 0, "empty"), nullptr);
