@@ -11,6 +11,13 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/core/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/png.h"
+#include "engine/render/render_system.h"
+#include "engine/render/software_renderer.h"
+#include "engine/render/window.h"
+#include "engine/render/window_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
@@ -20,6 +27,31 @@ namespace {
 using farm::app::Options;
 
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
+
+// The scene every load starts from: the main camera. The game's start-up adds the rest.
+void BuildScene() {
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
+    cameraObject->AddComponent<engine::Camera>();
+}
+
+// The last frame as a PNG. A window cannot be read back, so its last draw list is drawn again
+// by the software renderer.
+bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+    bool ok;
+    if (renderer.ReadPixels(pixels, w, h)) {
+        ok = engine::SaveScreenshot(renderer, path);
+    } else {
+        engine::SoftwareRenderer software;
+        software.Render(engine::RenderSystem::lastFrame());
+        ok = engine::SaveScreenshot(software, path);
+    }
+    if (ok) engine::Log::Info("farm: screenshot written to ", path);
+    else engine::Log::Error("farm: the screenshot could not be written to ", path);
+    return ok;
+}
 
 int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
@@ -35,23 +67,45 @@ int Run(const Options& options) {
     runtime.resourceRoot = FARM_RESOURCE_DIR;
     engine::Runtime::Install(runtime);
 
+    // A window, or the software renderer when headless (or when no window can be opened).
+    bool headless = options.headless;
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        window = engine::Window::Open("Farm", options.width, options.height);
+        if (!window) {
+            engine::Log::Warning("farm: no window could be opened; running headless");
+            headless = true;
+        }
+    }
+    std::shared_ptr<engine::Renderer> renderer;
+    if (window) renderer = engine::WindowRenderer::Create(*window);
+    if (!renderer) {
+        engine::Screen::Set(options.width, options.height, 0);
+        renderer = std::make_shared<engine::SoftwareRenderer>();
+    }
+    engine::RenderSystem::SetBackend(renderer);
+
     engine::Scene& scene = engine::Scene::Current();
-    scene.SetBuilder([] {});
+    scene.SetBuilder([] { BuildScene(); });
     scene.Load();
 
     // Headless runs step a fixed delta so that what they draw does not depend on the machine.
-    engine::Time::UseManualClock(options.headless);
+    engine::Time::UseManualClock(headless);
     const auto frameBudget = std::chrono::microseconds(1'000'000 / std::max(1, engine::Time::targetFrameRate()));
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto begin = std::chrono::steady_clock::now();
-        engine::FrameLoop::RunFrame(options.headless ? HEADLESS_DELTA : -1.0f);
+        if (window) window->PumpEvents();
+        engine::FrameLoop::RunFrame(headless ? HEADLESS_DELTA : -1.0f);
         if (engine::FrameLoop::quitRequested()) break;
-        if (!options.headless) std::this_thread::sleep_until(begin + frameBudget);
+        if (!headless) std::this_thread::sleep_until(begin + frameBudget);
     }
+    int status = 0;
+    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot)) status = 1;
     scene.Clear();
+    engine::RenderSystem::Reset();
     engine::Runtime::Shutdown();
     engine::DeviceStore::Current().Save();
-    return 0;
+    return status;
 }
 
 }  // namespace
