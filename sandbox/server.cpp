@@ -1,6 +1,7 @@
 #include "sandbox/server.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <thread>
 
@@ -64,6 +65,28 @@ private:
         m_Parser->body_limit(m_Context.maxRequestBytes);
         m_Parser->header_limit(static_cast<std::uint32_t>(std::min(m_Context.maxRequestBytes, MAX_HEADER_BYTES)));
         m_Stream.expires_after(m_Context.timeLimit);
+        http::async_read_header(m_Stream, m_Buffer, *m_Parser,
+                                beast::bind_front_handler(&HttpSession::OnHeader, shared_from_this()));
+    }
+
+    // A client that waits for "100 Continue" before sending its body (libcurl does for larger
+    // forms) is told to go on at once rather than after its own wait runs out.
+    void OnHeader(ErrorCode ec, std::size_t) {
+        if (ec) return OnRead(ec, 0);
+        const auto& header = m_Parser->get();
+        if (beast::iequals(header[http::field::expect], "100-continue") && !m_Parser->is_done()) {
+            m_Out = "HTTP/1.1 100 Continue\r\n\r\n";
+            asio::async_write(m_Stream, asio::buffer(m_Out), [self = shared_from_this()](ErrorCode writeEc, std::size_t) {
+                if (writeEc) return self->Close();
+                self->ReadBody();
+            });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
+        if (m_Parser->is_done()) return OnRead(ErrorCode(), 0);
         http::async_read(m_Stream, m_Buffer, *m_Parser, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
     }
 
@@ -71,13 +94,13 @@ private:
         if (ec == http::error::end_of_stream) return Close();
         if (ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow) {
             engine::Log::Warning("sandbox: request over the size limit refused");
-            return Send(RawResponse(413, "text/plain", "request too large", 17, true), true);
+            return Refuse(RawResponse(413, "text/plain", "request too large", 17, true));
         }
         if (ec == beast::error::timeout) return Close();
         if (ec) {
             if (ec.category() == http::make_error_code(http::error::bad_target).category()) {
                 engine::Log::Warning("sandbox: malformed request refused: ", ec.message());
-                return Send(RawResponse(400, "text/plain", "bad request", 11, true), true);
+                return Refuse(RawResponse(400, "text/plain", "bad request", 11, true));
             }
             return Close();
         }
@@ -140,6 +163,27 @@ private:
         });
     }
 
+    // Answers a request that is not read to its end, then reads and discards what the client
+    // still sends until it stops (or the time limit), so that closing does not reset the
+    // connection before the client has read the answer.
+    void Refuse(std::string raw) {
+        m_Out = std::move(raw);
+        m_Stream.expires_after(m_Context.timeLimit);
+        asio::async_write(m_Stream, asio::buffer(m_Out), [self = shared_from_this()](ErrorCode ec, std::size_t) {
+            if (ec) return self->Close();
+            ErrorCode ignored;
+            self->m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            self->Drain();
+        });
+    }
+
+    void Drain() {
+        m_Stream.async_read_some(asio::buffer(m_Scratch), [self = shared_from_this()](ErrorCode ec, std::size_t) {
+            if (ec) return self->Close();
+            self->Drain();
+        });
+    }
+
     void Close() {
         ErrorCode ignored;
         m_Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -151,6 +195,7 @@ private:
     std::optional<http::request_parser<http::string_body>> m_Parser;
     asio::steady_timer m_Timer;
     std::string m_Out;
+    std::array<char, 4096> m_Scratch;
     Context& m_Context;
 };
 

@@ -1,11 +1,10 @@
 // The local game server over real loopback sockets.
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -37,23 +36,35 @@ struct RawReply {
     std::string all;  // every byte received before the server closed
 };
 
-// Sends one raw request and reads until the server closes. A receive guard keeps a broken
-// server from hanging the test; it is no assertion on timing.
-RawReply Exchange(std::uint16_t port, const std::string& request) {
-    asio::io_context io;
-    tcp::socket socket(io);
-    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    timeval guard{30, 0};
-    setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
-    asio::write(socket, asio::buffer(request));
-    RawReply reply;
-    boost::system::error_code ec;
-    char chunk[4096];
-    for (;;) {
-        const std::size_t n = socket.read_some(asio::buffer(chunk), ec);
-        reply.all.append(chunk, n);
-        if (ec) break;
+// Runs the started operations to their end. The guard only bounds a failure (a server that
+// never answers must not hang the test); it asserts nothing about speed.
+void RunGuarded(asio::io_context& io) {
+    io.restart();
+    io.run_for(std::chrono::seconds(30));
+    if (!io.stopped()) {
+        ADD_FAILURE() << "no answer from the server";
+        io.stop();
     }
+}
+
+// Everything the server sends until it closes the connection.
+std::string ReadToEnd(asio::io_context& io, tcp::socket& socket) {
+    std::string all;
+    std::array<char, 4096> chunk;
+    std::function<void()> next = [&] {
+        socket.async_read_some(asio::buffer(chunk), [&](boost::system::error_code ec, std::size_t n) {
+            all.append(chunk.data(), n);
+            if (!ec) next();
+        });
+    };
+    next();
+    RunGuarded(io);
+    return all;
+}
+
+RawReply Split(std::string all) {
+    RawReply reply;
+    reply.all = std::move(all);
     const std::size_t split = reply.all.find("\r\n\r\n");
     if (split != std::string::npos) {
         reply.head = reply.all.substr(0, split);
@@ -61,6 +72,16 @@ RawReply Exchange(std::uint16_t port, const std::string& request) {
         if (reply.head.rfind("HTTP/1.1 ", 0) == 0) reply.status = static_cast<unsigned>(std::stoi(reply.head.substr(9, 3)));
     }
     return reply;
+}
+
+// Sends one raw request and reads until the server closes.
+RawReply Exchange(std::uint16_t port, const std::string& request) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    boost::system::error_code ec;  // a server that refuses early may stop reading
+    asio::write(socket, asio::buffer(request), ec);
+    return Split(ReadToEnd(io, socket));
 }
 
 RawReply Get(std::uint16_t port, const std::string& target) {
@@ -71,6 +92,24 @@ RawReply Post(std::uint16_t port, const std::string& target, const std::string& 
               const std::string& contentType = "application/x-www-form-urlencoded") {
     return Exchange(port, "POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
                               contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+}
+
+// A form upload that sends its body only after the server's "100 Continue", as libcurl does.
+RawReply PostAfterContinue(std::uint16_t port, const std::string& target, const std::string& body) {
+    asio::io_context io;
+    tcp::socket socket(io);
+    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+    asio::write(socket, asio::buffer("POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                     "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
+                                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+    asio::streambuf interim;
+    boost::system::error_code readEc = asio::error::timed_out;
+    asio::async_read_until(socket, interim, "\r\n\r\n", [&](boost::system::error_code ec, std::size_t) { readEc = ec; });
+    RunGuarded(io);
+    const std::string head(asio::buffers_begin(interim.data()), asio::buffers_end(interim.data()));
+    if (readEc || head.rfind("HTTP/1.1 100", 0) != 0) return {};
+    asio::write(socket, asio::buffer(body));
+    return Split(ReadToEnd(io, socket));
 }
 
 json::object AsObject(const std::string& text) {
@@ -279,7 +318,7 @@ TEST_F(SandboxTest, ClientStateIsKeptAcrossRestartsAndBrokenUploadsAreRefused) {
         std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
         form += escaped;
     }
-    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), form).body).at("status"), true);
+    EXPECT_EQ(AsObject(PostAfterContinue(m_Http, Signed("save_settings=1"), form).body).at("status"), true);
     EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7Bbroken").body).at("status"), false);
 
     m_Server.reset();
@@ -418,6 +457,15 @@ TEST_F(SandboxTest, ControlEndpointScriptsAndClearsFaults) {
     EXPECT_TRUE(AsObject(Get(m_Http, Signed("url_path=Sklad/get_sklad")).body).contains("items"));
 }
 
+TEST_F(SandboxTest, AnswersSeveralRequestsOnOneConnection) {
+    const RawReply both = Exchange(m_Http, "GET /uid.php HTTP/1.1\r\nHost: x\r\n\r\n"
+                                           "GET /file_assets/test/platforms/Android/116/version.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::size_t answers = 0;
+    for (std::size_t at = both.all.find("HTTP/1.1 200"); at != std::string::npos; at = both.all.find("HTTP/1.1 200", at + 1)) ++answers;
+    EXPECT_EQ(answers, 2u);
+    EXPECT_EQ(both.all.back(), '1');
+}
+
 TEST_F(SandboxTest, SurvivesMalformedOversizedAndRandomInput) {
     EXPECT_EQ(Exchange(m_Http, "NONSENSE\r\n\r\n").status, 400u);
     const std::string huge(m_Config.maxRequestBytes + 1, 'a');
@@ -469,23 +517,32 @@ class ChatClient {
 public:
     ChatClient(std::uint16_t port, const std::string& uid) : m_Ws(m_Io), m_Uid(uid) {
         m_Ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-        timeval guard{30, 0};
-        setsockopt(m_Ws.next_layer().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
         m_Ws.handshake("127.0.0.1", "/");
         Send("uid=" + uid + "&hello=1");
     }
     void Send(const std::string& text) { m_Ws.write(asio::buffer(text)); }
     void Enter(int coopId) { Send("uid=" + m_Uid + "&coop_room_enter=1&coop_id=" + std::to_string(coopId)); }
-    json::array Receive() {
-        beast::flat_buffer buffer;
-        m_Ws.read(buffer);
-        return json::parse(beast::buffers_to_string(buffer.data())).as_array();
+    // The text of the next chat line received, passing over the probe lines.
+    std::string NextLine() {
+        for (;;) {
+            beast::flat_buffer buffer;
+            bool received = false;
+            m_Ws.async_read(buffer, [&](boost::system::error_code ec, std::size_t) { received = !ec; });
+            RunGuarded(m_Io);
+            if (!received) return "<nothing>";
+            const json::array frame = json::parse(beast::buffers_to_string(buffer.data())).as_array();
+            m_Last = frame.at(0).as_object();
+            const std::string text = json::value_to<std::string>(m_Last.at("message"));
+            if (text.rfind("probe", 0) != 0) return text;
+        }
     }
+    const json::object& Last() const { return m_Last; }
 
 private:
     asio::io_context m_Io;
     beast::websocket::stream<tcp::socket> m_Ws;
     std::string m_Uid;
+    json::object m_Last;
 };
 
 TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
@@ -497,37 +554,37 @@ TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
         NewIdentity();
         members.push_back({m_Uid, m_Uhash});
     }
+    const auto say = [&](const Member& who, const std::string& text) {
+        return AsObject(Get(m_Http, Signed("message=" + text + "&url_path=Coop/chat_send", who.uid, who.uhash)).body).at("status") == true;
+    };
     ChatClient alice(m_Ws, members[0].uid), bob(m_Ws, members[1].uid), carol(m_Ws, members[2].uid);
     alice.Enter(7);
     bob.Enter(7);
     carol.Enter(8);
-    // The socket frames and the HTTP command travel separately: a send made before the server
-    // has taken the room entry is refused, and is sent again.
-    const auto say = [&](const Member& who, const std::string& text) {
-        for (int attempt = 0; attempt < 500; ++attempt) {
-            if (AsObject(Get(m_Http, Signed("message=" + text + "&url_path=Coop/chat_send", who.uid, who.uhash)).body).at("status") == true) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        FAIL() << "room never entered";
-    };
-    say(members[0], "hello%20farmers");
-    say(members[1], "hi");
-    say(members[2], "anyone%3F");
+    // The socket frames and the HTTP commands travel apart: a probe line is refused until the
+    // server has taken that member's room entry, and is sent again.
+    for (const Member& member : members) {
+        int attempt = 0;
+        while (!say(member, "probe") && ++attempt < 500) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_LT(attempt, 500) << "room never entered";
+    }
+    ASSERT_TRUE(say(members[0], "hello%20farmers"));
+    ASSERT_TRUE(say(members[1], "hi"));
+    ASSERT_TRUE(say(members[2], "anyone%3F"));
 
     for (ChatClient* reader : {&alice, &bob}) {
-        const json::object first = reader->Receive().at(0).as_object();
-        EXPECT_EQ(first.at("message"), "hello farmers");
-        EXPECT_EQ(first.at("uid"), json::value(members[0].uid));
-        EXPECT_EQ(first.at("coop_id"), 7);
-        EXPECT_EQ(first.at("type"), "chat");
-        EXPECT_EQ(reader->Receive().at(0).at("message"), "hi");
+        EXPECT_EQ(reader->NextLine(), "hello farmers");
+        EXPECT_EQ(reader->Last().at("uid"), json::value(members[0].uid));
+        EXPECT_EQ(reader->Last().at("coop_id"), 7);
+        EXPECT_EQ(reader->Last().at("type"), "chat");
+        EXPECT_EQ(reader->NextLine(), "hi");
     }
-    // Carol's first frame is her own room's message: room 7's lines never reached her.
-    EXPECT_EQ(carol.Receive().at(0).at("message"), "anyone?");
+    // Carol's first line is her own room's: room 7's lines were sent before it and never reached her.
+    EXPECT_EQ(carol.NextLine(), "anyone?");
 
     const json::array history = AsObject(Get(m_Http, Signed("url_path=Coop/chat_get", members[1].uid, members[1].uhash)).body).at("history").as_array();
-    ASSERT_EQ(history.size(), 2u);
-    EXPECT_EQ(history[1].at("message"), "hi");
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history[3].at("message"), "hi");
 }
 
 }  // namespace
