@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/core/main_manager_deps.h"
 
 namespace farm {
 

@@ -1,6 +1,8 @@
 #pragma once
 // CameraManager: the farm camera. Stand-in with the swipe-end event.
 
+#include <boost/describe/class.hpp>
+
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 
@@ -8,6 +10,22 @@ namespace farm {
 
 class CameraManager : public engine::Behaviour, public engine::SingletonAccess<CameraManager> {
 public:
+    // Camera tuning from the server settings.
+    struct Settings {
+        float zoom_min = 0;
+        float zoom_max = 0;
+        float zoom_sensitivity = 0;
+        float sensitivity_min = 0;
+        float sensitivity_max = 0;
+        float drag_treshold_2 = 0;
+        float ui_drag_treshold = 0;  // centimetres; the window manager's drag threshold
+        float inertia = 0;
+        BOOST_DESCRIBE_CLASS(Settings, (),
+                             (zoom_min, zoom_max, zoom_sensitivity, sensitivity_min, sensitivity_max,
+                              drag_treshold_2, ui_drag_treshold, inertia),
+                             (), ())
+    };
+
     // Raised once when a drag gesture with a tool (a swipe) ends.
     engine::Event<> OnSliceEnded;
 };

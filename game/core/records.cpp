@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/json/record.h"
+#include "game/core/main_manager.h"
+#include "game/net/www_manager.h"
+
+namespace farm {
+
+// --- Item ---------------------------------------------------------------------------------------
+
+namespace records {
+
+Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {}
+
+Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
+    : name_id(WWWManager::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {}
+
+std::vector<Item> Item::ParserToArray(const engine::JsonNode& node, std::string_view n, std::string_view c) {
+    Item item(node, n, c);
+    if (item.name_id == NOTHING) return {};
+    return {std::move(item)};
+}
+
+std::vector<Item> Item::ParserArray(const engine::JsonNode& node, std::string_view n, std::string_view c,
+                                    const Comparison& comparison) {
+    std::vector<Item> out;
+    out.reserve(node.Count());
+    for (const engine::JsonMember& element : node) {
+        if (element.value[n].AsString().empty()) continue;
+        Item item(element.value, n, c);
+        if (item.name_id == NOTHING) continue;
+        out.push_back(std::move(item));
+    }
+    if (comparison) std::stable_sort(out.begin(), out.end(), comparison);
+    return out;
+}
+
+std::vector<Item> Item::ParserFieldValue(const engine::JsonNode& node) {
+    std::vector<Item> out;
+    if (!node.IsObject()) return out;
+    for (const engine::JsonMember& member : node) {
+        const int count = member.value.AsInt();
+        if (count == 0) continue;
+        out.emplace_back(std::string(member.key), count);
+    }
+    return out;
+}
+
+void Item::GroupByNameId(std::vector<Item>& items) {
+    std::vector<Item> grouped;
+    std::unordered_map<std::string, std::size_t> index;
+    for (Item& item : items) {
+        auto [it, added] = index.emplace(item.name_id, grouped.size());
+        if (added)
+            grouped.push_back(std::move(item));
+        else
+            grouped[it->second].count += item.count;
+    }
+    items = std::move(grouped);
+}
+
+std::vector<Item> Item::ToArray(const std::vector<std::string>& nameIds, int count) {
+    std::vector<Item> out;
+    out.reserve(nameIds.size());
+    for (const std::string& nameId : nameIds) out.emplace_back(nameId, count);
+    return out;
+}
+
+void Item::Split(const std::vector<Item>& items, std::vector<std::string>& nameIds, std::vector<int>& counts) {
+    nameIds.clear();
+    counts.clear();
+    nameIds.reserve(items.size());
+    counts.reserve(items.size());
+    for (const Item& item : items) {
+        nameIds.push_back(item.name_id);
+        counts.push_back(item.count);
+    }
+}
+
+}  // namespace records
+
+// --- other records ------------------------------------------------------------------------------
+
+std::vector<MainManager::Resource> MainManager::Resource::ParserToArray(const engine::JsonNode& node,
+                                                                        bool isChance) {
+    return {Resource(node["name"].AsString(), node["count"].AsInt(), node["interval"].AsInt(), isChance)};
+}
+
+MainManager::MaterialInfo::MaterialInfo(const engine::JsonNode& node)
+    : name_id(node["sname"].AsString()),
+      market(node["cost_from"].AsInt(), node["cost_to"].AsInt()),
+      instant(Item::ParserToArray(node["material_sell"])) {}
+
+std::vector<MainManager::MaterialInfo> MainManager::MaterialInfo::ParseArray(const engine::JsonNode& list) {
+    std::vector<MaterialInfo> out;
+    for (const engine::JsonMember& element : list) {
+        if (!element.value["material_sell"].IsObject()) continue;
+        if (!element.value["sname"].AsString().starts_with(TYPE_MATERIAL)) continue;
+        out.emplace_back(element.value);
+    }
+    return out;
+}
+
+MainManager::Slots::Slots(int slotsStart, const std::vector<std::vector<Item>>& prices) : slots_start(slotsStart) {
+    upgrades.reserve(prices.size());
+    for (const std::vector<Item>& price : prices) upgrades.emplace_back(price);
+}
+
+MainManager::Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
+                                    std::uint64_t mapId)
+    : tile(mapEntry, mapId) {
+    if (GetNameType(tile.name_id) == TYPE_STORAGE) {
+        const engine::JsonNode conf = mapEntry["conf"];
+        lvl = conf.Has("level") ? conf["level"].AsInt() - 1 : 0;
+    } else {
+        lvl = static_cast<int>(unlockSlot[mapEntry["id"].AsString()].Count());
+    }
+}
+
+std::vector<MainManager::OutmapUnlocks> MainManager::OutmapUnlocks::ParseArray(const engine::JsonNode& list) {
+    std::vector<OutmapUnlocks> out;
+    out.reserve(list.Count());
+    for (const engine::JsonMember& element : list) {
+        OutmapUnlocks record;
+        engine::FromJson(element.value, record);
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+// --- generic operations -------------------------------------------------------------------------
+
+std::vector<std::string> MainManager::JSONNodeArrayToList(const engine::JsonNode& node) {
+    std::vector<std::string> out;
+    out.reserve(node.Count());
+    for (const engine::JsonMember& element : node) out.push_back(element.value.AsString());
+    return out;
+}
+
+engine::Transform* MainManager::FindChild(std::string_view starts_with, const engine::Transform* parent, int depth) {
+    if (parent == nullptr) return nullptr;
+    const int count = parent->childCount();
+    engine::Transform* prefixed = nullptr;
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* child = parent->GetChild(i);
+        const std::string& name = child->gameObject()->name;
+        if (name == starts_with) return child;
+        if (prefixed == nullptr && name.starts_with(starts_with)) prefixed = child;
+    }
+    if (prefixed != nullptr || depth == 1) return prefixed;
+    for (int i = 0; i < count; ++i)
+        if (engine::Transform* found = FindChild(starts_with, parent->GetChild(i), depth - 1)) return found;
+    return nullptr;
+}
+
+}  // namespace farm

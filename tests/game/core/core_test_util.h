@@ -1,0 +1,68 @@
+#pragma once
+// Helpers shared by the game-core tests: captured log lines and the sandbox's fixture files.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/scene.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "engine/json/json.h"
+
+namespace farm::test {
+
+// Captures warning and error lines for the life of the object.
+class LogCapture {
+public:
+    LogCapture() {
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
+        });
+    }
+    ~LogCapture() { engine::Log::SetSink({}); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> lines;
+};
+
+// A reply of the sandbox's starter world, e.g. Fixture("settings.json").
+inline engine::JsonNode Fixture(const std::string& file, const std::string& world = "starter") {
+    std::ifstream in(std::string(FARM_SANDBOX_DIR) + "/fixtures/" + world + "/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return engine::JsonNode::Parse(text.str());
+}
+
+inline engine::JsonNode Json(std::string_view text) {
+    return engine::JsonNode::Parse(text);
+}
+
+// Every test starts from an empty scene, a manual clock at zero and no tasks.
+class SceneTest : public ::testing::Test {
+protected:
+    static constexpr float DT = 1.0f / 60.0f;
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        engine::Scene::Current().Clear();
+        engine::Scene::Current().SetBuilder({});
+        engine::TaskScheduler::StopAll();
+        engine::MainThread::Clear();
+        engine::Input::Reset();
+        engine::Time::Reset();
+        engine::Time::UseManualClock(true);
+    }
+    static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }
+};
+
+}  // namespace farm::test
