@@ -21,6 +21,10 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "game/net/socket_connection_manager.h"
+#include "game/net/www_manager.h"
+#include "sandbox/config.h"
+#include "sandbox/server.h"
 
 namespace {
 
@@ -33,6 +37,24 @@ void BuildScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
     cameraObject->AddComponent<engine::Camera>();
+}
+
+std::unique_ptr<sandbox::Server> StartEmbeddedServer() {
+    std::string error;
+    auto config = sandbox::LoadConfigFile(FARM_SANDBOX_CONF, &error);
+    if (!config) {
+        engine::Log::Error("farm: the local server's config could not be read: ", error);
+        return nullptr;
+    }
+    config->httpPort = 0;
+    config->wsPort = 0;
+    config->dataDir = engine::DataDir() / "sandbox";
+    auto server = std::make_unique<sandbox::Server>(*config);
+    if (!server->Start()) {
+        engine::Log::Error("farm: the local server could not start");
+        return nullptr;
+    }
+    return server;
 }
 
 // The last frame as a PNG. A window cannot be read back, so its last draw list is drawn again
@@ -59,9 +81,27 @@ int Run(const Options& options) {
 
     const farm::app::Deployment deployment =
         farm::app::LoadDeployment(options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);
-    const std::string server = options.serverUrl.empty() ? deployment.serverUrl : options.serverUrl;
-    engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ",
-                      server.empty() ? std::string("(embedded)") : engine::RedactUrl(server));
+    std::string server = options.serverUrl.empty() ? deployment.serverUrl : options.serverUrl;
+    std::string salt = deployment.requestSalt;
+    std::string chat = deployment.chatUrl;
+
+    // Without a server the local one runs inside the process, on its own thread and free
+    // loopback ports, and the client signs with its salt.
+    std::unique_ptr<sandbox::Server> embedded;
+    if (server.empty()) {
+        embedded = StartEmbeddedServer();
+        if (!embedded) return 1;
+        server = embedded->BaseUrl();
+        salt = embedded->Salt();
+        chat = "ws://127.0.0.1:" + std::to_string(embedded->BoundPorts().ws) + "/";
+    } else if (salt.empty()) {
+        engine::Log::Error("farm: no request_salt in the config file or FARM_REQUEST_SALT; the server will refuse "
+                           "every command");
+    }
+    farm::WWWManager::Configure(server, salt);
+    farm::SocketConnectionManager::Configure(chat);
+    engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ", engine::RedactUrl(server),
+                      embedded ? " (embedded)" : "");
 
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
@@ -105,6 +145,7 @@ int Run(const Options& options) {
     engine::RenderSystem::Reset();
     engine::Runtime::Shutdown();
     engine::DeviceStore::Current().Save();
+    if (embedded) embedded->Stop();
     return status;
 }
 

@@ -101,10 +101,12 @@ Deployment LoadDeployment(const std::string& configFile) {
             const std::string value = Trim(line.substr(eq + 1));
             if (key == "server_url") d.serverUrl = value;
             else if (key == "request_salt") d.requestSalt = value;
+            else if (key == "chat_url") d.chatUrl = value;
         }
     }
     if (const char* url = std::getenv("FARM_SERVER_URL"); url && *url) d.serverUrl = url;
     if (const char* salt = std::getenv("FARM_REQUEST_SALT"); salt && *salt) d.requestSalt = salt;
+    if (const char* chat = std::getenv("FARM_CHAT_URL"); chat && *chat) d.chatUrl = chat;
     return d;
 }
 

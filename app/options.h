@@ -29,6 +29,7 @@ struct Options {
 struct Deployment {
     std::string serverUrl;
     std::string requestSalt;
+    std::string chatUrl;  // the co-op chat socket; empty: port 8080 of the server's host
 };
 
 // Parses the command line; an error text on a bad option.
@@ -36,7 +37,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
 std::string UsageText();
 
 // Reads "key = value" lines ('#' starts a comment). Unknown keys are ignored.
-// The environment overrides the file: FARM_SERVER_URL, FARM_REQUEST_SALT.
+// Keys: server_url, request_salt, chat_url.
+// The environment overrides the file: FARM_SERVER_URL, FARM_REQUEST_SALT, FARM_CHAT_URL.
 Deployment LoadDeployment(const std::string& configFile);
 
 // The config file's default location.
