@@ -1,5 +1,6 @@
 #include "sandbox/world.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
