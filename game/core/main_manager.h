@@ -1,11 +1,35 @@
 #pragma once
 // MainManager: the scene component that drives the client from scene start to the end of the
 // start-up, and the home of the records shared by all subsystems.
+//
+// The start-up (startup.cpp): scene start fixes the culture, loads the built-in texts, sets up the
+// loading screen and asks the server client for the identity; BeginStart starts the two bundle
+// downloads and a chain of server requests in which each handler stores its reply, starts the
+// next request and adds one unit to the loading bar; the last handler starts the frame-stepped
+// initialisation (Initialize), which builds the catalogue and the player's state (catalogue.h),
+// starts the managers and ends the start-up. A chain handler whose reply was a reported failure
+// (no tree, "status" false, an "error") ends the chain there: the error window's restart offer is
+// in charge, and nothing is built, registered or uploaded from a failed reply.
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/task.h"
+#include "engine/json/json.h"
 #include "game/core/main_manager_deps.h"
+
+namespace engine {
+class AssetBundle;
+}
 
 namespace farm {
 
@@ -18,22 +42,221 @@ public:
 #include "game/core/main_manager_names.inc"
 #include "game/core/main_manager_format.inc"
 
+    // The catalogue and the player's state built from the start-up replies; defined in
+    // game/core/catalogue.h.
+    struct Info;
+    struct Data;
+
+    // A calendar date and time of day (the server's date from the configuration reply).
+    struct DateTime {
+        int year = 1970;
+        int month = 1;  // 1..12
+        int day = 1;    // 1..31
+        int hour = 0;
+        int minute = 0;
+        int second = 0;
+
+        // "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss" or "yyyy-MM-dd"; nullopt for anything else
+        // (a date that does not exist included).
+        static std::optional<DateTime> Parse(std::string_view text);
+        // The device's local date and time now.
+        static DateTime LocalNow();
+        // "yyyy-MM-dd".
+        std::string DateText() const;
+        bool operator==(const DateTime&) const = default;
+    };
+
+    // Which farm is shown.
+    enum class Visiting { None = 0, Player = 1, Friend = 2 };
+
     static constexpr int VERSION_CODE = 119;
     static constexpr const char* VERSION_CODE_URL = "119";
     static constexpr const char* BUNDLE_PACK_VERSION = "116";
+    // Units the start-up's counted steps add to the loading bar: 11 in the request chain, 6 in
+    // the initialisation.
+    static constexpr int LOADING_UNITS = 17;
+    static constexpr int CHAIN_LOADING_UNITS = 11;
+    static constexpr int INITIALIZE_LOADING_UNITS = 6;
+    // A release version from which the update window blocks the game.
+    static constexpr int RELEASE_VERSION_BLOCKING = 120;
 
-    // True from scene start until the initialisation starts the managers.
+    // --- start-up state --------------------------------------------------------------------------
+
+    // True from scene start until the initialisation starts the managers; while true, level-up
+    // events, sounds and the pause restart are suppressed.
     bool isLoading = false;
     // Set at the very end of the initialisation task.
     bool isInited = false;
-    // False until the start-up has ended.
+    // False until the start-up has ended (OnEndInitialize).
     bool isInitialized() const { return m_Initialized; }
 
+    // The server's date: the configuration reply's "date_format", or the device's local now.
+    DateTime startTime;
+    // The server's settings record; a record of defaults until "Settings/get" arrives.
+    Settings settings;
+    // The player's client-side state; never empty: defaults until the stored text is read.
+    UserInfo myUserInfo;
+
+    // The loading bar: its value, its maximum (the two shares below) and the line under it. The
+    // loading screen's widgets show these values when the scene has them.
+    float loadingProgressValue = 0;
+    float loadingProgressExceptAssets = static_cast<float>(LOADING_UNITS);
+    float loadingProgressForAssets = 3;
+    bool loadingProgressShown = false;
+    std::string loadingProgressText;
+    // The readable uid and the version text of the loading screen.
+    std::string uidText;
+    bool uidTextShown = false;
+    std::string versionText;
+    // The loading screen's uid input field; stored under the device key "uid" at the end of the
+    // initialisation.
+    std::string uidInputField;
+
+    // The farm shown (another player's while visiting).
+    Visiting visiting = Visiting::None;
+    std::string visiting_uid;
+    bool visitingSomebody() const { return visiting != Visiting::None; }
+
+    // --- shared events (raised by ProfileManager and StoreManager) ------------------------------
+    engine::Event<> OnXpChanged;
+    // The new level; not raised while loading.
+    engine::Event<int> OnLeveledUp;
+    // After every add of an item that is not "xp": name id and count.
+    engine::Event<const std::string&, int> OnInventoryAdded;
+    // After every take: name id and count.
+    engine::Event<const std::string&, int> OnInventoryTaken;
+    // A placed object was removed or sold: its map id.
+    engine::Event<std::uint64_t> OnRemove;
+
+    // --- lookup tables filled by the catalogue hand-out (SetInfo) -------------------------------
+    // Defined in catalogue.h with the records they hold; read throughout the client.
+    struct Tables;
+    const Tables& tables() const { return *m_Tables; }
+    Tables& tables() { return *m_Tables; }
+
+    // --- static state (kept across a restart) ---------------------------------------------------
+
+    // The loaded main and start asset bundles; a restart reuses them.
+    static inline std::shared_ptr<engine::AssetBundle> m_StaticAssetBundle;
+    static inline std::shared_ptr<engine::AssetBundle> m_StaticAssetBundleStart;
     // Kept across a restart: the window transitions read and set it.
     static inline bool block_curtain_hide = false;
 
+    // --- operations -----------------------------------------------------------------------------
+
+    MainManager();
+    ~MainManager() override;
+
+    // Scene start (Awake): culture, built-in texts, loading screen, identity.
+    void Awake() override;
+    void OnDestroy() override;
+
+    // The continuation once uid and uhash are known: the uid text, the chat socket, the user
+    // check and the two bundle downloads.
+    void BeginStart();
+
+    // The request chain's handlers, in order; each takes its request's reply.
+    void OnUserChecked(const engine::JsonNode& reply);
+    void OnUserRegistered(const engine::JsonNode& reply);
+    void OnServerConfigLoaded(const engine::JsonNode& reply);
+    void OnServerLocalizationLoaded(const engine::JsonNode& reply);
+    void OnServerDataLoaded(const engine::JsonNode& reply);
+    void OnServerInfoLoaded(const engine::JsonNode& reply);
+    void OnServerInventoryLoaded(const engine::JsonNode& reply);
+    void OnServerQuestsLoaded(const engine::JsonNode& reply);
+    void OnServerAchievementsLoaded(const engine::JsonNode& reply);
+    void OnLoadChef(const engine::JsonNode& reply);
+    void OnLoadSalesman(const engine::JsonNode& reply);
+    // The offers and the bank from the data reply.
+    void InitializeBankAndOffers();
+
+    // Adds one unit to the loading bar.
+    void IncLoadingProgress();
+
+    // Bundle callbacks: the download's progress, and the loaded bundle (progress 1).
+    void OnLoadAssetBundleProgress(float progress);
+    void OnLoadAssetBundleStartProgress(float progress);
+    void OnLoadAssetBundle(std::shared_ptr<engine::AssetBundle> bundle);
+    void OnLoadAssetBundleStart(std::shared_ptr<engine::AssetBundle> bundle);
+
+    // Starts the frame-stepped initialisation on this component.
+    void Initialize();
+    // Ends the start-up: hides the start window, starts the ambience, sets isInitialized.
+    void OnEndInitialize();
+
+    // The catalogue hand-out, the player's state hand-out and the grid sizes and shadows.
+    void SetInfo(const Info& info);
+    void SetData(const Data& data);
+    void SetConfig(const Config& config);
+    // Re-sorts the map after a full rebuild of the farm.
+    void SortAll();
+
+    // Reloads the scene (the whole start-up runs again; static state survives).
+    static void RestartGame();
+    // Moves the app to the background without ending it.
+    static void QuitGame();
+
+    // A uid of exactly 10 characters with "-" after its fifth; any other uid unchanged.
+    static std::string GetReadableUID(std::string_view uid);
+    // The code with one digit per place and points between the places: three places, or four
+    // with isLong; digits beyond the places go to the first place (1234 gives 12.3.4).
+    static std::string VersionString(int code, bool isLong);
+
+    // Invokes the action once after `seconds` of scaled game time.
+    static engine::Task DelayedInvoke(std::function<void()> action, float seconds);
+    // Invokes the action after `frames` end-of-frame points; 0 invokes it at the first step.
+    static engine::Task DelayedInvoke(std::function<void()> action, int frames);
+
+    // The stored reply trees; they live from their step to the end of the initialisation.
+    const engine::JsonNode& configReply() const { return m_JSONNodeConfig; }
+    const engine::JsonNode& dataReply() const { return m_JSONNodeData; }
+    const engine::JsonNode& infoReply() const { return m_JSONNodeInfo; }
+    const engine::JsonNode& inventoryReply() const { return m_JSONNodeInventory; }
+    const engine::JsonNode& questsReply() const { return m_JSONNodeQuests; }
+    const engine::JsonNode& achievementsReply() const { return m_JSONNodeAchievements; }
+    const engine::JsonNode& chefReply() const { return m_JSONNodeChef; }
+    const engine::JsonNode& salesmanReply() const { return m_JSONNodeSalesman; }
+
+    // The downloads' progress and the shares shown on the bar, 0 to 1.
+    float assetBundleProgress() const { return m_AssetBundleProgress; }
+    float assetBundleStartProgress() const { return m_AssetBundleStartProgress; }
+    float assetBundleProgressUI() const { return m_AssetBundleProgressUI; }
+    float assetBundleStartProgressUI() const { return m_AssetBundleStartProgressUI; }
+
+    // The HUD social button's position at start; restored when the player comes back home.
+    engine::Vector2 m_SocialButtonDefaultPosition{};
+
 private:
+    engine::Task InitializeTask();
+    // Installs the links through which the server client reads the game core.
+    static void InstallServerLinks();
+    // False (logged) when a chain reply is a reported failure or no object: the chain stops.
+    static bool ChainReplyUsable(const engine::JsonNode& reply, std::string_view step);
+    // One frame of the bundle wait of the initialisation; true once the shown share is full.
+    bool StepBundleWait(bool both);
+    void SetLoadingText(std::string text);
+
     bool m_Initialized = false;
+    std::unique_ptr<Tables> m_Tables;
+
+    engine::JsonNode m_JSONNodeConfig;
+    engine::JsonNode m_JSONNodeData;
+    engine::JsonNode m_JSONNodeInfo;
+    engine::JsonNode m_JSONNodeInventory;
+    engine::JsonNode m_JSONNodeQuests;
+    engine::JsonNode m_JSONNodeAchievements;
+    engine::JsonNode m_JSONNodeChef;
+    engine::JsonNode m_JSONNodeSalesman;
+
+    float m_AssetBundleProgress = 0;
+    float m_AssetBundleStartProgress = 0;
+    float m_AssetBundleProgressUI = 0;
+    float m_AssetBundleStartProgressUI = 0;
+
+    // The player's client-side state was read from a data reply that loaded.
+    bool m_UserInfoLoaded = false;
+
+    friend struct MainManagerTestAccess;
 };
 
 }  // namespace farm

@@ -1,0 +1,136 @@
+// MainManager: the singleton's helpers — restart, background, readable uid and version texts,
+// delayed calls, the loading bar and the bundle callbacks.
+
+#include "game/core/main_manager.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/platform/os.h"
+#include "game/core/catalogue.h"
+
+namespace farm {
+
+MainManager::MainManager() : m_Tables(std::make_unique<Tables>()) {}
+
+MainManager::~MainManager() = default;
+
+// --- date and time ----------------------------------------------------------------------------
+
+namespace {
+
+bool ReadNumber(std::string_view text, std::size_t pos, std::size_t digits, int& out) {
+    if (pos + digits > text.size()) return false;
+    for (std::size_t i = pos; i < pos + digits; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    std::from_chars(text.data() + pos, text.data() + pos + digits, out);
+    return true;
+}
+
+int DaysInMonth(int year, int month) {
+    static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : DAYS[month - 1];
+}
+
+}  // namespace
+
+std::optional<MainManager::DateTime> MainManager::DateTime::Parse(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    DateTime d;
+    if (!ReadNumber(text, 0, 4, d.year) || text.size() < 10 || text[4] != '-' || !ReadNumber(text, 5, 2, d.month) ||
+        text[7] != '-' || !ReadNumber(text, 8, 2, d.day))
+        return std::nullopt;
+    if (text.size() > 10) {
+        if (text.size() != 19 || (text[10] != ' ' && text[10] != 'T') || !ReadNumber(text, 11, 2, d.hour) ||
+            text[13] != ':' || !ReadNumber(text, 14, 2, d.minute) || text[16] != ':' ||
+            !ReadNumber(text, 17, 2, d.second))
+            return std::nullopt;
+    }
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month) || d.hour > 23 ||
+        d.minute > 59 || d.second > 59)
+        return std::nullopt;
+    return d;
+}
+
+MainManager::DateTime MainManager::DateTime::LocalNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::string MainManager::DateTime::DateText() const {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    return buffer;
+}
+
+// --- static helpers ---------------------------------------------------------------------------
+
+void MainManager::RestartGame() {
+    engine::Log::Info("MainManager.RestartGame");
+    engine::Scene::Current().RequestReload();
+}
+
+void MainManager::QuitGame() { engine::Os::MoveToBackground(); }
+
+std::string MainManager::GetReadableUID(std::string_view uid) {
+    if (uid.size() != 10) return std::string(uid);
+    std::string out(uid.substr(0, 5));
+    out.push_back('-');
+    out.append(uid.substr(5));
+    return out;
+}
+
+std::string MainManager::VersionString(int code, bool isLong) {
+    const int places = isLong ? 4 : 3;
+    std::string digits = std::to_string(code < 0 ? -code : code);
+    if (static_cast<int>(digits.size()) < places) digits.insert(0, places - digits.size(), '0');
+    // The first place takes every digit beyond the others.
+    const std::size_t head = digits.size() - (places - 1);
+    std::string out = digits.substr(0, head);
+    for (std::size_t i = head; i < digits.size(); ++i) {
+        out.push_back('.');
+        out.push_back(digits[i]);
+    }
+    return code < 0 ? "-" + out : out;
+}
+
+engine::Task MainManager::DelayedInvoke(std::function<void()> action, float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    if (action) action();
+}
+
+engine::Task MainManager::DelayedInvoke(std::function<void()> action, int frames) {
+    for (int i = 0; i < frames; ++i) co_await engine::EndOfFrame();
+    if (action) action();
+}
+
+// --- loading bar and bundles ------------------------------------------------------------------
+
+void MainManager::IncLoadingProgress() { loadingProgressValue += 1; }
+
+void MainManager::SetLoadingText(std::string text) { loadingProgressText = std::move(text); }
+
+void MainManager::OnLoadAssetBundleProgress(float progress) { m_AssetBundleProgress = progress; }
+
+void MainManager::OnLoadAssetBundleStartProgress(float progress) { m_AssetBundleStartProgress = progress; }
+
+void MainManager::OnLoadAssetBundle(std::shared_ptr<engine::AssetBundle> bundle) {
+    m_StaticAssetBundle = std::move(bundle);
+    m_AssetBundleProgress = 1;
+}
+
+void MainManager::OnLoadAssetBundleStart(std::shared_ptr<engine::AssetBundle> bundle) {
+    m_StaticAssetBundleStart = std::move(bundle);
+    m_AssetBundleStartProgress = 1;
+}
+
+}  // namespace farm
