@@ -1,0 +1,163 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/assets/asset_path.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view META_SUFFIX = ".meta.json";
+
+struct DirEntry {
+    std::string name;
+    bool folder = false;
+};
+
+struct ResourceState {
+    std::filesystem::path root = "resources";
+    AssetCache cache;
+    // Listings of the folders looked at so far, by their path below the root ("" for the root).
+    // The built-in resources do not change while the game runs.
+    std::map<std::string, std::vector<DirEntry>, std::less<>> listings;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+bool IsMetaFile(std::string_view name) {
+    return name.size() > META_SUFFIX.size() && name.substr(name.size() - META_SUFFIX.size()) == META_SUFFIX;
+}
+
+const std::vector<DirEntry>& Listing(const std::string& dir) {
+    ResourceState& state = State();
+    if (auto it = state.listings.find(dir); it != state.listings.end()) return it->second;
+    std::vector<DirEntry> entries;
+    std::error_code ec;
+    const std::filesystem::path folder = dir.empty() ? state.root : state.root / dir;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeEc;
+        const bool isDir = it->is_directory(typeEc);
+        if (!isDir && !it->is_regular_file(typeEc)) continue;
+        entries.push_back({name, isDir});
+    }
+    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return state.listings.emplace(dir, std::move(entries)).first->second;
+}
+
+void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
+    for (const DirEntry& entry : Listing(dir)) {
+        const std::string key = dir.empty() ? entry.name : dir + "/" + entry.name;
+        if (entry.folder) {
+            CollectFiles(key, out);
+        } else if (!IsMetaFile(entry.name)) {
+            out.push_back(key);
+        }
+    }
+}
+
+bool ReadFile(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) return false;
+    out = std::move(buffer).str();
+    return true;
+}
+
+}  // namespace
+
+namespace detail {
+
+AssetCache& ResourceCache() { return State().cache; }
+
+std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
+    std::string_view trimmed = path;
+    while (!trimmed.empty() && trimmed.back() == '/') trimmed.remove_suffix(1);
+    if (!trimmed.empty() && !IsSafeRelativePath(trimmed)) {
+        Log::Warning("Resources: refused the path \"", path, "\"");
+        return {};
+    }
+    const std::string wanted(trimmed);
+    std::vector<std::string> keys;
+    if (forAll) {
+        // A folder stands for every file below it.
+        const size_t slash = wanted.find_last_of('/');
+        const std::string parent = slash == std::string::npos ? std::string() : wanted.substr(0, slash);
+        const std::string last = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
+        bool isFolder = wanted.empty();
+        if (!isFolder) {
+            for (const DirEntry& entry : Listing(parent))
+                if (entry.folder && entry.name == last) isFolder = true;
+        }
+        if (isFolder) {
+            CollectFiles(wanted, keys);
+            return keys;
+        }
+    }
+    if (wanted.empty()) return keys;
+    const size_t slash = wanted.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? std::string() : wanted.substr(0, slash);
+    const std::string last = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
+    const std::string prefix = parent.empty() ? std::string() : parent + "/";
+    // The exact file name first, then the files whose name without extension matches.
+    for (const DirEntry& entry : Listing(parent))
+        if (!entry.folder && entry.name == last && !IsMetaFile(entry.name)) keys.push_back(prefix + entry.name);
+    for (const DirEntry& entry : Listing(parent))
+        if (!entry.folder && entry.name != last && !IsMetaFile(entry.name) && AssetStem(entry.name) == last)
+            keys.push_back(prefix + entry.name);
+    return keys;
+}
+
+std::optional<AssetSource> ReadResource(const std::string& key) {
+    ResourceState& state = State();
+    AssetSource source;
+    source.key = key;
+    source.name = AssetStem(key);
+    source.file = state.root / key;
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadFile(source.file, *bytes)) {
+        Log::Warning("Resources: cannot read ", source.file.string());
+        return std::nullopt;
+    }
+    source.bytes = std::move(bytes);
+    const std::filesystem::path metaFile = state.root / (key + std::string(META_SUFFIX));
+    std::error_code ec;
+    if (std::filesystem::exists(metaFile, ec)) {
+        std::string text;
+        if (ReadFile(metaFile, text)) {
+            JsonNode meta = JsonNode::Parse(text);
+            if (meta.IsObject()) {
+                source.meta = std::move(meta);
+            } else {
+                Log::Warning("Resources: ", metaFile.string(), " is not a JSON object; ignored");
+            }
+        }
+    }
+    source.type = ResolveAssetType(key, source.meta);
+    source.subAssets = SubAssetNames(source.type, key, source.meta);
+    source.cache = &state.cache;
+    return source;
+}
+
+}  // namespace detail
+
+void Resources::SetRoot(std::filesystem::path root) {
+    ResourceState& state = State();
+    state.root = std::move(root);
+    state.cache.Clear();
+    state.listings.clear();
+}
+
+const std::filesystem::path& Resources::root() { return State().root; }
+
+}  // namespace engine
