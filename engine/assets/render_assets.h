@@ -1,0 +1,48 @@
+#pragma once
+// Pictures as assets: textures, sprites and sprite sheets, decoded from the stored image files
+// (PNG, JPEG) through the renderer's Texture::Decode.
+//
+// A texture item gives one sprite, the whole picture, named after the file; its metadata may set
+// "pivot" [x, y] (normalised, origin bottom-left; default the centre), "pixelsPerUnit" (default
+// 100) and "border" [left, bottom, right, top] (pixels, nine-slice). A sprite-sheet item gives one
+// sprite per entry of its metadata's "sprites", in order: {"name", "rect": [x, y, width, height]
+// (pixels, origin at the picture's top-left), and optionally "pivot", "pixelsPerUnit", "border"},
+// the sheet's own "pixelsPerUnit" serving entries without one. An entry that cannot be cut from
+// the picture is logged and left out. The sprites of one item share the one decoded texture.
+//
+// RegisterRenderTemplateTypes() lets templates name the renderer's components:
+//   "SpriteRenderer": sprite (asset path), color, flipX, drawMode (0 simple, 1 sliced, 2 tiled),
+//                     size, sortingOrder, sortingLayerName
+//   "BoxCollider2D":  size, offset
+
+#include <memory>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/render/draw.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+template <>
+struct AssetDecoder<Texture> {
+    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static std::vector<std::shared_ptr<const Texture>> Decode(const AssetSource& source);
+};
+
+template <>
+struct AssetDecoder<Sprite> {
+    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static std::vector<std::shared_ptr<const Sprite>> Decode(const AssetSource& source);
+};
+
+template <>
+struct AssetDecoder<SpriteSheet> {
+    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static std::vector<std::shared_ptr<const SpriteSheet>> Decode(const AssetSource& source);
+};
+
+// Registers the renderer's component types for templates (see above). Safe to call again.
+void RegisterRenderTemplateTypes();
+
+}  // namespace engine
