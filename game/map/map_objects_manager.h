@@ -16,6 +16,7 @@ namespace farm {
 
 class CoopHouseBehaviour;
 class CoopEventBehaviour;
+class SalesmanBehaviour;
 
 class MapObjectsManager : public engine::Behaviour, public engine::SingletonAccess<MapObjectsManager> {
 public:
@@ -37,6 +38,7 @@ public:
         return object ? object->GetComponent<FieldBehaviour>() : nullptr;
     }
 
+    engine::Ref<SalesmanBehaviour> salesmanBehaviour;
     engine::Ref<CoopHouseBehaviour> coopHouseBehaviour;
     engine::Ref<CoopEventBehaviour> coopEventBehaviour;
     std::vector<engine::JsonNode> visitorUpdates;

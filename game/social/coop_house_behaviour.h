@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +15,20 @@ namespace farm {
 
 class CoopHouseBehaviour : public engine::Behaviour {
 public:
+    // A language of the co-op settings: its short name ("ENGLISH") and the text key of its title.
+    struct Language {
+        std::string sname;
+        std::string localeTitle;
+    };
+    // The co-op configuration's languages in order, the first record per short name kept.
+    static inline std::vector<Language> languageList;
+    // The record with that short name, or none.
+    static const Language* GetBySname(std::string_view sname) {
+        for (const Language& language : languageList)
+            if (language.sname == sname) return &language;
+        return nullptr;
+    }
+
     struct CoopData {
         std::string id;
         engine::JsonNode params;

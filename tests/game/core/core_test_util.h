@@ -63,6 +63,15 @@ protected:
         engine::Time::UseManualClock(true);
     }
     static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }
+
+    // A component on an object that is not active, so that its Awake does not run: the manager
+    // serves as a record holder and a Singleton target without starting anything.
+    template <class T>
+    static T* AddDormant(const char* name) {
+        engine::GameObject* object = engine::GameObject::Create(name);
+        object->SetActive(false);
+        return object->AddComponent<T>();
+    }
 };
 
 }  // namespace farm::test

@@ -92,7 +92,7 @@ class SizeTest : public test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        m_Main = engine::GameObject::Create("MainManager")->AddComponent<MainManager>();
+        m_Main = AddDormant<MainManager>("MainManager");
     }
     MainManager* m_Main = nullptr;
 };
