@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/json/record.h"
 #include "engine/store/device_store.h"
 #include "game/core/main_manager.h"
 #include "tests/game/core/core_test_util.h"
@@ -125,6 +126,18 @@ TEST_F(AudioTest, OneShotAfterItsConfiguredDelayAtItsVolume) {
     EXPECT_EQ(m_Audio->Play("no_such_sound"), 0);
     EXPECT_EQ(m_Audio->GetAudio("no_such_sound").volume, 1);
     EXPECT_EQ(m_Audio->GetAudio("no_such_sound").delay, 0);
+}
+
+TEST_F(AudioTest, InfoMapsWholeFromTheConfiguration) {
+    AudioManager::Info info;
+    ASSERT_TRUE(engine::FromJson(R"({"transitions": ["ui_click"], "audios": [{"name_id": "ui_click", "delay": 0.5}]})",
+                                 info));
+    ASSERT_EQ(info.audios.size(), 1u);
+    EXPECT_FLOAT_EQ(info.audios[0].volume, 1.0f);  // an absent key keeps its default
+    m_Audio->SetInfo(info);
+    EXPECT_FLOAT_EQ(m_Audio->GetAudio("ui_click").delay, 0.5f);
+    EXPECT_FLOAT_EQ(m_Audio->PlayBase("ui_click"), 0.5f + 0.5f + 0.2f + 0.5f);  // now a transition
+    EXPECT_TRUE(m_Audio->isTransition());
 }
 
 TEST_F(AudioTest, NamedSoundsBuildTheirClipNames) {
