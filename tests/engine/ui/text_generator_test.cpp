@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/text_generator.h"
+#include "engine/ui/ttf_font.h"
+
+using namespace engine;
+
+namespace {
+
+// Advance is half the size, a line is as tall as the size: at size 10 a character is 5 wide.
+TextGenerationSettings Settings(Vector2 extents, int size = 10) {
+    TextGenerationSettings s;
+    s.font = std::make_shared<FixedFont>(0.5f, 1.0f);
+    s.fontSize = size;
+    s.generationExtents = extents;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    return s;
+}
+
+std::vector<std::string> Lines(const TextGenerator& g) {
+    std::vector<std::string> out;
+    for (const TextLine& l : g.lines()) out.push_back(l.text);
+    return out;
+}
+
+TEST(TextGenerator, BreaksAtSpacesLineFeedsAndInsideOverlongWords) {
+    struct Case {
+        const char* text;
+        float width;
+        HorizontalWrapMode wrap;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"hello world", 40, HorizontalWrapMode::Wrap, {"hello", "world"}},
+        {"hello world", 40, HorizontalWrapMode::Overflow, {"hello world"}},
+        {"one two three", 200, HorizontalWrapMode::Wrap, {"one two three"}},
+        {"a\nb", 200, HorizontalWrapMode::Wrap, {"a", "b"}},
+        {"\nabc", 200, HorizontalWrapMode::Overflow, {"", "abc"}},
+        {"abcdefghij", 20, HorizontalWrapMode::Wrap, {"abcd", "efgh", "ij"}},
+        {"aa bbbbbbbbb", 20, HorizontalWrapMode::Wrap, {"aa", "bbbb", "bbbb", "b"}},
+        {"a   b", 10, HorizontalWrapMode::Wrap, {"a", "b"}},
+        {"ab cd", 25, HorizontalWrapMode::Wrap, {"ab cd"}},  // exactly full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextGenerationSettings s = Settings({c.width, 1000});
+        s.horizontalOverflow = c.wrap;
+        TextGenerator g;
+        ASSERT_TRUE(g.Populate(c.text, s));
+        EXPECT_EQ(Lines(g), c.lines);
+    }
+}
+
+TEST(TextGenerator, BestFitSearchesDownFromTheMaximum) {
+    struct Case {
+        const char* name;
+        const char* text;
+        Vector2 box;
+        int minSize, maxSize;
+        HorizontalWrapMode wrap;
+        int expected;
+        size_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"one line at the width limit", "hello world", {110, 20}, 5, 40, HorizontalWrapMode::Wrap, 20, 1},
+        {"two lines when the height allows", "hello world", {110, 100}, 5, 40, HorizontalWrapMode::Wrap, 40, 2},
+        {"a long word never breaks", "abcdefghij", {50, 100}, 5, 40, HorizontalWrapMode::Wrap, 10, 1},
+        {"nothing fits: the minimum", "abcdefghij", {10, 100}, 8, 20, HorizontalWrapMode::Wrap, 8, 5},
+        {"without wrapping the widest line decides", "hello world", {55, 100}, 5, 40, HorizontalWrapMode::Overflow,
+         10, 1},
+        {"empty text keeps the maximum", "", {10, 10}, 5, 40, HorizontalWrapMode::Wrap, 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextGenerationSettings s = Settings(c.box);
+        s.resizeTextForBestFit = true;
+        s.resizeTextMinSize = c.minSize;
+        s.resizeTextMaxSize = c.maxSize;
+        s.horizontalOverflow = c.wrap;
+        TextGenerator g;
+        g.Populate(c.text, s);
+        EXPECT_EQ(g.fontSizeUsedForBestFit(), c.expected);
+        EXPECT_EQ(g.lines().size(), c.lines);
+    }
+    // Every layout starts again from the maximum: a big box after a small one gets the big size.
+    TextGenerationSettings s = Settings({20, 20});
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = 2;
+    s.resizeTextMaxSize = 30;
+    TextGenerator g;
+    g.Populate("abcd", s);
+    EXPECT_EQ(g.fontSizeUsedForBestFit(), 10);
+    s.generationExtents = {400, 400};
+    g.Populate("abcd", s);
+    EXPECT_EQ(g.fontSizeUsedForBestFit(), 30);
+}
+
+TEST(TextGenerator, TruncatesToWholeLinesAndAligns) {
+    TextGenerationSettings s = Settings({100, 30});
+    s.lineSpacing = 1.5f;
+    s.verticalOverflow = VerticalWrapMode::Truncate;
+    TextGenerator g;
+    g.Populate("a\nb\nc", s);  // lines take 10, 10 + 15, 10 + 30
+    EXPECT_EQ(Lines(g), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(g.truncated());
+    EXPECT_FLOAT_EQ(g.lines()[1].topY - g.lines()[0].topY, -15);
+
+    struct Case {
+        TextAnchor anchor;
+        Vector2 pivot;
+        Vector2 firstChar;  // top-left of "a", local to the pivot
+    };
+    const std::vector<Case> cases = {
+        {TextAnchor::UpperLeft, {0.5f, 0.5f}, {-50, 25}},
+        {TextAnchor::MiddleCenter, {0.5f, 0.5f}, {-5, 5}},
+        {TextAnchor::LowerRight, {0.5f, 0.5f}, {40, -15}},
+        {TextAnchor::LowerRight, {0, 0}, {90, 10}},
+    };
+    for (const Case& c : cases) {
+        TextGenerationSettings a = Settings({100, 50});
+        a.textAnchor = c.anchor;
+        a.pivot = c.pivot;
+        g.Populate("ab", a);
+        ASSERT_EQ(g.characterCount(), 2);
+        EXPECT_EQ(g.characters()[0].cursorPos, c.firstChar) << static_cast<int>(c.anchor);
+        EXPECT_EQ(g.characters()[1].cursorPos.x, c.firstChar.x + 5);
+    }
+}
+
+TEST(TextGenerator, RichTextColoursAndHostileInput) {
+    TextGenerationSettings s = Settings({1000, 100});
+    s.color = {1, 1, 1, 0.5f};
+    TextGenerator g;
+    g.Populate("<color=#00FF0080>g</color><COLOR=blue>b</color>w", s);
+    EXPECT_EQ(g.visibleText(), "gbw");
+    EXPECT_EQ(g.characters()[0].color, (Color{0, 1, 0, 128 / 255.0f * 0.5f}));
+    EXPECT_EQ(g.characters()[1].color, (Color{0, 0, 1, 0.5f}));
+    EXPECT_EQ(g.characters()[2].color, s.color);
+
+    g.Populate("<color=nope>x</color><b>", s);  // unknown colour, unmatched close, other tags: as typed
+    EXPECT_EQ(g.visibleText(), "<color=nope>x</color><b>");
+    s.richText = false;
+    g.Populate("<color=red>x</color>", s);
+    EXPECT_EQ(g.visibleText(), "<color=red>x</color>");
+
+    g.Populate(std::string("a\xff\xc3") + "b\xe2\x82\xac", s);  // stray bytes, a cut sequence, then a valid one
+    EXPECT_EQ(g.visibleText(), "a\xef\xbf\xbd\xef\xbf\xbd" "b\xe2\x82\xac");
+}
+
+TEST(TextGenerator, PreferredSizes) {
+    TextGenerationSettings s = Settings({40, 0}, 10);
+    TextGenerator g;
+    EXPECT_FLOAT_EQ(g.GetPreferredWidth("hello world\nhi", s), 55);
+    EXPECT_FLOAT_EQ(g.GetPreferredHeight("hello world", s), 20);  // wrapped to 40: two lines
+}
+
+TEST(TtfFont, MeasuresAndKeepsOneFacePerSize) {
+    auto font = TtfFont::Open(Fonts::DEFAULT_FONT_PATH);
+    if (!font) GTEST_SKIP() << "no " << Fonts::DEFAULT_FONT_PATH;
+    EXPECT_EQ(font->name(), "DejaVuSans");
+    EXPECT_GT(font->Advance('W', 20, FontStyle::Normal), font->Advance('i', 20, FontStyle::Normal));
+    EXPECT_GT(font->Advance('m', 40, FontStyle::Normal), font->Advance('m', 20, FontStyle::Normal));
+    EXPECT_GE(font->LineHeight(20, FontStyle::Normal), 20);
+    TextGenerationSettings s;
+    s.font = font;
+    s.generationExtents = {60, 30};
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = 10;
+    s.resizeTextMaxSize = 30;
+    TextGenerator g;
+    g.Populate("Hello there", s);
+    const size_t faces = font->openFaceCount();
+    g.Populate("Hello there", s);
+    EXPECT_EQ(font->openFaceCount(), faces);
+    EXPECT_LT(g.fontSizeUsedForBestFit(), 30);
+    EXPECT_FALSE(TtfFont::Open("/nonexistent/font.ttf"));
+}
+
+}  // namespace
