@@ -18,13 +18,13 @@ Rect Placed(RectTransform* rt) {
     return {left, top, size.x, size.y};
 }
 
-struct ChildSpec {
+struct ChildSizes {
     float minW = -1, prefW = -1, flexW = -1;
     float minH = -1, prefH = -1, flexH = -1;
     Vector2 sizeDelta{100, 100};
 };
 
-LayoutElement* Describe(RectTransform* rt, const ChildSpec& c) {
+LayoutElement* Describe(RectTransform* rt, const ChildSizes& c) {
     auto* e = rt->gameObject()->AddComponent<LayoutElement>();
     e->SetMinWidth(c.minW);
     e->SetPreferredWidth(c.prefW);
@@ -46,7 +46,7 @@ TEST_F(LayoutTest, HorizontalAndVerticalGroups) {
         float spacing;
         TextAnchor alignment;
         bool controlW, controlH, expandW, expandH;
-        std::vector<ChildSpec> children;
+        std::vector<ChildSizes> children;
         std::vector<Rect> expected;  // from the container's top-left, y down
     };
     const std::vector<Case> cases = {
