@@ -38,6 +38,15 @@ RectTransform* RectTransform::parentRect() const {
     return found;
 }
 
+void RectTransform::AdoptLocalPosition() {
+    Transform* t = transform();
+    if (!t) return;
+    m_Bound = true;
+    const Vector3 local = t->localPosition();
+    m_AnchoredPosition = Vector2{local.x, local.y} - AnchorReference(ParentRect());
+    Apply();
+}
+
 void RectTransform::RegisterLive(UIBehaviour* component) {
     for (UIBehaviour* c : m_Live)
         if (c == component) return;

@@ -81,6 +81,9 @@ public:
     bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
 
     RectTransform* parentRect() const;
+    // Takes the Transform's current local position as this rectangle's position (for a rectangle
+    // added to an object that was already placed).
+    void AdoptLocalPosition();
 
     // Brings the Transform's local position in line with the anchors (and adopts a local position
     // written straight to the Transform). Called by every reader; the UI pass calls it for all.

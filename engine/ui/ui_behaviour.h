@@ -41,7 +41,10 @@ protected:
     // one of them gets a rectangle if it had none.
     void JoinRect() {
         RectTransform* rt = rectTransform();
-        if (!rt && gameObject()) rt = gameObject()->AddComponent<RectTransform>();
+        if (!rt && gameObject()) {
+            rt = gameObject()->AddComponent<RectTransform>();
+            rt->AdoptLocalPosition();  // the object stays where it was
+        }
         if (rt) rt->RegisterLive(this);
     }
     void LeaveRect() {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "engine/render/recording_renderer.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/ttf_font.h"
 #include "ui_fixture.h"
 
@@ -44,6 +46,15 @@ TEST_F(CanvasRenderTest, CanvasesBySortOrderThenHierarchyOrder) {
     const DrawQuad& q = list.quads.front();
     EXPECT_EQ(q.corners[0], (Vector2{0, 590}));
     EXPECT_EQ(q.corners[2], (Vector2{10, 600}));
+}
+
+TEST_F(CanvasRenderTest, TheFrameDrawsTheCanvasesThroughTheRenderSystem) {
+    auto recorder = std::make_shared<RecordingRenderer>();
+    RenderSystem::SetBackend(recorder);
+    Image* image = MakeImage(MakeCanvas(), "image", {0, 0, 10, 10});
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{image->gameObject()->GetInstanceID()}));
+    RenderSystem::SetBackend(nullptr);
 }
 
 TEST_F(CanvasRenderTest, MaskClipsAndCullsRowsOutsideIt) {

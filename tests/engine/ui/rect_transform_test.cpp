@@ -94,6 +94,13 @@ TEST_F(RectTransformTest, MovesThroughTheTransformBecomeTheAnchoredPosition) {
     auto* rt = copy->GetComponent<RectTransform>();
     EXPECT_EQ(rt->anchoredPosition(), (Vector2{50, 20}));
     EXPECT_EQ(Vector2(rt->position()), (Vector2{600, 70}));
+
+    // A graphic added to a plain object gives it a rectangle where the object already stood.
+    GameObject* plain = GameObject::Create("plain", panel->transform());
+    plain->transform()->SetLocalPosition({30, 40, 0});
+    plain->AddComponent<Image>();
+    ASSERT_TRUE(plain->GetComponent<RectTransform>());
+    EXPECT_EQ(Vector2(plain->GetComponent<RectTransform>()->position()), (Vector2{30, 40}));
 }
 
 }  // namespace
