@@ -54,7 +54,9 @@ public:
 
     void Set(int x, int y, Rgba c) {
         if (x < 0 || y < 0 || x >= width || y >= height) return;
-        std::uint8_t* p = &pixels[static_cast<std::size_t>((y * width + x) * 4)];
+        std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4];
         p[0] = c.r;
         p[1] = c.g;
         p[2] = c.b;
@@ -100,7 +102,8 @@ bool Inside(const std::string& shape, float u, float v, float border, bool& edge
     return true;
 }
 
-void DrawShape(Canvas& canvas, int x0, int y0, int w, int h, const std::string& shape, Rgba color, Rgba accent) {
+void DrawShape(Canvas& canvas, int x0, int y0, int w, int h, const std::string& shape, Rgba color,
+               Rgba accent) {
     const float border = 2.0f / static_cast<float>(std::max(1, std::min(w, h)));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -132,7 +135,8 @@ std::string Wav(float frequency, float seconds) {
     for (int i = 0; i < samples; ++i) {
         const float t = static_cast<float>(i) / RATE;
         const float fade = 1.0f - static_cast<float>(i) / static_cast<float>(samples);
-        const auto s = static_cast<std::int16_t>(std::sin(2.0f * 3.14159265f * frequency * t) * fade * 12000.0f);
+        const auto s =
+            static_cast<std::int16_t>(std::sin(2.0f * 3.14159265f * frequency * t) * fade * 12000.0f);
         data.push_back(static_cast<char>(s & 0xff));
         data.push_back(static_cast<char>((s >> 8) & 0xff));
     }
@@ -141,7 +145,9 @@ std::string Wav(float frequency, float seconds) {
         for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
         return s;
     };
-    auto u16 = [](std::uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; };
+    auto u16 = [](std::uint16_t v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
+    };
     const auto size = static_cast<std::uint32_t>(data.size());
     return "RIFF" + u32(36 + size) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(RATE) + u32(RATE * 2) +
            u16(2) + u16(16) + "data" + u32(size) + data;
@@ -202,15 +208,18 @@ public:
             Rgba color, accent;
             if (!Colors(sprite, color, accent)) return;
             const std::string name = sprite["name"].AsString();
-            if (name.empty() || name.find('"') != std::string::npos) return Fail("bad sprite name in " + item.ToString());
+            if (name.empty() || name.find('"') != std::string::npos)
+                return Fail("bad sprite name in " + item.ToString());
             DrawShape(canvas, index * cw, 0, cw, ch, sprite["shape"].AsString("rect"), color, accent);
             meta += std::string(index ? ", " : "") + "{\"name\": \"" + name + "\", \"rect\": [" +
-                    std::to_string(index * cw) + ", 0, " + std::to_string(cw) + ", " + std::to_string(ch) + "]}";
+                    std::to_string(index * cw) + ", 0, " + std::to_string(cw) + ", " + std::to_string(ch) +
+                    "]}";
             ++index;
         }
         meta += "]}\n";
         std::filesystem::create_directories(file.parent_path());
-        if (!engine::SavePng(file, canvas.pixels, canvas.width, canvas.height)) return Fail("cannot write " + file.string());
+        if (!engine::SavePng(file, canvas.pixels, canvas.width, canvas.height))
+            return Fail("cannot write " + file.string());
         std::filesystem::path metaFile = file;
         metaFile += ".meta.json";
         if (!WriteFile(metaFile, meta)) Fail("cannot write " + metaFile.string());
@@ -226,7 +235,8 @@ public:
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: farm-placeholders --spec <placeholders.json> --root <name>=<folder> [--root ...]\n");
+    std::fprintf(stderr,
+                 "usage: farm-placeholders --spec <placeholders.json> --root <name>=<folder> [--root ...]\n");
     return 2;
 }
 

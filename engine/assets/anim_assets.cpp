@@ -4,7 +4,8 @@
 
 namespace engine {
 
-std::vector<std::shared_ptr<const SkeletonData>> AssetDecoder<SkeletonData>::Decode(const AssetSource& source) {
+std::vector<std::shared_ptr<const SkeletonData>> AssetDecoder<SkeletonData>::Decode(
+    const AssetSource& source) {
     std::shared_ptr<const SkeletonData> data;
     if (!source.file.empty()) {
         data = SkeletonData::LoadFile(source.file.string());

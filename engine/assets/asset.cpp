@@ -45,7 +45,8 @@ AssetType InferAssetType(std::string_view path) {
             return AssetType::Template;
         return AssetType::Text;
     }
-    if (ext == ".txt" || ext == ".bytes" || ext == ".csv" || ext == ".html" || ext == ".xml") return AssetType::Text;
+    if (ext == ".txt" || ext == ".bytes" || ext == ".csv" || ext == ".html" || ext == ".xml")
+        return AssetType::Text;
     return AssetType::Unknown;
 }
 

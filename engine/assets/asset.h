@@ -112,11 +112,12 @@ public:
     const List<T>& Put(const std::string& key, List<T> list) {
         auto stored = std::make_shared<List<T>>(std::move(list));
         const List<T>& ref = *stored;
-        m_Entries[{std::type_index(typeid(T)), key}] = Entry{std::move(stored), [](const void* p) {
-                                                                 for (const auto& a : *static_cast<const List<T>*>(p))
-                                                                     if (a.use_count() > 1) return true;
-                                                                 return false;
-                                                             }};
+        m_Entries[{std::type_index(typeid(T)), key}] =
+            Entry{std::move(stored), [](const void* p) {
+                      for (const auto& a : *static_cast<const List<T>*>(p))
+                          if (a.use_count() > 1) return true;
+                      return false;
+                  }};
         return ref;
     }
     // Forgets every decoded asset (those handed out stay valid where they are held).

@@ -15,7 +15,7 @@ namespace {
 
 // Reserve no more than this up front for one file, whatever size its header claims.
 constexpr std::size_t MAX_RESERVE = std::size_t{64} << 20;
-constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr std::size_t READ_CHUNK = std::size_t{64} * 1024;
 
 std::vector<std::weak_ptr<AssetBundle>>& LoadedList() {
     static std::vector<std::weak_ptr<AssetBundle>> list;
@@ -78,7 +78,8 @@ struct BundleOpenRequest::Reader {
     float Progress() const {
         if (!handle || totalBytes == 0) return 0;
         const la_int64_t consumed = archive_filter_bytes(handle, -1);
-        return consumed <= 0 ? 0.0f : std::min(1.0f, static_cast<float>(consumed) / static_cast<float>(totalBytes));
+        return consumed <= 0 ? 0.0f
+                             : std::min(1.0f, static_cast<float>(consumed) / static_cast<float>(totalBytes));
     }
 
     // Reads up to `budget` bytes of file data. 1: the archive has been read; 0: more to read;
@@ -109,14 +110,16 @@ struct BundleOpenRequest::Reader {
                     continue;
                 }
                 if (files.contains(name)) {
-                    Log::Warning("AssetBundle ", label, ": \"", name, "\" is in the archive twice; the first is kept");
+                    Log::Warning("AssetBundle ", label, ": \"", name,
+                                 "\" is in the archive twice; the first is kept");
                     continue;
                 }
                 inFile = true;
                 fileName = std::move(name);
                 fileData.clear();
                 if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
-                    fileData.reserve(std::min(static_cast<std::size_t>(archive_entry_size(entry)), MAX_RESERVE));
+                    fileData.reserve(
+                        std::min(static_cast<std::size_t>(archive_entry_size(entry)), MAX_RESERVE));
             }
             const la_ssize_t n = archive_read_data(handle, chunk, sizeof chunk);
             if (n < 0) {
@@ -154,7 +157,8 @@ void BundleOpenRequest::OnComplete(AssetBundle::OpenCallback callback) {
     m_Callback = std::move(callback);
 }
 
-std::shared_ptr<BundleOpenRequest> BundleOpenRequest::Begin(std::string bytes, std::filesystem::path file,
+std::shared_ptr<BundleOpenRequest> BundleOpenRequest::Begin(std::string bytes,
+                                                            const std::filesystem::path& file,
                                                             std::string label) {
     std::shared_ptr<BundleOpenRequest> request(new BundleOpenRequest());
     request->m_Label = std::move(label);
@@ -256,13 +260,17 @@ private:
         const std::string path = entry["path"].AsString();
         if (path.empty()) return skip("has no path");
         const std::string key = ToLowerAscii(path);
-        if (key != path) Log::Warning("AssetBundle ", bundle.m_Label, ": \"", path, "\" is not lower case; taken as \"", key, "\"");
+        if (key != path)
+            Log::Warning("AssetBundle ", bundle.m_Label, ": \"", path, "\" is not lower case; taken as \"",
+                         key, "\"");
         if (bundle.m_Index.contains(key)) return skip("repeats the path \"" + key + "\"");
         const auto type = ParseAssetType(entry["type"].AsString());
-        if (!type || *type == AssetType::Unknown) return skip("has an unknown type \"" + entry["type"].AsString() + "\"");
+        if (!type || *type == AssetType::Unknown)
+            return skip("has an unknown type \"" + entry["type"].AsString() + "\"");
         const std::string file = entry["file"].AsString();
         auto fileIt = bundle.m_Files.find(file);
-        if (fileIt == bundle.m_Files.end()) return skip("names the file \"" + file + "\", which the archive lacks");
+        if (fileIt == bundle.m_Files.end())
+            return skip("names the file \"" + file + "\", which the archive lacks");
         AssetSource source;
         source.key = key;
         source.name = AssetStem(key);
@@ -272,7 +280,8 @@ private:
             if (entry["meta"].IsObject()) {
                 source.meta = entry["meta"];
             } else {
-                Log::Warning("AssetBundle ", bundle.m_Label, ": the meta of \"", key, "\" is not an object; ignored");
+                Log::Warning("AssetBundle ", bundle.m_Label, ": the meta of \"", key,
+                             "\" is not an object; ignored");
             }
         }
         const JsonNode subAssets = entry["subAssets"];
@@ -299,7 +308,8 @@ AssetBundle::~AssetBundle() = default;
 
 std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromMemoryAsync(std::string bytes, std::string label,
                                                                     OpenCallback callback) {
-    auto request = BundleOpenRequest::Begin(std::move(bytes), {}, label.empty() ? "(memory)" : std::move(label));
+    auto request =
+        BundleOpenRequest::Begin(std::move(bytes), {}, label.empty() ? "(memory)" : std::move(label));
     request->OnComplete(std::move(callback));
     if (!request->isDone()) detail::AssetPump::Add(request);
     return request;
@@ -324,7 +334,8 @@ std::shared_ptr<AssetBundle> OpenNow(const std::shared_ptr<BundleOpenRequest>& r
 }  // namespace
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string bytes, std::string label) {
-    return OpenNow(BundleOpenRequest::Begin(std::move(bytes), {}, label.empty() ? "(memory)" : std::move(label)));
+    return OpenNow(
+        BundleOpenRequest::Begin(std::move(bytes), {}, label.empty() ? "(memory)" : std::move(label)));
 }
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& file) {

@@ -89,7 +89,7 @@ public:
     // LoadAsset in a later frame (see asset_request.h). The request keeps the bundle alive.
     template <LoadableAsset T>
     std::shared_ptr<AssetRequest<T>> LoadAssetAsync(std::string path,
-                                                   typename AssetRequest<T>::Callback callback = {}) const {
+                                                    typename AssetRequest<T>::Callback callback = {}) const {
         return AssetRequest<T>::Start(
             [self = m_Self.lock(), path = std::move(path)](std::size_t& read) {
                 std::vector<std::shared_ptr<const T>> list;
@@ -148,7 +148,7 @@ public:
 private:
     friend class AssetBundle;
     BundleOpenRequest() = default;
-    static std::shared_ptr<BundleOpenRequest> Begin(std::string bytes, std::filesystem::path file,
+    static std::shared_ptr<BundleOpenRequest> Begin(std::string bytes, const std::filesystem::path& file,
                                                     std::string label);
     void Finish(std::shared_ptr<AssetBundle> bundle, std::string error);
 

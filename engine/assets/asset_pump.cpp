@@ -51,6 +51,8 @@ std::size_t AssetPump::PendingCount() {
     return n;
 }
 
-void AssetPump::Clear() { State().jobs.clear(); }
+void AssetPump::Clear() {
+    State().jobs.clear();
+}
 
 }  // namespace engine::detail

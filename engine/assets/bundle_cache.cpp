@@ -92,8 +92,8 @@ std::vector<std::uint32_t> BundleCache::CachedVersions(std::string_view bundleNa
     std::vector<std::uint32_t> versions;
     if (!IsSafeFileName(bundleName)) return versions;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(m_Folder / std::string(bundleName), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(m_Folder / std::string(bundleName), ec), end;
+         !ec && it != end; it.increment(ec)) {
         const auto version = ParseVersionKey(it->path().filename().string());
         if (version && IsCached(bundleName, *version)) versions.push_back(*version);
     }
@@ -109,8 +109,8 @@ bool BundleCache::ClearOtherCachedVersions(std::string_view bundleName, std::uin
     const std::string keepKey = VersionKey(keep);
     std::vector<std::filesystem::path> doomed;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(m_Folder / std::string(bundleName), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(m_Folder / std::string(bundleName), ec), end;
+         !ec && it != end; it.increment(ec)) {
         if (it->path().filename() != keepKey) doomed.push_back(it->path());
     }
     bool ok = true;
@@ -264,7 +264,8 @@ bool BundleRequest::Step(std::size_t& budget) {
             if (!m_DownloadFile.empty()) {
                 std::filesystem::rename(m_DownloadFile, cache.CachedFile(m_Name, m_Version), ec);
                 if (ec) {
-                    Log::Warning("BundleCache: cannot store ", m_Name, " version ", m_Version, ": ", ec.message());
+                    Log::Warning("BundleCache: cannot store ", m_Name, " version ", m_Version, ": ",
+                                 ec.message());
                     std::filesystem::remove(m_DownloadFile, ec);
                 }
                 m_DownloadFile.clear();

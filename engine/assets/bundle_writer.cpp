@@ -47,7 +47,8 @@ bool WriteMember(archive* a, const std::string& name, const std::string& bytes) 
     archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
     archive_entry_set_mtime(entry, 0, 0);
     bool ok = archive_write_header(a, entry) == ARCHIVE_OK;
-    if (ok && !bytes.empty()) ok = archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+    if (ok && !bytes.empty())
+        ok = archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
     archive_entry_free(entry);
     return ok;
 }
@@ -81,10 +82,12 @@ bool BundleWriter::Add(std::string_view path, AssetType type, std::string bytes,
     return true;
 }
 
-bool BundleWriter::AddFolder(const std::filesystem::path& folder, std::string_view prefix, std::string* error) {
+bool BundleWriter::AddFolder(const std::filesystem::path& folder, std::string_view prefix,
+                             std::string* error) {
     std::error_code ec;
     std::vector<std::filesystem::path> files;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeEc;
         if (it->is_regular_file(typeEc)) files.push_back(it->path());
     }

@@ -22,7 +22,7 @@ public:
         AssetType type = AssetType::Unknown;
         std::string file;  // name inside the archive
         std::string bytes;
-        JsonNode meta;     // an object, or an empty node
+        JsonNode meta;  // an object, or an empty node
         std::vector<std::string> subAssets;
     };
 
@@ -40,7 +40,8 @@ public:
     // types come from ResolveAssetType with each file's "<file>.meta.json" beside it, which is
     // metadata and no asset. Files of an unknown type are left out with a log line. False (with
     // `error`) when the folder cannot be read or a file or its metadata cannot be read.
-    bool AddFolder(const std::filesystem::path& folder, std::string_view prefix, std::string* error = nullptr);
+    bool AddFolder(const std::filesystem::path& folder, std::string_view prefix,
+                   std::string* error = nullptr);
 
     // The manifest's JSON text.
     std::string ManifestJson() const;

@@ -86,7 +86,8 @@ public:
             return go->transform();
         } else {
             U* found = go->GetComponent<U>();
-            if (!found) Warn("\"" + std::string(path) + "\" has no component of the type a reference asks for");
+            if (!found)
+                Warn("\"" + std::string(path) + "\" has no component of the type a reference asks for");
             return found;
         }
     }
@@ -136,7 +137,8 @@ concept TemplateFieldType = requires(const JsonNode& node, F& out, TemplateConte
 };
 
 namespace template_detail {
-bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, std::size_t minCount, float* out);
+bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, std::size_t minCount,
+                float* out);
 bool ReadColor(const JsonNode& node, Color& out);
 }  // namespace template_detail
 
@@ -156,17 +158,16 @@ struct FieldCodec<bool> {
 };
 
 template <class F>
-    requires(std::is_integral_v<F> && !std::is_same_v<F, bool>)
-struct FieldCodec<F> {
+requires(std::is_integral_v<F> && !std::is_same_v<F, bool>) struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
     static bool Read(const JsonNode& node, F& out, TemplateContext&) {
         if (!node.IsNumber()) return false;
         const double value = node.AsDouble();
-        constexpr double lo = static_cast<double>(std::numeric_limits<F>::lowest());
-        constexpr double hi = static_cast<double>(std::numeric_limits<F>::max());
-        if (value <= lo) {
+        constexpr double LO = static_cast<double>(std::numeric_limits<F>::lowest());
+        constexpr double HI = static_cast<double>(std::numeric_limits<F>::max());
+        if (value <= LO) {
             out = std::numeric_limits<F>::lowest();
-        } else if (value >= hi) {
+        } else if (value >= HI) {
             out = std::numeric_limits<F>::max();
         } else {
             out = static_cast<F>(value);
@@ -176,7 +177,7 @@ struct FieldCodec<F> {
 };
 
 template <class F>
-    requires std::is_enum_v<F>
+requires std::is_enum_v<F>
 struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
     static bool Read(const JsonNode& node, F& out, TemplateContext& context) {
@@ -188,7 +189,7 @@ struct FieldCodec<F> {
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
     static bool Read(const JsonNode& node, F& out, TemplateContext&) {
@@ -255,7 +256,9 @@ struct FieldCodec<Rect> {
 template <>
 struct FieldCodec<Color> {
     static constexpr bool HAS_REFERENCES = false;
-    static bool Read(const JsonNode& node, Color& out, TemplateContext&) { return template_detail::ReadColor(node, out); }
+    static bool Read(const JsonNode& node, Color& out, TemplateContext&) {
+        return template_detail::ReadColor(node, out);
+    }
 };
 
 namespace template_detail {
@@ -274,7 +277,7 @@ U* ResolvePath(const JsonNode& node, bool& ok, TemplateContext& context) {
 }  // namespace template_detail
 
 template <class U>
-    requires std::is_base_of_v<Object, U>
+requires std::is_base_of_v<Object, U>
 struct FieldCodec<Ref<U>> {
     static constexpr bool HAS_REFERENCES = true;
     static bool Read(const JsonNode& node, Ref<U>& out, TemplateContext& context) {
@@ -286,7 +289,7 @@ struct FieldCodec<Ref<U>> {
 };
 
 template <class U>
-    requires std::is_base_of_v<Object, U>
+requires std::is_base_of_v<Object, U>
 struct FieldCodec<U*> {
     static constexpr bool HAS_REFERENCES = true;
     static bool Read(const JsonNode& node, U*& out, TemplateContext& context) {
@@ -328,7 +331,8 @@ struct FieldCodec<std::vector<E>> {
 
 namespace template_detail {
 template <class T>
-using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+using Members =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
 
 template <class T>
 constexpr bool RecordHasReferences() {
@@ -342,8 +346,8 @@ constexpr bool RecordHasReferences() {
 }  // namespace template_detail
 
 template <class T>
-    requires(boost::describe::has_describe_members<T>::value && !std::is_same_v<T, Vector2Int>)
-struct FieldCodec<T> {
+requires(boost::describe::has_describe_members<T>::value &&
+         !std::is_same_v<T, Vector2Int>) struct FieldCodec<T> {
     static constexpr bool HAS_REFERENCES = template_detail::RecordHasReferences<T>();
     static bool Read(const JsonNode& node, T& out, TemplateContext& context) {
         if (!node.IsObject()) return false;
@@ -376,9 +380,8 @@ public:
 
     // Registers (or replaces) a component type under `name`; add fields through the result.
     template <class T>
-        requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform> &&
-                 std::is_default_constructible_v<T>)
-    static ComponentTypeBuilder<T> Register(std::string name) {
+    requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, Transform> &&
+             std::is_default_constructible_v<T>) static ComponentTypeBuilder<T> Register(std::string name) {
         Type& type = Add(std::move(name));
         type.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
         return ComponentTypeBuilder<T>(type);
@@ -399,31 +402,31 @@ public:
 
     // A data member (of T or of a base of T).
     template <class F, class C>
-        requires(std::is_base_of_v<C, T> && !std::is_function_v<F> && TemplateFieldType<F>)
-    ComponentTypeBuilder& Field(std::string_view name, F C::*member) {
-        return Custom(name, FieldCodec<F>::HAS_REFERENCES, [member](T& component, const JsonNode& value,
-                                                                    TemplateContext& context) {
-            F read = component.*member;
-            if (!FieldCodec<F>::Read(value, read, context)) return false;
-            component.*member = std::move(read);
-            return true;
-        });
+    requires(std::is_base_of_v<C, T> && !std::is_function_v<F> &&
+             TemplateFieldType<F>) ComponentTypeBuilder& Field(std::string_view name, F C::*member) {
+        return Custom(name, FieldCodec<F>::HAS_REFERENCES,
+                      [member](T& component, const JsonNode& value, TemplateContext& context) {
+                          F read = component.*member;
+                          if (!FieldCodec<F>::Read(value, read, context)) return false;
+                          component.*member = std::move(read);
+                          return true;
+                      });
     }
 
     // A setter method taking the value (by value or by const reference). A text setter may take
     // std::string_view.
     template <class R, class C, class A>
-        requires std::is_base_of_v<C, T>
-    ComponentTypeBuilder& Field(std::string_view name, R (C::*setter)(A)) {
-        using V = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string, std::decay_t<A>>;
+    requires std::is_base_of_v<C, T> ComponentTypeBuilder& Field(std::string_view name, R (C::*setter)(A)) {
+        using V = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string,
+                                     std::decay_t<A>>;
         static_assert(TemplateFieldType<V>, "the setter's parameter type cannot be read from a template");
-        return Custom(name, FieldCodec<V>::HAS_REFERENCES, [setter](T& component, const JsonNode& value,
-                                                                    TemplateContext& context) {
-            V read{};
-            if (!FieldCodec<V>::Read(value, read, context)) return false;
-            (component.*setter)(std::move(read));
-            return true;
-        });
+        return Custom(name, FieldCodec<V>::HAS_REFERENCES,
+                      [setter](T& component, const JsonNode& value, TemplateContext& context) {
+                          V read{};
+                          if (!FieldCodec<V>::Read(value, read, context)) return false;
+                          (component.*setter)(std::move(read));
+                          return true;
+                      });
     }
 
     // Any setter: returns false when the value is of the wrong kind (logged by the caller).
@@ -431,8 +434,9 @@ public:
     ComponentTypeBuilder& Custom(std::string_view name, bool deferred,
                                  std::function<bool(T&, const JsonNode&, TemplateContext&)> set) {
         std::string fieldName(name);
-        m_Type->fields[fieldName] = [set = std::move(set), deferred, fieldName](
-                                        Component& component, const JsonNode& value, TemplateContext& context) {
+        m_Type->fields[fieldName] = [set = std::move(set), deferred, fieldName](Component& component,
+                                                                                const JsonNode& value,
+                                                                                TemplateContext& context) {
             auto apply = [&component, set, value, fieldName, where = context.where, &context] {
                 if (!set(static_cast<T&>(component), value, context))
                     context.Warn(where + "." + fieldName + ": the value " + value.ToString() +

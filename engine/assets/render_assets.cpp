@@ -42,10 +42,9 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
     const JsonNode& meta = source.meta;
     const float sheetPpu = meta["pixelsPerUnit"].AsFloat(Sprite::DEFAULT_PIXELS_PER_UNIT);
     if (source.type != AssetType::SpriteSheet) {
-        auto sprite = Sprite::Create(texture, Rect{0, 0, static_cast<float>(texture->width),
-                                                   static_cast<float>(texture->height)},
-                                     ReadPivot(meta["pivot"], {0.5f, 0.5f}), sheetPpu, ReadBorder(meta["border"]),
-                                     source.name);
+        auto sprite = Sprite::Create(
+            texture, Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
+            ReadPivot(meta["pivot"], {0.5f, 0.5f}), sheetPpu, ReadBorder(meta["border"]), source.name);
         if (sprite) sprites.push_back(std::move(sprite));
         return sprites;
     }
@@ -55,13 +54,15 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
         const std::string name = entry["name"].AsString();
         Rect rect;
         if (name.empty() || !ReadRect(entry["rect"], rect)) {
-            Log::Warning("Assets: sprite ", index, " of ", source.key, " has no name or no rect [x, y, w, h]; left out");
+            Log::Warning("Assets: sprite ", index, " of ", source.key,
+                         " has no name or no rect [x, y, w, h]; left out");
         } else if (auto sprite = Sprite::Create(texture, rect, ReadPivot(entry["pivot"], {0.5f, 0.5f}),
-                                                entry["pixelsPerUnit"].AsFloat(sheetPpu), ReadBorder(entry["border"]),
-                                                name)) {
+                                                entry["pixelsPerUnit"].AsFloat(sheetPpu),
+                                                ReadBorder(entry["border"]), name)) {
             sprites.push_back(std::move(sprite));
         } else {
-            Log::Warning("Assets: sprite \"", name, "\" of ", source.key, " cannot be cut from the picture; left out");
+            Log::Warning("Assets: sprite \"", name, "\" of ", source.key,
+                         " cannot be cut from the picture; left out");
         }
         ++index;
     }
@@ -72,8 +73,8 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
 
 std::vector<std::shared_ptr<const Texture>> AssetDecoder<Texture>::Decode(const AssetSource& source) {
     if (!source.bytes) return {};
-    auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(source.bytes->data()), source.bytes->size(),
-                                   source.name);
+    auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(source.bytes->data()),
+                                   source.bytes->size(), source.name);
     if (!texture) {
         Log::Warning("Assets: ", source.key, " is no readable picture");
         return {};
@@ -91,7 +92,8 @@ std::vector<std::shared_ptr<const SpriteSheet>> AssetDecoder<SpriteSheet>::Decod
     auto sheet = std::make_shared<SpriteSheet>(texture);
     // The same cut as the item's sprites; the sheet keeps them by name.
     for (const auto& sprite : DecodeAsset<Sprite>(source)) {
-        sheet->Add(sprite->name(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(), sprite->border());
+        sheet->Add(sprite->name(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(),
+                   sprite->border());
     }
     return {std::move(sheet)};
 }

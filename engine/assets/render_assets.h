@@ -26,19 +26,25 @@ namespace engine {
 
 template <>
 struct AssetDecoder<Texture> {
-    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static bool Accepts(AssetType type) {
+        return type == AssetType::Texture || type == AssetType::SpriteSheet;
+    }
     static std::vector<std::shared_ptr<const Texture>> Decode(const AssetSource& source);
 };
 
 template <>
 struct AssetDecoder<Sprite> {
-    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static bool Accepts(AssetType type) {
+        return type == AssetType::Texture || type == AssetType::SpriteSheet;
+    }
     static std::vector<std::shared_ptr<const Sprite>> Decode(const AssetSource& source);
 };
 
 template <>
 struct AssetDecoder<SpriteSheet> {
-    static bool Accepts(AssetType type) { return type == AssetType::Texture || type == AssetType::SpriteSheet; }
+    static bool Accepts(AssetType type) {
+        return type == AssetType::Texture || type == AssetType::SpriteSheet;
+    }
     static std::vector<std::shared_ptr<const SpriteSheet>> Decode(const AssetSource& source);
 };
 

@@ -49,7 +49,8 @@ const std::vector<DirEntry>& Listing(const std::string& dir) {
         if (!isDir && !it->is_regular_file(typeEc)) continue;
         entries.push_back({name, isDir});
     }
-    std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return state.listings.emplace(dir, std::move(entries)).first->second;
 }
 
@@ -78,7 +79,9 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 
 namespace detail {
 
-AssetCache& ResourceCache() { return State().cache; }
+AssetCache& ResourceCache() {
+    return State().cache;
+}
 
 std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
     std::string_view trimmed = path;
@@ -111,7 +114,8 @@ std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
     const std::string prefix = parent.empty() ? std::string() : parent + "/";
     // The exact file name first, then the files whose name without extension matches.
     for (const DirEntry& entry : Listing(parent))
-        if (!entry.folder && entry.name == last && !IsMetaFile(entry.name)) keys.push_back(prefix + entry.name);
+        if (!entry.folder && entry.name == last && !IsMetaFile(entry.name))
+            keys.push_back(prefix + entry.name);
     for (const DirEntry& entry : Listing(parent))
         if (!entry.folder && entry.name != last && !IsMetaFile(entry.name) && AssetStem(entry.name) == last)
             keys.push_back(prefix + entry.name);
@@ -158,6 +162,8 @@ void Resources::SetRoot(std::filesystem::path root) {
     state.listings.clear();
 }
 
-const std::filesystem::path& Resources::root() { return State().root; }
+const std::filesystem::path& Resources::root() {
+    return State().root;
+}
 
 }  // namespace engine

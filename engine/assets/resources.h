@@ -66,7 +66,7 @@ public:
     // Load in a later frame (see asset_request.h); the callback gets the asset or null.
     template <LoadableAsset T>
     static std::shared_ptr<AssetRequest<T>> LoadAsync(std::string path,
-                                                     typename AssetRequest<T>::Callback callback = {}) {
+                                                      typename AssetRequest<T>::Callback callback = {}) {
         return AssetRequest<T>::Start(
             [path = std::move(path)](std::size_t& read) { return LoadItem<T>(path, &read); },
             std::move(callback));

@@ -37,7 +37,8 @@ void TemplateContext::Warn(const std::string& text) {
 
 namespace template_detail {
 
-bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, std::size_t minCount, float* out) {
+bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, std::size_t minCount,
+                float* out) {
     const std::size_t count = keys.size();
     if (node.IsArray()) {
         if (node.Count() < minCount || node.Count() > count) return false;
@@ -160,7 +161,8 @@ void ApplyTransform(const JsonNode& node, Transform& transform, TemplateContext&
     }
 }
 
-void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& context, const std::string& objectPath) {
+void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& context,
+                   const std::string& objectPath) {
     if (list.IsNone()) return;
     if (!list.IsArray()) {
         context.Warn(objectPath + ": \"components\" is not a list; ignored");
@@ -175,7 +177,8 @@ void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& contex
         }
         const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
         if (!type) {
-            context.Warn(objectPath + ": the component type \"" + typeName + "\" is not registered; left out");
+            context.Warn(objectPath + ": the component type \"" + typeName +
+                         "\" is not registered; left out");
             continue;
         }
         Component* component = type->add(go);
@@ -185,7 +188,8 @@ void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& contex
             if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
                 behaviour->SetEnabled(entry["enabled"].AsBool(true));
             } else {
-                context.Warn(context.where + ": \"enabled\" on a component that has no enabled flag; ignored");
+                context.Warn(context.where +
+                             ": \"enabled\" on a component that has no enabled flag; ignored");
             }
         }
         const JsonNode fields = entry["fields"];
@@ -204,8 +208,8 @@ void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& contex
     }
 }
 
-GameObject* BuildNode(const JsonNode& node, Transform* parent, TemplateContext& context, const std::string& fallbackName,
-                      const std::string& parentPath, bool isRoot) {
+GameObject* BuildNode(const JsonNode& node, Transform* parent, TemplateContext& context,
+                      const std::string& fallbackName, const std::string& parentPath, bool isRoot) {
     const JsonNode nameNode = node["name"];
     if (!nameNode.IsNone() && !nameNode.IsString())
         context.Warn((parentPath.empty() ? fallbackName : parentPath) + ": \"name\" is not a text; ignored");
@@ -241,7 +245,8 @@ GameObject* BuildNode(const JsonNode& node, Transform* parent, TemplateContext& 
 
 }  // namespace
 
-std::shared_ptr<const Template> Template::FromNode(const JsonNode& root, std::string name, const AssetBundle* bundle) {
+std::shared_ptr<const Template> Template::FromNode(const JsonNode& root, std::string name,
+                                                   const AssetBundle* bundle) {
     if (!root.IsObject()) {
         Log::Warning("Template ", name, ": the data is not a JSON object");
         return nullptr;
@@ -253,7 +258,8 @@ std::shared_ptr<const Template> Template::FromNode(const JsonNode& root, std::st
     return result;
 }
 
-std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string name, const AssetBundle* bundle) {
+std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string name,
+                                                const AssetBundle* bundle) {
     return FromNode(JsonNode::Parse(json), std::move(name), bundle);
 }
 

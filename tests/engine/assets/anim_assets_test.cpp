@@ -1,5 +1,5 @@
-#include "assets_fixture.h"
 #include "engine/assets/anim_assets.h"
+#include "assets_fixture.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_writer.h"
 
@@ -13,7 +13,8 @@ class AnimAssetsTest : public farm_test::AssetsTest {};
 
 TEST_F(AnimAssetsTest, SkeletonPicturesResolveBesideTheFileOrInsideTheBundle) {
     farm_test::WriteText(ResourceFile("Skeletons/animals/animal_cow/animal_cow_SkeletonData.json"), COW);
-    auto builtIn = engine::Resources::Load<engine::SkeletonData>("Skeletons/animals/animal_cow/animal_cow_SkeletonData");
+    auto builtIn =
+        engine::Resources::Load<engine::SkeletonData>("Skeletons/animals/animal_cow/animal_cow_SkeletonData");
     ASSERT_TRUE(builtIn);
     ASSERT_TRUE(builtIn->FindAnimation("idle"));
     EXPECT_FLOAT_EQ(builtIn->FindAnimation("idle")->duration, 2);

@@ -33,7 +33,8 @@ TEST_F(BuiltResourcesTest, ThePlaceholderSpriteTemplatesAndSoundsAreThere) {
     EXPECT_TRUE(m_Warnings.empty()) << m_Warnings.front();
 
     for (const char* sound : {"ui_click", "ui_show", "fireworks"}) {
-        const std::string wav = farm_test::ReadText(std::filesystem::path(FARM_RESOURCE_DIR) / "Audio" / (std::string(sound) + ".wav"));
+        const std::string wav = farm_test::ReadText(std::filesystem::path(FARM_RESOURCE_DIR) / "Audio" /
+                                                    (std::string(sound) + ".wav"));
         EXPECT_EQ(wav.substr(0, 4), "RIFF") << sound;
         EXPECT_EQ(wav.substr(8, 4), "WAVE") << sound;
     }
@@ -44,11 +45,13 @@ TEST_F(BuiltResourcesTest, ThePlaceholderBundlesOpenWithTheirAssetsAndVersionTex
     auto start = engine::AssetBundle::LoadFromFile(dir / "assetsbundlestart");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->name(), "assetsbundlestart");
-    auto grasses = start->LoadAssetWithSubAssets<Sprite>("assets/assetsbundlestart/images/grasses/grasses.png");
+    auto grasses =
+        start->LoadAssetWithSubAssets<Sprite>("assets/assetsbundlestart/images/grasses/grasses.png");
     ASSERT_EQ(grasses.size(), 2u);
     EXPECT_EQ(grasses[0]->name(), "grass_1");
     EXPECT_EQ(grasses[1]->name(), "grass_2");
-    auto barn = start->LoadAsset<engine::Template>("assets/assetsbundlestart/templates/placeholder_barn.json");
+    auto barn =
+        start->LoadAsset<engine::Template>("assets/assetsbundlestart/templates/placeholder_barn.json");
     ASSERT_TRUE(barn);
     EXPECT_EQ(barn->Instantiate()->GetComponent<engine::SpriteRenderer>()->sprite(),
               start->LoadAsset<Sprite>("assets/assetsbundlestart/images/mapobjects/storage_barn.png"));

@@ -1,5 +1,5 @@
-#include "assets_fixture.h"
 #include "engine/assets/bundle_cache.h"
+#include "assets_fixture.h"
 #include "engine/assets/bundle_writer.h"
 #include "engine/http/scripted_http_client.h"
 
@@ -12,7 +12,8 @@ using engine::ScriptedHttpClient;
 using engine::ScriptedHttpRule;
 using engine::TextAsset;
 
-constexpr const char* START_URL = "http://127.0.0.1:1/file_assets/test/platforms/Android/116/assetsbundlestart";
+constexpr const char* START_URL =
+    "http://127.0.0.1:1/file_assets/test/platforms/Android/116/assetsbundlestart";
 constexpr const char* MAIN_URL = "http://127.0.0.1:1/file_assets/test/platforms/Android/116/assetsbundle";
 
 std::string BundleBytes(const std::string& name, const std::string& text) {
@@ -149,10 +150,12 @@ TEST_F(BundleCacheTest, FailedOrBrokenDownloadsAreReportedAndNeverCached) {
         ScriptedHttpRule rule;
         const char* error;
     } cases[] = {
-        {"transfer error", ScriptedHttpRule::Fail(START_URL, "Couldn't connect to server"), "Couldn't connect"},
+        {"transfer error", ScriptedHttpRule::Fail(START_URL, "Couldn't connect to server"),
+         "Couldn't connect"},
         {"http status", ScriptedHttpRule::Reply(START_URL, "missing", 404), "404"},
         {"not a bundle", ScriptedHttpRule::Reply(START_URL, "<html>oops</html>"), "no bundle"},
-        {"bundle cut short", ScriptedHttpRule::Reply(START_URL, BundleBytes("assetsbundlestart", "v").substr(0, 40)),
+        {"bundle cut short",
+         ScriptedHttpRule::Reply(START_URL, BundleBytes("assetsbundlestart", "v").substr(0, 40)),
          "no bundle"},
     };
     for (const auto& c : cases) {
@@ -201,7 +204,8 @@ TEST_F(BundleCacheTest, UnsafeNamesAreRefusedBeforeAnyRequestOrFile) {
 TEST_F(BundleCacheTest, DroppingOrCancellingARequestStopsItsTransferAndItsCallbacks) {
     Serve(START_URL, BundleBytes("assetsbundlestart", "v1"), 5);
     int calls = 0;
-    auto request = m_Cache.Load(START_URL, 1, [&](const BundleRequest&) { ++calls; }, [&](float) { ++calls; });
+    auto request = m_Cache.Load(
+        START_URL, 1, [&](const BundleRequest&) { ++calls; }, [&](float) { ++calls; });
     Frame(2);
     const int callsBefore = calls;
     request.reset();

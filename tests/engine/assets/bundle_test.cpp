@@ -42,15 +42,18 @@ std::string RawTar(const std::vector<std::pair<std::string, std::string>>& membe
     return out;
 }
 
-engine::JsonNode Json(std::string_view text) { return engine::JsonNode::Parse(text); }
+engine::JsonNode Json(std::string_view text) {
+    return engine::JsonNode::Parse(text);
+}
 
 class BundleTest : public farm_test::AssetsTest {};
 
 TEST_F(BundleTest, RoundTripKeepsPathsTypesSubAssetsAndBytes) {
     BundleWriter writer("assetsbundlestart");
     ASSERT_TRUE(writer.Add("Assets/AssetsBundleStart/Texts/Hello.txt", AssetType::Text, "hi there"));
-    ASSERT_TRUE(writer.Add("assets/assetsbundlestart/images/sheet.png", AssetType::SpriteSheet, "not-decoded",
-                           Json(R"({"sprites":[{"name":"a","rect":[0,0,1,1]},{"name":"b","rect":[1,0,1,1]}]})")));
+    ASSERT_TRUE(
+        writer.Add("assets/assetsbundlestart/images/sheet.png", AssetType::SpriteSheet, "not-decoded",
+                   Json(R"({"sprites":[{"name":"a","rect":[0,0,1,1]},{"name":"b","rect":[1,0,1,1]}]})")));
     ASSERT_TRUE(writer.Add("assets/assetsbundlestart/templates/row.json", AssetType::Template, "{}"));
     const auto bytes = writer.ToBytes();
     ASSERT_TRUE(bytes);
@@ -69,7 +72,8 @@ TEST_F(BundleTest, RoundTripKeepsPathsTypesSubAssetsAndBytes) {
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "hi there");
     EXPECT_EQ(text->name, "hello");
-    EXPECT_EQ(text, bundle->LoadAsset<TextAsset>("assets/assetsbundlestart/texts/hello.txt")) << "kept, not decoded twice";
+    EXPECT_EQ(text, bundle->LoadAsset<TextAsset>("assets/assetsbundlestart/texts/hello.txt"))
+        << "kept, not decoded twice";
 
     const auto* sheet = bundle->FindSource("assets/assetsbundlestart/images/sheet.png");
     ASSERT_TRUE(sheet);
@@ -96,8 +100,9 @@ TEST_F(BundleTest, ArchivesWithoutAUsableManifestGiveNoBundle) {
         {"no manifest", RawTar({{"a.txt", "x"}})},
         {"a manifest that is no object", RawTar({{"manifest.json", "[1,2]"}, {"a.txt", "x"}})},
         {"a manifest cut short", RawTar({{"manifest.json", R"({"format":1,"entries":[)"}})},
-        {"another format", RawTar({{"manifest.json", R"({"format":2,"name":"n","entries":[)" + okEntry + "]}"},
-                                   {"a.txt", "x"}})},
+        {"another format",
+         RawTar(
+             {{"manifest.json", R"({"format":2,"name":"n","entries":[)" + okEntry + "]}"}, {"a.txt", "x"}})},
         {"no entries list", RawTar({{"manifest.json", R"({"format":1,"name":"n"})"}})},
     };
     for (const auto& c : cases) {
@@ -106,8 +111,8 @@ TEST_F(BundleTest, ArchivesWithoutAUsableManifestGiveNoBundle) {
         EXPECT_TRUE(Warned(c.what)) << "the failure names the bundle: " << c.what;
     }
     // The same manifest in format 1 opens.
-    EXPECT_TRUE(AssetBundle::LoadFromMemory(
-        RawTar({{"manifest.json", R"({"format":1,"name":"n","entries":[)" + okEntry + "]}"}, {"a.txt", "x"}})));
+    EXPECT_TRUE(AssetBundle::LoadFromMemory(RawTar(
+        {{"manifest.json", R"({"format":1,"name":"n","entries":[)" + okEntry + "]}"}, {"a.txt", "x"}})));
 }
 
 TEST_F(BundleTest, BadEntriesAndUnsafeFileNamesAreLeftOutAndTheRestStaysUsable) {
@@ -134,7 +139,8 @@ TEST_F(BundleTest, BadEntriesAndUnsafeFileNamesAreLeftOutAndTheRestStaysUsable) 
     EXPECT_FALSE(bundle->FileBytes("../escape.txt"));
     EXPECT_FALSE(bundle->FileBytes("/etc/absolute.txt"));
     EXPECT_FALSE(bundle->FileBytes("etc/absolute.txt"));
-    for (const char* part : {"\"../escape.txt\"", "video", "repeats", "gone.txt", "has no path", "not lower case"})
+    for (const char* part :
+         {"\"../escape.txt\"", "video", "repeats", "gone.txt", "has no path", "not lower case"})
         EXPECT_TRUE(Warned(part)) << part;
 }
 
@@ -195,7 +201,8 @@ TEST_F(BundleTest, PacksAFolderWithSidecarMetadata) {
     farm_test::WriteText(folder / "Images" / "Coin.png", "png");
     farm_test::WriteText(folder / "Images" / "Coin.png.meta.json", R"({"pixelsPerUnit": 50})");
     farm_test::WriteText(folder / "Images" / "Sheet.png", "png");
-    farm_test::WriteText(folder / "Images" / "Sheet.png.meta.json", R"({"sprites":[{"name":"x","rect":[0,0,2,2]}]})");
+    farm_test::WriteText(folder / "Images" / "Sheet.png.meta.json",
+                         R"({"sprites":[{"name":"x","rect":[0,0,2,2]}]})");
     farm_test::WriteText(folder / "Templates" / "default_row.json", "{}");
     farm_test::WriteText(folder / "Skeletons" / "animals" / "cow" / "cow_SkeletonData.json", "{}");
     farm_test::WriteText(folder / "notes.txt", "text");
@@ -221,7 +228,8 @@ TEST_F(BundleTest, PacksAFolderWithSidecarMetadata) {
         ASSERT_TRUE(source) << path;
         EXPECT_EQ(source->type, type) << path;
     }
-    EXPECT_EQ(bundle->FindSource("assets/assetsbundlestart/images/coin.png")->meta["pixelsPerUnit"].AsInt(), 50);
+    EXPECT_EQ(bundle->FindSource("assets/assetsbundlestart/images/coin.png")->meta["pixelsPerUnit"].AsInt(),
+              50);
     EXPECT_TRUE(Warned("readme.md"));
 }
 

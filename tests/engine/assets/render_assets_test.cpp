@@ -1,7 +1,7 @@
+#include "engine/assets/render_assets.h"
 #include "assets_fixture.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_writer.h"
-#include "engine/assets/render_assets.h"
 #include "engine/assets/template.h"
 #include "engine/render/collider.h"
 #include "engine/render/png.h"
@@ -79,11 +79,12 @@ TEST_F(RenderAssetsTest, ASheetGivesItsSpritesInOrderFromOneTextureInResourcesAn
     EXPECT_EQ(sheet->names(), (std::vector<std::string>{"left", "right"}));
 
     engine::BundleWriter writer("assetsbundlestart");
-    writer.Add("assets/assetsbundlestart/images/mapobjects/sheet.png", engine::AssetType::SpriteSheet, Png(16, 8),
-               engine::JsonNode::Parse(meta));
+    writer.Add("assets/assetsbundlestart/images/mapobjects/sheet.png", engine::AssetType::SpriteSheet,
+               Png(16, 8), engine::JsonNode::Parse(meta));
     auto bundle = engine::AssetBundle::LoadFromMemory(*writer.ToBytes());
     ASSERT_TRUE(bundle);
-    auto fromBundle = bundle->LoadAssetWithSubAssets<Sprite>("assets/assetsbundlestart/images/mapobjects/sheet.png");
+    auto fromBundle =
+        bundle->LoadAssetWithSubAssets<Sprite>("assets/assetsbundlestart/images/mapobjects/sheet.png");
     ASSERT_EQ(fromBundle.size(), 2u);
     EXPECT_EQ(fromBundle[1]->name(), "left");
     EXPECT_EQ(bundle->LoadAllAssets<Sprite>().size(), 2u);
@@ -93,8 +94,9 @@ TEST_F(RenderAssetsTest, AnUnreadablePictureIsNullAndSaidOnce) {
     farm_test::WriteText(ResourceFile("Images/broken.png"), "not a png");
     EXPECT_FALSE(Resources::Load<Sprite>("Images/broken"));
     EXPECT_FALSE(Resources::Load<Texture>("Images/broken"));
-    EXPECT_EQ(std::count_if(m_Warnings.begin(), m_Warnings.end(),
-                            [](const std::string& l) { return l.find("no readable picture") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  m_Warnings.begin(), m_Warnings.end(),
+                  [](const std::string& l) { return l.find("no readable picture") != std::string::npos; }),
               1);
 }
 

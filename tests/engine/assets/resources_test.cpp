@@ -35,7 +35,8 @@ TEST_F(ResourcesTest, LoadsByPathWithOrWithoutExtensionAndKeepsWhatItLoaded) {
 TEST_F(ResourcesTest, FilesSharingANameAreTriedUntilOneGivesTheType) {
     WriteText(ResourceFile("Images/coin.png"), "png bytes");
     WriteText(ResourceFile("Images/coin.txt"), "coin text");
-    EXPECT_EQ(Resources::Load<TextAsset>("Images/coin")->text, "coin text") << "a picture gives no text asset";
+    EXPECT_EQ(Resources::Load<TextAsset>("Images/coin")->text, "coin text")
+        << "a picture gives no text asset";
 }
 
 TEST_F(ResourcesTest, LoadAllOfAFolderTakesEveryFileBelowItInPathOrder) {
@@ -70,12 +71,12 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheRootAreRefused) {
 TEST_F(ResourcesTest, AsyncLoadCompletesInALaterFrameAndADroppedRequestIsCancelled) {
     WriteText(ResourceFile("Texts/a.txt"), "a");
     std::vector<std::string> got;
-    auto request = Resources::LoadAsync<TextAsset>("Texts/a", [&](const std::shared_ptr<const TextAsset>& asset) {
-        got.push_back(asset ? asset->text : "null");
-    });
-    auto missing = Resources::LoadAsync<TextAsset>("Texts/none", [&](const std::shared_ptr<const TextAsset>& asset) {
-        got.push_back(asset ? asset->text : "null");
-    });
+    auto request = Resources::LoadAsync<TextAsset>(
+        "Texts/a",
+        [&](const std::shared_ptr<const TextAsset>& asset) { got.push_back(asset ? asset->text : "null"); });
+    auto missing = Resources::LoadAsync<TextAsset>(
+        "Texts/none",
+        [&](const std::shared_ptr<const TextAsset>& asset) { got.push_back(asset ? asset->text : "null"); });
     EXPECT_FALSE(request->isDone());
     EXPECT_TRUE(got.empty()) << "never called back from inside the call";
     Frame();

@@ -259,12 +259,13 @@ TEST_F(TemplateTest, BadDataIsLoggedOncePerTemplateAndSkipped) {
     EXPECT_EQ(root->GetComponent<Marker>()->id, 3);
     EXPECT_TRUE(root->transform()->Find("Child"));
 
-    for (const char* part : {"NoSuchType", "without a type", "no field \"nosuch\"", "Label.count", "Label.text",
-                             "Label.numbers", "Label.tint", "Missing/Path", "Label.anchor", "transform.position",
-                             "no field \"spin\"", "not an object", "no enabled flag"})
+    for (const char* part : {"NoSuchType", "without a type", "no field \"nosuch\"", "Label.count",
+                             "Label.text", "Label.numbers", "Label.tint", "Missing/Path", "Label.anchor",
+                             "transform.position", "no field \"spin\"", "not an object", "no enabled flag"})
         EXPECT_TRUE(Warned(part)) << part;
-    const auto unknownType = std::count_if(m_Warnings.begin(), m_Warnings.end(),
-                                           [](const std::string& l) { return l.find("NoSuchType") != std::string::npos; });
+    const auto unknownType = std::count_if(m_Warnings.begin(), m_Warnings.end(), [](const std::string& l) {
+        return l.find("NoSuchType") != std::string::npos;
+    });
     EXPECT_EQ(unknownType, 1) << "said once for three instantiations";
 
     m_Warnings.clear();
@@ -274,8 +275,9 @@ TEST_F(TemplateTest, BadDataIsLoggedOncePerTemplateAndSkipped) {
 }
 
 TEST_F(TemplateTest, LoadsFromResourcesAndBundlesAtOnceOrOverFramesWithAssetsFromTheRightStore) {
-    farm_test::WriteText(ResourceFile("Templates/default_info.json"),
-                         R"({"components": [{"type": "Panel", "fields": {"title": "built-in", "config": "Texts/config"}}]})");
+    farm_test::WriteText(
+        ResourceFile("Templates/default_info.json"),
+        R"({"components": [{"type": "Panel", "fields": {"title": "built-in", "config": "Texts/config"}}]})");
     farm_test::WriteText(ResourceFile("Texts/config.txt"), "resource config");
 
     auto builtIn = Resources::Load<Template>("Templates/default_info");
@@ -302,8 +304,9 @@ TEST_F(TemplateTest, LoadsFromResourcesAndBundlesAtOnceOrOverFramesWithAssetsFro
         << "a path the bundle lacks is found among the built-in resources";
 
     std::shared_ptr<const Template> fromCallback;
-    auto request = bundle->LoadAssetAsync<Template>("assets/assetsbundle/templates/default_shop.json",
-                                                    [&](const std::shared_ptr<const Template>& t) { fromCallback = t; });
+    auto request =
+        bundle->LoadAssetAsync<Template>("assets/assetsbundle/templates/default_shop.json",
+                                         [&](const std::shared_ptr<const Template>& t) { fromCallback = t; });
     auto builtInRequest = Resources::LoadAsync<Template>("Templates/default_info");
     EXPECT_FALSE(fromCallback);
     Frame();
