@@ -2,6 +2,7 @@
 # and sounds are listed in placeholders.json.
 set(FARM_RESOURCE_FILES
   placeholders.json
+  builtin/Localizations/ENGLISH.json
   builtin/Templates/placeholder_map_object.json
   bundles/start/Templates/placeholder_barn.json
   bundles/start/Texts/bundle_info.txt

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/ui/rect_transform.h"
 #include "game/core/main_manager.h"
 
 namespace farm {
@@ -145,6 +146,19 @@ engine::Vector2Int MainManager::GetSize(std::string_view name_id) const {
         type == TYPE_CHEST || type == TYPE_RARE_ANIMAL || type == NAME_ID_FIELD || type == TYPE_ANIMAL)
         return {2, 2};
     return {0, 0};
+}
+
+engine::Vector2 MainManager::GetUISize(const engine::RectTransform* rect) {
+    if (rect == nullptr) return {};
+    engine::Vector2 size = rect->sizeDelta();
+    const engine::Vector2 min = rect->anchorMin();
+    const engine::Vector2 max = rect->anchorMax();
+    if (min.x != max.x || min.y != max.y) {
+        const engine::Vector2 parent = GetUISize(rect->parentRect());
+        if (min.x != max.x) size.x += parent.x;
+        if (min.y != max.y) size.y += parent.y;
+    }
+    return size;
 }
 
 void MainManager::SetSizes(const std::vector<Size>& sizes) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/rect_transform.h"
 #include "game/core/main_manager.h"
 #include "tests/game/core/core_test_util.h"
 
@@ -135,6 +136,29 @@ TEST_F(SizeTest, ConfiguredSizesThenTypeWordRules) {
 
     m_Main->SetSizes({});  // a new configuration replaces the table
     EXPECT_EQ(m_Main->GetSize("animal_cow_white"), engine::Vector2Int(2, 2));
+}
+
+TEST_F(SizeTest, UISizeAddsTheParentOnStretchedAxes) {
+    engine::RectTransform* root = engine::CreateUIRect("root");
+    root->SetSizeDelta({800, 600});
+    engine::RectTransform* row = engine::CreateUIRect("row", root);
+    row->Set({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {}, {-20, 50});  // stretches horizontally
+    engine::RectTransform* cell = engine::CreateUIRect("cell", row);
+    cell->StretchToParent();
+    cell->SetSizeDelta({-10, -10});
+    engine::RectTransform* icon = engine::CreateUIRect("icon", cell);
+    icon->SetSizeDelta({32, 32});
+
+    EXPECT_EQ(M::GetUISize(root), engine::Vector2(800, 600));
+    EXPECT_EQ(M::GetUISize(row), engine::Vector2(780, 50));
+    EXPECT_EQ(M::GetUISize(cell), engine::Vector2(770, 40));
+    EXPECT_EQ(M::GetUISize(icon), engine::Vector2(32, 32));
+
+    engine::RectTransform* orphan = engine::CreateUIRect("orphan");
+    orphan->StretchToParent();
+    orphan->SetSizeDelta({5, 6});
+    EXPECT_EQ(M::GetUISize(orphan), engine::Vector2(5, 6));
+    EXPECT_EQ(M::GetUISize(nullptr), engine::Vector2());
 }
 
 }  // namespace
