@@ -1,6 +1,7 @@
 #pragma once
 // MapObjectBehaviour: the component of a placed map object. Stand-in with the placement record
-// that the game core reads while the farm loads, and the shadow configuration.
+// that the game core reads while the farm loads, the shadow configuration, and the object's base
+// component, bottom tile and rotation that a purchase or a move sends.
 
 #include <boost/describe/class.hpp>
 #include <cstdint>
@@ -11,11 +12,20 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/tile_entity.h"
 
 namespace farm {
 
 class MapObjectBehaviour : public engine::Behaviour {
 public:
+    // The object's BaseMapObjectBehaviour (its map id and client name id).
+    engine::Ref<BaseMapObjectBehaviour> baseMapObjectBehaviour;
+    // The tile at the object's bottom indexes; none when it stands off the grid.
+    TileEntity* tileEntity = nullptr;
+    // True while the object is mirrored.
+    bool isRotated = false;
+
     // The placement of one map object: map id, client name id, rotation and bottom tile.
     struct Data {
         std::uint64_t map_id = 0;
