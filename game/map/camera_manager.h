@@ -1,10 +1,12 @@
 #pragma once
-// CameraManager: the farm camera. Stand-in with the swipe-end event.
+// CameraManager: the farm camera. Stand-in with the swipe-end event, the drag-apply mode and the
+// end of a pointer gesture.
 
 #include <boost/describe/class.hpp>
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace farm {
 
@@ -28,6 +30,17 @@ public:
 
     // Raised once when a drag gesture with a tool (a swipe) ends.
     engine::Event<> OnSliceEnded;
+
+    // The drag-apply mode (a HudUIBehaviour::Slice value; 0 none, 2 planting).
+    int slice = 0;
+    // Ends the current pointer gesture (recorded).
+    void PointerUpHandler() {
+        engine::Log::Debug("CameraManager.PointerUpHandler");
+        ++pointerUps;
+        slice = 0;
+    }
+    int pointerUps = 0;
+
 };
 
 }  // namespace farm

@@ -1,15 +1,21 @@
 #pragma once
 // MapObjectsManager: the registry of the farm's map objects. Stand-in with what the server client
-// reads: the registry by map id, the co-op house and co-op event board, the visitor queue.
+// and the game core read: the registry by map id and its counts by name, the co-op house and
+// co-op event board, the visitor queue, and the creation of flying pickups.
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/moving_object_behaviour.h"
 #include "game/farming/field_behaviour.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 
 namespace farm {
@@ -37,6 +43,57 @@ public:
         BaseMapObjectBehaviour* object = it->second.Get();
         return object ? object->GetComponent<FieldBehaviour>() : nullptr;
     }
+
+    // The number of registered objects whose name id begins with `start_with` and that pass the
+    // check, when one is given.
+    int GetMapObjectsCount(std::string_view start_with,
+                           const std::function<bool(BaseMapObjectBehaviour*)>& check = {}) const {
+        int count = 0;
+        for (const auto& [mapId, ref] : m_Objects) {
+            BaseMapObjectBehaviour* object = ref.Get();
+            if (object && object->name_id.starts_with(start_with) && (!check || check(object))) ++count;
+        }
+        return count;
+    }
+    // The registered trees whose name id begins with `start_with` and that cannot be chopped.
+    int GetNonChopTreesCount(std::string_view start_with) const {
+        return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
+            TreeBehaviour* tree = object->GetComponent<TreeBehaviour>();
+            return tree != nullptr && !tree->canChop();
+        });
+    }
+    // That component of the first registered object (registry order) whose name id begins with
+    // `start_with`; none when there is none.
+    template <class T>
+    T* GetMapObject(std::string_view start_with) const {
+        for (const auto& [mapId, ref] : m_Objects) {
+            BaseMapObjectBehaviour* object = ref.Get();
+            if (object && object->name_id.starts_with(start_with)) return object->GetComponent<T>();
+        }
+        return nullptr;
+    }
+
+    // A pickup from the pickup template under the container for short-lived objects, started at
+    // `position` (without a template: a bare pickup).
+    MovingObjectBehaviour* InstateMoving(const std::string& name_id, int count, engine::Vector2 position, int order,
+                                         bool isQueue, float startDelay) {
+        MovingObjectBehaviour* moving = nullptr;
+        if (const MovingObjectBehaviour* source = movingTemplate.Get()) {
+            moving = engine::Instantiate(*source, temp_objects.Get());
+        } else {
+            moving = engine::GameObject::Create("moving", temp_objects.Get())->AddComponent<MovingObjectBehaviour>();
+        }
+        if (moving) moving->Set(name_id, count, position, order, isQueue, startDelay, 0);
+        return moving;
+    }
+
+    // The number of unlocked land patches.
+    int unlockedLandsCount = 0;
+    // The object being placed comes from the inventory.
+    bool isInventory = false;
+    // The container of short-lived map objects and the pickup template.
+    engine::Ref<engine::Transform> temp_objects;
+    engine::Ref<MovingObjectBehaviour> movingTemplate;
 
     engine::Ref<SalesmanBehaviour> salesmanBehaviour;
     engine::Ref<CoopHouseBehaviour> coopHouseBehaviour;

@@ -13,6 +13,9 @@ public:
     struct Data {
         bool active = false;
         std::string eid;
+        // The ruby price of one small and one big stone.
+        int stone_small_instant = 0;
+        int stone_big_instant = 0;
     };
     // Absent before the event's data arrived.
     std::optional<Data> m_Data;

@@ -20,6 +20,9 @@ public:
     }
 
     std::vector<engine::JsonNode> taskUpdates;
+    // A quest task of fertilising crops, or of speeding crops up, is in progress.
+    bool isTaskAgroFertilizeActive = false;
+    bool isTaskAgroSpeedUpActive = false;
 };
 
 }  // namespace farm

@@ -10,7 +10,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
+namespace engine {
+class Canvas;
+}
+
 namespace farm {
+
+class BankUIBehaviour;
+class BuyConsumablesUIBehaviour;
+class BuyResourcesUIBehaviour;
+class LevelUpUIBehaviour;
+class MessageDialogUIBehaviour;
+class TossUIBehaviour;
 
 class UIManager : public engine::Behaviour, public engine::SingletonAccess<UIManager> {
 public:
@@ -53,9 +64,24 @@ public:
         return ui != nullptr && ui->levelUpWindowShown;
     }
 
+    // Requests the window with that object name. Until the window manager exists the request is
+    // only logged.
+    void Show(std::string_view name) { engine::Log::Debug("UIManager.Show ", name); }
+
+    // Windows and panels that the game core fills or opens.
+    engine::Ref<BankUIBehaviour> bankUI;
+    engine::Ref<BuyConsumablesUIBehaviour> buyConsumablesUI;
+    engine::Ref<BuyResourcesUIBehaviour> buyResourcesUI;
+    engine::Ref<LevelUpUIBehaviour> levelUpUI;
+    engine::Ref<MessageDialogUIBehaviour> messageDialogUI;
+    engine::Ref<TossUIBehaviour> tossUI;
+    // The interface canvas.
+    engine::Ref<engine::Canvas> canvas;
+
     std::vector<ErrorReport> errorReports;
     engine::Event<const ErrorReport&> onErrorShown;
     bool levelUpWindowShown = false;
+
 };
 
 }  // namespace farm

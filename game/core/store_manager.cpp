@@ -1,0 +1,468 @@
+#include "game/core/store_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/log.h"
+#include "game/core/catalogue.h"
+#include "game/core/localization_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/farming/product_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/toss_ui_behaviour.h"
+#include "game/shop/bank_ui_behaviour.h"
+#include "game/shop/buy_resources_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
+
+namespace farm {
+
+namespace {
+
+using Item = MainManager::Item;
+
+bool IsRuby(const std::vector<Item>& price) {
+    return std::any_of(price.begin(), price.end(), [](const Item& i) { return i.name_id == MainManager::NAME_ID_RUBY; });
+}
+
+// The en-US order of name ids: letters case-insensitively after digits, digits after every
+// other character; then the exact characters.
+int CollationClass(unsigned char c) {
+    if (std::isalpha(c)) return 2;
+    if (std::isdigit(c)) return 1;
+    return 0;
+}
+
+int CompareCulture(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        const auto ka = std::make_tuple(CollationClass(ca), std::tolower(ca));
+        const auto kb = std::make_tuple(CollationClass(cb), std::tolower(cb));
+        if (ka != kb) return ka < kb ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    // Equal but for case: lower case first.
+    const int exact = a.compare(b);
+    return exact == 0 ? 0 : (exact > 0 ? -1 : 1);
+}
+
+const MainManager::Tables* Tables() {
+    const MainManager* main = MainManager::Singleton();
+    if (main == nullptr) engine::Log::Error("StoreManager: the scene has no MainManager");
+    return main ? &main->tables() : nullptr;
+}
+
+template <class Map>
+auto FindRecord(const Map& map, std::string_view name_id, const char* what) -> decltype(map.Find(name_id)) {
+    auto record = map.Find(name_id);
+    if (record == nullptr) engine::Log::Warning("StoreManager.", what, ": the catalogue has no ", name_id);
+    return record;
+}
+
+}  // namespace
+
+// --- catalogue ----------------------------------------------------------------------------------
+
+std::vector<Item> StoreManager::ParsePrice(const engine::JsonNode& node) {
+    if (node.IsArray()) return Item::ParserArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
+    if (!node.IsObject()) return {};
+    if (node.Has(Item::DEFAULT_N)) return Item::ParserToArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
+    std::vector<Item> out;
+    for (const engine::JsonMember& pair : node) {
+        std::string_view name = pair.key;
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+        const int count = pair.value.AsInt();
+        if (name.empty() || count == 0) continue;
+        out.emplace_back(WWWManager::GetNameId_Client(std::string(name)), count);
+    }
+    return out;
+}
+
+StoreManager::ResourcePack::ResourcePack(const engine::JsonNode& element)
+    : name_id(element["sname"].AsString()),
+      lvl(element["level"].AsInt()),
+      cost(Item::ParserToArray(element["cost"], Item::DEFAULT_N, Item::DEFAULT_C)),
+      resource(element, "resource_name", "resource_count") {}
+
+int StoreManager::ResourcePack::Compare(const ResourcePack& a, const ResourcePack& b) {
+    if (const int byName = CompareCulture(a.resource.name_id, b.resource.name_id); byName != 0) return byName;
+    const int countA = a.cost.empty() ? 0 : a.cost.front().count;
+    const int countB = b.cost.empty() ? 0 : b.cost.front().count;
+    return countA < countB ? -1 : (countA > countB ? 1 : 0);
+}
+
+StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
+    for (const engine::JsonMember& member : shopProducts) {
+        const engine::JsonNode& element = member.value;
+        const std::string sname = element["sname"].AsString();
+        if (sname == HIDDEN_SNAME) continue;
+        const std::string type = element["type"].AsString();
+        if (type == "plants") {
+            plants.emplace_back(element);
+        } else if (type == "trees") {
+            trees.emplace_back(element);
+        } else if (type == "animals") {
+            animals.emplace_back(element);
+        } else if (type == "rareanimals") {
+            rareanimals.emplace_back(element);
+        } else if (type == "rarebuildings") {
+            animalhouses.emplace_back(element);
+        } else if (type == "decorations") {
+            decorations.emplace_back(element);
+        } else if (type == "buildings_balloon") {
+            autoBuildings.emplace_back(element);
+        } else if (type == "buildings") {
+            const std::string sub = element["sub_category"].AsString();
+            if (sub == "AutoBuildingRandom" || sub == "AutoBuilding")
+                autoBuildings.emplace_back(element);
+            else
+                productions.emplace_back(element);
+        } else if (type == "resources") {
+            resourcepacks.emplace_back(element);
+        } else {
+            if (!type.empty()) engine::Log::Debug("StoreManager.Info: skipped \"", sname, "\" of type ", type);
+            continue;
+        }
+        // A present "hide" decides alone; without it the element is hidden unless "visible" is
+        // a non-zero integer.
+        const bool hide = element.Has("hide") ? element["hide"].AsString() != "no" : element["visible"].AsInt() == 0;
+        if (hide) hidden.push_back(WWWManager::GetNameId_Client(sname));
+    }
+    SortByLvlAndPrice(plants);
+    SortByLvlAndPrice(trees);
+    SortByLvlAndPrice(animals);
+    SortByLvlAndPrice(rareanimals);
+    SortByLvlAndPrice(productions);
+    SortByLvlAndPrice(animalhouses);
+    SortByLvlAndPrice(decorations);
+    std::stable_sort(resourcepacks.begin(), resourcepacks.end(),
+                     [](const ResourcePack& a, const ResourcePack& b) { return ResourcePack::Compare(a, b) < 0; });
+}
+
+void StoreManager::SetInfo(const Info& info) {
+    plants_info = MainManager::ToDictionaryByNameId(info.plants);
+    trees_info = MainManager::ToDictionaryByNameId(info.trees);
+    animals_info = MainManager::ToDictionaryByNameId(info.animals);
+    rareAnimals_info = MainManager::ToDictionaryByNameId(info.rareanimals);
+    productions_info = MainManager::ToDictionaryByNameId(info.productions);
+    animalHouses_info = MainManager::ToDictionaryByNameId(info.animalhouses);
+    decorations_info = MainManager::ToDictionaryByNameId(info.decorations);
+    autoBuildingRandoms_info = MainManager::ToDictionaryByNameId(info.autoBuildings);
+    resourcePacks_info = MainManager::ToDictionaryByNameId(info.resourcepacks);
+    hidden = info.hidden;
+}
+
+std::vector<std::string> StoreManager::animalsFullNameIds() const {
+    std::vector<std::string> out;
+    out.reserve(animals_info.size());
+    for (const auto& [name, record] : animals_info)
+        out.push_back(AnimalBehaviour::FullNameId(name, AnimalBehaviour::Age::Adult));
+    return out;
+}
+
+std::vector<std::string> StoreManager::GetAllNameIds(bool full) const {
+    std::vector<std::string> out;
+    if (full) out.emplace_back(MainManager::NAME_ID_FIELD);
+    auto keys = [&out](const auto& map) {
+        for (const auto& entry : map) out.push_back(entry.first);
+    };
+    keys(plants_info);
+    keys(trees_info);
+    if (full) {
+        for (std::string& name : animalsFullNameIds()) out.push_back(std::move(name));
+    } else {
+        keys(animals_info);
+    }
+    keys(productions_info);
+    keys(decorations_info);
+    keys(rareAnimals_info);
+    keys(animalHouses_info);
+    keys(resourcePacks_info);
+    return out;
+}
+
+void StoreManager::Hide(std::vector<std::string>* list) const {
+    if (list == nullptr) return;
+    std::erase_if(*list, [this](const std::string& name) {
+        return std::find(hidden.begin(), hidden.end(), name) != hidden.end();
+    });
+}
+
+std::vector<std::string> StoreManager::GetUnlocked(int lvl) const {
+    std::vector<std::string> names = GetAllNameIds(false);
+    Hide(&names);
+    std::erase_if(names, [this, lvl](const std::string& name) { return GetLevel(name) != lvl; });
+    return names;
+}
+
+// --- ordering -----------------------------------------------------------------------------------
+
+int StoreManager::Compare(int lvlA, const std::vector<Item>& priceA, int lvlB, const std::vector<Item>& priceB) {
+    if (lvlA != lvlB) return lvlA < lvlB ? -1 : 1;
+    if (priceA.empty() || priceB.empty()) return priceA.empty() == priceB.empty() ? 0 : (priceA.empty() ? 1 : -1);
+    const Item& a = priceA.front();
+    const Item& b = priceB.front();
+    if (a.name_id != b.name_id) {
+        const bool rubyA = a.name_id == MainManager::NAME_ID_RUBY;
+        const bool rubyB = b.name_id == MainManager::NAME_ID_RUBY;
+        if (rubyA == rubyB) return 0;
+        return rubyA ? 1 : -1;
+    }
+    return a.count < b.count ? -1 : (a.count > b.count ? 1 : 0);
+}
+
+bool StoreManager::SortKey::operator<(const SortKey& o) const {
+    return std::tie(lvl, empty, ruby, count) < std::tie(o.lvl, o.empty, o.ruby, o.count);
+}
+
+StoreManager::SortKey StoreManager::KeyOf(int lvl, const std::vector<Item>& price) {
+    if (price.empty()) return {lvl, true, false, 0};
+    return {lvl, false, price.front().name_id == MainManager::NAME_ID_RUBY, price.front().count};
+}
+
+// --- prices -------------------------------------------------------------------------------------
+
+int StoreManager::GetLevel(std::string_view name_id) const {
+    const std::string type = MainManager::GetNameType(name_id);
+    auto levelOf = [&](const auto& map) {
+        const auto* record = FindRecord(map, name_id, "GetLevel");
+        return record ? record->lvl : 1;
+    };
+    if (type == MainManager::TYPE_PRODUCTION) {
+        const ProductionBehaviour::Info* record = FindRecord(productions_info, name_id, "GetLevel");
+        if (record == nullptr || record->costs.empty()) return 1;
+        return record->costs.front().lvl;
+    }
+    if (type == MainManager::TYPE_PLANT) return levelOf(plants_info);
+    if (type == MainManager::TYPE_TREE) return levelOf(trees_info);
+    if (type == MainManager::TYPE_RARE_ANIMAL) return levelOf(rareAnimals_info);
+    if (type == MainManager::TYPE_ANIMAL_HOUSE) return levelOf(animalHouses_info);
+    if (MainManager::IsAnyDecoration(name_id)) return levelOf(decorations_info);
+    if (type == MainManager::TYPE_RESOURCE_PACK) return levelOf(resourcePacks_info);
+    if (type == MainManager::TYPE_FRUIT) {
+        const TreeBehaviour::Info* tree = FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetLevel");
+        return tree ? tree->lvl : 1;
+    }
+    if (type == MainManager::TYPE_ANIMAL) {
+        const AnimalBehaviour::Info* animal = animals_info.Find(name_id);
+        return animal ? animal->lvl : 1;
+    }
+    return 1;
+}
+
+StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bool dec) const {
+    const std::string type = MainManager::GetNameType(full_name_id);
+    auto costOf = [&](const auto& map) -> Price {
+        const auto* record = FindRecord(map, full_name_id, "GetCostPrice");
+        if (record == nullptr) return std::nullopt;
+        return record->GetPrice();
+    };
+    if (type == MainManager::TYPE_PRODUCTION) {
+        const ProductionBehaviour::Info* record = FindRecord(productions_info, full_name_id, "GetCostPrice");
+        if (record == nullptr) return std::nullopt;
+        if (record->costs.empty()) return std::vector<Item>{Item(MainManager::NAME_ID_COIN, 0)};
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const int owned = map ? map->GetMapObjectsCount(full_name_id) : 0;
+        const int last = static_cast<int>(record->costs.size()) - 1;
+        // With dec and nothing on the map the step would be -1: the first copy's price applies.
+        const int step = std::clamp(owned - (dec ? 1 : 0), 0, last);
+        return record->costs[static_cast<std::size_t>(step)].cost;
+    }
+    if (type == MainManager::TYPE_ANIMAL) {
+        const AnimalBehaviour::Info* record =
+            FindRecord(animals_info, AnimalBehaviour::NameId(full_name_id), "GetCostPrice");
+        if (record == nullptr) return std::nullopt;
+        return record->cost_adult;
+    }
+    if (type == MainManager::TYPE_PLANT) return costOf(plants_info);
+    if (type == MainManager::TYPE_TREE) return costOf(trees_info);
+    if (type == MainManager::TYPE_RARE_ANIMAL) return costOf(rareAnimals_info);
+    if (type == MainManager::TYPE_ANIMAL_HOUSE) return costOf(animalHouses_info);
+    if (MainManager::StringEquals(type, {MainManager::TYPE_DECORATION, MainManager::TYPE_DECORATION_TILE,
+                                         MainManager::TYPE_FENCE}))
+        return costOf(decorations_info);
+    if (type == MainManager::TYPE_RESOURCE_PACK) {
+        const ResourcePack* pack = FindRecord(resourcePacks_info, full_name_id, "GetCostPrice");
+        if (pack == nullptr) return std::nullopt;
+        return pack->cost;
+    }
+    return std::nullopt;
+}
+
+StoreManager::Price StoreManager::GetSellPrice(std::string_view name_id) const {
+    Price price = GetCostPrice(name_id, true);
+    if (!price) return std::nullopt;
+    std::vector<Item> out;
+    out.reserve(price->size());
+    for (const Item& item : *price) {
+        // Single precision, as the prices are tuned: 10 x 0.2 is exactly 2 here, not 2.0000000298.
+        const float share = static_cast<float>(item.count) * SELL_PRICE_FACTOR;
+        out.emplace_back(item.name_id, static_cast<int>(std::ceil(share)));
+    }
+    return out;
+}
+
+StoreManager::Price StoreManager::GetInstantPrice(std::string_view name_id) const {
+    std::vector<std::string> path;
+    return InstantPriceOf(name_id, path);
+}
+
+StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id, std::vector<std::string>& path) const {
+    if (MainManager::IsCurrency(name_id)) {
+        if (name_id == MainManager::NAME_ID_STONE_SMALL || name_id == MainManager::NAME_ID_STONE_BIG) {
+            const UIManager* ui = UIManager::Singleton();
+            const TossUIBehaviour* toss = ui ? ui->tossUI.Get() : nullptr;
+            if (toss == nullptr || !toss->m_Data) {
+                engine::Log::Warning("StoreManager.GetInstantPrice: no toss event data for ", name_id);
+                return std::nullopt;
+            }
+            const int count = name_id == MainManager::NAME_ID_STONE_SMALL ? toss->m_Data->stone_small_instant
+                                                                          : toss->m_Data->stone_big_instant;
+            return std::vector<Item>{Item(MainManager::NAME_ID_RUBY, count)};
+        }
+        const MainManager::Tables* tables = Tables();
+        const std::vector<Item>* price = tables ? tables->currency_instant.Find(name_id) : nullptr;
+        if (price == nullptr) return std::nullopt;
+        return *price;
+    }
+    const std::string type = MainManager::GetNameType(name_id);
+    if (type == MainManager::TYPE_PLANT) {
+        const PlantBehaviour::Info* plant = FindRecord(plants_info, name_id, "GetInstantPrice");
+        if (plant == nullptr) return std::nullopt;
+        return plant->instant;
+    }
+    if (type == MainManager::TYPE_FRUIT) {
+        const TreeBehaviour::Info* tree =
+            FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetInstantPrice");
+        if (tree == nullptr) return std::nullopt;
+        return tree->instant;
+    }
+    return std::nullopt;
+}
+
+std::optional<MainManager::Range> StoreManager::GetMarketCostRange(std::string_view name_id) const {
+    const std::string type = MainManager::GetNameType(name_id);
+    if (type == MainManager::TYPE_PLANT) {
+        const PlantBehaviour::Info* plant = FindRecord(plants_info, name_id, "GetMarketCostRange");
+        if (plant != nullptr) return plant->market;
+    } else if (type == MainManager::TYPE_FRUIT) {
+        const TreeBehaviour::Info* tree =
+            FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetMarketCostRange");
+        if (tree != nullptr) return tree->market;
+    }
+    return std::nullopt;
+}
+
+std::vector<StoreManager::ResourcePack> StoreManager::GetResourcePacks(std::string_view item_name_id) const {
+    std::vector<ResourcePack> out;
+    for (const auto& [name, pack] : resourcePacks_info)
+        if (pack.resource.name_id == item_name_id) out.push_back(pack);
+    return out;
+}
+
+// --- buying and selling -------------------------------------------------------------------------
+
+std::vector<Item> StoreManager::CanBuy(std::string_view name_id) const {
+    const Price price = GetCostPrice(name_id, false);
+    if (!price) return {};
+    const ProfileManager* profile = ProfileManager::Singleton();
+    if (profile == nullptr) {
+        engine::Log::Error("StoreManager.CanBuy: the scene has no ProfileManager");
+        return *price;
+    }
+    return profile->NeedItems(*price);
+}
+
+bool StoreManager::TryBuy(const std::string& name_id) {
+    if (!CanBuy(name_id).empty()) return false;
+    Buy(name_id, nullptr, {}, false);
+    return true;
+}
+
+void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings,
+                       bool inventory) {
+    WWWManager* www = WWWManager::Singleton();
+    if (www == nullptr) {
+        engine::Log::Error("StoreManager.Buy: the scene has no WWWManager; ", name_id, " is neither sent nor paid");
+        return;
+    }
+    const Price price = inventory ? Price(std::vector<Item>{Item(name_id, 1)}) : GetCostPrice(name_id, true);
+    www->Buy(name_id, mapObject, movings, inventory);
+    if (!price) return;
+    ProfileManager* profile = ProfileManager::Singleton();
+    if (profile == nullptr) {
+        engine::Log::Error("StoreManager.Buy: the scene has no ProfileManager; the price of ", name_id, " is not taken");
+        return;
+    }
+    profile->TakeItems(*price);
+    if (IsRuby(*price)) profile->RecordRubySpend();
+}
+
+void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant) {
+    const BaseMapObjectBehaviour* base = mapObject ? mapObject->GetComponent<BaseMapObjectBehaviour>() : nullptr;
+    if (base == nullptr) {
+        engine::Log::Error("StoreManager.Sell: no map object to remove");
+        return;
+    }
+    const std::uint64_t mapId = base->map_id;
+    const std::string nameId = base->name_id;
+    if (MainManager* main = MainManager::Singleton()) main->OnRemove.Invoke(mapId);
+    if (WWWManager* www = WWWManager::Singleton())
+        www->Remove(mapId, movings, inventory, plant);
+    else
+        engine::Log::Error("StoreManager.Sell: the scene has no WWWManager; the removal of ", mapId, " is not sent");
+    if (inventory) {
+        if (ProfileManager* profile = ProfileManager::Singleton()) profile->AddItem(nameId, 1);
+    }
+}
+
+void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform,
+                             std::function<void()> OnEnd, bool isInventory) {
+    const std::vector<Item> missing = CanBuy(full_name_id);
+    const std::string type = MainManager::GetNameType(full_name_id);
+    if (missing.empty() || isInventory) {
+        if (type == MainManager::TYPE_RESOURCE_PACK) {
+            const ResourcePack* pack = FindRecord(resourcePacks_info, full_name_id, "BuyBaseUI");
+            if (pack == nullptr) return;
+            const Item resource = pack->resource;
+            Buy(full_name_id, nullptr, {}, false);
+            if (ProfileManager* profile = ProfileManager::Singleton()) profile->AddItem(resource);
+            if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+                hud->InstateMovingWithSize(resource.name_id, rectTransform, true, true);
+            return;
+        }
+        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->isInventory = isInventory;
+        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(full_name_id);
+        if (type == MainManager::TYPE_PLANT) {
+            if (CameraManager* camera = CameraManager::Singleton())
+                camera->slice = static_cast<int>(HudUIBehaviour::Slice::Plant);
+        }
+    } else {
+        UIManager* ui = UIManager::Singleton();
+        const bool bankItem = missing.size() == 1 && (missing.front().name_id == MainManager::NAME_ID_COIN ||
+                                                      missing.front().name_id == MainManager::NAME_ID_RUBY);
+        if (ui == nullptr) {
+            engine::Log::Error("StoreManager.BuyBaseUI: the scene has no UIManager");
+        } else if (bankItem) {
+            if (BankUIBehaviour* bank = ui->bankUI.Get()) bank->Show(missing.front().name_id);
+        } else if (BuyResourcesUIBehaviour* dialog = ui->buyResourcesUI.Get()) {
+            const LocalizationManager* texts = LocalizationManager::Singleton();
+            const std::string header = texts ? texts->GetText(full_name_id).value_or("") : full_name_id;
+            const std::string description =
+                texts ? texts->GetText("ORDER_BOARD_BUY_AND_COMPLETE_WINDOW_DESC").value_or("") : std::string();
+            dialog->Set(header, description, missing, {}, {}, false, "", true);
+            ui->Show(dialog->gameObject()->name);
+        }
+    }
+    if (OnEnd) OnEnd();
+}
+
+}  // namespace farm

@@ -1,0 +1,197 @@
+// The catalogue records of crops, trees, animals, buildings and recipes, each read from its own
+// element of the "Shop/get" reply, and the animal name-id helpers.
+
+#include <cctype>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/store_manager.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_house_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/product_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/net/www_manager.h"
+
+namespace farm {
+
+namespace {
+
+using Item = MainManager::Item;
+using Resource = MainManager::Resource;
+
+std::string ClientNameId(const engine::JsonNode& element) {
+    return WWWManager::GetNameId_Client(element["sname"].AsString());
+}
+
+std::vector<Resource> DropRows(const engine::JsonNode& rows) {
+    std::vector<Resource> out;
+    for (const engine::JsonMember& row : rows) {
+        std::vector<Resource> one = Resource::ParserToArray(row.value, false);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
+// A list of numbers, or a text of numbers joined by ","; parts that are no number are skipped.
+std::vector<int> Levels(const engine::JsonNode& node) {
+    std::vector<int> out;
+    if (node.IsArray()) {
+        for (const engine::JsonMember& element : node) out.push_back(element.value.AsInt());
+        return out;
+    }
+    const std::string text = node.AsString();
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        std::string_view part = rest.substr(0, comma);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front()))) part.remove_prefix(1);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back()))) part.remove_suffix(1);
+        int value = 0;
+        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (error == std::errc() && end == part.data() + part.size() && !part.empty())
+            out.push_back(value);
+        else if (!part.empty())
+            engine::Log::Warning("catalogue: level list part is no number: ", part);
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+PlantBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(ClientNameId(element)),
+      lvl(element["level"].AsInt()),
+      cost(StoreManager::ParsePrice(element["cost"])),
+      market(element["product_cost"]),
+      instant(StoreManager::ParsePrice(element["material_sell"])) {}
+
+TreeBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(ClientNameId(element)),
+      lvl(element["level"].AsInt()),
+      cost(StoreManager::ParsePrice(element["cost"])),
+      market(element["product_cost"]),
+      instant(StoreManager::ParsePrice(element["material_sell"])),
+      increase_limit_lvls(Levels(element["increase_limit_levels"])),
+      drop_resources(DropRows(element["drop_resource"])) {
+    if (!drop_resources.empty() && drop_resources.front().name_id.empty())
+        drop_resources.front().name_id = element["fruit_sname"].AsString();
+}
+
+AnimalBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(ClientNameId(element)),
+      lvl(element["level"].AsInt()),
+      cost_adult(StoreManager::ParsePrice(element["cost"])),
+      foods{Food{DropRows(element["drop_resource"])}, Food{DropRows(element["fair_drop_resource"])}} {}
+
+RareAnimalBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(ClientNameId(element)),
+      lvl(element["level"].AsInt()),
+      cost(StoreManager::ParsePrice(element["cost"])),
+      food{DropRows(element["drop_resource"])} {}
+
+AnimalHouseBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(ClientNameId(element)), lvl(element["level"].AsInt()), cost(StoreManager::ParsePrice(element["cost"])) {
+    std::vector<std::vector<Item>> prices;
+    for (const engine::JsonMember& slot : element["slot_conf"]) prices.push_back(StoreManager::ParsePrice(slot.value));
+    slots = MainManager::Slots(element["slot_start"].AsInt(), prices);
+}
+
+ProductionBehaviour::Info::Info(const engine::JsonNode& element) : name_id(ClientNameId(element)) {
+    for (int step = 1;; ++step) {
+        const engine::JsonNode cost = element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
+        if (!cost.IsObject()) break;
+        std::vector<Item> price = StoreManager::ParsePrice(cost);
+        if (price.empty()) break;
+        costs.push_back({std::move(price), cost["level"].AsInt()});
+    }
+}
+
+ProductBehaviour::Info::Info(const engine::JsonNode& element)
+    : name_id(element["sname"].AsString()),
+      building_name_id(WWWManager::GetNameId_Client(element["building_sname"].AsString())),
+      lvl(element["level"].AsInt()),
+      consume(Item::ParserArray(element["recipe"])),
+      market(element["sale"]["count_from"].AsInt(), element["sale"]["count_to"].AsInt()) {
+    const engine::JsonNode speedUp = element["speedupcost"];
+    if (speedUp.IsObject() || speedUp.IsArray())
+        speed_up = StoreManager::ParsePrice(speedUp);
+    else if (speedUp.AsInt() > 0)
+        speed_up.emplace_back(MainManager::NAME_ID_RUBY, speedUp.AsInt());
+}
+
+std::vector<ProductBehaviour::Info> ProductBehaviour::Info::ParseArray(const engine::JsonNode& list) {
+    std::vector<Info> out;
+    out.reserve(list.Count());
+    for (const engine::JsonMember& element : list) out.emplace_back(element.value);
+    return out;
+}
+
+// --- animal name ids ----------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string_view> Parts(std::string_view name_id) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t sep = name_id.find(MainManager::TYPE_SEPARATOR, start);
+        parts.push_back(name_id.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        if (sep == std::string_view::npos) break;
+        start = sep + 1;
+    }
+    return parts;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string AnimalBehaviour::FullNameId(std::string_view name_id, Age age) {
+    switch (age) {
+        case Age::Adult: return std::string(name_id) + "_adult";
+        case Age::Fair: return std::string(name_id) + "_fair";
+        case Age::None: break;
+    }
+    return std::string(name_id);
+}
+
+AnimalBehaviour::Age AnimalBehaviour::GetAge(std::string_view full_name_id) {
+    const std::vector<std::string_view> parts = Parts(full_name_id);
+    if (parts.size() < 4) return Age::None;
+    if (EqualsIgnoreCase(parts[3], "adult")) return Age::Adult;
+    if (EqualsIgnoreCase(parts[3], "fair")) return Age::Fair;
+    return Age::None;
+}
+
+std::string AnimalBehaviour::NameId(std::string_view full_name_id) {
+    const std::vector<std::string_view> parts = Parts(full_name_id);
+    std::string out = "animal_";
+    out += parts.size() > 1 ? parts[1] : std::string_view();
+    out += '_';
+    out += parts.size() > 2 ? parts[2] : std::string_view();
+    return out;
+}
+
+std::string AnimalBehaviour::ShortNameId(std::string_view subtype) {
+    return "animal_" + std::string(subtype);
+}
+
+std::string AnimalBehaviour::TryShortNameId(std::string_view name_id) {
+    const std::vector<std::string_view> parts = Parts(name_id);
+    if (parts[0] != MainManager::TYPE_ANIMAL) return std::string(name_id);
+    return ShortNameId(parts.size() > 1 ? parts[1] : std::string_view());
+}
+
+}  // namespace farm

@@ -1,0 +1,95 @@
+#pragma once
+// StoragesManager: the four storages of goods (silo, barn, consumables, decorations and
+// buildings). Stand-in that keeps the counts per name and storage, as the wallet routes goods to
+// it.
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "game/core/records.h"
+
+namespace farm {
+
+// The silo or barn building on the map.
+class StorageBehaviour : public engine::Behaviour {
+public:
+    // A storage's catalogue record: its name id and its upgrade levels as the "Shop/get" reply's
+    // "silo_barn" lists them.
+    struct Info : records::INameId {
+        std::string name_id;      // "storage_barn", "storage_silo"
+        engine::JsonNode levels;  // the reply's list for that storage
+
+        Info() = default;
+        Info(std::string nameId, engine::JsonNode levelList) : name_id(std::move(nameId)), levels(std::move(levelList)) {}
+        const std::string& GetNameId() const override { return name_id; }
+        // Two records: "barn", then "silo".
+        static std::vector<Info> ParserToArray(const engine::JsonNode& siloBarn) {
+            return {Info("storage_barn", siloBarn["barn"]), Info("storage_silo", siloBarn["silo"])};
+        }
+    };
+
+    // Shows the silo's fill sprite and makes it follow the items added and taken.
+    static void SetFills() {
+        ++setFillsCount;
+        engine::Log::Debug("StorageBehaviour.SetFills");
+    }
+    static inline int setFillsCount = 0;
+};
+
+// One storage: its items, their total and its capacity.
+class StorageEntity {
+public:
+    // True when the capacity is at least the current total plus `count`.
+    bool HasPlaces(int count) const { return capacity >= total + count; }
+
+    engine::Ref<StorageBehaviour> storageBehaviour;  // none for consumables and decorations
+    int capacity = 0;
+    int total = 0;
+    std::map<std::string, int, std::less<>> items;
+};
+
+class StoragesManager : public engine::Behaviour, public engine::SingletonAccess<StoragesManager> {
+public:
+    static constexpr int SILO = 0;
+    static constexpr int BARN = 1;
+    static constexpr int CONSUMABLES = 2;
+    static constexpr int DECORATIONS = 3;
+
+    // The four storage contents from the inventory reply's "items" object {name: count}.
+    struct Data {
+        std::array<std::map<std::string, int, std::less<>>, 4> items;
+
+        Data() = default;
+        explicit Data(const engine::JsonNode& inventoryReply);
+    };
+    // Replaces the contents (and totals) of the four storages; capacities stay.
+    void SetData(const Data& data);
+
+    // 2 for the three consumables; 0 for "agro" and "fruit"; 3 for placeable kinds; else 1.
+    static int GetStorageNumber(std::string_view name);
+    // -1 for the wallet names ("xp", "lvl" and the sixteen counters); else the storage number when
+    // it is the silo or the barn, otherwise -1.
+    static int GetSiloBarnNumber(std::string_view name);
+
+    void AddItem(std::string_view name, int count);
+    // No check: the entry goes when the count taken equals the count held.
+    void RemoveItem(std::string_view name, int count);
+    int ItemCount(std::string_view name) const;
+    bool HasItem(std::string_view name, int count) const { return ItemCount(name) >= count; }
+    // The total of the items whose name begins with `name`, in the storage of `name`, is >= count.
+    bool HasStartWith(std::string_view name, int count) const;
+    // The silo or barn building for its goods on the own farm; the salesman for "cv_point"; else
+    // none.
+    engine::Transform* TryGetTarget(std::string_view name) const;
+
+    std::array<StorageEntity, 4> storages;
+};
+
+}  // namespace farm

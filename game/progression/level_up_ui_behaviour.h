@@ -1,0 +1,21 @@
+#pragma once
+// LevelUpUIBehaviour: the level-up window. Stand-in with the rewards it holds back from the wallet
+// until the player closes it.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "game/core/records.h"
+
+namespace farm {
+
+class LevelUpUIBehaviour : public engine::Behaviour {
+public:
+    // The window holds the level's rewards back until it is closed.
+    bool isNeedToBlock = false;
+    // The rewards it will add when closed (MainManager::Item); none when it holds none.
+    std::optional<std::vector<records::Item>> rewards;
+};
+
+}  // namespace farm
