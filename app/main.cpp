@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/demo_scene.h"
 #include "app/options.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -19,6 +20,7 @@
 #include "engine/render/window.h"
 #include "engine/render/window_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "engine/ui/ui_system.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
 #include "game/net/socket_connection_manager.h"
@@ -49,6 +51,7 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer() {
     config->httpPort = 0;
     config->wsPort = 0;
     config->dataDir = engine::DataDir() / "sandbox";
+    config->filesDir = FARM_SANDBOX_FILES;  // with the bundles this build made
     auto server = std::make_unique<sandbox::Server>(*config);
     if (!server->Start()) {
         engine::Log::Error("farm: the local server could not start");
@@ -124,9 +127,14 @@ int Run(const Options& options) {
         renderer = std::make_shared<engine::SoftwareRenderer>();
     }
     engine::RenderSystem::SetBackend(renderer);
+    engine::UISystem::Install();
 
     engine::Scene& scene = engine::Scene::Current();
-    scene.SetBuilder([] { BuildScene(); });
+    const bool demo = options.demo;
+    scene.SetBuilder([demo] {
+        BuildScene();
+        if (demo) farm::app::BuildDemoScene();
+    });
     scene.Load();
 
     // Headless runs step a fixed delta so that what they draw does not depend on the machine.
@@ -142,6 +150,7 @@ int Run(const Options& options) {
     int status = 0;
     if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot)) status = 1;
     scene.Clear();
+    engine::UISystem::Uninstall();
     engine::RenderSystem::Reset();
     engine::Runtime::Shutdown();
     engine::DeviceStore::Current().Save();

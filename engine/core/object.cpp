@@ -9,13 +9,15 @@ struct Slot {
     std::uint32_t generation = 1;
 };
 // Slot 0 is never handed out, so an all-zero handle is always empty.
+// The tables are never destroyed: objects still alive at process exit (statics, the scene)
+// unregister after every other static may be gone.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> slots(1);
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);
+    return *slots;
 }
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
 }
 std::int64_t g_NextInstanceId = 0;
 size_t g_Live = 0;

@@ -15,8 +15,10 @@ void CollectRoots(std::vector<GameObject*>& out) {
 }  // namespace detail
 
 Scene& Scene::Current() {
-    static Scene scene;
-    return scene;
+    // Never destroyed: the app clears it before exit, and nothing runs lifecycle calls during
+    // static destruction.
+    static auto* scene = new Scene();
+    return *scene;
 }
 
 void Scene::Register(Behaviour* b) {

@@ -45,9 +45,11 @@ struct Scheduler {
     size_t running = 0;
 };
 
+// Never destroyed, for the same reason as the object table: behaviours alive at exit stop their
+// tasks from their destructors.
 Scheduler& S() {
-    static Scheduler s;
-    return s;
+    static auto* s = new Scheduler();
+    return *s;
 }
 
 TaskRoot* Find(TaskHandle h) {

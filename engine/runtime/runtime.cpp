@@ -1,5 +1,7 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
@@ -23,8 +25,12 @@ void Runtime::InstallPumps() {
 void Runtime::Install(const RuntimeSettings& settings) {
     g_Http = std::make_unique<CurlHttpClient>(settings.http);
     HttpClient::SetCurrent(g_Http.get());
-    if (!settings.resourceRoot.empty()) Audio::SetResourceRoot(settings.resourceRoot);
+    if (!settings.resourceRoot.empty()) {
+        Resources::SetRoot(settings.resourceRoot);
+        Audio::SetResourceRoot(settings.resourceRoot);
+    }
     Audio::Init(settings.audio ? AudioBackendKind::Auto : AudioBackendKind::Null);
+    RegisterRenderTemplateTypes();
     InstallPumps();
 }
 

@@ -323,7 +323,11 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             TextCharacter tc;
             tc.codePoint = c.codePoint;
             tc.sourceIndex = c.sourceIndex;
-            tc.cursorPos = {x, line.topY};
+            // The advance holds the kerning with the left neighbour: it moves this glyph itself.
+            const float kern = k > span.begin && chars[k - 1].codePoint != '\n'
+                                   ? font->Kerning(chars[k - 1].codePoint, c.codePoint, m_FontSize, s.fontStyle)
+                                   : 0.0f;
+            tc.cursorPos = {x + kern, line.topY};
             tc.advance = layout.advances[k];
             tc.lineHeight = lineHeight;
             tc.color = c.color;

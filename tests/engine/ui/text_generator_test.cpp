@@ -177,3 +177,33 @@ TEST(TtfFont, MeasuresAndKeepsOneFacePerSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// "T" then "o" are pulled 2 together; every other pair keeps the plain advance.
+class KernedFont final : public FontMetrics {
+public:
+    const std::string& name() const override { return m_Name; }
+    float LineHeight(int size, FontStyle) override { return static_cast<float>(size); }
+    float Ascent(int size, FontStyle) override { return static_cast<float>(size) * 0.8f; }
+    float Advance(char32_t, int size, FontStyle) override { return static_cast<float>(size) * 0.5f; }
+    float Kerning(char32_t l, char32_t r, int, FontStyle) override { return l == U'T' && r == U'o' ? -2.0f : 0.0f; }
+
+private:
+    std::string m_Name = "kerned";
+};
+
+TEST(TextGenerator, KerningMovesTheRightGlyphOfItsPairOnly) {
+    TextGenerationSettings s = Settings({100, 20});
+    s.font = std::make_shared<KernedFont>();
+    s.textAnchor = TextAnchor::UpperLeft;
+    s.pivot = {0, 1};
+    TextGenerator g;
+    ASSERT_TRUE(g.Populate("Too", s));
+    ASSERT_EQ(g.characterCount(), 3);
+    EXPECT_FLOAT_EQ(g.characters()[0].cursorPos.x, 0);
+    EXPECT_FLOAT_EQ(g.characters()[1].cursorPos.x, 3);  // 5 - 2: the pair closes up
+    EXPECT_FLOAT_EQ(g.characters()[2].cursorPos.x, 8);  // the next glyph keeps its plain advance
+}
+
+}  // namespace
