@@ -10,6 +10,7 @@
 #include "engine/platform/os.h"
 #include "engine/store/device_store.h"
 #include "game/core/main_manager.h"
+#include "game/core/store_manager.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
@@ -135,6 +136,17 @@ std::optional<std::string> LocalizationManager::GetAchievementDescription(const 
                                                                           const std::string& category) const {
     const std::string name = GetText(icon).value_or("");
     if (category == "plants") return GetText("ACHIEVEMENTS_WINDOW_NODE_AGRO_TEXT", name);
+    if (category == "trees") {
+        // The display name of the tree's fruit (its first drop), then the tree's.
+        std::string fruit;
+        const StoreManager* store = StoreManager::Singleton();
+        const TreeBehaviour::Info* tree = store ? store->trees_info.Find(icon) : nullptr;
+        if (tree != nullptr && !tree->drop_resources.empty())
+            fruit = GetText(tree->drop_resources.front().name_id).value_or("");
+        else
+            engine::Log::Warning("LocalizationManager: no catalogue tree with a drop for the achievement icon ", icon);
+        return GetText("ACHIEVEMENTS_WINDOW_NODE_TREE_TEXT", fruit, name);
+    }
     if (category == "animalgoods")
         return GetText("ACHIEVEMENTS_WINDOW_NODE_ANIMAL_TEXT", UpperFirst(MainManager::GetSubNameType(icon)));
     if (category == "fishing") return GetText("ACHIEVEMENTS_WINDOW_NODE_FISH_TEXT");

@@ -10,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/store/device_store.h"
 #include "game/core/main_manager.h"
+#include "game/core/store_manager.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
@@ -144,13 +145,25 @@ TEST_F(LocalizationTest, MissingBuiltInTextsLeaveKeysShowing) {
 TEST_F(LocalizationTest, AchievementDescriptions) {
     m_Texts->Initialize(Json(R"({"agro_rice": "Rice", "ACHIEVEMENTS_WINDOW_NODE_AGRO_TEXT": "Harvest {0}",
         "ACHIEVEMENTS_WINDOW_NODE_ANIMAL_TEXT": "Collect goods from {0}",
-        "ACHIEVEMENTS_WINDOW_NODE_FISH_TEXT": "Catch fish", "ACHIEVEMENTS_WINDOW_NODE_HARVEST": "Harvest anything"})"));
+        "ACHIEVEMENTS_WINDOW_NODE_FISH_TEXT": "Catch fish", "ACHIEVEMENTS_WINDOW_NODE_HARVEST": "Harvest anything",
+        "ACHIEVEMENTS_WINDOW_NODE_TREE_TEXT": "Collect {0} from {1}", "fruit_apple": "Apples", "tree_apple": "Apple tree"})"));
+    auto* store = AddDormant<StoreManager>("StoreManager");
+    TreeBehaviour::Info tree;
+    tree.name_id = "tree_apple";
+    tree.drop_resources = {MainManager::Resource("fruit_apple", 1, -1, false)};
+    store->trees_info.Add(tree.name_id, tree);
     struct Info {
         std::string icon;
         std::string category;
     };
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"agro_rice", "plants"}), "Harvest Rice");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"animal_cow", "animalgoods"}), "Collect goods from Cow");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_apple", "trees"}), "Collect Apples from Apple tree");
+    {
+        test::LogCapture log;  // a tree the catalogue lacks: no fruit name, logged
+        EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_pear", "trees"}), "Collect  from tree pear");
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"fish_x", "fishing"}), "Catch fish");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"harvest", "activity"}), "Harvest anything");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"swipe", "activity"}), "ACHIEVEMENTS WINDOW NODE SWIPE");
