@@ -162,7 +162,11 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         }
         case SDL_KEYUP:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::BackKeyReleased();
+            if (e.key.keysym.sym == SDLK_ESCAPE && TextInput::active()) {
+                TextInput::Push({TextInputEvent::Kind::Cancel, {}});
+            } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                Input::BackKeyReleased();
+            }
             break;
         case SDL_KEYDOWN:
             if (!TextInput::active()) break;
@@ -174,6 +178,9 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_TEXTINPUT:
             if (TextInput::active()) TextInput::Push({TextInputEvent::Kind::Text, e.text.text});
+            break;
+        case SDL_TEXTEDITING:
+            if (TextInput::active()) TextInput::Push({TextInputEvent::Kind::Composition, e.edit.text});
             break;
         default:
             break;

@@ -25,9 +25,11 @@ union SDL_Event;
 namespace engine {
 
 struct TextInputEvent {
-    enum class Kind { Text, Backspace, Submit };
+    // Composition: an input method's text in progress (replaces the previous one; empty ends it).
+    // Cancel: Escape while typing; it ends the edit instead of acting as the back key.
+    enum class Kind { Text, Backspace, Submit, Composition, Cancel };
     Kind kind = Kind::Text;
-    std::string text;  // UTF-8, for Text
+    std::string text;  // UTF-8, for Text and Composition
     bool operator==(const TextInputEvent&) const = default;
 };
 

@@ -107,6 +107,8 @@ void TextEntry::DrainWindowInput() {
             case TextInputEvent::Kind::Text: Commit(e.text); break;
             case TextInputEvent::Kind::Backspace: Key(TextEntryKey::Backspace); break;
             case TextInputEvent::Kind::Submit: Key(TextEntryKey::Return); break;
+            case TextInputEvent::Kind::Composition: Compose(e.text); break;
+            case TextInputEvent::Kind::Cancel: Key(TextEntryKey::Escape); break;
         }
     }
 }

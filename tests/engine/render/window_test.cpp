@@ -142,12 +142,23 @@ TEST_F(WindowTest, BackKeyQuitAndTextInput) {
 
     TextInput::Start();
     window->HandleEvent(text);
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    SDL_strlcpy(editing.edit.text, "ka", sizeof(editing.edit.text));
+    window->HandleEvent(editing);
     Key(SDL_KEYDOWN, SDLK_BACKSPACE);
     Key(SDL_KEYDOWN, SDLK_RETURN);
+    Key(SDL_KEYUP, SDLK_ESCAPE);  // while typing, Escape cancels the edit and is no back key
     using K = TextInputEvent::Kind;
-    EXPECT_EQ(TextInput::Take(),
-              (std::vector<TextInputEvent>{{K::Text, "h\xC3\xA9"}, {K::Backspace, ""}, {K::Submit, ""}}));
+    EXPECT_EQ(TextInput::Take(), (std::vector<TextInputEvent>{{K::Text, "h\xC3\xA9"},
+                                                              {K::Composition, "ka"},
+                                                              {K::Backspace, ""},
+                                                              {K::Submit, ""},
+                                                              {K::Cancel, ""}}));
     EXPECT_TRUE(TextInput::Take().empty());
+    Frame();
+    EXPECT_FALSE(Input::backKeyReleased());
+    TextInput::Stop();
 }
 
 TEST_F(WindowTest, WindowRendererDrawsAndDropsTexturesThatAreGone) {
