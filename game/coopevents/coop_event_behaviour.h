@@ -8,6 +8,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/json/record.h"
+#include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
@@ -30,6 +32,16 @@ public:
 
     std::optional<Data> data;
     std::vector<engine::JsonNode> profileUpdates;
+
+    // The configuration's "outmap_coop_event": the event's unlock requirements.
+    struct Info {
+        UnlockUIBehaviour::Info unlock;
+        Info() = default;
+        explicit Info(const engine::JsonNode& config) {
+            if (config["unlock"].IsObject()) engine::FromJson(config["unlock"], unlock);
+        }
+    };
+    static inline Info m_Info;
 };
 
 }  // namespace farm

@@ -41,6 +41,12 @@ public:
     }
     int pointerUps = 0;
 
+    // Puts the camera at its start position and smallest zoom.
+    void Initialize() {
+        ++initializeCount;
+        engine::Log::Debug("CameraManager.Initialize");
+    }
+    int initializeCount = 0;
 };
 
 }  // namespace farm

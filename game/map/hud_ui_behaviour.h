@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/json/json.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/farming/capacity_ui_behaviour.h"
 
@@ -63,6 +64,13 @@ public:
         engine::Vector2 screenPosition;
     };
     std::set<std::uint64_t> buildProgressBadges;
+
+    // Sets up the HUD for the farm shown; the start-up passes its data reply and false.
+    void Initialize(const engine::JsonNode& dataReply, bool neighbour) {
+        Record(neighbour ? "Initialize neighbour" : "Initialize");
+    }
+    // The anchored position of the social button's graphic.
+    engine::Vector2 socialButtonPosition{};
     std::vector<std::string> calls;
     std::vector<HandOver> handedOver;
 

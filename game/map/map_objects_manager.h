@@ -17,6 +17,7 @@
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_objects_manager_deps.h"
 
 namespace farm {
 
@@ -99,6 +100,8 @@ public:
     engine::Ref<CoopHouseBehaviour> coopHouseBehaviour;
     engine::Ref<CoopEventBehaviour> coopEventBehaviour;
     std::vector<engine::JsonNode> visitorUpdates;
+
+#include "game/map/map_objects_manager_load.inc"
 
 private:
     std::map<std::uint64_t, engine::Ref<BaseMapObjectBehaviour>> m_Objects;

@@ -3,10 +3,14 @@
 // settings and the part of its event record that the texts read.
 
 #include <boost/describe/class.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "engine/render/sprite.h"
 
 namespace farm {
 
@@ -22,9 +26,19 @@ public:
     struct Data {
         // The text of "SALESMAN_WINDOW_CURRENCY_TITLE", taken when the record was built.
         std::string currency_localization;
+        // The event's currency sprite, made from the event icon downloaded when the record was
+        // built.
+        std::shared_ptr<const engine::Sprite> currency_icon;
     };
     // Absent until the event's data was loaded.
     std::optional<Data> m_Data;
+
+    // Builds and applies the salesman's state from the "CommisVoyageur/get" reply.
+    void Initialize(const engine::JsonNode& reply) {
+        ++initializeCount;
+        engine::Log::Debug("SalesmanBehaviour.Initialize");
+    }
+    int initializeCount = 0;
 };
 
 }  // namespace farm

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/progression/achievement_entity.h"
 
 namespace farm {
 
@@ -22,6 +23,21 @@ public:
     }
 
     std::vector<std::string> completed;
+
+    // Rebuilds the achievement table by name id.
+    void SetInfo(const std::vector<AchievementEntity::Info>& list) {
+        info = list;
+        engine::Log::Debug("AchievementsManager.info ", list.size());
+    }
+    // Copies level and progress into the table's entries.
+    void SetData(const std::vector<AchievementEntity::Data>& list) {
+        data = list;
+        ++dataLoads;
+        engine::Log::Debug("AchievementsManager.data ", list.size());
+    }
+    std::vector<AchievementEntity::Info> info;
+    std::vector<AchievementEntity::Data> data;
+    int dataLoads = 0;
 };
 
 }  // namespace farm

@@ -2,6 +2,8 @@
 // QuestsManager: the player's quests. Stand-in until the quests subsystem lands: it records each
 // task update a reply carries, in order, and logs it.
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -20,9 +22,45 @@ public:
     }
 
     std::vector<engine::JsonNode> taskUpdates;
+
     // A quest task of fertilising crops, or of speeding crops up, is in progress.
     bool isTaskAgroFertilizeActive = false;
     bool isTaskAgroSpeedUpActive = false;
+
+    // The quest list of a "Tasks/get_data" reply and the ids of the quests already rewarded
+    // (profile "quests_reward" entries above 0); an absent reply gives an empty record.
+    struct Info {
+        std::vector<engine::JsonNode> quests;
+        std::vector<int> rewarded;
+        Info() = default;
+        explicit Info(const engine::JsonNode& reply) {
+            for (const auto& member : reply["list"]) quests.push_back(member.value);
+            for (const auto& member : reply["profile"]["quests_reward"])
+                if (member.value.AsInt() > 0) rewarded.push_back(std::atoi(std::string(member.key).c_str()));
+        }
+    };
+    // Replaces the quest state.
+    void SetInfo(const Info& value) {
+        info = value;
+        ++infoLoads;
+        engine::Log::Debug("QuestsManager.info ", value.quests.size(), " quests");
+    }
+    // Subscribes the quest reload to the level-up event.
+    void Initialize() { Record("Initialize"); }
+    // Starts the greeting of "john" once when its quest is present.
+    void TryShowJohnGreeting() { Record("TryShowJohnGreeting"); }
+    // Refreshes the quest list shown.
+    void UpdateScrollRect() { Record("UpdateScrollRect"); }
+
+    Info info;
+    int infoLoads = 0;
+    std::vector<std::string> calls;
+
+private:
+    void Record(const char* call) {
+        engine::Log::Debug("QuestsManager.", call);
+        calls.emplace_back(call);
+    }
 };
 
 }  // namespace farm

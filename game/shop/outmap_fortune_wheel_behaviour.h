@@ -2,9 +2,13 @@
 // OutmapFortuneWheelBehaviour: the fortune wheel on the map. Stand-in that keeps the wheel state
 // a reply's profile carries.
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/json/record.h"
+#include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
@@ -19,6 +23,32 @@ public:
     }
 
     static inline engine::JsonNode lastWheelState;
+
+    // The configuration's "outmap_fortune_wheel": the wheel's unlock requirements.
+    struct Info {
+        UnlockUIBehaviour::Info unlock;
+        Info() = default;
+        explicit Info(const engine::JsonNode& config) {
+            if (config["unlock"].IsObject()) engine::FromJson(config["unlock"], unlock);
+        }
+    };
+    static inline Info info;
+
+    // The player's wheel state.
+    struct Data {
+        // When the player's level has reached the wheel's unlock level, starts the wheel's updates.
+        static void CheckInited(int level) {
+            engine::Log::Debug("OutmapFortuneWheelBehaviour.Data.CheckInited ", level);
+            checkedLevels.push_back(level);
+        }
+        // Applies the profile's wheel state when the wheel is unlocked for the player's level.
+        static void InitOnGameStart(const engine::JsonNode& profile) {
+            ++initOnGameStartCount;
+            engine::Log::Debug("OutmapFortuneWheelBehaviour.Data.InitOnGameStart");
+        }
+        static inline std::vector<int> checkedLevels;
+        static inline int initOnGameStartCount = 0;
+    };
 };
 
 }  // namespace farm

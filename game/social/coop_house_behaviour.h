@@ -4,12 +4,15 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/json/record.h"
+#include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
@@ -55,6 +58,32 @@ public:
     }
 
     std::optional<Data> data;
+
+    // The configuration's "outmap_coop": the co-op house's unlock requirements and the languages
+    // of the co-op settings.
+    struct Info {
+        std::optional<UnlockUIBehaviour::Info> unlock;
+        std::vector<std::string> languages;  // the "sname" of each, in order
+
+        Info() = default;
+        explicit Info(const engine::JsonNode& config) {
+            if (config["unlock"].IsObject()) {
+                unlock.emplace();
+                engine::FromJson(config["unlock"], *unlock);
+            }
+            for (const auto& member : config["languages"]) languages.push_back(member.value["sname"].AsString());
+        }
+    };
+    // Keeps the record, taking over the previous record's unlock when the new one has none.
+    void SetInfo(Info value) {
+        if (!value.unlock && m_Info.unlock) value.unlock = m_Info.unlock;
+        m_Info = std::move(value);
+        engine::Log::Debug("CoopHouseBehaviour.info");
+    }
+    const Info& info() const { return m_Info; }
+
+private:
+    Info m_Info;
 };
 
 }  // namespace farm

@@ -1,0 +1,33 @@
+#pragma once
+// BaseProductionBehaviour: the part every production building shares. Stand-in with the order of
+// buildings by position and the upgrade statics read from the configuration.
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+
+namespace farm {
+
+class BaseProductionBehaviour : public engine::Behaviour {
+public:
+    // By world position: smaller x first; at equal x, larger y first.
+    static bool Compare(const BaseProductionBehaviour& a, const BaseProductionBehaviour& b) {
+        const engine::Vector3 pa = a.transform()->position();
+        const engine::Vector3 pb = b.transform()->position();
+        if (pa.x != pb.x) return pa.x < pb.x;
+        return pa.y > pb.y;
+    }
+
+    // Reads the configuration's "production_upgrades_improves" into the per-type upgrade records;
+    // nothing when the key is absent.
+    static void InitStaticValues(const engine::JsonNode& config) {
+        const engine::JsonNode improves = config["production_upgrades_improves"];
+        if (improves.IsNone()) return;
+        upgradesImproves = improves;
+        engine::Log::Debug("BaseProductionBehaviour.InitStaticValues");
+    }
+
+    static inline engine::JsonNode upgradesImproves;
+};
+
+}  // namespace farm

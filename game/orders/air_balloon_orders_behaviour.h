@@ -1,0 +1,22 @@
+#pragma once
+// AirBalloonOrdersBehaviour: the air balloon's orders. Stand-in with its configuration record.
+
+#include <boost/describe/class.hpp>
+
+#include "engine/core/game_object.h"
+#include "game/progression/unlock_ui_behaviour.h"
+
+namespace farm {
+
+class AirBalloonOrdersBehaviour : public engine::Behaviour {
+public:
+    // The configuration's "outmap_air_balloon", mapped whole.
+    struct Info {
+        UnlockUIBehaviour::Info unlock;
+        BOOST_DESCRIBE_CLASS(Info, (), (unlock), (), ())
+    };
+
+    static inline Info info;
+};
+
+}  // namespace farm

@@ -1,0 +1,22 @@
+#pragma once
+// HelicopterBehaviour: the helicopter's orders. Stand-in with its configuration record.
+
+#include <boost/describe/class.hpp>
+
+#include "engine/core/game_object.h"
+#include "game/progression/unlock_ui_behaviour.h"
+
+namespace farm {
+
+class HelicopterBehaviour : public engine::Behaviour {
+public:
+    // The configuration's "outmap_helicopter", mapped whole.
+    struct Info {
+        UnlockUIBehaviour::Info unlock;
+        BOOST_DESCRIBE_CLASS(Info, (), (unlock), (), ())
+    };
+
+    static inline Info info;
+};
+
+}  // namespace farm

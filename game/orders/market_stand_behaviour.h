@@ -1,0 +1,42 @@
+#pragma once
+// MarketStandBehaviour: the player's market stand. Stand-in with its configuration record and its
+// start-up call.
+
+#include <boost/describe/class.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "game/core/main_manager.h"
+#include "game/progression/unlock_ui_behaviour.h"
+
+namespace farm {
+
+class MarketStandBehaviour : public engine::Behaviour {
+public:
+    // The configuration's "outmap_market_stand", mapped whole.
+    struct Info {
+        MainManager::Slots slots;
+        UnlockUIBehaviour::Info unlock;
+        BOOST_DESCRIBE_CLASS(Info, (), (slots, unlock), (), ())
+    };
+
+    // Keeps the record; its slot upgrades go to the stand's upgrade component.
+    void SetInfo(const Info& value) {
+        m_Info = value;
+        engine::Log::Debug("MarketStandBehaviour.info upgrades ", value.slots.upgrades.size());
+    }
+    const Info& info() const { return m_Info; }
+
+    // Starts the periodic reload that notices purchases by other players.
+    void Initialize() {
+        ++initializeCount;
+        engine::Log::Debug("MarketStandBehaviour.Initialize");
+    }
+
+    int initializeCount = 0;
+
+private:
+    Info m_Info;
+};
+
+}  // namespace farm

@@ -1,0 +1,20 @@
+#pragma once
+// OrderBoardBehaviour: the order board. Stand-in that records the loads the start-up asks for.
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace farm {
+
+class OrderBoardBehaviour : public engine::Behaviour, public engine::SingletonAccess<OrderBoardBehaviour> {
+public:
+    // Requests the order list from the server (the level is not sent).
+    void LoadData(int level) {
+        ++loadCount;
+        engine::Log::Debug("OrderBoardBehaviour.LoadData ", level);
+    }
+
+    int loadCount = 0;
+};
+
+}  // namespace farm

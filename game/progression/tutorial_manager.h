@@ -1,0 +1,45 @@
+#pragma once
+// TutorialManager: the scripted tutorials. Stand-in that records the tutorials the start-up asks
+// for.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace farm {
+
+class TutorialManager : public engine::Behaviour, public engine::SingletonAccess<TutorialManager> {
+public:
+    // One scripted tutorial, by name.
+    struct TutorialTask {
+        std::string name;
+    };
+
+    // The scripted first tutorial of a new player.
+    TutorialTask MainTutorial() const { return {"main"}; }
+    // Runs the tutorial, or queues it behind the running one.
+    void StartTutorial(TutorialTask task) {
+        engine::Log::Debug("TutorialManager.StartTutorial ", task.name);
+        started.push_back(std::move(task.name));
+    }
+    // Starts the feature tutorials whose conditions hold.
+    void TryStartTutorialsOnLevelUp() {
+        ++tryOnLevelUpCount;
+        engine::Log::Debug("TutorialManager.TryStartTutorialsOnLevelUp");
+    }
+
+    // The main tutorial is waiting to run.
+    bool isMainTutorialInQue = false;
+    // A scripted tutorial is running.
+    bool m_IsTutorial = false;
+    // Raised once when the running tutorials end.
+    engine::Event<> OnEndTutorials;
+
+    std::vector<std::string> started;
+    int tryOnLevelUpCount = 0;
+};
+
+}  // namespace farm
