@@ -1,10 +1,10 @@
 #include "engine/runtime/runtime.h"
 
-#include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/time.h"
+#include "engine/runtime/bindings.h"
 #include "engine/ws/websocket.h"
 
 namespace engine {
@@ -30,7 +30,7 @@ void Runtime::Install(const RuntimeSettings& settings) {
         Audio::SetResourceRoot(settings.resourceRoot);
     }
     Audio::Init(settings.audio ? AudioBackendKind::Auto : AudioBackendKind::Null);
-    RegisterRenderTemplateTypes();
+    InstallEngineBindings();
     InstallPumps();
 }
 

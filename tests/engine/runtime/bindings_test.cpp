@@ -1,0 +1,64 @@
+#include "engine/runtime/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/clip.h"
+#include "engine/anim/skeleton.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+using namespace engine;
+
+namespace {
+
+class BindingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Scene::Current().Clear();
+        Time::UseManualClock(true);
+        InstallEngineBindings();
+    }
+    void TearDown() override {
+        Scene::Current().Clear();
+        SkeletonBase::drawHook = nullptr;
+    }
+};
+
+TEST_F(BindingsTest, AWorldSkeletonDrawsThroughAMeshRendererOnItsObject) {
+    auto data = SkeletonData::Parse(R"({"scale": 0.5, "size": [40, 20], "animations": {"idle": {"duration": 1}}})",
+                                    "thing");
+    ASSERT_TRUE(data);
+    GameObject* go = GameObject::Create("thing");
+    auto* skeleton = go->AddComponent<SkeletonAnimation>();
+    skeleton->SetSkeletonData(data);
+    skeleton->Initialize(true);
+    FrameLoop::RunFrames(2, 1.0f / 60);
+    auto* mesh = go->GetComponent<MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    // The placeholder stands on the origin, centred, in world units (pixels times the scale).
+    ASSERT_EQ(mesh->mesh().vertices.size(), 4u);
+    EXPECT_EQ(mesh->mesh().subMeshes.size(), 1u);
+    float minX = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vector3& v : mesh->mesh().vertices) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_FLOAT_EQ(minX, -10);
+    EXPECT_FLOAT_EQ(maxX, 10);
+    EXPECT_FLOAT_EQ(maxY, 10);
+}
+
+TEST_F(BindingsTest, ClipsReachRendererAlpha) {
+    GameObject* go = GameObject::Create("fade");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    auto clip = std::make_shared<AnimationClip>("fade");
+    clip->SetCurve("", "SpriteRenderer", "color.a", AnimationCurve::Linear(0, 1, 1, 0));
+    clip->SampleAnimation(*go, 0.25f);
+    EXPECT_FLOAT_EQ(r->color().a, 0.75f);
+}
+
+}  // namespace
