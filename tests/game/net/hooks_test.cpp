@@ -1,5 +1,8 @@
 // The platform hooks: analytics events, game-service sign-in, the push token.
 
+#include <chrono>
+#include <thread>
+
 #include "game/net/platform_hooks.h"
 #include "net_fixture.h"
 
@@ -18,8 +21,16 @@ protected:
         GameAnalytics::firebaseInitialized = false;
         NetTest::TearDown();
     }
+    // The stand-in services answer from the main-thread queue, some from a thread of their own;
+    // the bound only keeps a lost answer from hanging the test.
     bool RunUntil(const std::function<bool()>& condition) {
-        return engine::FrameLoop::RunUntil(condition, 200, DT);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 };
 
@@ -74,7 +85,7 @@ TEST_F(HooksTest, PushTokenIsLinkedAndSentAgainAfterARestart) {
         for (const auto& url : SentUrls()) n += Field(url, "save_firebase_token") == "1";
         return n;
     };
-    EXPECT_TRUE(RunUntil([&] { return linked() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return linked() == 1; }));
     EXPECT_EQ(Field(SentUrls().back(), "token"), "tok-1");
     EXPECT_TRUE(PushNotifications::isInitialized());
     // A restart keeps the static state: the kept token goes out again without a new registration.
