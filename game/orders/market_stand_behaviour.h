@@ -13,6 +13,15 @@ namespace farm {
 
 class MarketStandBehaviour : public engine::Behaviour {
 public:
+    // One slot of the player's stand: its number from 0, the goods offered, the asking price (a
+    // coins item) and whether the offer is advertised.
+    struct Order {
+        int order_id = 0;
+        MainManager::Item item;
+        MainManager::Item price;
+        bool hasPromo = false;
+    };
+
     // The configuration's "outmap_market_stand", mapped whole.
     struct Info {
         MainManager::Slots slots;

@@ -29,6 +29,11 @@ public:
         // The event's currency sprite, made from the event icon downloaded when the record was
         // built.
         std::shared_ptr<const engine::Sprite> currency_icon;
+        // The event runs for the player (level reached, inside its time window) and not all its
+        // goals are taken. The order-board commands and the removal of a market offer read it.
+        // No member initializer, so that the record stays default-constructible inside the
+        // optional below: records made by emplace() or from a braced list start with it false.
+        bool activeAndNotCollected;
     };
     // Absent until the event's data was loaded.
     std::optional<Data> m_Data;

@@ -58,7 +58,9 @@ void BuilderTest::Run(const BuilderCase& c, ScriptedHttpRule rule) {
         actionLog.push_back(quests->taskUpdates.empty() ? "action" : "action after base");
     };
     BuilderArgs args{*www, [record](const engine::JsonNode&) { record(); }, record, icons};
+    visiting = c.visiting;
     c.call(args);
+    visiting = false;
 }
 
 void BuilderTest::Check(const BuilderCase& c) {

@@ -59,6 +59,8 @@ struct BuilderCase {
     std::string uid = {};
     // The reply of the first run; empty: a reply with one quest update and nothing else.
     std::string reply = {};
+    // The row's call is made while the player visits VISITED_UID's farm.
+    bool visiting = false;
 };
 
 class BuilderTest : public NetTest {
