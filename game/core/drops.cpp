@@ -22,11 +22,12 @@ bool ProfileManager::IsDropChance(int interval) {
     return engine::Random::Range(1, 101) < interval;
 }
 
-std::vector<MainManager::Item> ProfileManager::GetDrops(const std::vector<Resource>& resources, int drop_number,
-                                                        int add) {
+std::vector<MainManager::Item> ProfileManager::GetDrops(const std::vector<Resource>& resources,
+                                                        int drop_number, int add) {
     std::vector<Item> out;
     for (const Resource& row : resources) {
-        const bool drops = row.isChance ? IsDropChance(row.interval) : IsDropInterval(drop_number, row.interval);
+        const bool drops =
+            row.isChance ? IsDropChance(row.interval) : IsDropInterval(drop_number, row.interval);
         if (drops) out.emplace_back(row.name_id, row.count + add);
     }
     return out;
@@ -85,8 +86,9 @@ std::optional<MainManager::Item> Drops::RollItem(const std::vector<Item>& table,
     return std::move(items.front());
 }
 
-std::vector<MainManager::Item> Drops::GenerateRandomItems(const std::vector<std::string>& name_ids, int item_min,
-                                                          int item_max, int count_min, int count_max) {
+std::vector<MainManager::Item> Drops::GenerateRandomItems(const std::vector<std::string>& name_ids,
+                                                          int item_min, int item_max, int count_min,
+                                                          int count_max) {
     std::vector<Item> out;
     if (name_ids.empty()) return out;
     const int n = engine::Random::Range(count_min, count_max + 1);

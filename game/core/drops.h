@@ -35,8 +35,8 @@ public:
     static std::optional<Item> RollItem(const std::vector<Item>& table, int count);
     // U(count_min, count_max + 1) items, each a name drawn uniformly from name_ids (names may
     // repeat) with a count U(item_min, item_max + 1). No items without names.
-    static std::vector<Item> GenerateRandomItems(const std::vector<std::string>& name_ids, int item_min, int item_max,
-                                                 int count_min, int count_max);
+    static std::vector<Item> GenerateRandomItems(const std::vector<std::string>& name_ids, int item_min,
+                                                 int item_max, int count_min, int count_max);
     // The first element with that name id, or none.
     static std::optional<Item> GetItem(const std::vector<Item>& items, const std::string& name_id);
 };

@@ -1,12 +1,11 @@
 #include "game/core/moving_object_behaviour.h"
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -17,37 +16,25 @@
 #include "game/core/main_manager.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {
 
 namespace {
 
-engine::Vector2 Bezier(engine::Vector2 p0, engine::Vector2 p1, engine::Vector2 p2, float t) {
-    const float u = 1 - t;
-    return p0 * (u * u) + p1 * (2 * u * t) + p2 * (t * t);
+engine::Vector3 At(engine::Vector2 p, float z) {
+    return {p.x, p.y, z};
 }
 
 engine::Vector2 XY(engine::Vector3 v) {
     return {v.x, v.y};
 }
 
-void PlaceXY(engine::Transform* transform, engine::Vector2 p) {
-    const engine::Vector3 now = transform->position();
-    transform->SetPosition({p.x, p.y, now.z});
-}
-
-// Frame-stepped progress of one movement: calls `step` with the eased fraction each frame, the
-// first time at 0 and the last time at 1.
-engine::Task Animate(float duration, engine::AnimationCurve curve, std::function<void(float)> step) {
-    step(curve.Evaluate(0));
-    float elapsed = 0;
-    while (elapsed < duration) {
-        co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
-        step(curve.Evaluate(std::min(elapsed / duration, 1.0f)));
-    }
-    if (duration <= 0) step(curve.Evaluate(1));
+// From p0 through the point above the middle (at the higher end plus `height`) to p2.
+std::shared_ptr<const Tween::IPath> Arc(engine::Vector3 p0, engine::Vector3 p2, float height) {
+    const engine::Vector3 control{p0.x + (p2.x - p0.x) / 2, std::max(p0.y, p2.y) + height, p0.z};
+    return std::make_shared<Tween::QuadraticBezier>(p0, control, p2);
 }
 
 bool PlaysNoArrivalSound(std::string_view name_id) {
@@ -58,21 +45,28 @@ void PlayArrivalSound() {
     if (AudioManager* audio = AudioManager::Singleton()) audio->Play(AudioManager::ADD_TO_INVENTORY, 0.1f);
 }
 
+void SetActive(const engine::Ref<engine::Text>& text, bool active) {
+    if (engine::Text* t = text.Get()) t->gameObject()->SetActive(active);
+}
+
 }  // namespace
 
 // --- pickup -------------------------------------------------------------------------------------
 
-void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vector2 start, int order, bool isQueue,
-                                float startDelay, int /*randomStartRadius*/) {
+void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vector2 start, int order,
+                                bool isQueue, float startDelay, int /*randomStartRadius*/) {
+    StopAllCoroutines();
     m_NameId = std::string(name_id);
     m_Count = count;
     m_Order = order;
     m_Start = start;
     m_LeftBurst = false;
-    PlaceXY(transform(), start);
+    const float z = transform()->position().z;
+    transform()->SetPosition(At(start, z));
 
     const int sortingOrder = m_NameId.starts_with(MainManager::TYPE_MATERIAL) ? 1 : 0;
-    if (engine::SpriteRenderer* renderer = spriteRenderer.Get()) {
+    engine::SpriteRenderer* renderer = spriteRenderer.Get();
+    if (renderer != nullptr) {
         renderer->SetEnabled(order == 0);
         renderer->SetSortingOrder(sortingOrder);
     }
@@ -97,65 +91,52 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
     }
 
     if (engine::Text* label = countText.Get()) {
-        const bool shown = m_Count > 0 && StoragesManager::GetSiloBarnNumber(m_NameId) == -1;
         label->SetText("+" + std::to_string(m_Count));
-        label->gameObject()->SetActive(shown);
-        if (engine::Canvas* canvas = label->GetComponentInParent<engine::Canvas>()) canvas->sortingOrder = sortingOrder;
+        label->gameObject()->SetActive(m_Count > 0 && StoragesManager::GetSiloBarnNumber(m_NameId) == -1);
+        if (engine::Canvas* canvas = label->GetComponentInParent<engine::Canvas>())
+            canvas->sortingOrder = sortingOrder;
     }
 
-    if (m_NameId != MainManager::NAME_ID_COIN && m_NameId != MainManager::NAME_ID_AIR_BALLOON_POINT)
-        StartCoroutine(ScaleUp(), "pickup scale");
-    StartCoroutine(Burst(), "pickup burst");
-    if (isEmpty()) StartCoroutine(Fade(alphaTime + alphaDelayOfWithoutCount * static_cast<float>(order)), "pickup fade");
+    if (m_NameId != MainManager::NAME_ID_COIN && m_NameId != MainManager::NAME_ID_AIR_BALLOON_POINT) {
+        transform()->SetLocalScale({0.05f, 0.05f, 1});
+        StartCoroutine(Tween::Scale(time, transform(), {1.2f, 1.2f, 1}, easying), "pickup scale");
+    }
+    StartCoroutine(
+        Tween::Move(
+            time, transform(), Arc(At(start, z), At(m_End, z), offset), easying, [this] { OnBurstEnded(); },
+            m_EndDelay, false, [this] { return endMove; }, m_StartDelay, renderer),
+        "pickup burst");
+    if (isEmpty()) {
+        const float fade = alphaTime + alphaDelayOfWithoutCount * static_cast<float>(order);
+        StartCoroutine(
+            Tween::AlphaSprite(fade, renderer, easyingAlpha, [this] { engine::Destroy(gameObject()); }),
+            "pickup fade");
+    }
 }
 
-engine::Task MovingObjectBehaviour::ScaleUp() {
-    co_await Animate(time, easying, [this](float k) {
-        const float s = engine::mathf::LerpUnclamped(0.05f, 1.2f, k);
-        transform()->SetLocalScale({s, s, 1});
-    });
-}
-
-engine::Task MovingObjectBehaviour::Fade(float duration) {
-    co_await Animate(duration, engine::AnimationCurve::Linear(0, 0, 1, 1), [this](float k) {
-        if (engine::SpriteRenderer* renderer = spriteRenderer.Get()) {
-            engine::Color color = renderer->color();
-            color.a = easyingAlpha.Evaluate(k);
-            renderer->SetColor(color);
-        }
-    });
-    engine::Destroy(gameObject());
-}
-
-engine::Task MovingObjectBehaviour::Burst() {
-    if (m_StartDelay > 0) co_await engine::WaitSeconds(m_StartDelay);
-    if (engine::SpriteRenderer* renderer = spriteRenderer.Get()) renderer->SetEnabled(true);
-    const engine::Vector2 control{m_Start.x + (m_End.x - m_Start.x) / 2, std::max(m_Start.y, m_End.y) + offset};
-    co_await Animate(time, easying, [this, control](float k) { PlaceXY(transform(), Bezier(m_Start, control, m_End, k)); });
-    if (m_EndDelay > 0) co_await engine::WaitSeconds(m_EndDelay);
-    if (!endMove) co_await engine::WaitUntil([this] { return endMove; });
+void MovingObjectBehaviour::OnBurstEnded() {
     m_LeftBurst = true;
-    if (isEmpty()) co_return;  // it only fades
-
+    if (isEmpty()) return;  // it only fades
     const StoragesManager* storages = StoragesManager::Singleton();
-    engine::Transform* target = storages ? storages->TryGetTarget(m_NameId) : nullptr;
-    if (target != nullptr) {
-        co_await FlyToTarget(target);
-    } else {
+    if (engine::Transform* target = storages ? storages->TryGetTarget(m_NameId) : nullptr)
+        FlyToTarget(target);
+    else
         HandOverToHud();
-    }
 }
 
-engine::Task MovingObjectBehaviour::FlyToTarget(engine::Transform* target) {
-    const engine::Vector3 goal3 = target->position() + engine::Vector3{0, 1, 0};
-    const engine::Vector2 goal = XY(goal3);
-    const engine::Vector2 control{m_End.x, goal.y};
+void MovingObjectBehaviour::FlyToTarget(engine::Transform* target) {
+    const engine::Vector3 from = transform()->position();
+    const engine::Vector3 goal = target->position() + engine::Vector3{0, 1, 0};
+    auto path = std::make_shared<Tween::QuadraticBezier>(from, engine::Vector3{from.x, goal.y, from.z},
+                                                         engine::Vector3{goal.x, goal.y, from.z});
     if (!PlaysNoArrivalSound(m_NameId)) PlayArrivalSound();
-    co_await Animate(timeMove, easyingMove, [this, control, goal](float k) {
-        PlaceXY(transform(), Bezier(m_End, control, goal, k));
-    });
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->OnValuesChanged(m_NameId, true);
-    engine::Destroy(gameObject());
+    StartCoroutine(Tween::Move(timeMove, transform(), path, easyingMove,
+                               [this] {
+                                   if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+                                       hud->OnValuesChanged(m_NameId, true);
+                                   engine::Destroy(gameObject());
+                               }),
+                   "pickup to storage");
 }
 
 void MovingObjectBehaviour::HandOverToHud() {
@@ -165,8 +146,8 @@ void MovingObjectBehaviour::HandOverToHud() {
     data.hasSpread = false;
     data.withCountText = true;
     data.flyText = "+" + std::to_string(m_Count);
-    const engine::Vector3 world{m_End.x, m_End.y, transform()->position().z};
-    engine::Vector2 screen{world.x, world.y};
+    const engine::Vector3 world = At(m_End, transform()->position().z);
+    engine::Vector2 screen = XY(world);
     if (const engine::Camera* camera = engine::Camera::main())
         screen = XY(camera->WorldToScreenPoint(world));
     else
@@ -181,6 +162,7 @@ void MovingObjectBehaviour::HandOverToHud() {
 // --- interface flight ---------------------------------------------------------------------------
 
 void MovingUIBehaviour::Set(Data data) {
+    StopAllCoroutines();
     m_Data = std::move(data);
     m_Arrived = false;
     m_LegTime = m_Data.flyTime > 0.0001f ? m_Data.flyTime : time;
@@ -189,15 +171,15 @@ void MovingUIBehaviour::Set(Data data) {
     engine::RectTransform* startRect = m_Data.startRectTransform.Get();
     engine::RectTransform* endRect = m_Data.endRectTransform.Get();
     engine::RectTransform* iconRect = image ? image->GetComponent<engine::RectTransform>() : nullptr;
-    auto setSize = [](engine::RectTransform* rect, engine::Vector2 size) {
-        if (rect == nullptr) return;
-        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
-        rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
-    };
     const engine::RectTransform* sizeFrom = m_Data.withSize ? startRect : endRect;
-    if (sizeFrom != nullptr) setSize(iconRect, sizeFrom->size());
+    if (iconRect != nullptr && sizeFrom != nullptr) {
+        const engine::Vector2 size = sizeFrom->size();
+        iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x);
+        iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y);
+    }
 
-    const engine::Vector2 start = startRect ? XY(startRect->position()) : (self ? XY(self->position()) : engine::Vector2{});
+    const engine::Vector2 start =
+        startRect ? XY(startRect->position()) : (self ? XY(self->position()) : XY(transform()->position()));
     const engine::Vector2 end = endRect ? XY(endRect->position()) : start;
     engine::Vector2 spreadEnd = start;
     if (m_Data.hasSpread) spreadEnd = start + engine::Random::insideUnitCircle() * radius;
@@ -210,83 +192,63 @@ void MovingUIBehaviour::Set(Data data) {
         const float d = engine::Vector2::Distance(start, end);
         const UIManager* ui = UIManager::Singleton();
         const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
-        const engine::RectTransform* canvasRect = canvas ? canvas->GetComponent<engine::RectTransform>() : nullptr;
+        const engine::RectTransform* canvasRect =
+            canvas ? canvas->GetComponent<engine::RectTransform>() : nullptr;
         const float w = canvasRect ? canvasRect->size().x * canvas->scaleFactor() : 0.0f;
         if (w > 0 && d > w / 2) m_LegTime = 2 * d * m_LegTime / w;
     }
-    if (m_Data.hasSpread && m_Data.withFlyText) {
-        if (engine::Text* label = text.Get()) {
-            label->SetText(m_Data.flyText);
-            label->gameObject()->SetActive(true);
-        }
-        if (engine::Text* label = countText.Get()) label->SetText(m_Data.flyText);
-        spreadEnd = start + m_Data.mediumPosition;
+
+    const float z = transform()->position().z;
+    transform()->SetPosition(At(start, z));
+    if (!m_Data.hasSpread) {
+        SecondLeg(start);
+        return;
     }
-    if (self != nullptr) self->SetPosition({start.x, start.y, self->position().z});
-    StartCoroutine(Fly(start, spreadEnd), "interface flight");
+    if (m_Data.withFlyText) {
+        if (engine::Text* label = text.Get()) label->SetText(m_Data.flyText);
+        if (engine::Text* label = countText.Get()) label->SetText(m_Data.flyText);
+        SetActive(text, true);
+        spreadEnd = start + m_Data.mediumPosition;
+        if (iconRect != nullptr) {
+            iconRect->SetLocalScale({m_Data.startScale.x, m_Data.startScale.y, 1});
+            StartCoroutine(Tween::Scale(m_LegTime, iconRect->transform(), {1, 1, 1}, easyingSize));
+        }
+    }
+    if (m_Data.withMediumSize && iconRect != nullptr) {
+        const float w = m_Data.mediumIconWidth;
+        StartCoroutine(Tween::Size(m_LegTime, iconRect, {w, w}, easyingSize));
+    }
+    StartCoroutine(Tween::Move(
+                       m_LegTime, transform(), Arc(At(start, z), At(spreadEnd, z), offset), easying,
+                       [this, spreadEnd] { SecondLeg(spreadEnd); }, delay),
+                   "interface flight");
 }
 
-engine::Task MovingUIBehaviour::Fly(engine::Vector2 start, engine::Vector2 spreadEnd) {
-    engine::RectTransform* self = GetComponent<engine::RectTransform>();
+void MovingUIBehaviour::SecondLeg(engine::Vector2 spreadEnd) {
     engine::RectTransform* endRect = m_Data.endRectTransform.Get();
     engine::RectTransform* iconRect = image ? image->GetComponent<engine::RectTransform>() : nullptr;
-    const float legTime = m_LegTime;
+    if (m_Data.withSize && iconRect != nullptr && endRect != nullptr)
+        StartCoroutine(Tween::Size(m_LegTime, iconRect, endRect->size(), easyingSize));
 
-    if (m_Data.hasSpread) {
-        if (m_Data.withFlyText && iconRect != nullptr) {
-            const engine::Vector2 from = m_Data.startScale;
-            StartCoroutine(Animate(legTime, easyingSize, [iconRect, from](float k) {
-                iconRect->SetLocalScale({engine::mathf::LerpUnclamped(from.x, 1, k), engine::mathf::LerpUnclamped(from.y, 1, k), 1});
-            }));
-        }
-        if (m_Data.withMediumSize && iconRect != nullptr) {
-            const engine::Vector2 from = iconRect->size();
-            const float to = m_Data.mediumIconWidth;
-            StartCoroutine(Animate(legTime, easyingSize, [iconRect, from, to](float k) {
-                iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal,
-                                                    engine::mathf::LerpUnclamped(from.x, to, k));
-                iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical,
-                                                    engine::mathf::LerpUnclamped(from.y, to, k));
-            }));
-        }
-        const engine::Vector2 control{start.x + (spreadEnd.x - start.x) / 2, std::max(start.y, spreadEnd.y) + offset};
-        co_await Animate(legTime, easying, [self, start, control, spreadEnd](float k) {
-            if (self != nullptr) PlaceXY(self->transform(), Bezier(start, control, spreadEnd, k));
-        });
-        if (delay > 0) co_await engine::WaitSeconds(delay);
-    }
-
-    // Second leg: the icon flies on to the end rectangle.
-    if (m_Data.withSize && iconRect != nullptr && endRect != nullptr) {
-        const engine::Vector2 from = iconRect->size();
-        const engine::Vector2 to = endRect->size();
-        StartCoroutine(Animate(legTime, easyingSize, [iconRect, from, to](float k) {
-            iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, engine::mathf::LerpUnclamped(from.x, to.x, k));
-            iconRect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, engine::mathf::LerpUnclamped(from.y, to.y, k));
-        }));
+    engine::Transform* mover = iconRect ? iconRect->transform() : transform();
+    const float z = mover->position().z;
+    const engine::Vector2 end = endRect ? XY(endRect->position()) : spreadEnd;
+    auto path =
+        std::make_shared<Tween::QuadraticBezier>(At(spreadEnd, z), At({end.x, spreadEnd.y}, z), At(end, z));
+    // The arrival comes 0.15 s before a flight longer than 0.2 s ends.
+    if (m_LegTime > 0.2f) {
+        StartCoroutine(Tween::Move(m_LegTime, mover, path, easyingMove));
+        StartCoroutine(MainManager::DelayedInvoke([this] { Arrive(); }, m_LegTime - 0.15f),
+                       "interface arrival");
+    } else {
+        StartCoroutine(Tween::Move(m_LegTime, mover, path, easyingMove, [this] { Arrive(); }));
     }
     if (!PlaysNoArrivalSound(m_Data.name_id) && !m_Data.mute) PlayArrivalSound();
     if (m_Data.withFlyText) {
-        if (engine::Text* label = text.Get()) label->gameObject()->SetActive(false);
+        SetActive(text, false);
+        SetActive(countText, true);
     }
-    if (m_Data.withFlyText || m_Data.withCountText) {
-        if (engine::Text* label = countText.Get()) label->gameObject()->SetActive(true);
-    }
-    engine::Transform* mover = iconRect ? iconRect->transform() : (self ? self->transform() : transform());
-    const engine::Vector2 from = XY(mover->position());
-    const engine::Vector2 end = endRect ? XY(endRect->position()) : from;
-    const engine::Vector2 control{end.x, from.y};
-    // The arrival comes 0.15 s before a flight longer than 0.2 s ends.
-    const float arriveAfter = legTime > 0.2f ? legTime - 0.15f : legTime;
-    float elapsed = 0;
-    PlaceXY(mover, from);
-    while (elapsed < legTime) {
-        co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
-        PlaceXY(mover, Bezier(from, control, end, easyingMove.Evaluate(std::min(elapsed / legTime, 1.0f))));
-        if (elapsed >= arriveAfter) break;
-    }
-    Arrive();
+    if (m_Data.withCountText) SetActive(countText, true);
 }
 
 void MovingUIBehaviour::Arrive() {

@@ -10,9 +10,9 @@
 // MovingUIBehaviour: an icon on the interface canvas flying from one rectangle (or screen point)
 // to another in one or two legs.
 //
-// Every movement is frame-stepped on its own object: a move waits its start delay, runs for its
-// time along a quadratic curve with its easing, waits its end delay, then waits until its end
-// condition holds, then continues.
+// Every movement is a tween (game/ui/tween.h) on the flying object itself: a move waits its start
+// delay, runs for its time along a quadratic curve with its easing, waits its end delay, then
+// waits until its end condition holds, then calls its callback.
 
 #include <functional>
 #include <string>
@@ -21,7 +21,6 @@
 #include "engine/anim/curve.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "engine/core/task.h"
 
 namespace engine {
 class Image;
@@ -39,15 +38,15 @@ public:
     engine::Ref<engine::Text> countText;  // "+" and the count
     float timeMove = 0.6f;                // flight into a storage building, seconds
     engine::AnimationCurve easyingMove = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
-    float radiusMin = 0.6f;               // burst distance range, world units
+    float radiusMin = 0.6f;  // burst distance range, world units
     float radiusMax = 1.2f;
-    float offset = 0.6f;                  // height of the burst arc above its higher end
-    float time = 0.4f;                    // burst and scale-up duration
-    float endDelay = 0.2f;                // pause after the burst
-    float startOrderDelay = 0.08f;        // start delay per order step in queue mode
+    float offset = 0.6f;            // height of the burst arc above its higher end
+    float time = 0.4f;              // burst and scale-up duration
+    float endDelay = 0.2f;          // pause after the burst
+    float startOrderDelay = 0.08f;  // start delay per order step in queue mode
     engine::AnimationCurve easying = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve easyingAlpha = engine::AnimationCurve::Linear(0, 1, 1, 0);
-    float alphaTime = 0.5f;               // fade of an empty pickup
+    float alphaTime = 0.5f;  // fade of an empty pickup
     float scaleOfWithoutCount = 0.7f;
     float alphaDelayOfWithoutCount = 0.05f;
     // False until the request that reported the action has its reply (set by
@@ -55,8 +54,8 @@ public:
     bool endMove = false;
 
     // Starts the pickup at `start` (world units). `randomStartRadius` is not used.
-    void Set(std::string_view name_id, int count, engine::Vector2 start, int order, bool isQueue, float startDelay,
-             int randomStartRadius = 0);
+    void Set(std::string_view name_id, int count, engine::Vector2 start, int order, bool isQueue,
+             float startDelay, int randomStartRadius = 0);
 
     const std::string& name_id() const { return m_NameId; }
     int count() const { return m_Count; }
@@ -71,10 +70,9 @@ public:
     bool hasLeftBurst() const { return m_LeftBurst; }
 
 private:
-    engine::Task Burst();
-    engine::Task ScaleUp();
-    engine::Task Fade(float duration);
-    engine::Task FlyToTarget(engine::Transform* target);
+    // After the burst, its end delay and the reply.
+    void OnBurstEnded();
+    void FlyToTarget(engine::Transform* target);
     void HandOverToHud();
 
     std::string m_NameId;
@@ -102,8 +100,8 @@ public:
         float flyTime = 0;               // each leg's duration when above 0.0001
         bool withMediumSize = false;     // size the icon to mediumIconWidth in the first leg
         float mediumIconWidth = 0;
-        bool withFlyText = false;        // flyText beside the icon during the first leg
-        bool withCountText = false;      // flyText in the count label
+        bool withFlyText = false;    // flyText beside the icon during the first leg
+        bool withCountText = false;  // flyText in the count label
         std::string flyText;
         engine::Vector2 mediumPosition{0, 0};
         engine::Vector2 startScale{1, 1};
@@ -118,12 +116,12 @@ public:
 
     // Set on the template.
     engine::Ref<engine::Image> image;
-    engine::Ref<engine::Text> text;       // the fly text
+    engine::Ref<engine::Text> text;  // the fly text
     engine::Ref<engine::Text> countText;
-    float radius = 60;                    // spread radius, canvas units
-    float offset = 60;                    // height of the first arc
-    float time = 0.5f;                    // each leg, seconds
-    float delay = 0.1f;                   // pause between the legs
+    float radius = 60;   // spread radius, canvas units
+    float offset = 60;   // height of the first arc
+    float time = 0.5f;   // each leg, seconds
+    float delay = 0.1f;  // pause between the legs
     engine::AnimationCurve easying = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve easyingMove = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve easyingSize = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -136,7 +134,7 @@ public:
     bool arrived() const { return m_Arrived; }
 
 private:
-    engine::Task Fly(engine::Vector2 start, engine::Vector2 spreadEnd);
+    void SecondLeg(engine::Vector2 spreadEnd);
     void Arrive();
 
     Data m_Data;

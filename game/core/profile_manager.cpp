@@ -32,9 +32,10 @@ std::optional<int> Read(const engine::JsonNode& parent, std::string_view key) {
 }
 
 bool IsToken(std::string_view name_id) {
-    return MainManager::StringEquals(name_id, {MainManager::NAME_ID_TOKEN_WHITE, MainManager::NAME_ID_TOKEN_GREEN,
-                                               MainManager::NAME_ID_TOKEN_YELLOW, MainManager::NAME_ID_TOKEN_BLUE,
-                                               MainManager::NAME_ID_TOKEN_GOLD});
+    return MainManager::StringEquals(name_id,
+                                     {MainManager::NAME_ID_TOKEN_WHITE, MainManager::NAME_ID_TOKEN_GREEN,
+                                      MainManager::NAME_ID_TOKEN_YELLOW, MainManager::NAME_ID_TOKEN_BLUE,
+                                      MainManager::NAME_ID_TOKEN_GOLD});
 }
 
 StoragesManager* Storages() {
@@ -244,7 +245,8 @@ void ProfileManager::AddItem(std::string_view name_id, int count) {
     } else if (StoragesManager* storages = Storages()) {
         storages->AddItem(name_id, count);
     }
-    if (MainManager* main = MainManager::Singleton()) main->OnInventoryAdded.Invoke(std::string(name_id), count);
+    if (MainManager* main = MainManager::Singleton())
+        main->OnInventoryAdded.Invoke(std::string(name_id), count);
 }
 
 void ProfileManager::AddItems(const std::vector<Item>& items, int add) {
@@ -256,8 +258,8 @@ void ProfileManager::AddItemsIgnoreNull(const std::vector<const Item*>& items, i
         if (item != nullptr) AddItem(item->name_id, item->count + add);
 }
 
-std::vector<MainManager::Item> ProfileManager::AddItems(const std::vector<Resource>& resources, int drop_number,
-                                                        int add) {
+std::vector<MainManager::Item> ProfileManager::AddItems(const std::vector<Resource>& resources,
+                                                        int drop_number, int add) {
     std::vector<Item> drops = GetDrops(resources, drop_number, add);
     AddItems(drops, 0);
     return drops;
@@ -269,7 +271,8 @@ void ProfileManager::TakeItem(std::string_view name_id, int count) {
     } else if (StoragesManager* storages = Storages()) {
         storages->RemoveItem(name_id, count);
     }
-    if (MainManager* main = MainManager::Singleton()) main->OnInventoryTaken.Invoke(std::string(name_id), count);
+    if (MainManager* main = MainManager::Singleton())
+        main->OnInventoryTaken.Invoke(std::string(name_id), count);
 }
 
 void ProfileManager::TakeItems(const std::vector<Item>& items) {
@@ -293,8 +296,9 @@ bool ProfileManager::TryTakeItem(std::string_view name_id, int count, bool ui) {
     } else if (MainManager::IsConsumable(name_id)) {
         const QuestsManager* quests = QuestsManager::Singleton();
         const bool questUsesIt =
-            quests != nullptr && ((quests->isTaskAgroFertilizeActive && name_id == MainManager::NAME_ID_FERTILIZER) ||
-                                  (quests->isTaskAgroSpeedUpActive && name_id == MainManager::NAME_ID_SPEED_GROW));
+            quests != nullptr &&
+            ((quests->isTaskAgroFertilizeActive && name_id == MainManager::NAME_ID_FERTILIZER) ||
+             (quests->isTaskAgroSpeedUpActive && name_id == MainManager::NAME_ID_SPEED_GROW));
         if (questUsesIt) {
             if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(std::nullopt);
             if (CameraManager* camera = CameraManager::Singleton()) camera->PointerUpHandler();
@@ -341,12 +345,14 @@ bool ProfileManager::HasPlaces(const std::vector<Item>& items, bool ui) const {
 
 // --- grants at a map point ----------------------------------------------------------------------
 
-ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp, const std::vector<Item>& items,
-                                               bool isQueue, bool noAddItems, bool noAddXp, bool isDelayXP) {
+ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
+                                               const std::vector<Item>& items, bool isQueue, bool noAddItems,
+                                               bool noAddXp, bool isDelayXP) {
     Movings pickups;
     MainManager* main = MainManager::Singleton();
     MapObjectsManager* map = MapObjectsManager::Singleton();
-    if (map == nullptr) engine::Log::Error("ProfileManager.AddMap: the scene has no MapObjectsManager; no pickups");
+    if (map == nullptr)
+        engine::Log::Error("ProfileManager.AddMap: the scene has no MapObjectsManager; no pickups");
     const bool friendFarm = main != nullptr && main->visiting == MainManager::Visiting::Friend;
     const engine::Vector2 at{position.x, position.y};
     auto spawn = [&](const std::string& name, int count, int order, float startDelay) {
@@ -365,8 +371,8 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     const int orderShift = xp != 0 ? 1 : 0;
     for (const Item& item : items) {
-        const bool coinLike =
-            item.name_id == MainManager::NAME_ID_COIN || item.name_id == MainManager::NAME_ID_AIR_BALLOON_POINT;
+        const bool coinLike = item.name_id == MainManager::NAME_ID_COIN ||
+                              item.name_id == MainManager::NAME_ID_AIR_BALLOON_POINT;
         const bool currency = MainManager::IsCurrency(item.name_id);
         const int n = coinLike ? Drops::GetCurrencyCount(item.count) : item.count;
         for (int j = 1; j <= n; ++j) {
@@ -376,7 +382,8 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
                 carried = last ? item.count : 0;
             else
                 carried = last ? item.count - (n - 1) * (item.count / n) : item.count / n;
-            const int order = (isQueue && currency) ? orderShift : (coinLike && last ? 0 : j - 1) + orderShift;
+            const int order =
+                (isQueue && currency) ? orderShift : (coinLike && last ? 0 : j - 1) + orderShift;
             spawn(item.name_id, carried, order, 0);
         }
         if (!currency && hud != nullptr) {
@@ -391,8 +398,9 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
     return AddMap(position, xp, std::vector<Item>{item}, true, false, false, false);
 }
 
-ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp, const std::vector<Resource>& resources,
-                                               int drop_number, int add) {
+ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
+                                               const std::vector<Resource>& resources, int drop_number,
+                                               int add) {
     return AddMap(position, xp, GetDrops(resources, drop_number, add), true, false, false, false);
 }
 
@@ -411,7 +419,8 @@ void ProfileManager::TrySetUserHasTokens() {
     if (WWWManager* www = WWWManager::Singleton())
         www->SendUser();
     else
-        engine::Log::Error("ProfileManager.TrySetUserHasTokens: the scene has no WWWManager; the flag is not uploaded");
+        engine::Log::Error(
+            "ProfileManager.TrySetUserHasTokens: the scene has no WWWManager; the flag is not uploaded");
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->UpdateTopPanelsVisibility();
 }
 

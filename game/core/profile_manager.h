@@ -157,10 +157,11 @@ public:
 
     // Grants experience and items at a map point and spawns their pickups; returns them in
     // creation order (experience first). Only x and y of the position are used.
-    Movings AddMap(engine::Vector3 position, int xp, const std::vector<Item>& items, bool isQueue, bool noAddItems,
-                   bool noAddXp, bool isDelayXP);
+    Movings AddMap(engine::Vector3 position, int xp, const std::vector<Item>& items, bool isQueue,
+                   bool noAddItems, bool noAddXp, bool isDelayXP);
     Movings AddMap(engine::Vector3 position, int xp, const Item& item);
-    Movings AddMap(engine::Vector3 position, int xp, const std::vector<Resource>& resources, int drop_number, int add);
+    Movings AddMap(engine::Vector3 position, int xp, const std::vector<Resource>& resources, int drop_number,
+                   int add);
 
     // At the end of start-up and after a recovery: refreshes the HUD, then marks the tokens seen
     // when any token counter is above 0.

@@ -28,7 +28,8 @@ namespace {
 using Item = MainManager::Item;
 
 bool IsRuby(const std::vector<Item>& price) {
-    return std::any_of(price.begin(), price.end(), [](const Item& i) { return i.name_id == MainManager::NAME_ID_RUBY; });
+    return std::any_of(price.begin(), price.end(),
+                       [](const Item& i) { return i.name_id == MainManager::NAME_ID_RUBY; });
 }
 
 // The en-US order of name ids: letters case-insensitively after digits, digits after every
@@ -128,12 +129,14 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
         } else if (type == "resources") {
             resourcepacks.emplace_back(element);
         } else {
-            if (!type.empty()) engine::Log::Debug("StoreManager.Info: skipped \"", sname, "\" of type ", type);
+            if (!type.empty())
+                engine::Log::Debug("StoreManager.Info: skipped \"", sname, "\" of type ", type);
             continue;
         }
         // A present "hide" decides alone; without it the element is hidden unless "visible" is
         // a non-zero integer.
-        const bool hide = element.Has("hide") ? element["hide"].AsString() != "no" : element["visible"].AsInt() == 0;
+        const bool hide =
+            element.Has("hide") ? element["hide"].AsString() != "no" : element["visible"].AsInt() == 0;
         if (hide) hidden.push_back(WWWManager::GetNameId_Client(sname));
     }
     SortByLvlAndPrice(plants);
@@ -143,8 +146,9 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
     SortByLvlAndPrice(productions);
     SortByLvlAndPrice(animalhouses);
     SortByLvlAndPrice(decorations);
-    std::stable_sort(resourcepacks.begin(), resourcepacks.end(),
-                     [](const ResourcePack& a, const ResourcePack& b) { return ResourcePack::Compare(a, b) < 0; });
+    std::stable_sort(
+        resourcepacks.begin(), resourcepacks.end(),
+        [](const ResourcePack& a, const ResourcePack& b) { return ResourcePack::Compare(a, b) < 0; });
 }
 
 void StoreManager::SetInfo(const Info& info) {
@@ -205,9 +209,11 @@ std::vector<std::string> StoreManager::GetUnlocked(int lvl) const {
 
 // --- ordering -----------------------------------------------------------------------------------
 
-int StoreManager::Compare(int lvlA, const std::vector<Item>& priceA, int lvlB, const std::vector<Item>& priceB) {
+int StoreManager::Compare(int lvlA, const std::vector<Item>& priceA, int lvlB,
+                          const std::vector<Item>& priceB) {
     if (lvlA != lvlB) return lvlA < lvlB ? -1 : 1;
-    if (priceA.empty() || priceB.empty()) return priceA.empty() == priceB.empty() ? 0 : (priceA.empty() ? 1 : -1);
+    if (priceA.empty() || priceB.empty())
+        return priceA.empty() == priceB.empty() ? 0 : (priceA.empty() ? 1 : -1);
     const Item& a = priceA.front();
     const Item& b = priceB.front();
     if (a.name_id != b.name_id) {
@@ -248,7 +254,8 @@ int StoreManager::GetLevel(std::string_view name_id) const {
     if (MainManager::IsAnyDecoration(name_id)) return levelOf(decorations_info);
     if (type == MainManager::TYPE_RESOURCE_PACK) return levelOf(resourcePacks_info);
     if (type == MainManager::TYPE_FRUIT) {
-        const TreeBehaviour::Info* tree = FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetLevel");
+        const TreeBehaviour::Info* tree =
+            FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetLevel");
         return tree ? tree->lvl : 1;
     }
     if (type == MainManager::TYPE_ANIMAL) {
@@ -286,8 +293,8 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
     if (type == MainManager::TYPE_TREE) return costOf(trees_info);
     if (type == MainManager::TYPE_RARE_ANIMAL) return costOf(rareAnimals_info);
     if (type == MainManager::TYPE_ANIMAL_HOUSE) return costOf(animalHouses_info);
-    if (MainManager::StringEquals(type, {MainManager::TYPE_DECORATION, MainManager::TYPE_DECORATION_TILE,
-                                         MainManager::TYPE_FENCE}))
+    if (MainManager::StringEquals(
+            type, {MainManager::TYPE_DECORATION, MainManager::TYPE_DECORATION_TILE, MainManager::TYPE_FENCE}))
         return costOf(decorations_info);
     if (type == MainManager::TYPE_RESOURCE_PACK) {
         const ResourcePack* pack = FindRecord(resourcePacks_info, full_name_id, "GetCostPrice");
@@ -315,7 +322,8 @@ StoreManager::Price StoreManager::GetInstantPrice(std::string_view name_id) cons
     return InstantPriceOf(name_id, path);
 }
 
-StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id, std::vector<std::string>& path) const {
+StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
+                                                 std::vector<std::string>& path) const {
     if (MainManager::IsCurrency(name_id)) {
         if (name_id == MainManager::NAME_ID_STONE_SMALL || name_id == MainManager::NAME_ID_STONE_BIG) {
             const UIManager* ui = UIManager::Singleton();
@@ -391,7 +399,8 @@ void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject
                        bool inventory) {
     WWWManager* www = WWWManager::Singleton();
     if (www == nullptr) {
-        engine::Log::Error("StoreManager.Buy: the scene has no WWWManager; ", name_id, " is neither sent nor paid");
+        engine::Log::Error("StoreManager.Buy: the scene has no WWWManager; ", name_id,
+                           " is neither sent nor paid");
         return;
     }
     const Price price = inventory ? Price(std::vector<Item>{Item(name_id, 1)}) : GetCostPrice(name_id, true);
@@ -399,7 +408,8 @@ void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject
     if (!price) return;
     ProfileManager* profile = ProfileManager::Singleton();
     if (profile == nullptr) {
-        engine::Log::Error("StoreManager.Buy: the scene has no ProfileManager; the price of ", name_id, " is not taken");
+        engine::Log::Error("StoreManager.Buy: the scene has no ProfileManager; the price of ", name_id,
+                           " is not taken");
         return;
     }
     profile->TakeItems(*price);
@@ -407,7 +417,7 @@ void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject
 }
 
 void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant) {
-    const BaseMapObjectBehaviour* base = mapObject ? mapObject->GetComponent<BaseMapObjectBehaviour>() : nullptr;
+    const BaseMapObjectBehaviour* base = mapObject ? mapObject->baseMapObjectBehaviour.Get() : nullptr;
     if (base == nullptr) {
         engine::Log::Error("StoreManager.Sell: no map object to remove");
         return;
@@ -418,7 +428,8 @@ void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, b
     if (WWWManager* www = WWWManager::Singleton())
         www->Remove(mapId, movings, inventory, plant);
     else
-        engine::Log::Error("StoreManager.Sell: the scene has no WWWManager; the removal of ", mapId, " is not sent");
+        engine::Log::Error("StoreManager.Sell: the scene has no WWWManager; the removal of ", mapId,
+                           " is not sent");
     if (inventory) {
         if (ProfileManager* profile = ProfileManager::Singleton()) profile->AddItem(nameId, 1);
     }
@@ -457,7 +468,8 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
             const LocalizationManager* texts = LocalizationManager::Singleton();
             const std::string header = texts ? texts->GetText(full_name_id).value_or("") : full_name_id;
             const std::string description =
-                texts ? texts->GetText("ORDER_BOARD_BUY_AND_COMPLETE_WINDOW_DESC").value_or("") : std::string();
+                texts ? texts->GetText("ORDER_BOARD_BUY_AND_COMPLETE_WINDOW_DESC").value_or("")
+                      : std::string();
             dialog->Set(header, description, missing, {}, {}, false, "", true);
             ui->Show(dialog->gameObject()->name);
         }

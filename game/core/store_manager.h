@@ -122,12 +122,13 @@ public:
     std::vector<Item> CanBuy(std::string_view name_id) const;
     bool TryBuy(const std::string& name_id);
     // Pays for an object (one of it from the inventory when `inventory`) and reports it.
-    void Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings, bool inventory);
+    void Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings,
+             bool inventory);
     // Removes a placed object: sells it, or stores it in the inventory.
     void Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant);
     // The shop's buy action.
-    void BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform, std::function<void()> OnEnd,
-                   bool isInventory);
+    void BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform,
+                   std::function<void()> OnEnd, bool isInventory);
 
     // --- ordering -------------------------------------------------------------------------------
     // Two catalogue records by unlock level, then price: an empty price after a priced one; a

@@ -23,9 +23,9 @@ public:
 
     // An animal's catalogue record: one "animals" element of "ShopProducts".
     struct Info : MainManager::INameId, MainManager::ILvl, MainManager::IPrice {
-        std::string name_id;                       // short client name id, without age
-        int lvl = 0;                               // "level"
-        std::vector<MainManager::Item> cost_adult; // "cost"
+        std::string name_id;                        // short client name id, without age
+        int lvl = 0;                                // "level"
+        std::vector<MainManager::Item> cost_adult;  // "cost"
         // Adult food ("drop_resource") first, then fair food ("fair_drop_resource").
         std::vector<Food> foods;
 

@@ -96,15 +96,19 @@ RareAnimalBehaviour::Info::Info(const engine::JsonNode& element)
       food{DropRows(element["drop_resource"])} {}
 
 AnimalHouseBehaviour::Info::Info(const engine::JsonNode& element)
-    : name_id(ClientNameId(element)), lvl(element["level"].AsInt()), cost(StoreManager::ParsePrice(element["cost"])) {
+    : name_id(ClientNameId(element)),
+      lvl(element["level"].AsInt()),
+      cost(StoreManager::ParsePrice(element["cost"])) {
     std::vector<std::vector<Item>> prices;
-    for (const engine::JsonMember& slot : element["slot_conf"]) prices.push_back(StoreManager::ParsePrice(slot.value));
+    for (const engine::JsonMember& slot : element["slot_conf"])
+        prices.push_back(StoreManager::ParsePrice(slot.value));
     slots = MainManager::Slots(element["slot_start"].AsInt(), prices);
 }
 
 ProductionBehaviour::Info::Info(const engine::JsonNode& element) : name_id(ClientNameId(element)) {
     for (int step = 1;; ++step) {
-        const engine::JsonNode cost = element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
+        const engine::JsonNode cost =
+            element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
         if (!cost.IsObject()) break;
         std::vector<Item> price = StoreManager::ParsePrice(cost);
         if (price.empty()) break;
@@ -141,7 +145,8 @@ std::vector<std::string_view> Parts(std::string_view name_id) {
     std::size_t start = 0;
     while (true) {
         const std::size_t sep = name_id.find(MainManager::TYPE_SEPARATOR, start);
-        parts.push_back(name_id.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
+        parts.push_back(
+            name_id.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
         if (sep == std::string_view::npos) break;
         start = sep + 1;
     }
@@ -160,9 +165,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 std::string AnimalBehaviour::FullNameId(std::string_view name_id, Age age) {
     switch (age) {
-        case Age::Adult: return std::string(name_id) + "_adult";
-        case Age::Fair: return std::string(name_id) + "_fair";
-        case Age::None: break;
+        case Age::Adult:
+            return std::string(name_id) + "_adult";
+        case Age::Fair:
+            return std::string(name_id) + "_fair";
+        case Age::None:
+            break;
     }
     return std::string(name_id);
 }

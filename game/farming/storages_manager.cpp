@@ -19,7 +19,8 @@ int StoragesManager::GetStorageNumber(std::string_view name) {
 }
 
 int StoragesManager::GetSiloBarnNumber(std::string_view name) {
-    if (name == MainManager::NAME_ID_XP || name == MainManager::NAME_ID_LVL || MainManager::IsCurrency(name)) return -1;
+    if (name == MainManager::NAME_ID_XP || name == MainManager::NAME_ID_LVL || MainManager::IsCurrency(name))
+        return -1;
     const int number = GetStorageNumber(name);
     return number == SILO || number == BARN ? number : -1;
 }

@@ -24,11 +24,11 @@ public:
     };
 
     void Set(std::string header, std::string description, std::vector<records::Item> items,
-             std::function<void()> OnBuy, std::function<void()> OnBack, bool isMerged, std::string buyButtonTextFormat,
-             bool useMovings) {
+             std::function<void()> OnBuy, std::function<void()> OnBack, bool isMerged,
+             std::string buyButtonTextFormat, bool useMovings) {
         engine::Log::Debug("BuyResourcesUIBehaviour.Set ", header, " items ", items.size());
-        filled = {std::move(header), std::move(description), std::move(items), isMerged,
-                  std::move(buyButtonTextFormat), useMovings};
+        filled = {std::move(header), std::move(description),         std::move(items),
+                  isMerged,          std::move(buyButtonTextFormat), useMovings};
         onBuy = std::move(OnBuy);
         onBack = std::move(OnBack);
         ++setCount;
