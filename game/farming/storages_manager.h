@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/farming/upgradable_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 
 namespace farm {
 
@@ -27,7 +29,8 @@ public:
         engine::JsonNode levels;  // the reply's list for that storage
 
         Info() = default;
-        Info(std::string nameId, engine::JsonNode levelList) : name_id(std::move(nameId)), levels(std::move(levelList)) {}
+        Info(std::string nameId, engine::JsonNode levelList)
+            : name_id(std::move(nameId)), levels(std::move(levelList)) {}
         const std::string& GetNameId() const override { return name_id; }
         // Two records: "barn", then "silo".
         static std::vector<Info> ParserToArray(const engine::JsonNode& siloBarn) {
@@ -40,6 +43,22 @@ public:
         ++setFillsCount;
         engine::Log::Debug("StorageBehaviour.SetFills");
     }
+
+    // The storage's map object and its upgrade component.
+    engine::Ref<BaseMapObjectBehaviour> mapObjectBehaviour;
+    engine::Ref<UpgradableBehaviour> upgradableBehaviour;
+    // The capacity at the next upgrade level.
+    int nextCapacity() const { return m_NextCapacity; }
+    void SetNextCapacity(int capacity) { m_NextCapacity = capacity; }
+    // Sends the upgrade command and raises the upgrade level (recorded).
+    void MakeUpgrade(bool bought) {
+        engine::Log::Debug("StorageBehaviour.MakeUpgrade", bought ? " bought" : "");
+        upgrades.push_back(bought);
+    }
+    std::vector<bool> upgrades;
+
+private:
+    int m_NextCapacity = 0;
     static inline int setFillsCount = 0;
 };
 

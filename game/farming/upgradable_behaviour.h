@@ -20,6 +20,10 @@ public:
         explicit Info(std::vector<records::Item> price) : items(std::move(price)) {}
         BOOST_DESCRIBE_CLASS(Info, (), (items), (), ())
     };
+
+    // The price of the next upgrade level.
+    const std::vector<records::Item>& upgradeItems() const { return nextUpgradeItems; }
+    std::vector<records::Item> nextUpgradeItems;
 };
 
 }  // namespace farm

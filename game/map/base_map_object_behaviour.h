@@ -15,6 +15,9 @@ public:
     std::string name_id;
     // Off while the object's purchase request runs.
     bool isInteractable = true;
+    // Plays the completion effect at the object's sprite and the sound "fireworks" (recorded).
+    void CompleteEffectPlay() { ++completeEffects; }
+    int completeEffects = 0;
 };
 
 }  // namespace farm

@@ -42,6 +42,9 @@ public:
         engine::Log::Debug("GrassBehaviour.Sort ", name);
     }
 
+    void ActivateSelection() { selected = true; }
+    void DeactivateSelection() { selected = false; }
+    bool selected = false;
     int sortCount = 0;
 };
 

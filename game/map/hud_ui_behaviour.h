@@ -22,6 +22,8 @@ class RectTransform;
 
 namespace farm {
 
+class MessageDialogUIBehaviour;
+
 class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
 public:
     // Drag-apply modes of the camera.
@@ -58,6 +60,24 @@ public:
 
     // The gauge of the silo or barn that goods fly to.
     engine::Ref<CapacityUIBehaviour> capacityUI;
+
+    // Shown / hidden with the windows that hide the HUD's buttons.
+    void SetButtonsActive(bool value) {
+        Record(value ? "buttonsActive true" : "buttonsActive false");
+        buttonsActive = value;
+    }
+    bool buttonsActive = true;
+    // The friend-help avatars and the build-progress badges.
+    void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
+    void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
+    void InstantiateProductionBuildProgressUIBehaviours() { Record("InstantiateProductionBuildProgressUIBehaviours"); }
+    // `count` icons of the item from the rectangle to its HUD counter, with a "+count" text.
+    void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform, bool isAbove,
+                               bool hasSpread) {
+        Record("InstateMovingWithSize " + std::string(name_id) + " " + std::to_string(count));
+    }
+    // The tutorial's speech dialog.
+    engine::Ref<MessageDialogUIBehaviour> tutorialUI;
 
     struct HandOver {
         MovingUIBehaviour::Data data;

@@ -16,6 +16,13 @@ public:
     bool isNeedToBlock = false;
     // The rewards it will add when closed (MainManager::Item); none when it holds none.
     std::optional<std::vector<records::Item>> rewards;
+
+    // Fills the window for that level.
+    void SetLvl(int level) { lvl = level; }
+    int lvl = 0;
+    // Requests the window by its object name after its own delay.
+    void ShowUI() { ++showUICount; }
+    int showUICount = 0;
 };
 
 }  // namespace farm

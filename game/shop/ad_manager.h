@@ -31,6 +31,10 @@ public:
         engine::Log::Debug("AdManager.CheckATT ", fromStartGame);
     }
 
+    static bool NeedShowAdConsentButton() { return needShowAdConsentButton; }
+    static inline bool needShowAdConsentButton = false;
+    static void ShowAdConsent() { ++showAdConsentCount; }
+    static inline int showAdConsentCount = 0;
     static inline int initializeAdParametersCount = 0;
     int checkAttCount = 0;
 };

@@ -2,6 +2,9 @@
 // SocialUIBehaviour: the friends and community window. Stand-in that records the community list
 // the start-up hands it.
 
+#include <functional>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -17,6 +20,12 @@ public:
         engine::Log::Debug("SocialUIBehaviour.LoadSocialData");
     }
 
+    void LoadFBPicture(std::function<void(const std::string&)> callback) { fbPictureCallback = std::move(callback); }
+    void LoadFBFriends() { ++fbFriendsLoads; }
+    void LoadFBPictureHandler(const engine::JsonNode& picture) { fbPicture = picture; }
+    std::function<void(const std::string&)> fbPictureCallback;
+    int fbFriendsLoads = 0;
+    engine::JsonNode fbPicture;
     engine::JsonNode community;
     int loadCount = 0;
 };
