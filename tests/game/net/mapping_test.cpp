@@ -53,7 +53,9 @@ TEST(NameMapping, RulesTranslateWhatTheTableLacks) {
              Case{"", "", true},
          }) {
         EXPECT_EQ(WWWManager::GetNameId_Client(c.server), c.client) << c.server;
-        if (c.inverse) EXPECT_EQ(WWWManager::GetNameId_Server(c.client), c.server) << c.client;
+        if (c.inverse) {
+            EXPECT_EQ(WWWManager::GetNameId_Server(c.client), c.server) << c.client;
+        }
     }
     EXPECT_EQ(WWWManager::GetNameId_Server("autobuilding_new_statue"), "building_new_statue");
     // Malformed ids stay as they are instead of failing.
