@@ -73,7 +73,9 @@ protected:
         for (int i = 0; i < list->elementCount(); ++i) {
             ScrollRectElementUIBehaviour* e = list->GetElement(i);
             ASSERT_NE(e, nullptr) << where;
-            if (i > 0) ASSERT_EQ(e->positionNumber(), list->GetElement(i - 1)->positionNumber() + 1) << where;
+            if (i > 0) {
+                ASSERT_EQ(e->positionNumber(), list->GetElement(i - 1)->positionNumber() + 1) << where;
+            }
             if (e->gameObject()->activeSelf()) {
                 ASSERT_EQ(e->virtualNumber(), e->positionNumber()) << where << " element " << i;
                 ASSERT_LT(e->realNumber(), list->realElementsCount()) << where;
@@ -230,7 +232,9 @@ TEST_F(ScrollRectTest, LoopedListLeavesEmptySlotsInEveryCycle) {
     for (int i = 0; i < list->elementCount(); ++i) {
         ScrollRectElementUIBehaviour* el = list->GetElement(i);
         if (el->positionNumber() == -2) item4 = el->gameObject()->activeSelf() && el->realNumber() == 4;
-        if (el->positionNumber() == -1) EXPECT_FALSE(el->gameObject()->activeSelf());
+        if (el->positionNumber() == -1) {
+            EXPECT_FALSE(el->gameObject()->activeSelf());
+        }
     }
     EXPECT_TRUE(item4);
 }
