@@ -1,23 +1,137 @@
 #pragma once
 // The catalogue (MainManager::Info), the player's state (MainManager::Data) and the lookup tables
 // the catalogue hand-out fills (MainManager::Tables).
+//
+// Both records are built from the start-up's reply trees with no checks on the replies: a missing
+// key gives an empty list, a record of defaults or 0. Records "mapped whole" are read by the
+// record mapper from their JSON object (keys = field names); an absent object gives a record of
+// defaults.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/json/json.h"
+#include "game/coopevents/coop_event_behaviour.h"
+#include "game/core/audio_manager.h"
+#include "game/core/limits_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/core/store_manager.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/product_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/chest_behaviour.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/hurdle_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_behaviour.h"
+#include "game/orders/newspaper_ui_behaviour.h"
+#include "game/orders/parcel_open_ui_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
+#include "game/progression/achievement_entity.h"
+#include "game/progression/quests_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 
 namespace farm {
 
-// Lookup tables filled by the catalogue hand-out and read throughout the client.
+// Lookup tables filled by the catalogue hand-out and read throughout the client. Each keeps the
+// first entry of a key.
 struct MainManager::Tables {
+    // Land-patch record by its patch index (territory id).
+    OrderedDictionary<int, GrassBehaviour::Info> lands_info;
+    // Storage record by name id ("storage_barn", "storage_silo").
+    OrderedDictionary<std::string, StorageBehaviour::Info> storages_info;
+    // Product (recipe) record by name id.
+    OrderedDictionary<std::string, ProductBehaviour::Info> products_info;
+    // Hurdle kind by name id.
+    OrderedDictionary<std::string, HurdleBehaviour::Info> hurdles_info;
+    // The placement lists as received.
+    std::vector<HurdleBehaviour::Location> hurdles_location;
+    std::vector<ChestBehaviour::Location> chests_location;
+    // Material prices by name id.
+    OrderedDictionary<std::string, MaterialInfo> materials_info;
+    // For a fish, an animal good or a rare-animal good: the name id of the map object that
+    // yields it (a fishing spot, an animal, a rare animal).
+    OrderedDictionary<std::string, std::string> materials_objects;
+    // Unlock requirements by name id.
+    OrderedDictionary<std::string, UnlockUIBehaviour::Info> outmap_unlocks_info;
+    // Production building name id -> the product name ids it makes, in catalogue order.
+    OrderedDictionary<std::string, std::vector<std::string>> buildings_products;
+    // Item name id -> the product name ids that consume it, in catalogue order.
+    OrderedDictionary<std::string, std::vector<std::string>> consume_products;
     // Currency name id -> one item "ruby" x the configured count: the instant ruby price of one
     // unit of that currency.
     OrderedDictionary<std::string, std::vector<Item>> currency_instant;
+    // As received.
+    OrderedDictionary<std::string, float> animals_drop_time;
+    OrderedDictionary<std::string, std::vector<std::string>> grounds;
 };
 
-struct MainManager::Info {};
+// The catalogue, built once per start-up from the configuration, "Shop/get", the data reply, the
+// quests reply and the achievements reply; its parts are handed out by MainManager::SetInfo.
+struct MainManager::Info {
+    LimitsManager::Info limits;
+    std::vector<FishingSpotBehaviour::Info> outmap_fishing_spots;
+    std::vector<OutmapUnlocks> outmap_unlocks;
+    MarketStandBehaviour::Info outmap_market_stand;
+    NewspaperUIBehaviour::Info outmap_newspaper;
+    OutmapInfo outmap_fisherman_box;
+    OutmapMineBehaviour::Info outmap_mine;
+    ParcelOpenUIBehaviour::Info outmap_parcel;
+    ShipOrdersBehaviour::Info outmap_ship_orders;
+    AudioManager::Info audios_info;
+    std::vector<Item> currency_instant;
+    CoopHouseBehaviour::Info outmap_coop_house;
+    CoopEventBehaviour::Info outmap_coop_event;
+    AirBalloonOrdersBehaviour::Info outmap_air_balloon;
+    HelicopterBehaviour::Info outmap_helicopter;
+    OutmapFortuneWheelBehaviour::Info outmap_fortune_wheel;
+    OrderedDictionary<std::string, float> animals_drop_time;
+    OrderedDictionary<std::string, std::vector<std::string>> grounds;
+    StoreManager::Info store;
+    std::vector<StorageBehaviour::Info> storages;
+    std::vector<ProductBehaviour::Info> products;
+    std::vector<MaterialInfo> materials;
+    std::vector<HurdleBehaviour::Info> hurdles_info;
+    std::vector<HurdleBehaviour::Location> hurdles_location;
+    std::vector<ChestBehaviour::Location> chests_location;
+    std::vector<GrassBehaviour::Info> lands_info;
+    std::vector<AchievementEntity::Info> achievements;
+    // The whole "Shop/get" reply, kept for the co-op request lists.
+    engine::JsonNode shop;
 
-struct MainManager::Data {};
+    Info() = default;
+    // Builds every field in the order above. `config` is the configuration object (the
+    // "Settings/get" reply's "settings").
+    Info(const engine::JsonNode& config, const engine::JsonNode& shop, const engine::JsonNode& data,
+         const engine::JsonNode& quests, const engine::JsonNode& achievements);
+};
+
+// The player's state, built at start-up and again by each error recovery; handed out by
+// MainManager::SetData.
+struct MainManager::Data {
+    std::optional<ProfileManager::Data> profile;
+    std::optional<MapObjectsManager::Data> map;
+    std::optional<StoragesManager::Data> inventory;
+    std::optional<QuestsManager::Info> quests;
+    // None when there is no achievements reply (the error recovery passes none).
+    std::optional<std::vector<AchievementEntity::Data>> achievements;
+    // The data reply's "current_ts" (server seconds); 0 when it has none.
+    double current_ts = 0;
+
+    // The empty state: every field absent.
+    Data() = default;
+    // Builds the fields in the order above; a none achievements tree gives no achievements.
+    // Then, when the farm has a co-op house, it refreshes the player's co-op membership from the
+    // data reply.
+    Data(const engine::JsonNode& data, const engine::JsonNode& inventory, const engine::JsonNode& quests,
+         const engine::JsonNode& achievements);
+};
 
 }  // namespace farm

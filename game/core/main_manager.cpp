@@ -44,8 +44,8 @@ std::optional<MainManager::DateTime> MainManager::DateTime::Parse(std::string_vi
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     DateTime d;
-    if (!ReadNumber(text, 0, 4, d.year) || text.size() < 10 || text[4] != '-' || !ReadNumber(text, 5, 2, d.month) ||
-        text[7] != '-' || !ReadNumber(text, 8, 2, d.day))
+    if (!ReadNumber(text, 0, 4, d.year) || text.size() < 10 || text[4] != '-' ||
+        !ReadNumber(text, 5, 2, d.month) || text[7] != '-' || !ReadNumber(text, 8, 2, d.day))
         return std::nullopt;
     if (text.size() > 10) {
         if (text.size() != 19 || (text[10] != ' ' && text[10] != 'T') || !ReadNumber(text, 11, 2, d.hour) ||
@@ -79,7 +79,9 @@ void MainManager::RestartGame() {
     engine::Scene::Current().RequestReload();
 }
 
-void MainManager::QuitGame() { engine::Os::MoveToBackground(); }
+void MainManager::QuitGame() {
+    engine::Os::MoveToBackground();
+}
 
 std::string MainManager::GetReadableUID(std::string_view uid) {
     if (uid.size() != 10) return std::string(uid);
@@ -115,13 +117,21 @@ engine::Task MainManager::DelayedInvoke(std::function<void()> action, int frames
 
 // --- loading bar and bundles ------------------------------------------------------------------
 
-void MainManager::IncLoadingProgress() { loadingProgressValue += 1; }
+void MainManager::IncLoadingProgress() {
+    loadingProgressValue += 1;
+}
 
-void MainManager::SetLoadingText(std::string text) { loadingProgressText = std::move(text); }
+void MainManager::SetLoadingText(std::string text) {
+    loadingProgressText = std::move(text);
+}
 
-void MainManager::OnLoadAssetBundleProgress(float progress) { m_AssetBundleProgress = progress; }
+void MainManager::OnLoadAssetBundleProgress(float progress) {
+    m_AssetBundleProgress = progress;
+}
 
-void MainManager::OnLoadAssetBundleStartProgress(float progress) { m_AssetBundleStartProgress = progress; }
+void MainManager::OnLoadAssetBundleStartProgress(float progress) {
+    m_AssetBundleStartProgress = progress;
+}
 
 void MainManager::OnLoadAssetBundle(std::shared_ptr<engine::AssetBundle> bundle) {
     m_StaticAssetBundle = std::move(bundle);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +30,14 @@
 
 namespace engine {
 class AssetBundle;
-}
+class AudioClip;
+class RawImage;
+class SkeletonData;
+class Sprite;
+class Template;
+struct Texture;
+struct TextAsset;
+}  // namespace engine
 
 namespace farm {
 
@@ -37,10 +45,13 @@ class MainManager : public engine::Behaviour, public engine::SingletonAccess<Mai
 public:
     // The shared records nested in MainManager (Item, Resource, Range, Slots, Size, ...), the
     // settings and client-state records, the name-id helpers and the number and time formats.
+// clang-format off
 #include "game/core/main_manager_records.inc"
 #include "game/core/main_manager_settings.inc"
 #include "game/core/main_manager_names.inc"
 #include "game/core/main_manager_format.inc"
+#include "game/core/main_manager_assets.inc"
+// clang-format on
 
     // The catalogue and the player's state built from the start-up replies; defined in
     // game/core/catalogue.h.
@@ -88,7 +99,9 @@ public:
     // Set at the very end of the initialisation task.
     bool isInited = false;
     // False until the start-up has ended (OnEndInitialize).
-    bool isInitialized() const { return m_Initialized; }
+    bool isInitialized() const {
+        return m_Initialized;
+    }
 
     // The server's date: the configuration reply's "date_format", or the device's local now.
     DateTime startTime;
@@ -115,7 +128,9 @@ public:
     // The farm shown (another player's while visiting).
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
-    bool visitingSomebody() const { return visiting != Visiting::None; }
+    bool visitingSomebody() const {
+        return visiting != Visiting::None;
+    }
 
     // --- shared events (raised by ProfileManager and StoreManager) ------------------------------
     engine::Event<> OnXpChanged;
@@ -131,8 +146,12 @@ public:
     // --- lookup tables filled by the catalogue hand-out (SetInfo) -------------------------------
     // Defined in catalogue.h with the records they hold; read throughout the client.
     struct Tables;
-    const Tables& tables() const { return *m_Tables; }
-    Tables& tables() { return *m_Tables; }
+    const Tables& tables() const {
+        return *m_Tables;
+    }
+    Tables& tables() {
+        return *m_Tables;
+    }
 
     // --- static state (kept across a restart) ---------------------------------------------------
 
@@ -208,20 +227,47 @@ public:
     static engine::Task DelayedInvoke(std::function<void()> action, int frames);
 
     // The stored reply trees; they live from their step to the end of the initialisation.
-    const engine::JsonNode& configReply() const { return m_JSONNodeConfig; }
-    const engine::JsonNode& dataReply() const { return m_JSONNodeData; }
-    const engine::JsonNode& infoReply() const { return m_JSONNodeInfo; }
-    const engine::JsonNode& inventoryReply() const { return m_JSONNodeInventory; }
-    const engine::JsonNode& questsReply() const { return m_JSONNodeQuests; }
-    const engine::JsonNode& achievementsReply() const { return m_JSONNodeAchievements; }
-    const engine::JsonNode& chefReply() const { return m_JSONNodeChef; }
-    const engine::JsonNode& salesmanReply() const { return m_JSONNodeSalesman; }
+    const engine::JsonNode& configReply() const {
+        return m_JSONNodeConfig;
+    }
+    const engine::JsonNode& dataReply() const {
+        return m_JSONNodeData;
+    }
+    const engine::JsonNode& infoReply() const {
+        return m_JSONNodeInfo;
+    }
+    const engine::JsonNode& inventoryReply() const {
+        return m_JSONNodeInventory;
+    }
+    const engine::JsonNode& questsReply() const {
+        return m_JSONNodeQuests;
+    }
+    const engine::JsonNode& achievementsReply() const {
+        return m_JSONNodeAchievements;
+    }
+    const engine::JsonNode& chefReply() const {
+        return m_JSONNodeChef;
+    }
+    const engine::JsonNode& salesmanReply() const {
+        return m_JSONNodeSalesman;
+    }
 
     // The downloads' progress and the shares shown on the bar, 0 to 1.
-    float assetBundleProgress() const { return m_AssetBundleProgress; }
-    float assetBundleStartProgress() const { return m_AssetBundleStartProgress; }
-    float assetBundleProgressUI() const { return m_AssetBundleProgressUI; }
-    float assetBundleStartProgressUI() const { return m_AssetBundleStartProgressUI; }
+    float assetBundleProgress() const {
+        return m_AssetBundleProgress;
+    }
+    float assetBundleStartProgress() const {
+        return m_AssetBundleStartProgress;
+    }
+    float assetBundleProgressUI() const {
+        return m_AssetBundleProgressUI;
+    }
+    float assetBundleStartProgressUI() const {
+        return m_AssetBundleStartProgressUI;
+    }
+
+    // The shadow placement of decorations and auto-buildings, by client name id.
+    MapObjectBehaviour::Shadows shadows;
 
     // The HUD social button's position at start; restored when the player comes back home.
     engine::Vector2 m_SocialButtonDefaultPosition{};
@@ -233,7 +279,7 @@ private:
     // False (logged) when a chain reply is a reported failure or no object: the chain stops.
     static bool ChainReplyUsable(const engine::JsonNode& reply, std::string_view step);
     // One frame of the bundle wait of the initialisation; true once the shown share is full.
-    bool StepBundleWait(bool both);
+    bool StepBundleWait(bool both, float baseValue);
     void SetLoadingText(std::string text);
 
     bool m_Initialized = false;
@@ -252,9 +298,6 @@ private:
     float m_AssetBundleStartProgress = 0;
     float m_AssetBundleProgressUI = 0;
     float m_AssetBundleStartProgressUI = 0;
-
-    // The player's client-side state was read from a data reply that loaded.
-    bool m_UserInfoLoaded = false;
 
     friend struct MainManagerTestAccess;
 };

@@ -24,7 +24,8 @@ public:
 
         Info() = default;
         explicit Info(const engine::JsonNode& row)
-            : server_id(row["id"].AsString()), territory_id(row["open_territory"].AsInt() - 1),
+            : server_id(row["id"].AsString()),
+              territory_id(row["open_territory"].AsInt() - 1),
               title(row["name"].AsString()) {}
 
         // The rows whose "hero" is "territory", in list order.

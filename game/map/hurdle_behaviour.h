@@ -60,7 +60,8 @@ public:
         const std::string& GetNameId() const override { return name_id; }
 
         // One record per key of the positions object, in key order.
-        static std::vector<Location> ParserArray(const engine::JsonNode& positions, const engine::JsonNode& config) {
+        static std::vector<Location> ParserArray(const engine::JsonNode& positions,
+                                                 const engine::JsonNode& config) {
             std::vector<Location> out;
             const engine::JsonNode kinds = config["hurdleposition_hurdle"];
             for (const auto& member : positions) {

@@ -32,6 +32,7 @@
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
+#include "game/core/www_asset_loads.h"
 #include "game/social/help_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
@@ -238,6 +239,9 @@ public:
 
     // The command builders of the game's actions.
 #include "game/net/www_builders.inc"
+
+    // The asset downloads of the game core.
+#include "game/core/www_asset_loads.inc"
 
     void OnDestroy() override;
 

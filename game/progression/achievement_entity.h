@@ -18,12 +18,14 @@ public:
         std::string category;  // "category"
         std::string icon;      // "attached_to"
         int sort = 0;
-        std::string title;     // "name"
+        std::string title;  // "name"
 
         Info() = default;
         explicit Info(const engine::JsonNode& element)
-            : name_id(element["_id"]["$id"].AsString()), category(element["category"].AsString()),
-              icon(element["attached_to"].AsString()), sort(element["sort"].AsInt()),
+            : name_id(element["_id"]["$id"].AsString()),
+              category(element["category"].AsString()),
+              icon(element["attached_to"].AsString()),
+              sort(element["sort"].AsInt()),
               title(element["name"].AsString()) {}
         const std::string& GetNameId() const override { return name_id; }
 

@@ -8,7 +8,8 @@
 
 namespace farm {
 
-class DailyBonus5DayUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<DailyBonus5DayUIBehaviour> {
+class DailyBonus5DayUIBehaviour : public engine::Behaviour,
+                                  public engine::SingletonAccess<DailyBonus5DayUIBehaviour> {
 public:
     // The configuration's "daily_bonus".
     struct Info {

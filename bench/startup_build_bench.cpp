@@ -1,0 +1,140 @@
+// The start-up's record builds on the local server's large world (a 1.3 MB catalogue, about 1,000
+// placed objects): MainManager::Info and MainManager::Data from the parsed replies, and the same
+// with the parse of the reply texts. Besides the time, each run reports the peak of heap bytes
+// allocated and not yet freed during one build ("peak_bytes"), counted by the allocation functions
+// of this program.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/json/json.h"
+#include "game/core/catalogue.h"
+
+namespace {
+
+std::atomic<long long> g_Live{0};
+std::atomic<long long> g_Peak{0};
+
+void Count(long long bytes) {
+    const long long live = g_Live.fetch_add(bytes) + bytes;
+    long long peak = g_Peak.load();
+    while (live > peak && !g_Peak.compare_exchange_weak(peak, live)) {
+    }
+}
+
+}  // namespace
+
+// Every allocation carries its size in front of the block, so frees can be counted.
+void* operator new(std::size_t size) {
+    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr) throw std::bad_alloc();
+    *block = size;
+    Count(static_cast<long long>(size));
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+void operator delete(void* p) noexcept {
+    if (p == nullptr) return;
+    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - sizeof(std::max_align_t));
+    Count(-static_cast<long long>(*block));
+    std::free(block);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    operator delete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+
+namespace {
+
+std::string Read(const std::string& file) {
+    std::ifstream in(std::string(FARM_SANDBOX_DIR) + "/fixtures/large/" + file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct World {
+    std::string settings = Read("settings.json"), shop = Read("shop.json"), data = Read("data.json"),
+                sklad = Read("sklad.json"), tasks = Read("tasks.json"),
+                achievements = Read("achievements.json");
+};
+
+const World& LargeWorld() {
+    static const World world;
+    return world;
+}
+
+// Peak live bytes above the level at the start of `build`.
+template <class F>
+long long PeakOf(F&& build) {
+    const long long base = g_Live.load();
+    g_Peak.store(base);
+    build();
+    return g_Peak.load() - base;
+}
+
+void BM_BuildInfoAndData(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    const World& w = LargeWorld();
+    const engine::JsonNode config = engine::JsonNode::Parse(w.settings)["settings"];
+    const engine::JsonNode shop = engine::JsonNode::Parse(w.shop), data = engine::JsonNode::Parse(w.data),
+                           sklad = engine::JsonNode::Parse(w.sklad), tasks = engine::JsonNode::Parse(w.tasks),
+                           achievements = engine::JsonNode::Parse(w.achievements);
+    long long peak = 0;
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        peak = PeakOf([&] {
+            farm::MainManager::Info info(config, shop, data, tasks, achievements);
+            farm::MainManager::Data player(data, sklad, tasks, achievements);
+            objects = player.map->objects.size();
+            benchmark::DoNotOptimize(info);
+            benchmark::DoNotOptimize(player);
+        });
+    }
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+    state.counters["map_objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_BuildInfoAndData)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndBuildInfoAndData(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    const World& w = LargeWorld();
+    long long peak = 0;
+    for (auto _ : state) {
+        peak = PeakOf([&] {
+            const engine::JsonNode config = engine::JsonNode::Parse(w.settings)["settings"];
+            const engine::JsonNode shop = engine::JsonNode::Parse(w.shop),
+                                   data = engine::JsonNode::Parse(w.data),
+                                   sklad = engine::JsonNode::Parse(w.sklad),
+                                   tasks = engine::JsonNode::Parse(w.tasks),
+                                   achievements = engine::JsonNode::Parse(w.achievements);
+            farm::MainManager::Info info(config, shop, data, tasks, achievements);
+            farm::MainManager::Data player(data, sklad, tasks, achievements);
+            benchmark::DoNotOptimize(info);
+            benchmark::DoNotOptimize(player);
+        });
+    }
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+    state.counters["reply_bytes"] =
+        static_cast<double>(w.settings.size() + w.shop.size() + w.data.size() + w.sklad.size() +
+                            w.tasks.size() + w.achievements.size());
+}
+BENCHMARK(BM_ParseAndBuildInfoAndData)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,493 @@
+// Asset lookup in the built-in resources and the two bundles, the sprite caches, the remote icon
+// cache, and the downloads of bundles, icons and pictures.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+#include "engine/anim/skeleton.h"
+#include "engine/assets/anim_assets.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_path.h"
+#include "engine/assets/bundle_cache.h"
+#include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/http/http.h"
+#include "engine/render/draw.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "game/core/main_manager.h"
+#include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/salesman_behaviour.h"
+
+namespace farm {
+
+namespace {
+
+constexpr std::string_view START_PREFIX = "assets/assetsbundlestart/";
+constexpr std::string_view MAIN_PREFIX = "assets/assetsbundle/";
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (std::string_view part : parts) out.append(part);
+    return out;
+}
+
+// The asset of type T under the start bundle's path, else under the main bundle's.
+template <class T>
+std::shared_ptr<const T> FromBundles(const std::string& startPath, const std::string& mainPath) {
+    if (const auto& start = MainManager::m_StaticAssetBundleStart)
+        if (auto asset = start->LoadAsset<T>(startPath)) return asset;
+    if (const auto& main = MainManager::m_StaticAssetBundle)
+        if (auto asset = main->LoadAsset<T>(mainPath)) return asset;
+    return nullptr;
+}
+
+// The asset of type T among the built-in resources, else in the bundles.
+template <class T>
+std::shared_ptr<const T> FromStores(const std::string& builtIn, const std::string& startPath,
+                                    const std::string& mainPath) {
+    if (auto asset = engine::Resources::Load<T>(builtIn)) return asset;
+    return FromBundles<T>(startPath, mainPath);
+}
+
+}  // namespace
+
+// --- sprites ----------------------------------------------------------------------------------
+
+MainManager::SpritePtr MainManager::TestSprite() {
+    const SpriteList sprites = engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", TEST_SPRITE_NAME}));
+    return sprites.empty() ? nullptr : sprites.front();
+}
+
+MainManager::SpritePtr MainManager::FindSprite(const std::string& builtIn, const std::string& startPath,
+                                               const std::string& mainPath) {
+    return FromStores<engine::Sprite>(builtIn, startPath, mainPath);
+}
+
+MainManager::SpritePtr MainManager::LoadSprite(std::string_view name, bool nullAllowed) {
+    const SpriteList builtIn = LoadSprites(name);
+    if (!builtIn.empty()) return builtIn.front();
+    if (SpritePtr found = FromBundles<engine::Sprite>(Cat({START_PREFIX, "images/", name, ".png"}),
+                                                      Cat({MAIN_PREFIX, "images/", name, ".png"})))
+        return found;
+    return nullAllowed ? nullptr : TestSprite();
+}
+
+MainManager::SpriteList MainManager::LoadSprites(std::string_view name) {
+    return engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", name}));
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteIcon(std::string_view name_id) {
+    if (name_id.empty()) return TestSprite();
+    if (name_id == NAME_ID_SALESMAN_CURRENCY) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        return salesman && salesman->m_Data ? salesman->m_Data->currency_icon : nullptr;
+    }
+    return LoadSprite(Cat({"Icons/", name_id}), false);
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteLogo(std::string_view name) {
+    if (name.empty()) return TestSprite();
+    return LoadSprite(Cat({"Logo/", name}), false);
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteCharacter(std::string_view name) {
+    if (name.empty()) return TestSprite();
+    return FindSprite(Cat({"Images/Characters/", name}),
+                      Cat({START_PREFIX, "images/characters/", name, ".png"}),
+                      Cat({MAIN_PREFIX, "images/characters/", name, ".png"}));
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteSlide(std::string_view name) {
+    if (name.empty()) return TestSprite();
+    return FindSprite(Cat({"Images/Slides/", name}), Cat({START_PREFIX, "images/slides/", name, ".png"}),
+                      Cat({MAIN_PREFIX, "images/slides/", name, ".png"}));
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteOutmap(std::string_view name, bool nullAllowed) {
+    if (SpritePtr found =
+            FindSprite(Cat({"Images/Outmaps/", name}), Cat({START_PREFIX, "images/outmaps/", name, ".png"}),
+                       Cat({MAIN_PREFIX, "images/outmaps/", name, ".png"})))
+        return found;
+    return nullAllowed ? nullptr : TestSprite();
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteBase(std::string_view name, std::string_view folder,
+                                                   bool nullAllowed) {
+    const std::string path = Cat({"Images/", folder, "/", name});
+    const std::string lower = engine::ToLowerAscii(path);
+    if (SpritePtr found =
+            FindSprite(path, Cat({START_PREFIX, lower, ".png"}), Cat({MAIN_PREFIX, lower, ".png"})))
+        return found;
+    return nullAllowed ? nullptr : TestSprite();
+}
+
+MainManager::SpritePtr MainManager::LoadSkeletonMaskImage(std::string_view name_id, std::string_view type) {
+    const std::string m = Cat({type, "/", name_id});
+    return FindSprite(Cat({"MapObjectMaskImages/", m}),
+                      Cat({START_PREFIX, "mapobjectmaskimages/", m, ".png"}),
+                      Cat({MAIN_PREFIX, "mapobjectmaskimages/", m, ".png"}));
+}
+
+// --- skeletons, clips, sounds, templates, texts -----------------------------------------------
+
+std::shared_ptr<const engine::SkeletonData> MainManager::LoadSkeletonDataAsset(std::string_view name_id,
+                                                                               std::string_view type,
+                                                                               bool ui) {
+    const std::string s = Cat({type, "s/", name_id, "/", name_id, ui ? "_ui" : "", "_SkeletonData"});
+    const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
+    return FromStores<engine::SkeletonData>(Cat({SKELETON_FOLDER, "/", s}),
+                                            Cat({START_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}),
+                                            Cat({MAIN_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}));
+}
+
+std::shared_ptr<const engine::TextAsset> MainManager::LoadAnimation(std::string_view name_id,
+                                                                    std::string_view clip) const {
+    return FromStores<engine::TextAsset>(Cat({"Animations/", name_id, "/", clip}),
+                                         Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
+                                         Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
+}
+
+std::shared_ptr<const engine::TextAsset> MainManager::LoadSkeletonAnimation(std::string_view type,
+                                                                            std::string_view name_id,
+                                                                            std::string_view clip) const {
+    const std::string a = Cat({type, "s/", name_id, "/", clip});
+    const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
+    return FromStores<engine::TextAsset>(Cat({SKELETON_FOLDER, "/", a}),
+                                         Cat({START_PREFIX, folder, "/", a, CLIP_ENDING}),
+                                         Cat({MAIN_PREFIX, folder, "/", a, CLIP_ENDING}));
+}
+
+std::shared_ptr<const engine::AudioClip> MainManager::LoadAudioClip(std::string_view name) {
+    return engine::Audio::LoadClip(name);
+}
+
+std::shared_ptr<const engine::Template> MainManager::LoadTemplate(std::string_view name) {
+    return engine::Resources::Load<engine::Template>(Cat({TEMPLATES_FOLDER, "/", name}));
+}
+
+engine::Task MainManager::LoadTemplateAsync(std::string name, TemplateCallback callback,
+                                            std::string bundleName) {
+    co_await engine::EndOfFrame();
+    const std::string path = Cat({TEMPLATES_FOLDER, "/", name});
+    const std::string lower = engine::ToLowerAscii(path);
+    auto found = FromStores<engine::Template>(path, Cat({START_PREFIX, lower, TEMPLATE_ENDING}),
+                                              Cat({MAIN_PREFIX, lower, TEMPLATE_ENDING}));
+    if (found && callback) callback(found);
+}
+
+std::shared_ptr<const engine::TextAsset> MainManager::LoadTextAsset(std::string_view innerPath,
+                                                                    std::string_view ending) const {
+    if (!m_StaticAssetBundleStart) return nullptr;
+    return m_StaticAssetBundleStart->LoadAsset<engine::TextAsset>(
+        Cat({MAIN_PREFIX, engine::ToLowerAscii(innerPath), ending}));
+}
+
+MainManager::SpriteList MainManager::LoadSpritesMap(std::string_view name) {
+    return LoadSprites(Cat({"MapObjects/", name}));
+}
+MainManager::SpriteList MainManager::LoadSpritesIcon(std::string_view name) {
+    return LoadSprites(Cat({"Icons/", name}));
+}
+MainManager::SpriteList MainManager::LoadSpritesShadow(std::string_view name) {
+    return LoadSprites(Cat({"Shadows/", name}));
+}
+MainManager::SpriteList MainManager::LoadSpritesGrass(std::string_view name) {
+    return LoadSprites(Cat({"Grasses/", name}));
+}
+MainManager::SpriteList MainManager::LoadSpritesGround(std::string_view name) {
+    return LoadSprites(Cat({"Grounds/", name}));
+}
+
+// --- cached families --------------------------------------------------------------------------
+
+const std::vector<std::string>& MainManager::StartBundleAssetNames() {
+    if (m_StaticAssetBundleStartAssetNameList.empty() && m_StaticAssetBundleStart)
+        m_StaticAssetBundleStartAssetNameList = m_StaticAssetBundleStart->GetAllAssetNames();
+    return m_StaticAssetBundleStartAssetNameList;
+}
+
+MainManager::SpriteCache MainManager::BuildCache(std::string_view builtInFolder,
+                                                 std::string_view startFolder) {
+    SpriteCache cache;
+    for (const SpritePtr& sprite : LoadSprites(builtInFolder))
+        if (sprite) cache.emplace(sprite->name(), sprite);
+    if (m_StaticAssetBundleStart) {
+        const std::string folder = Cat({START_PREFIX, "images/", startFolder, "/"});
+        for (const std::string& path : StartBundleAssetNames()) {
+            if (path.find(folder) == std::string::npos || !path.ends_with(".png")) continue;
+            for (const SpritePtr& sprite :
+                 m_StaticAssetBundleStart->LoadAssetWithSubAssets<engine::Sprite>(path))
+                if (sprite) cache[sprite->name()] = sprite;
+        }
+    }
+    return cache;
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteMap(std::string_view name) {
+    if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
+        return builtIn;
+    if (!m_MapSprites) m_MapSprites = BuildCache("MapObjects/", "mapobjects");
+    auto it = m_MapSprites->find(name);
+    return it != m_MapSprites->end() ? it->second : TestSprite();
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteGrass(std::string_view name) {
+    if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/Grasses/", name})))
+        return builtIn;
+    if (!m_GrassesSprites) m_GrassesSprites = BuildCache("Grasses/", "grasses");
+    auto it = m_GrassesSprites->find(name);
+    return it != m_GrassesSprites->end() ? it->second : nullptr;
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteShadow(std::string_view name) {
+    if (!m_ShadowsSprites) {
+        m_ShadowsSprites.emplace();
+        for (const SpritePtr& sprite : LoadSpritesShadow(""))
+            if (sprite) (*m_ShadowsSprites)[sprite->name()] = sprite;
+    }
+    auto it = m_ShadowsSprites->find(name);
+    return it != m_ShadowsSprites->end() ? it->second : nullptr;
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteShadowRotated(std::string_view name) {
+    return LoadSpriteShadow(Cat({name, "_r"}));
+}
+
+MainManager::SpritePtr MainManager::LoadSpriteGround(std::string_view name) {
+    if (!m_GroundsSprites) {
+        m_GroundsSprites.emplace();
+        for (const SpritePtr& sprite : LoadSpritesGround(""))
+            if (sprite) m_GroundsSprites->emplace(sprite->name(), sprite);
+    }
+    auto it = m_GroundsSprites->find(name);
+    return it != m_GroundsSprites->end() ? it->second : nullptr;
+}
+
+// --- bundle content ---------------------------------------------------------------------------
+
+bool MainManager::IsAssetBundleExclusion(std::string_view name_id, std::optional<std::string_view> type) {
+    const std::string word = type ? std::string(*type) : GetNameType(name_id);
+    if (word == TYPE_OUTMAP || word == TYPE_STORAGE) return true;
+    return std::find(ASSET_BUNDLE_EXCLUSIONS.begin(), ASSET_BUNDLE_EXCLUSIONS.end(), name_id) !=
+           ASSET_BUNDLE_EXCLUSIONS.end();
+}
+
+bool MainManager::IsAssetBundleExclusionSkeleton(std::string_view name_id,
+                                                 std::optional<std::string_view> type) {
+    const std::string word = type ? std::string(*type) : GetNameType(name_id);
+    if (word != TYPE_ANIMAL && word != TYPE_PRODUCTION) return true;
+    return std::find(ASSET_BUNDLE_SKELETON_EXCLUSIONS.begin(), ASSET_BUNDLE_SKELETON_EXCLUSIONS.end(),
+                     name_id) != ASSET_BUNDLE_SKELETON_EXCLUSIONS.end();
+}
+
+// --- remote icons -----------------------------------------------------------------------------
+
+MainManager::BaseItem::BaseItem(std::string_view nameId)
+    : name_id(WWWManager::GetNameId_Client(std::string(nameId))),
+      server_name_id(WWWManager::GetNameId_Server(name_id)) {}
+
+MainManager::BaseItem::BaseItem(const Item& item)
+    : name_id(item.name_id), server_name_id(WWWManager::GetNameId_Server(item.name_id)) {}
+
+void MainManager::BaseItem::AddNewBaseItem(const Item& item) {
+    if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
+    itemDictionary.emplace(item.name_id, std::make_shared<BaseItem>(item));
+}
+
+MainManager::BaseItem& MainManager::BaseItem::GetBaseItem(std::string_view nameId) {
+    const std::string client = WWWManager::GetNameId_Client(std::string(nameId));
+    auto it = itemDictionary.find(client);
+    if (it == itemDictionary.end())
+        it = itemDictionary.emplace(client, std::make_shared<BaseItem>(client)).first;
+    return *it->second;
+}
+
+void MainManager::BaseItem::SetBaseItem(engine::RawImage* image, Callback callback) {
+    if (image != nullptr && m_DefaultIcon) {
+        image->SetTexture(m_DefaultIcon);
+        if (callback) callback();
+        return;
+    }
+    if (image != nullptr) {
+        const engine::Ref<engine::RawImage> ref(image);
+        if (std::find(goodAvatarList.begin(), goodAvatarList.end(), ref) == goodAvatarList.end())
+            goodAvatarList.push_back(ref);
+        image->SetTexture(nullptr);
+    }
+    if (isOnLoadInfo) return;
+    isOnLoadInfo = true;
+    WWWManager* www = WWWManager::Singleton();
+    if (www == nullptr) {
+        OnIcon(nullptr, callback);
+        return;
+    }
+    // The entry lives as long as the process (itemDictionary keeps it).
+    www->LoadIcon(server_name_id + ".png", [this, callback](std::shared_ptr<const engine::Texture> icon) {
+        OnIcon(std::move(icon), callback);
+    });
+}
+
+void MainManager::BaseItem::OnIcon(std::shared_ptr<const engine::Texture> icon, const Callback& callback) {
+    isOnLoadInfo = false;
+    m_DefaultIcon = std::move(icon);
+    for (const auto& ref : goodAvatarList)
+        if (engine::RawImage* image = ref.Get()) image->SetTexture(m_DefaultIcon);
+    goodAvatarList.clear();
+    if (callback) callback();
+}
+
+void MainManager::BaseItem::UnsetBaseItem(engine::RawImage* image) {
+    const engine::Ref<engine::RawImage> ref(image);
+    goodAvatarList.erase(std::remove(goodAvatarList.begin(), goodAvatarList.end(), ref),
+                         goodAvatarList.end());
+}
+
+// --- downloads (WWWManager) -------------------------------------------------------------------
+
+namespace {
+
+// A decimal integer, blanks around it allowed; 0 for any other text.
+std::uint32_t ParseVersion(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
+    return value;
+}
+
+// http or https, with a host.
+bool IsWebAddress(std::string_view url) {
+    const auto colon = url.find("://");
+    if (colon == std::string_view::npos) return false;
+    const std::string scheme = engine::ToLowerAscii(url.substr(0, colon));
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = url.substr(colon + 3);
+    const auto hostEnd = rest.find_first_of("/?#");
+    if (rest.substr(0, hostEnd).empty()) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f || c == '\\';
+    });
+}
+
+// A key below the server's "assets/" folder: relative segments without "." or ".." (an empty
+// segment, as in a key that begins with "/", is allowed), no query, no control characters.
+bool IsAssetKey(std::string_view key) {
+    if (key.empty()) return false;
+    std::size_t start = 0;
+    while (start <= key.size()) {
+        const auto end = std::min(key.find('/', start), key.size());
+        const std::string_view segment = key.substr(start, end - start);
+        if (segment == "." || segment == "..") return false;
+        start = end + 1;
+    }
+    return std::none_of(key.begin(), key.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\\' || c == '?' || c == '#' ||
+               c == '%';
+    });
+}
+
+}  // namespace
+
+std::string WWWManager::AssetBundlesBaseUrl() {
+    return URL_BASE() + "file_assets/test/platforms/Android/" + MainManager::BUNDLE_PACK_VERSION + "/";
+}
+
+void WWWManager::LoadAssetBundle(BundleCallback callback, ProgressCallback progress,
+                                 const std::string& extra) {
+    StartCoroutine(LoadAssetBundleTask(std::move(callback), std::move(progress), extra),
+                   "WWWManager.LoadAssetBundle");
+}
+
+engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCallback progress,
+                                             std::string extra) {
+    const std::string base = AssetBundlesBaseUrl();
+    std::uint32_t version = 0;
+    {
+        const std::string versionUrl = base + "version" + extra + ".txt";
+        const auto transfer = engine::HttpClient::Current().Send(engine::HttpRequest::Get(versionUrl));
+        while (!transfer->isDone()) co_await engine::NextFrame();
+        const engine::HttpResponse& reply = transfer->response();
+        if (!reply.Ok()) {
+            Report(UIManager::ErrorCode::Internet, versionUrl, "", reply.error);
+            co_return;
+        }
+        version = ParseVersion(reply.body);
+    }
+    engine::BundleCache& cache = bundleCache != nullptr ? *bundleCache : engine::BundleCache::Default();
+    while (!cache.ready()) co_await engine::NextFrame();
+
+    const std::string bundleUrl = base + "assetsbundle" + extra;
+    const std::shared_ptr<engine::BundleRequest> request = cache.Load(bundleUrl, version);
+    do {
+        co_await engine::NextFrame();
+        if (progress) progress(request->progress());
+    } while (!request->isDone());
+
+    if (!request->bundle()) {
+        Report(UIManager::ErrorCode::Internet, bundleUrl, "", request->error());
+        co_return;
+    }
+    engine::Log::Info("WWWManager: bundle ", request->bundleName(), " version ", version,
+                      request->fromCache() ? " from the cache" : " downloaded");
+    if (callback) callback(request->bundle());
+}
+
+void WWWManager::LoadIcon(const std::string& key, TextureCallback callback) {
+    if (!IsAssetKey(key)) {
+        engine::Log::Warning("WWWManager.LoadIcon: refused the icon key \"", key, "\"");
+        if (callback) callback(nullptr);
+        return;
+    }
+    StartCoroutine(LoadTextureTask(URL_BASE() + "assets/" + key, std::move(callback)), "WWWManager.LoadIcon");
+}
+
+void WWWManager::LoadTexture(const std::string& url, TextureCallback callback) {
+    if (!IsWebAddress(url)) {
+        engine::Log::Warning("WWWManager.LoadTexture: refused an address that is not http or https: ",
+                             engine::RedactUrl(url));
+        if (callback) callback(nullptr);
+        return;
+    }
+    StartCoroutine(LoadTextureTask(url, std::move(callback)), "WWWManager.LoadTexture");
+}
+
+engine::Task WWWManager::LoadTextureTask(std::string url, TextureCallback callback) {
+    const auto transfer = engine::HttpClient::Current().Send(engine::HttpRequest::Get(url));
+    const double start = engine::Time::realtimeSinceStartupAsDouble();
+    while (!transfer->isDone()) {
+        const bool tooBig = transfer->bytesReceived() > TEXTURE_MAX_BYTES;
+        const bool tooLong = engine::Time::realtimeSinceStartupAsDouble() - start > TEXTURE_TIME_LIMIT;
+        if (tooBig || tooLong) {
+            transfer->Cancel();
+            engine::Log::Warning("WWWManager: picture ", engine::RedactUrl(url),
+                                 tooBig ? " is larger than the limit" : " took longer than the limit");
+            if (callback) callback(nullptr);
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+    const engine::HttpResponse& reply = transfer->response();
+    if (!reply.Ok() || reply.body.size() > TEXTURE_MAX_BYTES) {
+        if (reply.Ok())
+            engine::Log::Warning("WWWManager: picture ", engine::RedactUrl(url), " is larger than the limit");
+        if (callback) callback(nullptr);
+        co_return;
+    }
+    std::shared_ptr<const engine::Texture> texture =
+        engine::Texture::Decode(reinterpret_cast<const std::uint8_t*>(reply.body.data()), reply.body.size(),
+                                url.substr(url.rfind('/') + 1));
+    if (!texture) co_return;  // not a picture: the callback is not called
+    if (callback) callback(std::move(texture));
+}
+
+}  // namespace farm

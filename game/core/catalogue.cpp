@@ -1,0 +1,227 @@
+// The catalogue and player-state records of the start-up, their hand-out to the managers, the
+// grid sizes and shadows, and the depth re-sort after a full rebuild of the farm.
+
+#include "game/core/catalogue.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/json/record.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/progression/achievements_manager.h"
+#include "game/social/coop_unlocked_add_request_ui_behaviour.h"
+
+namespace farm {
+
+namespace {
+
+// A record mapped whole from its JSON object; a record of defaults when the key is absent.
+template <class T>
+T MapWhole(const engine::JsonNode& node) {
+    T record{};
+    if (!node.IsNone() && !node.IsNull()) engine::FromJson(node, record);
+    return record;
+}
+
+// Adds `value` to the list under `key`, creating the list at the first entry.
+void AppendTo(OrderedDictionary<std::string, std::vector<std::string>>& table, const std::string& key,
+              const std::string& value) {
+    if (auto* list = table.Find(key)) {
+        list->push_back(value);
+        return;
+    }
+    table.Add(key, {value});
+}
+
+}  // namespace
+
+// --- MainManager::Info -----------------------------------------------------------------------
+
+MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& shopReply,
+                        const engine::JsonNode& data, const engine::JsonNode& quests,
+                        const engine::JsonNode& achievementsReply)
+    : limits(MapWhole<LimitsManager::Info>(config["limits"])),
+      outmap_fishing_spots(FishingSpotBehaviour::Info::ParseArray(config["outmap_fishing_spots"])),
+      outmap_unlocks(OutmapUnlocks::ParseArray(config["outmap_unlocks"])),
+      outmap_market_stand(MapWhole<MarketStandBehaviour::Info>(config["outmap_market_stand"])),
+      outmap_newspaper(MapWhole<NewspaperUIBehaviour::Info>(config["outmap_newspaper"])),
+      outmap_fisherman_box(MapWhole<OutmapInfo>(config["outmap_fisherman_box"])),
+      outmap_mine(MapWhole<OutmapMineBehaviour::Info>(config["outmap_mine"])),
+      outmap_parcel(MapWhole<ParcelOpenUIBehaviour::Info>(config["outmap_parcel"])),
+      outmap_ship_orders(MapWhole<ShipOrdersBehaviour::Info>(config["outmap_ship_orders"])),
+      audios_info(MapWhole<AudioManager::Info>(config["audios_info"])),
+      currency_instant(Item::ParserFieldValue(config["currency_instant"])),
+      outmap_coop_house(config["outmap_coop"]),
+      outmap_coop_event(config["outmap_coop_event"]),
+      outmap_air_balloon(MapWhole<AirBalloonOrdersBehaviour::Info>(config["outmap_air_balloon"])),
+      outmap_helicopter(MapWhole<HelicopterBehaviour::Info>(config["outmap_helicopter"])),
+      outmap_fortune_wheel(config["outmap_fortune_wheel"]),
+      store(shopReply["ShopProducts"]),
+      storages(StorageBehaviour::Info::ParserToArray(shopReply["silo_barn"])),
+      products(ProductBehaviour::Info::ParseArray(shopReply["recipes"])),
+      materials(MaterialInfo::ParseArray(shopReply["materials"])),
+      hurdles_info(HurdleBehaviour::Info::ParserArray(data["chests_and_hurdles"]["conf_hurdles"])),
+      hurdles_location(HurdleBehaviour::Location::ParserArray(
+          data["chests_and_hurdles"]["conf_hurdlespositions"], config)),
+      chests_location(ChestBehaviour::Location::ParserArray(data["chests_and_hurdles"]["conf_positions"])),
+      lands_info(GrassBehaviour::Info::ParseArray(quests["list"])),
+      achievements(AchievementEntity::Info::ParseArray(achievementsReply["list"])),
+      shop(shopReply) {
+    for (const auto& member : config["animals_drop_time"])
+        animals_drop_time.Add(std::string(member.key), member.value.AsFloat());
+    for (const auto& member : config["grounds"]) {
+        std::vector<std::string> list;
+        for (const auto& element : member.value) list.push_back(element.value.AsString());
+        grounds.Add(std::string(member.key), std::move(list));
+    }
+    CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode = shopReply;
+}
+
+// --- MainManager::Data -----------------------------------------------------------------------
+
+MainManager::Data::Data(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
+                        const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
+    : profile(ProfileManager::Data(data["profile"], data["request_id"])),
+      map(MapObjectsManager::Data(data, false)),
+      inventory(StoragesManager::Data(inventoryReply)),
+      quests(QuestsManager::Info(questsReply)),
+      current_ts(data["current_ts"].AsDouble()) {
+    if (!achievementsReply.IsNone())
+        achievements = AchievementEntity::Data::ParseArray(achievementsReply["list"],
+                                                           achievementsReply["profile"]["MasteryComplete"]);
+    if (MapObjectsManager* map = MapObjectsManager::Singleton())
+        if (CoopHouseBehaviour* coopHouse = map->coopHouseBehaviour.Get()) coopHouse->UpdateProfileData(data);
+}
+
+// --- hand-out ---------------------------------------------------------------------------------
+
+void MainManager::SetConfig(const Config& config) {
+    SetSizes(config.sizes);
+    shadows = config.shadows;
+    shadows.Reparse();
+}
+
+void MainManager::SetInfo(const Info& info) {
+    Tables& t = tables();
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+
+    if (AudioManager* audio = AudioManager::Singleton()) audio->SetInfo(info.audios_info);
+
+    t.lands_info.Clear();
+    for (const GrassBehaviour::Info& land : info.lands_info) t.lands_info.Add(land.territory_id, land);
+
+    if (StoreManager* store = StoreManager::Singleton()) store->SetInfo(info.store);
+    if (AchievementsManager* achievements = AchievementsManager::Singleton())
+        achievements->SetInfo(info.achievements);
+
+    t.storages_info = ToDictionaryByNameId(info.storages);
+    t.products_info = ToDictionaryByNameId(info.products);
+
+    if (LimitsManager* limits = LimitsManager::Singleton()) limits->SetInfo(info.limits);
+
+    // The outmap records to their owners.
+    if (map != nullptr) {
+        if (auto* stand = map->marketStandBehaviour.Get()) stand->SetInfo(info.outmap_market_stand);
+        if (auto* box = map->fishermanBoxBehaviour.Get()) box->SetInfo(info.outmap_fisherman_box);
+        if (auto* mine = map->mine.Get()) mine->info = info.outmap_mine;
+    }
+    if (auto* parcel = engine::FindObjectOfType<ParcelOpenUIBehaviour>(true))
+        parcel->info = info.outmap_parcel;
+    if (map != nullptr)
+        if (auto* ship = map->shipOrdersBehaviour.Get()) ship->info = info.outmap_ship_orders;
+    if (auto* newspaper = engine::FindObjectOfType<NewspaperUIBehaviour>(true))
+        newspaper->info = info.outmap_newspaper;
+    if (map != nullptr)
+        if (auto* coopHouse = map->coopHouseBehaviour.Get()) coopHouse->SetInfo(info.outmap_coop_house);
+    CoopEventBehaviour::m_Info = info.outmap_coop_event;
+    AirBalloonOrdersBehaviour::info = info.outmap_air_balloon;
+    HelicopterBehaviour::info = info.outmap_helicopter;
+    OutmapFortuneWheelBehaviour::info = info.outmap_fortune_wheel;
+
+    t.hurdles_info = ToDictionaryByNameId(info.hurdles_info);
+    t.hurdles_location = info.hurdles_location;
+    t.chests_location = info.chests_location;
+    t.materials_info = ToDictionaryByNameId(info.materials);
+
+    // Which map object yields a fish, an animal good or a rare-animal good.
+    t.materials_objects.Clear();
+    std::vector<FishHelper> fishes;
+    for (const FishingSpotBehaviour::Info& spot : info.outmap_fishing_spots) {
+        const std::uint64_t mapId = MapObjectsManager::GetMapId(spot.name_id);
+        FishingSpotBehaviour* component = nullptr;
+        if (map != nullptr) {
+            auto it = map->fishingSpotBehaviours.find(mapId);
+            if (it != map->fishingSpotBehaviours.end()) component = it->second.Get();
+        }
+        if (component != nullptr)
+            component->info = spot;
+        else
+            engine::Log::Warning("MainManager.info: no fishing spot on the map for ", spot.name_id);
+        for (const FishingSpotBehaviour::Fish& fish : spot.fishes)
+            fishes.emplace_back(spot.name_id, fish.name_id, fish.probability);
+    }
+    std::stable_sort(fishes.begin(), fishes.end(), FishHelper::Compare);
+    for (const FishHelper& fish : fishes) t.materials_objects.Add(fish.name_id, fish.spot_name_id);
+    for (const AnimalBehaviour::Info& animal : info.store.animals)
+        for (const auto& food : animal.foods)
+            for (const Resource& drop : food.drop_resources)
+                t.materials_objects.Add(drop.name_id, animal.name_id);
+    for (const RareAnimalBehaviour::Info& rare : info.store.rareanimals)
+        for (const Resource& drop : rare.food.drop_resources)
+            t.materials_objects.Add(drop.name_id, rare.name_id);
+
+    t.outmap_unlocks_info.Clear();
+    for (const OutmapUnlocks& unlocks : info.outmap_unlocks)
+        t.outmap_unlocks_info.Add(unlocks.name_id, unlocks.unlock);
+
+    t.buildings_products.Clear();
+    t.consume_products.Clear();
+    for (const ProductBehaviour::Info& product : info.products) {
+        AppendTo(t.buildings_products, product.building_name_id, product.name_id);
+        for (const Item& input : product.consume)
+            AppendTo(t.consume_products, input.name_id, product.name_id);
+    }
+
+    t.currency_instant.Clear();
+    for (const Item& currency : info.currency_instant)
+        t.currency_instant.Add(currency.name_id, {Item(NAME_ID_RUBY, currency.count)});
+
+    t.animals_drop_time = info.animals_drop_time;
+    t.grounds = info.grounds;
+
+    CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::PostInitFromJson();
+}
+
+void MainManager::SetData(const Data& data) {
+    if (ProfileManager* profile = ProfileManager::Singleton(); profile != nullptr && data.profile) {
+        profile->SetData(*data.profile);
+        // Replies to requests sent before this state was read are older than it.
+        if (data.current_ts > 0) profile->AdvanceTs(data.current_ts);
+    }
+    if (StoragesManager* storages = StoragesManager::Singleton(); storages != nullptr && data.inventory)
+        storages->SetData(*data.inventory);
+    if (MapObjectsManager* map = MapObjectsManager::Singleton(); map != nullptr && data.map)
+        map->SetData(*data.map);
+    if (QuestsManager* quests = QuestsManager::Singleton(); quests != nullptr && data.quests)
+        quests->SetInfo(*data.quests);
+    if (data.achievements)
+        if (AchievementsManager* achievements = AchievementsManager::Singleton())
+            achievements->SetData(*data.achievements);
+}
+
+void MainManager::SortAll() {
+    if (MapObjectsManager* map = MapObjectsManager::Singleton()) {
+        auto& buildings = map->sortedBaseProductionBehaviours;
+        buildings.erase(std::remove_if(buildings.begin(), buildings.end(), [](const auto& b) { return !b; }),
+                        buildings.end());
+        std::stable_sort(buildings.begin(), buildings.end(), [](const auto& a, const auto& b) {
+            return BaseProductionBehaviour::Compare(*a, *b);
+        });
+        map->Sort();
+        map->CheckFences();
+    }
+    for (GrassBehaviour* land : engine::FindObjectsOfType<GrassBehaviour>(true)) land->Sort();
+}
+
+}  // namespace farm

@@ -1,0 +1,369 @@
+// Asset lookup across the built-in resources and the two bundles, the sprite caches, the bundle
+// download with its version cache, remote icons, and the limits on pictures fetched by address.
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core_test_util.h"
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/asset_pump.h"
+#include "engine/assets/bundle_cache.h"
+#include "engine/assets/bundle_writer.h"
+#include "engine/assets/resources.h"
+#include "engine/http/scripted_http_client.h"
+#include "engine/render/draw.h"
+#include "engine/render/png.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
+#include "game/core/main_manager.h"
+#include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/salesman_behaviour.h"
+#include "game/ui/ui_manager.h"
+
+namespace farm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A w x h picture of one colour, as PNG bytes.
+std::string Png(int w, int h, std::uint8_t red) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4), 255);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+    const fs::path file =
+        fs::temp_directory_path() / ("farm-core-png-" + std::to_string(::getpid()) + ".png");
+    engine::SavePng(file, rgba, w, h);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    fs::remove(file);
+    return bytes;
+}
+
+// The red channel tells the stores apart: 10 built-in, 20 start bundle, 30 main bundle.
+std::uint8_t Red(const MainManager::SpritePtr& sprite) {
+    return sprite && sprite->texture() ? sprite->texture()->rgba[0] : 0;
+}
+
+class AssetsTest : public test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        char pattern[] = "/tmp/farm-core-assets-XXXXXX";
+        dir = mkdtemp(pattern);
+        engine::Resources::SetRoot(dir / "resources");
+        engine::detail::AssetPump::Clear();
+        ResetStatics();
+        WriteFile("resources/Images/test.png", Png(2, 2, 1));
+    }
+    void TearDown() override {
+        ResetStatics();
+        engine::Resources::SetRoot("resources");
+        engine::HttpClient::SetCurrent(nullptr);
+        WWWManager::bundleCache = nullptr;
+        WWWManager::Configure("", "");
+        engine::Scene::Current().Clear();
+        engine::detail::AssetPump::Clear();
+        fs::remove_all(dir);
+        SceneTest::TearDown();
+    }
+    static void ResetStatics() {
+        MainManager::m_StaticAssetBundleStart.reset();
+        MainManager::m_StaticAssetBundle.reset();
+        MainManager::m_StaticAssetBundleStartAssetNameList.clear();
+        MainManager::m_MapSprites.reset();
+        MainManager::m_GrassesSprites.reset();
+        MainManager::m_ShadowsSprites.reset();
+        MainManager::m_GroundsSprites.reset();
+        MainManager::BaseItem::itemDictionary.clear();
+    }
+    void WriteFile(const std::string& relative, const std::string& bytes) {
+        const fs::path file = dir / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::shared_ptr<engine::AssetBundle> Bundle(
+        const std::string& name, const std::vector<std::pair<std::string, std::string>>& pngs,
+        const std::string& sheet = {}) {
+        engine::BundleWriter writer(name);
+        for (const auto& [path, bytes] : pngs) writer.Add(path, engine::AssetType::Texture, bytes);
+        if (!sheet.empty())
+            writer.Add("assets/" + name + "/images/mapobjects/sheet.png", engine::AssetType::SpriteSheet,
+                       sheet, test::Json(R"({"sprites": [{"name": "storage_barn", "rect": [0, 0, 2, 2]},
+                                                  {"name": "bench", "rect": [2, 0, 2, 2]}]})"));
+        return engine::AssetBundle::LoadFromMemory(*writer.ToBytes(), name);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AssetsTest, BuiltInWinsThenTheStartBundleThenTheMainBundle) {
+    WriteFile("resources/Images/Icons/coins.png", Png(2, 2, 10));
+    MainManager::m_StaticAssetBundleStart =
+        Bundle("assetsbundlestart", {{"assets/assetsbundlestart/images/icons/coins.png", Png(2, 2, 20)},
+                                     {"assets/assetsbundlestart/images/icons/ruby.png", Png(2, 2, 20)}});
+    MainManager::m_StaticAssetBundle =
+        Bundle("assetsbundle", {{"assets/assetsbundle/images/icons/ruby.png", Png(2, 2, 30)},
+                                {"assets/assetsbundle/images/icons/agro_wheat.png", Png(2, 2, 30)},
+                                {"assets/assetsbundle/images/outmaps/outmap_mine.png", Png(2, 2, 30)}});
+
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("coins")), 10);
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("ruby")), 20);
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("agro_wheat")), 30);
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("nothing")), 1) << "the placeholder";
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("")), 1);
+    EXPECT_EQ(Red(MainManager::LoadSpriteOutmap("outmap_mine", false)), 30);
+    EXPECT_EQ(Red(MainManager::LoadSpriteOutmap("outmap_none", false)), 1);
+    EXPECT_EQ(MainManager::LoadSpriteOutmap("outmap_none", true), nullptr);
+    EXPECT_EQ(MainManager::LoadSpriteCharacter("nobody"), nullptr);
+    EXPECT_EQ(Red(MainManager::LoadSpriteCharacter("")), 1);
+    EXPECT_EQ(Red(MainManager::LoadSpriteBase("Coins", "Icons", false)), 20)
+        << "the bundle path of LoadSpriteBase is lower-cased";
+    EXPECT_EQ(MainManager::LoadSpriteBase("none", "Icons", true), nullptr);
+}
+
+TEST_F(AssetsTest, SalesmanCurrencyIconComesFromTheRunningEvent) {
+    auto* map = engine::GameObject::Create("map")->AddComponent<MapObjectsManager>();
+    auto* salesman = engine::GameObject::Create("salesman")->AddComponent<SalesmanBehaviour>();
+    map->salesmanBehaviour = salesman;
+    salesman->m_Data.emplace();
+    salesman->m_Data->currency_icon = engine::Sprite::Create(engine::Texture::Decode(
+        reinterpret_cast<const std::uint8_t*>(Png(2, 2, 77).data()), Png(2, 2, 77).size()));
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("cv_point")), 77);
+}
+
+TEST_F(AssetsTest, MapCacheTakesTheStartBundleSheetsAndOnlyThem) {
+    // A built-in sheet names its sprites; the start bundle's sheet replaces one of them.
+    WriteFile("resources/Images/MapObjects/farm.png", Png(4, 2, 10));
+    WriteFile(
+        "resources/Images/MapObjects/farm.png.meta.json",
+        R"({"sprites": [{"name": "storage_barn", "rect": [0, 0, 2, 2]}, {"name": "well", "rect": [2, 0, 2, 2]}]})");
+    MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
+    MainManager::m_StaticAssetBundle =
+        Bundle("assetsbundle", {{"assets/assetsbundle/images/mapobjects/silo.png", Png(2, 2, 30)}});
+
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("storage_barn")), 20);
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("well")), 10);
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("bench")), 20);
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("silo")), 1) << "the main bundle takes no part";
+    EXPECT_EQ(MainManager::LoadSpriteGrass("grass_9"), nullptr);
+}
+
+TEST_F(AssetsTest, ShadowsGroundsAndTextsOfTheStartBundle) {
+    WriteFile("resources/Images/Shadows/x_r.png", Png(2, 2, 10));
+    WriteFile("resources/Images/Grounds/sand.png", Png(2, 2, 10));
+    EXPECT_EQ(Red(MainManager::LoadSpriteShadowRotated("x")), 10);
+    EXPECT_EQ(MainManager::LoadSpriteShadow("x"), nullptr);
+    EXPECT_EQ(Red(MainManager::LoadSpriteGround("sand")), 10);
+
+    auto* main = engine::GameObject::Create("main")->AddComponent<MainManager>();
+    EXPECT_EQ(main->LoadTextAsset("configs/wheel", ".txt"), nullptr) << "no start bundle";
+    engine::BundleWriter writer("assetsbundlestart");
+    writer.Add("assets/assetsbundle/configs/wheel.txt", engine::AssetType::Text, "spin");
+    MainManager::m_StaticAssetBundleStart = engine::AssetBundle::LoadFromMemory(*writer.ToBytes(), "start");
+    const auto text = main->LoadTextAsset("Configs/Wheel", ".txt");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "spin");
+}
+
+TEST(AssetBundleExclusions, ByTypeWordAndList) {
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusion("outmap_mine", std::nullopt));
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusion("storage_barn", std::nullopt));
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusion("production_workshop", std::nullopt));
+    EXPECT_FALSE(MainManager::IsAssetBundleExclusion("production_bakery", std::nullopt));
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusion("production_bakery", std::string_view("outmap")));
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusionSkeleton("decoration_bench", std::nullopt));
+    EXPECT_TRUE(MainManager::IsAssetBundleExclusionSkeleton("animal_cow", std::nullopt));
+    EXPECT_FALSE(MainManager::IsAssetBundleExclusionSkeleton("animal_sheep", std::nullopt));
+    EXPECT_FALSE(MainManager::IsAssetBundleExclusionSkeleton("production_bakery", std::nullopt));
+}
+
+// --- downloads ----------------------------------------------------------------------------------
+
+class DownloadTest : public AssetsTest {
+protected:
+    static constexpr const char* BASE = "https://farm.example/";
+    void SetUp() override {
+        AssetsTest::SetUp();
+        engine::HttpClient::SetCurrent(&http);
+        m_Pump = engine::FrameLoop::AddHook(engine::FramePhase::Pump,
+                                            [] { engine::HttpClient::Current().Poll(); });
+        WWWManager::Configure(BASE, "abcdefghij0123456789");
+        cache = std::make_unique<engine::BundleCache>(dir / "bundles");
+        WWWManager::bundleCache = cache.get();
+        auto* go = engine::GameObject::Create("managers");
+        www = go->AddComponent<WWWManager>();
+        ui = go->AddComponent<UIManager>();
+    }
+    void TearDown() override {
+        engine::Scene::Current().Clear();
+        engine::TaskScheduler::StopAll();
+        engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
+        AssetsTest::TearDown();
+    }
+    std::string BundleBytes(const std::string& name) {
+        engine::BundleWriter writer(name);
+        writer.Add("assets/" + name + "/texts/a.txt", engine::AssetType::Text, "a");
+        return *writer.ToBytes();
+    }
+    int Sent(std::string_view part) const {
+        int n = 0;
+        for (const auto& request : http.Requests()) n += request.url.find(part) != std::string::npos;
+        return n;
+    }
+
+    engine::ScriptedHttpClient http;
+    std::unique_ptr<engine::BundleCache> cache;
+    WWWManager* www = nullptr;
+    UIManager* ui = nullptr;
+
+private:
+    engine::EventToken m_Pump = 0;
+};
+
+TEST_F(DownloadTest, BundleComesInTheVersionItsTextNamesAndOnlyThatVersionStaysCached) {
+    const std::string base = std::string(BASE) + "file_assets/test/platforms/Android/116/";
+    http.AddRule(engine::ScriptedHttpRule::Reply(base + "versionstart.txt", "17\n"));
+    http.AddRule(engine::ScriptedHttpRule::Reply(base + "assetsbundlestart", BundleBytes("assetsbundlestart"))
+                     .DelayFrames(3));
+    // An older copy is in the cache already.
+    fs::create_directories(cache->CachedFile("assetsbundlestart", 3).parent_path());
+    std::ofstream(cache->CachedFile("assetsbundlestart", 3), std::ios::binary)
+        << BundleBytes("assetsbundlestart");
+
+    std::shared_ptr<engine::AssetBundle> got;
+    std::vector<float> progress;
+    www->LoadAssetBundle([&](std::shared_ptr<engine::AssetBundle> b) { got = std::move(b); },
+                         [&](float p) { progress.push_back(p); }, "start");
+    ASSERT_TRUE(engine::FrameLoop::RunUntil([&] { return got != nullptr; }, 60, DT));
+    EXPECT_EQ(got->name(), "assetsbundlestart");
+    EXPECT_EQ(cache->CachedVersions("assetsbundlestart"), (std::vector<std::uint32_t>{17}));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(ui->errorReports.empty());
+
+    // The same version again comes from the cache without a download.
+    got.reset();
+    http.ClearRequests();
+    www->LoadAssetBundle([&](std::shared_ptr<engine::AssetBundle> b) { got = std::move(b); }, {}, "start");
+    ASSERT_TRUE(engine::FrameLoop::RunUntil([&] { return got != nullptr; }, 60, DT));
+    EXPECT_EQ(Sent("assetsbundlestart"), 0);
+}
+
+TEST_F(DownloadTest, AFailedTransferOpensTheErrorWindowAndNeverCallsBack) {
+    const std::string base = std::string(BASE) + "file_assets/test/platforms/Android/116/";
+    http.AddRule(engine::ScriptedHttpRule::Fail(base + "version.txt", "Couldn't connect to server"));
+    http.AddRule(engine::ScriptedHttpRule::Reply(base + "versionstart.txt", "not a number"));
+    http.AddRule(engine::ScriptedHttpRule::Reply(base + "assetsbundlestart", "no bundle"));
+    bool called = false;
+    www->LoadAssetBundle([&](auto) { called = true; }, {}, "");
+    www->LoadAssetBundle([&](auto) { called = true; }, {}, "start");
+    Frame(20);
+    EXPECT_FALSE(called);
+    ASSERT_EQ(ui->errorReports.size(), 2u);
+    EXPECT_EQ(ui->errorReports[0].code, UIManager::ErrorCode::Internet);
+    EXPECT_EQ(ui->errorReports[0].url, base + "version.txt");
+    EXPECT_EQ(ui->errorReports[1].url, base + "assetsbundlestart");
+    EXPECT_TRUE(cache->CachedVersions("assetsbundlestart").empty())
+        << "unreadable version text: version 0, never kept";
+}
+
+TEST_F(DownloadTest, IconsDownloadOnceForEveryImageWaitingForThem) {
+    http.AddRule(engine::ScriptedHttpRule::Reply(std::string(BASE) + "assets/coins.png", Png(2, 2, 55))
+                     .DelayFrames(2));
+    auto* canvas = engine::GameObject::Create("images");
+    auto* first = engine::GameObject::Create("a", canvas->transform())->AddComponent<engine::RawImage>();
+    auto* second = engine::GameObject::Create("b", canvas->transform())->AddComponent<engine::RawImage>();
+    int firstCalls = 0, secondCalls = 0;
+    MainManager::BaseItem& coins = MainManager::BaseItem::GetBaseItem("coins");
+    coins.SetBaseItem(first, [&] { ++firstCalls; });
+    coins.SetBaseItem(second, [&] { ++secondCalls; });
+    coins.SetBaseItem(second, {});
+    EXPECT_EQ(coins.goodAvatarList.size(), 2u);
+    Frame(6);
+    EXPECT_EQ(Sent("assets/coins.png"), 1);
+    ASSERT_NE(first->texture(), nullptr);
+    EXPECT_EQ(first->texture()->rgba[0], 55);
+    EXPECT_EQ(second->texture(), first->texture());
+    EXPECT_EQ(firstCalls, 1) << "the callback of the call that started the download";
+    EXPECT_EQ(secondCalls, 0);
+    EXPECT_TRUE(coins.goodAvatarList.empty());
+
+    // Loaded once: later calls show it at once.
+    coins.SetBaseItem(second, [&] { ++secondCalls; });
+    EXPECT_EQ(secondCalls, 1);
+    EXPECT_EQ(Sent("assets/coins.png"), 1);
+}
+
+TEST_F(DownloadTest, AFailedIconCanBeDownloadedAgain) {
+    http.AddRule(engine::ScriptedHttpRule::Fail(std::string(BASE) + "assets/ruby.png", "timeout").Times(1));
+    http.AddRule(engine::ScriptedHttpRule::Reply(std::string(BASE) + "assets/ruby.png", Png(2, 2, 66)));
+    MainManager::BaseItem& ruby = MainManager::BaseItem::GetBaseItem("ruby");
+    ruby.SetBaseItem(nullptr, {});
+    Frame(3);
+    EXPECT_FALSE(ruby.isOnLoadInfo);
+    EXPECT_EQ(ruby.m_DefaultIcon, nullptr);
+    ruby.SetBaseItem(nullptr, {});
+    Frame(3);
+    ASSERT_NE(ruby.m_DefaultIcon, nullptr);
+    EXPECT_EQ(Sent("assets/ruby.png"), 2);
+}
+
+TEST_F(DownloadTest, PicturesByAddressAreHttpOnlySizeCappedAndTimeBounded) {
+    // Addresses from other players' stored state: only http and https are fetched.
+    for (const char* url :
+         {"file:///etc/passwd", "ftp://farm.example/a.png", "javascript:alert(1)", "https://",
+          "http:/farm.example/a.png", "https://farm.example/a b.png", "avatar.png"}) {
+        int calls = 0;
+        std::shared_ptr<const engine::Texture> got = engine::Texture::Create(1, 1, {1, 2, 3, 4});
+        www->LoadTexture(url, [&](std::shared_ptr<const engine::Texture> t) {
+            ++calls;
+            got = std::move(t);
+        });
+        EXPECT_EQ(calls, 1) << url;
+        EXPECT_EQ(got, nullptr) << url;
+    }
+    EXPECT_TRUE(http.Requests().empty());
+
+    // A body over the cap fails the transfer.
+    http.AddRule(engine::ScriptedHttpRule::Reply("https://cdn.example/big.png",
+                                                 std::string(WWWManager::TEXTURE_MAX_BYTES + 1, 'x')));
+    // A transfer that does not end within the time limit is cancelled.
+    http.AddRule(
+        engine::ScriptedHttpRule::Reply("https://cdn.example/slow.png", Png(2, 2, 9)).DelayFrames(100000));
+    http.AddRule(engine::ScriptedHttpRule::Reply("HTTPS://cdn.example/ok.png", Png(2, 2, 9)));
+    std::vector<std::string> results;
+    auto record = [&](const char* name) {
+        return [&results, name](std::shared_ptr<const engine::Texture> t) {
+            results.push_back(std::string(name) + (t ? " picture" : " none"));
+        };
+    };
+    www->LoadTexture("https://cdn.example/big.png", record("big"));
+    www->LoadTexture("https://cdn.example/slow.png", record("slow"));
+    www->LoadTexture("HTTPS://cdn.example/ok.png", record("ok"));
+    Frame(3);
+    EXPECT_EQ(results, (std::vector<std::string>{"big none", "ok picture"}));
+    engine::FrameLoop::RunFrames(static_cast<int>(WWWManager::TEXTURE_TIME_LIMIT / 0.25) + 4, 0.25f);
+    EXPECT_EQ(results, (std::vector<std::string>{"big none", "ok picture", "slow none"}));
+    EXPECT_EQ(http.ActiveCount(), 0u) << "the slow transfer was cancelled";
+}
+
+TEST_F(DownloadTest, IconKeysThatCouldLeaveTheAssetsFolderAreRefused) {
+    for (const char* key :
+         {"../uid.php", "a/../../b.png", "..", "x\\..\\y.png", "a.png?x=1", "%2e%2e/a.png"}) {
+        bool none = false;
+        www->LoadIcon(key, [&](std::shared_ptr<const engine::Texture> t) { none = (t == nullptr); });
+        EXPECT_TRUE(none) << key;
+    }
+    EXPECT_TRUE(http.Requests().empty());
+    http.AddRule(engine::ScriptedHttpRule::Reply(std::string(BASE) + "assets//offers/a.png", Png(2, 2, 3)));
+    bool got = false;
+    www->LoadIcon("/offers/a.png", [&](std::shared_ptr<const engine::Texture> t) { got = t != nullptr; });
+    Frame(3);
+    EXPECT_TRUE(got);
+}
+
+}  // namespace
+}  // namespace farm
