@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/render/particles.h"
+#include "game/core/localization_manager.h"
+#include "game/ui/input_range_ui_behaviour.h"
+#include "game/ui/target_ui_behaviour.h"
+#include "game/ui/touch_particles.h"
+#include "tests/game/ui/widget_fixture.h"
+
+namespace {
+
+using farm::DragDropElementUIBehaviour;
+using farm::InputRangeUIBehaviour;
+
+class InputWidgetsTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        canvas = MakeCanvas();
+    }
+    InputRangeUIBehaviour* MakeRange() {
+        auto* r = MakeRect(canvas, "range")->gameObject()->AddComponent<InputRangeUIBehaviour>();
+        r->text = MakeRect(canvas, "value")->gameObject()->AddComponent<engine::Text>();
+        for (auto* slot : {&r->decButton, &r->incButton}) {
+            engine::RectTransform* rt = MakeRect(canvas, "button", {50, 50});
+            auto* b = rt->gameObject()->AddComponent<engine::Button>();
+            auto* t = rt->gameObject()->AddComponent<farm::TargetUIBehaviour>();
+            t->selectable = b;
+            b->SetTargetGraphic(t);
+            *slot = b;
+        }
+        return r;
+    }
+    static farm::TargetUIBehaviour* Target(engine::Button* b) {
+        return static_cast<farm::TargetUIBehaviour*>(b->targetGraphic());
+    }
+    engine::RectTransform* canvas = nullptr;
+};
+
+TEST_F(InputWidgetsTest, RangeDefaultsClampingAndGreyedButtons) {
+    InputRangeUIBehaviour* r = MakeRange();
+    r->defaultValue = InputRangeUIBehaviour::DefaultValue::Middle;
+    r->Set(1, 10);
+    EXPECT_EQ(r->inputValue(), 5);
+    EXPECT_EQ(r->text->text(), "5/10");
+    r->defaultValue = InputRangeUIBehaviour::DefaultValue::Start;
+    r->start = 20;
+    r->Set(1, 10);
+    EXPECT_EQ(r->inputValue(), 10);
+
+    r->hasGrayscale = true;
+    r->SetInputValue(99);
+    EXPECT_EQ(r->inputValue(), 10);
+    EXPECT_FALSE(r->incButton->interactable());
+    EXPECT_TRUE(r->decButton->interactable());
+    r->SetInputValue(-3);
+    EXPECT_EQ(r->inputValue(), 1);
+    EXPECT_EQ(r->prevValue(), 10);
+    EXPECT_FALSE(r->decButton->interactable());
+    EXPECT_TRUE(r->incButton->interactable());
+}
+
+TEST_F(InputWidgetsTest, HoldingPlusRepeatsFasterUpToTheCap) {
+    InputRangeUIBehaviour* r = MakeRange();
+    r->step = 2;
+    r->delay = 0.5f;
+    r->limitK = 5;
+    r->Initialize();
+    r->Set(0, 1000);
+    std::vector<int> seen;
+    r->OnValueChanged = [&](int v) { seen.push_back(v); };
+    for (float t = 0; t <= 3.01f; t += 0.25f) Target(r->incButton.Get())->OnHoldAction(t);
+    // +2 at once, +2 after 0.5 s, +4 after 1 s, +6 after 1.5 s, then at most +10 per half second.
+    EXPECT_EQ(seen, (std::vector<int>{2, 4, 8, 14, 22, 32, 42}));
+}
+
+TEST_F(InputWidgetsTest, PlainClicksStepOnceAndKeysShowTheirTexts) {
+    engine::GameObject::Create("Localization")->AddComponent<farm::LocalizationManager>();
+    InputRangeUIBehaviour* r = MakeRange();
+    r->Initialize();
+    r->Set(0, 9);
+    r->incButton->onClick.Invoke();
+    EXPECT_EQ(r->inputValue(), 2);
+    r->decButton->onClick.Invoke();
+    r->decButton->onClick.Invoke();
+    EXPECT_EQ(r->inputValue(), 0);
+    r->SetKeys({"KEY_ONE", "KEY_TWO", "KEY_THREE"});
+    EXPECT_EQ(r->max(), 2);
+    EXPECT_EQ(r->text->text(), farm::LocalizationManager::MissingText("KEY_ONE"));
+}
+
+class DragDropTest : public InputWidgetsTest {
+protected:
+    void SetUp() override {
+        InputWidgetsTest::SetUp();
+        group = std::make_shared<std::vector<engine::Ref<DragDropElementUIBehaviour>>>();
+        for (int i = 0; i < 5; ++i) {
+            engine::RectTransform* slot = MakeRect(canvas, "slot", {80, 80});
+            slot->SetAnchoredPosition({-200.0f + 100.0f * static_cast<float>(i), 0});
+            auto* e = MakeRect(slot, "cell", {80, 80})->gameObject()->AddComponent<DragDropElementUIBehaviour>();
+            e->Initialize(i, group);
+            e->ResetDefaultPosition(true);
+            e->offset = 50;
+            e->dropArea = MakeRect(canvas, "drop", {100, 100});
+            e->dropArea->SetAnchoredPosition({0, 250});
+            elements.push_back(e);
+        }
+    }
+    std::shared_ptr<std::vector<engine::Ref<DragDropElementUIBehaviour>>> group;
+    std::vector<DragDropElementUIBehaviour*> elements;
+};
+
+TEST_F(DragDropTest, MembersTrailTheDraggedOneInOrder) {
+    engine::PointerEventData e;
+    elements[2]->OnBeginDrag(e);
+    e.delta = {0, 100};
+    elements[2]->OnDrag(e);
+    const engine::Vector2 lead = elements[2]->goal();
+    for (auto [index, k] : {std::pair{3, 1}, {4, 2}, {1, 3}, {0, 4}})
+        EXPECT_FLOAT_EQ(lead.y - elements[static_cast<size_t>(index)]->goal().y, 50.0f * static_cast<float>(k)) << index;
+    EXPECT_EQ(elements[0]->state(), DragDropElementUIBehaviour::State::Auto);
+    EXPECT_TRUE(elements[2]->isDraging());
+    // Another member is not idle: a new drag of it is ignored.
+    elements[0]->OnBeginDrag(e);
+    EXPECT_TRUE(elements[2]->isDraging());
+}
+
+TEST_F(DragDropTest, ReleaseOutsideTheDropAreaGlidesHomeAndInsideSucceeds) {
+    int moved = 0;
+    elements[2]->MoveCallback = [&] { ++moved; };
+    elements[2]->moveArea = MakeRect(canvas, "dest");
+    engine::PointerEventData e;
+    elements[2]->OnBeginDrag(e);
+    e.delta = {0, 120};
+    elements[2]->OnDrag(e);
+    Frame(1, 1.0f / 60.0f);
+    EXPECT_FALSE(elements[2]->canDrop());
+    elements[2]->OnEndDrag(e);
+    EXPECT_EQ(elements[2]->state(), DragDropElementUIBehaviour::State::Move);
+    Frame(60, 1.0f / 60.0f);
+    for (auto* el : elements) {
+        EXPECT_TRUE(el->isIdle());
+        EXPECT_EQ(el->transform()->position().y, el->home().y);
+    }
+    EXPECT_EQ(moved, 0);
+    EXPECT_FALSE(elements[2]->isLastDrop);
+
+    elements[2]->OnBeginDrag(e);
+    e.delta = {0, 250};  // into the drop area above the centre cell
+    elements[2]->OnDrag(e);
+    EXPECT_TRUE(elements[2]->canDrop());
+    elements[2]->OnEndDrag(e);
+    EXPECT_TRUE(elements[2]->isLastDrop);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(elements[2]->transform()->position().y, elements[2]->home().y);  // jumped home
+}
+
+TEST_F(InputWidgetsTest, TouchParticleRemovesItselfWhenItsEmissionIsOver) {
+    engine::GameObject* root = engine::GameObject::Create("touches");
+    auto* touch = root->AddComponent<farm::ParticleOnTouch>();
+    engine::GameObject* source = engine::GameObject::Create("burst");
+    auto* ps = source->AddComponent<engine::ParticleSystem>();
+    ps->settings.duration = 0.5f;
+    ps->settings.startLifetime = 0.25f;
+    ps->settings.burstCount = 5;
+    ps->settings.looping = true;  // a looping template still plays once per press
+    ps->settings.playOnAwake = false;
+    source->SetActive(false);
+    touch->m_particleEmitter = ps;
+    engine::Input::PointerDown(0, {300, 200});
+    Frame(1, 0.1f);
+    ASSERT_EQ(root->transform()->childCount(), 1);
+    EXPECT_FLOAT_EQ(root->transform()->GetChild(0)->position().x, 300);
+    Frame(3, 0.1f);  // held: no new burst
+    EXPECT_LE(root->transform()->childCount(), 1);
+    Frame(10, 0.1f);
+    EXPECT_EQ(root->transform()->childCount(), 0);
+    engine::Input::PointerUp(0, {300, 200});
+    Frame(1, 0.1f);
+}
+
+}  // namespace
