@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/os.h"
 #include "engine/store/device_store.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/map/map_objects_manager.h"
@@ -149,6 +150,17 @@ std::optional<std::string> LocalizationManager::GetAchievementDescription(const 
     }
     if (category == "animalgoods")
         return GetText("ACHIEVEMENTS_WINDOW_NODE_ANIMAL_TEXT", UpperFirst(MainManager::GetSubNameType(icon)));
+    if (category == "recipes") {
+        // The product's display name, then that of the building that makes it.
+        std::string building;
+        const MainManager* main = MainManager::Singleton();
+        const ProductBehaviour::Info* product = main ? main->tables().products_info.Find(icon) : nullptr;
+        if (product != nullptr)
+            building = GetText(product->building_name_id).value_or("");
+        else
+            engine::Log::Warning("LocalizationManager: no catalogue product for the achievement icon ", icon);
+        return GetText("ACHIEVEMENTS_WINDOW_NODE_RECIPE_TEXT", name, building);
+    }
     if (category == "fishing") return GetText("ACHIEVEMENTS_WINDOW_NODE_FISH_TEXT");
     if (category == "activity") return GetText("ACHIEVEMENTS_WINDOW_NODE_" + Upper(icon));
     return std::nullopt;

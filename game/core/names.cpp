@@ -4,7 +4,21 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/product_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_behaviour.h"
+#include "game/orders/newspaper_ui_behaviour.h"
+#include "game/orders/parcel_open_ui_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 
 namespace farm {
 namespace {
@@ -159,6 +173,61 @@ engine::Vector2 MainManager::GetUISize(const engine::RectTransform* rect) {
         if (min.y != max.y) size.y += parent.y;
     }
     return size;
+}
+
+std::vector<std::string> MainManager::GetProductsUnlocked(int level) const {
+    std::vector<std::string> out;
+    for (const auto& [nameId, product] : tables().products_info)
+        if (product.lvl == level) out.push_back(nameId);
+    return out;
+}
+
+const UnlockUIBehaviour::Info* MainManager::OutmapUnlockInfo(std::string_view name_id) const {
+    // The record held by the building's own object, when the map (or the window) has one.
+    const MapObjectsManager* map = MapObjectsManager::Singleton();
+    const auto own = [&]() -> const UnlockUIBehaviour::Info* {
+        if (name_id == NAME_ID_MARKET_STAND) {
+            const MarketStandBehaviour* stand = map ? map->marketStandBehaviour.Get() : nullptr;
+            return stand ? &stand->info().unlock : nullptr;
+        }
+        if (name_id == NAME_ID_NEWSPAPER) {
+            const auto* window = engine::FindObjectOfType<NewspaperUIBehaviour>(true);
+            return window ? &window->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_MINE) {
+            const OutmapMineBehaviour* mine = map ? map->mine.Get() : nullptr;
+            return mine ? &mine->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_FORTUNE_WHEEL) return &OutmapFortuneWheelBehaviour::info.unlock;
+        if (name_id == NAME_ID_SHIP_ORDERS) {
+            const ShipOrdersBehaviour* ship = map ? map->shipOrdersBehaviour.Get() : nullptr;
+            return ship ? &ship->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_HELICOPTER) return &HelicopterBehaviour::info.unlock;
+        if (name_id == NAME_ID_PARCEL) {
+            const auto* window = engine::FindObjectOfType<ParcelOpenUIBehaviour>(true);
+            return window ? &window->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_ROUND_THE_WORLD) return &AirBalloonOrdersBehaviour::info.unlock;
+        if (name_id == NAME_ID_COOP_HOUSE) {
+            const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
+            return house && house->info().unlock ? &*house->info().unlock : nullptr;
+        }
+        if (name_id == NAME_ID_FISHERMAN_BOX) {
+            const FishermanBoxBehaviour* box = map ? map->fishermanBoxBehaviour.Get() : nullptr;
+            return box ? &box->info().unlock : nullptr;
+        }
+        return nullptr;
+    };
+    if (const UnlockUIBehaviour::Info* info = own()) return info;
+
+    // A fishing spot standing under the name id's fixed map id.
+    if (map != nullptr) {
+        const auto it = map->fishingSpotBehaviours.find(MapObjectsManager::GetMapId(name_id));
+        if (it != map->fishingSpotBehaviours.end())
+            if (const FishingSpotBehaviour* spot = it->second.Get()) return &spot->info.unlock;
+    }
+    return tables().outmap_unlocks_info.Find(name_id);
 }
 
 void MainManager::SetSizes(const std::vector<Size>& sizes) {

@@ -14,10 +14,15 @@ namespace farm {
 
 namespace records {
 
-Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {}
+// Both constructors enter the item's name id in the icon cache (nothing is downloaded then).
+Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {
+    MainManager::BaseItem::AddNewBaseItem(*this);
+}
 
 Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
-    : name_id(WWWManager::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {}
+    : name_id(WWWManager::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
+    MainManager::BaseItem::AddNewBaseItem(*this);
+}
 
 std::vector<Item> Item::ParserToArray(const engine::JsonNode& node, std::string_view n, std::string_view c) {
     Item item(node, n, c);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/store/device_store.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/map/map_objects_manager.h"
@@ -146,7 +147,13 @@ TEST_F(LocalizationTest, AchievementDescriptions) {
     m_Texts->Initialize(Json(R"({"agro_rice": "Rice", "ACHIEVEMENTS_WINDOW_NODE_AGRO_TEXT": "Harvest {0}",
         "ACHIEVEMENTS_WINDOW_NODE_ANIMAL_TEXT": "Collect goods from {0}",
         "ACHIEVEMENTS_WINDOW_NODE_FISH_TEXT": "Catch fish", "ACHIEVEMENTS_WINDOW_NODE_HARVEST": "Harvest anything",
-        "ACHIEVEMENTS_WINDOW_NODE_TREE_TEXT": "Collect {0} from {1}", "fruit_apple": "Apples", "tree_apple": "Apple tree"})"));
+        "ACHIEVEMENTS_WINDOW_NODE_TREE_TEXT": "Collect {0} from {1}", "fruit_apple": "Apples", "tree_apple": "Apple tree",
+        "ACHIEVEMENTS_WINDOW_NODE_RECIPE_TEXT": "Make {0} in the {1}", "recipe_bread": "Bread",
+        "production_bakery": "Bakery"})"));
+    ProductBehaviour::Info bread;
+    bread.name_id = "recipe_bread";
+    bread.building_name_id = "production_bakery";
+    m_Main->tables().products_info.Add(bread.name_id, bread);
     auto* store = AddDormant<StoreManager>("StoreManager");
     TreeBehaviour::Info tree;
     tree.name_id = "tree_apple";
@@ -159,10 +166,12 @@ TEST_F(LocalizationTest, AchievementDescriptions) {
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"agro_rice", "plants"}), "Harvest Rice");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"animal_cow", "animalgoods"}), "Collect goods from Cow");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_apple", "trees"}), "Collect Apples from Apple tree");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_bread", "recipes"}), "Make Bread in the Bakery");
     {
         test::LogCapture log;  // a tree the catalogue lacks: no fruit name, logged
         EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_pear", "trees"}), "Collect  from tree pear");
-        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_cake", "recipes"}), "Make recipe cake in the ");
+        EXPECT_EQ(log.lines.size(), 2u);
     }
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"fish_x", "fishing"}), "Catch fish");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"harvest", "activity"}), "Harvest anything");

@@ -4,7 +4,14 @@
 #include <vector>
 
 #include "engine/ui/rect_transform.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/product_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -136,6 +143,51 @@ TEST_F(SizeTest, ConfiguredSizesThenTypeWordRules) {
 
     m_Main->SetSizes({});  // a new configuration replaces the table
     EXPECT_EQ(m_Main->GetSize("animal_cow_white"), engine::Vector2Int(2, 2));
+}
+
+TEST_F(SizeTest, ProductsUnlockedAtALevelInCatalogueOrder) {
+    for (const auto& [name, lvl] : std::vector<std::pair<const char*, int>>{
+             {"recipe_bread", 2}, {"recipe_cheese", 5}, {"recipe_butter", 2}}) {
+        ProductBehaviour::Info product;
+        product.name_id = name;
+        product.lvl = lvl;
+        m_Main->tables().products_info.Add(name, product);
+    }
+    EXPECT_EQ(m_Main->GetProductsUnlocked(2), (std::vector<std::string>{"recipe_bread", "recipe_butter"}));
+    EXPECT_TRUE(m_Main->GetProductsUnlocked(3).empty());
+}
+
+TEST_F(SizeTest, OutmapUnlockInfoFromOwnerThenFishingSpotThenTable) {
+    UnlockUIBehaviour::Info table;
+    table.lvl = 11;
+    m_Main->tables().outmap_unlocks_info.Add("outmap_chef", table);
+    table.lvl = 99;
+    m_Main->tables().outmap_unlocks_info.Add("outmap_mine", table);
+    m_Main->tables().outmap_unlocks_info.Add("outmap_fishing_spot_small", table);
+
+    // Without the owners on the map, the table answers.
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_chef")->lvl, 11);
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_mine")->lvl, 99);
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("decoration_bench"), nullptr);
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_market_stand"), nullptr);
+
+    auto* map = AddDormant<MapObjectsManager>("MapObjectsManager");
+    auto* mine = AddDormant<OutmapMineBehaviour>("mine");
+    mine->info.unlock.lvl = 7;
+    map->mine = engine::Ref<OutmapMineBehaviour>(mine);
+    auto* spot = AddDormant<FishingSpotBehaviour>("spot");
+    spot->info.unlock.lvl = 4;
+    map->fishingSpotBehaviours[MapObjectsManager::GetMapId("outmap_fishing_spot_small")] =
+        engine::Ref<FishingSpotBehaviour>(spot);
+    auto* house = AddDormant<CoopHouseBehaviour>("coop");
+    map->coopHouseBehaviour = engine::Ref<CoopHouseBehaviour>(house);
+    HelicopterBehaviour::info.unlock.lvl = 13;
+
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_mine")->lvl, 7);  // the owner's record wins
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_fishing_spot_small")->lvl, 4);
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_helicopter")->lvl, 13);
+    EXPECT_EQ(m_Main->OutmapUnlockInfo("outmap_coop_house"), nullptr);  // its record has no unlock yet
+    HelicopterBehaviour::info = {};
 }
 
 TEST_F(SizeTest, UISizeAddsTheParentOnStretchedAxes) {

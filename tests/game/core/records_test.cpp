@@ -60,6 +60,19 @@ TEST(ItemTest, GroupToArrayAndSplit) {
     EXPECT_EQ(counts, (std::vector<int>{4, 2}));
 }
 
+TEST(ItemTest, ConstructionEntersTheIconCache) {
+    auto& icons = MainManager::BaseItem::itemDictionary;
+    icons.erase("recipe_icon_test");
+    icons.erase("xp");
+    Item("recipe_icon_test", 1);
+    Item(Json(R"({"name": "exp", "count": 2})"));
+    ASSERT_EQ(icons.count("recipe_icon_test"), 1u);
+    EXPECT_EQ(icons.count("xp"), 1u);  // under the client name id
+    const MainManager::BaseItem* entry = icons.at("recipe_icon_test").get();
+    Item("recipe_icon_test", 5);
+    EXPECT_EQ(icons.at("recipe_icon_test").get(), entry);  // an entry is created once
+}
+
 TEST(ItemTest, MapsWholeAsNameIdAndCountWithoutNameMapping) {
     Item item;
     ASSERT_TRUE(engine::FromJson(R"({"name_id": "exp", "count": 4})", item));
