@@ -8,9 +8,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/os.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
@@ -19,6 +21,7 @@ namespace farm {
 
 namespace {
 
+constexpr std::uint64_t GRASS_MAP_ID_START = 301;
 constexpr std::uint64_t CHEST_MAP_ID_START = 501;
 constexpr std::uint64_t HURDLE_MAP_ID_START = 701;
 
@@ -132,6 +135,7 @@ void WWWManager::Buy(const ItemList& items) {
         std::vector<int> counts;
         MainManager::Item::Split(items, names, counts);
         std::vector<std::string> amounts;
+        amounts.reserve(counts.size());
         for (int count : counts) amounts.push_back(std::to_string(count));
         values = CommandFields("Material/buy_tokens");
         values.insert(values.end(), {"token_type", JoinList(names), "amount", JoinList(amounts)});
@@ -314,6 +318,22 @@ void WWWManager::Remove_Chest(std::uint64_t map_id, ReplyCallback action) {
     Values values = CommandFields("Map/open_chest");
     values.insert(values.end(), {"chest_id", std::to_string(map_id - CHEST_MAP_ID_START)});
     Request(ActionThenBase(std::move(action)), std::move(values));
+}
+
+void WWWManager::Remove_Grass(std::uint64_t map_id, bool bought) {
+    // A land patch is bought through its quest: the land record filed under the patch's index
+    // holds the quest id.
+    std::string questId;
+    const MainManager* main = MainManager::Singleton();
+    const int index = static_cast<int>(map_id - GRASS_MAP_ID_START);
+    if (const GrassBehaviour::Info* land = main ? main->tables().lands_info.Find(index) : nullptr) {
+        questId = land->server_id;
+    } else {
+        engine::Log::Warning("WWWManager.Remove_Grass: no land record for map id ", map_id);
+    }
+    Values values = CommandFields(bought ? "Tasks/buy_all" : "Tasks/have_charge_batch");
+    values.insert(values.end(), {FIELD_QUEST_ID, questId});
+    Request(&WWWManager::CallbackBase, std::move(values));
 }
 
 // --- fishing -------------------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 
 #include "builders_harness.h"
 #include "engine/platform/os.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 
 namespace {
@@ -258,6 +260,25 @@ TEST_F(FarmingBuildersTest, MapFishingAndChefCommands) {
          .call = [](BuilderArgs& a) { a.www.Complete_Chef(3, true, nullptr); },
          .query = Concat({{"url_path", "Chef/buy_and_completesub"}, {"slot_id", "slot_3"}}, ChefDate()),
          .handle2 = true},
+    });
+}
+
+TEST_F(FarmingBuildersTest, LandPatchIsBoughtThroughItsQuest) {
+    // Kept inactive: only its catalogue tables are read.
+    auto* holder = engine::GameObject::Create("main");
+    holder->SetActive(false);
+    auto* main = holder->AddComponent<farm::MainManager>();
+    farm::GrassBehaviour::Info land;
+    land.server_id = "q_land_6";
+    land.territory_id = 5;
+    main->tables().lands_info.Add(5, land);
+    CheckAll({
+        {.name = "with the quest's goods",
+         .call = [](BuilderArgs& a) { a.www.Remove_Grass(306, false); },
+         .query = {{"url_path", "Tasks/have_charge_batch"}, {"quest_id", "q_land_6"}}},
+        {.name = "with rubies",
+         .call = [](BuilderArgs& a) { a.www.Remove_Grass(306, true); },
+         .query = {{"url_path", "Tasks/buy_all"}, {"quest_id", "q_land_6"}}},
     });
 }
 
