@@ -3,6 +3,7 @@
 // and the game core read: the registry by map id and its counts by name, the co-op house and
 // co-op event board, the visitor queue, and the creation of flying pickups.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,11 +14,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "engine/ui/canvas.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager_deps.h"
+#include "game/ui/count_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -74,19 +78,51 @@ public:
         return nullptr;
     }
 
-    // A pickup from the pickup template under the container for short-lived objects, started at
-    // `position` (without a template: a bare pickup).
-    MovingObjectBehaviour* InstateMoving(const std::string& name_id, int count, engine::Vector2 position, int order,
-                                         bool isQueue, float startDelay) {
+    // A pickup from the pickup template (an active copy) under the container for short-lived
+    // objects, started at `position` (without a template: a bare pickup).
+    MovingObjectBehaviour* InstateMoving(const std::string& name_id, int count, engine::Vector2 position,
+                                         int order, bool isQueue, float startDelay) {
         MovingObjectBehaviour* moving = nullptr;
         if (const MovingObjectBehaviour* source = movingTemplate.Get()) {
             moving = engine::Instantiate(*source, temp_objects.Get());
+            if (moving) moving->gameObject()->SetActive(true);
         } else {
-            moving = engine::GameObject::Create("moving", temp_objects.Get())->AddComponent<MovingObjectBehaviour>();
+            moving = engine::GameObject::Create("moving", temp_objects.Get())
+                         ->AddComponent<MovingObjectBehaviour>();
         }
         if (moving) moving->Set(name_id, count, position, order, isQueue, startDelay, 0);
         return moving;
     }
+
+    // A rising text over `target` from the floating-text template, unless the object already
+    // shows one. Time 0 keeps the template's duration.
+    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target, int fontSize) {
+        FlyingTextBehaviour* flying = NewFlyingText(target);
+        if (flying) flying->Set(text, target, fontSize, 0);
+        return flying;
+    }
+    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target,
+                                       engine::Color textColor, engine::Color outlineColor,
+                                       engine::Vector2 offset, engine::Vector2 outlineDistance,
+                                       float startDelay) {
+        FlyingTextBehaviour* flying = NewFlyingText(target);
+        if (flying)
+            flying->Set(text, target, offset, textColor, outlineColor, outlineDistance, startDelay, 42, 0);
+        return flying;
+    }
+    // The same, two canvas units above the object. The sprite is not used.
+    FlyingTextBehaviour* InstateFlyingWithOffset(const std::string& text, engine::GameObject* target,
+                                                 int fontSize, const void* /*sprite*/ = nullptr) {
+        FlyingTextBehaviour* flying = NewFlyingText(target);
+        if (flying == nullptr) return nullptr;
+        const UIManager* ui = UIManager::Singleton();
+        const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
+        const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+        flying->Set(text, target, engine::Vector2{0, 2 / scale}, fontSize, 0);
+        return flying;
+    }
+    // The floating-text template.
+    engine::Ref<FlyingTextBehaviour> flyingTextTemplate;
 
     // The number of unlocked land patches.
     int unlockedLandsCount = 0;
@@ -104,6 +140,22 @@ public:
 #include "game/map/map_objects_manager_load.inc"
 
 private:
+    // An active copy of the floating-text template under temp_objects; none when the object
+    // already shows a rising text, or without a template (logged).
+    FlyingTextBehaviour* NewFlyingText(const engine::GameObject* target) const {
+        const std::vector<std::int64_t>& shown = FlyingTextBehaviour::flyings;
+        if (target && std::find(shown.begin(), shown.end(), target->GetInstanceID()) != shown.end())
+            return nullptr;
+        const FlyingTextBehaviour* source = flyingTextTemplate.Get();
+        if (source == nullptr) {
+            engine::Log::Warning("MapObjectsManager: no floating-text template");
+            return nullptr;
+        }
+        FlyingTextBehaviour* copy = engine::Instantiate(*source, temp_objects.Get());
+        if (copy) copy->gameObject()->SetActive(true);
+        return copy;
+    }
+
     std::map<std::uint64_t, engine::Ref<BaseMapObjectBehaviour>> m_Objects;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
 
 namespace {
 
@@ -224,6 +225,26 @@ TEST_F(InterfaceFlightTest, ASpreadFlightFliesOutFirst) {
     EXPECT_EQ(arrivals, 0);
     FramesUntil([&] { return arrivals > 0; });
     EXPECT_EQ(arrivals, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class RisingTextTest : public MovingObjectTest {};
+
+TEST_F(RisingTextTest, AnObjectShowsOneRisingTextAtATime) {
+    farm::FlyingTextBehaviour::flyings.clear();
+    auto* templateObject = engine::GameObject::Create("flying text");
+    templateObject->SetActive(false);
+    map->flyingTextTemplate = templateObject->AddComponent<farm::FlyingTextBehaviour>();
+    auto* field = engine::GameObject::Create("field_3");
+    auto* other = engine::GameObject::Create("field_4");
+    EXPECT_NE(map->InstateFlying("+1", field, 40), nullptr);
+    EXPECT_EQ(map->InstateFlying("+2", field, 40), nullptr);
+    EXPECT_EQ(map->InstateFlyingWithOffset("+3", field, 40), nullptr);
+    EXPECT_NE(map->InstateFlying("+1", other, {1, 1, 1, 1}, {0, 0, 0, 1}, {0, 0}, {1, -1}, 0), nullptr);
+    farm::FlyingTextBehaviour::flyings.clear();
 }
 
 }  // namespace
