@@ -187,7 +187,8 @@ TEST_F(LocalizationTest, SalesmanCurrencyAndLanguageTitles) {
     auto* map = AddDormant<MapObjectsManager>("MapObjectsManager");
     auto* salesman = AddDormant<SalesmanBehaviour>("Salesman");
     map->salesmanBehaviour = engine::Ref<SalesmanBehaviour>(salesman);
-    salesman->m_Data = SalesmanBehaviour::Data{"Shells"};
+    salesman->m_Data.emplace();
+    salesman->m_Data->currency_localization = "Shells";
     EXPECT_EQ(m_Texts->GetText("cv_point"), "Shells");
 
     CoopHouseBehaviour::languageList = {{"ENGLISH", "COOP_LANGUAGE_ENGLISH"}};
