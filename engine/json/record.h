@@ -29,8 +29,8 @@
 #include <boost/mp11/algorithm.hpp>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -49,7 +49,8 @@ namespace record_detail {
 
 // Public fields, those of public bases included.
 template <class T>
-using RecordMembers = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+using RecordMembers =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
 
 // Each sets `out` from `node` and returns true, or returns false and leaves `out` unchanged.
 bool ReadField(const JsonNode& node, bool& out);

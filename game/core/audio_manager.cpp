@@ -52,7 +52,8 @@ float AudioManager::PlayBase(std::string_view name, bool skipError) {
     const float length = clip->Length();
     if (std::find(m_Transition.begin(), m_Transition.end(), name) != m_Transition.end()) {
         StopTransition();
-        m_TransitionTask = StartCoroutine(TransitionTaskBody(std::move(clip), settings), "AudioManager.Transition");
+        m_TransitionTask =
+            StartCoroutine(TransitionTaskBody(std::move(clip), settings), "AudioManager.Transition");
         return duration + settings.delay + length + duration;
     }
     StartCoroutine(OneShotTask(std::move(clip), settings), "AudioManager.OneShot");

@@ -21,14 +21,15 @@ struct Parts {
 Parts Split(double seconds) {
     const double total = std::round(seconds);
     const double hoursTotal = std::floor(total / 3600);
-    return {std::floor(total / 86400), hoursTotal, std::fmod(hoursTotal, 24), std::fmod(std::floor(total / 60), 60),
-            std::fmod(total, 60)};
+    return {std::floor(total / 86400), hoursTotal, std::fmod(hoursTotal, 24),
+            std::fmod(std::floor(total / 60), 60), std::fmod(total, 60)};
 }
 
 // The localized unit text; a unit that the texts lack shows as its key with spaces, and one that
 // does not format shows nothing.
 std::string Unit(const char* key) {
-    if (const LocalizationManager* texts = LocalizationManager::Singleton()) return texts->GetText(key).value_or("");
+    if (const LocalizationManager* texts = LocalizationManager::Singleton())
+        return texts->GetText(key).value_or("");
     return LocalizationManager::MissingText(key);
 }
 
@@ -76,7 +77,8 @@ std::string MainManager::SecondsToHM(double seconds) {
 
 std::string MainManager::SecondsToMS(double seconds) const {
     const Parts p = Split(seconds);
-    return Fmt("{0:00}{1} {2:00}{3}", p.minutesOfHour, Unit(TIME_MINUTE), p.secondsOfMinute, Unit(TIME_SECOND));
+    return Fmt("{0:00}{1} {2:00}{3}", p.minutesOfHour, Unit(TIME_MINUTE), p.secondsOfMinute,
+               Unit(TIME_SECOND));
 }
 
 std::string MainManager::SecondsAuto2Max(double seconds) const {
@@ -85,7 +87,8 @@ std::string MainManager::SecondsAuto2Max(double seconds) const {
     if (p.hoursOfDay >= 1)
         return Fmt("{0:00}{1} {2:0}{3}", p.hoursOfDay, Unit(TIME_HOUR), p.minutesOfHour, Unit(TIME_MINUTE));
     if (p.minutesOfHour >= 1)
-        return Fmt("{0:0}{1} {2:0}{3}", p.minutesOfHour, Unit(TIME_MINUTE), p.secondsOfMinute, Unit(TIME_SECOND));
+        return Fmt("{0:0}{1} {2:0}{3}", p.minutesOfHour, Unit(TIME_MINUTE), p.secondsOfMinute,
+                   Unit(TIME_SECOND));
     return Fmt("{0:0}{1}", p.secondsOfMinute, Unit(TIME_SECOND));
 }
 

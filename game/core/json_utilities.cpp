@@ -50,23 +50,29 @@ std::optional<engine::Color> ParseHtmlColor(std::string_view text) {
             engine::Color color;
         };
         static constexpr std::array<Named, 23> NAMES = {{
-            {"red", {1, 0, 0, 1}},           {"cyan", {0, 1, 1, 1}},
-            {"blue", {0, 0, 1, 1}},          {"darkblue", {0, 0, 160 / 255.0f, 1}},
+            {"red", {1, 0, 0, 1}},
+            {"cyan", {0, 1, 1, 1}},
+            {"blue", {0, 0, 1, 1}},
+            {"darkblue", {0, 0, 160 / 255.0f, 1}},
             {"lightblue", {173 / 255.0f, 216 / 255.0f, 230 / 255.0f, 1}},
             {"purple", {128 / 255.0f, 0, 128 / 255.0f, 1}},
-            {"yellow", {1, 1, 0, 1}},        {"lime", {0, 1, 0, 1}},
-            {"fuchsia", {1, 0, 1, 1}},       {"white", {1, 1, 1, 1}},
+            {"yellow", {1, 1, 0, 1}},
+            {"lime", {0, 1, 0, 1}},
+            {"fuchsia", {1, 0, 1, 1}},
+            {"white", {1, 1, 1, 1}},
             {"silver", {192 / 255.0f, 192 / 255.0f, 192 / 255.0f, 1}},
             {"grey", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
             {"gray", {128 / 255.0f, 128 / 255.0f, 128 / 255.0f, 1}},
-            {"black", {0, 0, 0, 1}},         {"orange", {1, 165 / 255.0f, 0, 1}},
+            {"black", {0, 0, 0, 1}},
+            {"orange", {1, 165 / 255.0f, 0, 1}},
             {"brown", {165 / 255.0f, 42 / 255.0f, 42 / 255.0f, 1}},
             {"maroon", {128 / 255.0f, 0, 0, 1}},
             {"green", {0, 128 / 255.0f, 0, 1}},
             {"olive", {128 / 255.0f, 128 / 255.0f, 0, 1}},
             {"navy", {0, 0, 128 / 255.0f, 1}},
             {"teal", {0, 128 / 255.0f, 128 / 255.0f, 1}},
-            {"aqua", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+            {"aqua", {0, 1, 1, 1}},
+            {"magenta", {1, 0, 1, 1}},
         }};
         std::string lower(text);
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -86,7 +92,8 @@ std::optional<engine::Color> ParseHtmlColor(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f);
+    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
+                         channels[3] / 255.0f);
 }
 
 }  // namespace
@@ -123,17 +130,20 @@ engine::Vector2Int JSONUtilities::GetVector2IntFromJson(const JsonNode& node, st
     return {IntegerOf(a[std::size_t{0}]), IntegerOf(a[1])};
 }
 
-engine::Vector2 JSONUtilities::GetVector2FromJson(const JsonNode& node, std::string_view key, engine::Vector2 def) {
+engine::Vector2 JSONUtilities::GetVector2FromJson(const JsonNode& node, std::string_view key,
+                                                  engine::Vector2 def) {
     return GetVector2FromJson(Present(node, key), def);
 }
 
-engine::Vector3 JSONUtilities::GetVector3FromJson2(const JsonNode& node, std::string_view key, engine::Vector3 def) {
+engine::Vector3 JSONUtilities::GetVector3FromJson2(const JsonNode& node, std::string_view key,
+                                                   engine::Vector3 def) {
     const JsonNode a = ArrayOf(Present(node, key), 2);
     if (a.IsNone()) return def;
     return {static_cast<float>(NumberOf(a[std::size_t{0}])), static_cast<float>(NumberOf(a[1])), 0};
 }
 
-engine::Vector3 JSONUtilities::GetVector3FromJson(const JsonNode& node, std::string_view key, engine::Vector3 def) {
+engine::Vector3 JSONUtilities::GetVector3FromJson(const JsonNode& node, std::string_view key,
+                                                  engine::Vector3 def) {
     return GetVector3FromJson(Present(node, key), def);
 }
 
@@ -157,7 +167,8 @@ engine::Vector3 JSONUtilities::GetVector3FromJson(const JsonNode& node, engine::
             static_cast<float>(NumberOf(a[2]))};
 }
 
-std::vector<engine::Vector2>& JSONUtilities::GetListVector2FromJson(const JsonNode& node, std::string_view key,
+std::vector<engine::Vector2>& JSONUtilities::GetListVector2FromJson(const JsonNode& node,
+                                                                    std::string_view key,
                                                                     std::vector<engine::Vector2>& list,
                                                                     engine::Vector2 def) {
     const JsonNode a = Present(node, key);
@@ -166,7 +177,8 @@ std::vector<engine::Vector2>& JSONUtilities::GetListVector2FromJson(const JsonNo
     return list;
 }
 
-std::vector<engine::Vector3>& JSONUtilities::GetListVector3FromJson(const JsonNode& node, std::string_view key,
+std::vector<engine::Vector3>& JSONUtilities::GetListVector3FromJson(const JsonNode& node,
+                                                                    std::string_view key,
                                                                     std::vector<engine::Vector3>& list,
                                                                     engine::Vector3 def) {
     const JsonNode a = Present(node, key);

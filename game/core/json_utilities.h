@@ -30,23 +30,28 @@ public:
     // N[K] an array of 2 (or 3, or 4) or more elements.
     static engine::Vector2Int GetVector2IntFromJson(const engine::JsonNode& node, std::string_view key,
                                                     engine::Vector2Int def);
-    static engine::Vector2 GetVector2FromJson(const engine::JsonNode& node, std::string_view key, engine::Vector2 def);
+    static engine::Vector2 GetVector2FromJson(const engine::JsonNode& node, std::string_view key,
+                                              engine::Vector2 def);
     // Two elements are enough; z is 0.
-    static engine::Vector3 GetVector3FromJson2(const engine::JsonNode& node, std::string_view key, engine::Vector3 def);
-    static engine::Vector3 GetVector3FromJson(const engine::JsonNode& node, std::string_view key, engine::Vector3 def);
+    static engine::Vector3 GetVector3FromJson2(const engine::JsonNode& node, std::string_view key,
+                                               engine::Vector3 def);
+    static engine::Vector3 GetVector3FromJson(const engine::JsonNode& node, std::string_view key,
+                                              engine::Vector3 def);
     // (x, y, width, height); with no key the node itself is the array.
-    static engine::RectInt GetRectIntFromJson(const engine::JsonNode& node, std::optional<std::string_view> key,
-                                              engine::RectInt def);
+    static engine::RectInt GetRectIntFromJson(const engine::JsonNode& node,
+                                              std::optional<std::string_view> key, engine::RectInt def);
     // The node itself is the array.
     static engine::Vector2 GetVector2FromJson(const engine::JsonNode& node, engine::Vector2 def);
     static engine::Vector3 GetVector3FromJson(const engine::JsonNode& node, engine::Vector3 def);
 
     // Appends one vector per element of the array N[K] (the default for an element that is not
     // an array of enough numbers) and returns the list; the list stays as it was otherwise.
-    static std::vector<engine::Vector2>& GetListVector2FromJson(const engine::JsonNode& node, std::string_view key,
+    static std::vector<engine::Vector2>& GetListVector2FromJson(const engine::JsonNode& node,
+                                                                std::string_view key,
                                                                 std::vector<engine::Vector2>& list,
                                                                 engine::Vector2 def);
-    static std::vector<engine::Vector3>& GetListVector3FromJson(const engine::JsonNode& node, std::string_view key,
+    static std::vector<engine::Vector3>& GetListVector3FromJson(const engine::JsonNode& node,
+                                                                std::string_view key,
                                                                 std::vector<engine::Vector3>& list,
                                                                 engine::Vector3 def);
 
@@ -54,7 +59,8 @@ public:
     // one of the names red, cyan, blue, darkblue, lightblue, purple, yellow, lime, fuchsia, white,
     // silver, grey, gray, black, orange, brown, maroon, green, olive, navy, teal, aqua, magenta
     // (any case).
-    static engine::Color GetColorFromJson(const engine::JsonNode& node, std::string_view key, engine::Color def);
+    static engine::Color GetColorFromJson(const engine::JsonNode& node, std::string_view key,
+                                          engine::Color def);
 };
 
 }  // namespace farm

@@ -57,7 +57,8 @@ void LocalizationManager::Initialize(const engine::JsonNode& texts) {
                              " texts are used");
         if (LoadBuiltIn(fallback)) return;
     }
-    engine::Log::Error("LocalizationManager: the built-in ", fallback, " texts are missing; keys show as text");
+    engine::Log::Error("LocalizationManager: the built-in ", fallback,
+                       " texts are missing; keys show as text");
 }
 
 bool LocalizationManager::LoadBuiltIn(const std::string& sname) {
@@ -88,7 +89,8 @@ void LocalizationManager::UpdateLang() {
 }
 
 std::vector<std::string> LocalizationManager::lang_snames() const {
-    if (const MainManager* main = MainManager::Singleton(); main != nullptr && !main->settings.languages.empty())
+    if (const MainManager* main = MainManager::Singleton();
+        main != nullptr && !main->settings.languages.empty())
         return main->settings.languages;
     return LOCAL_LANG_SNAMES;
 }
@@ -124,8 +126,9 @@ std::optional<std::string> LocalizationManager::GetText(std::string_view key,
     const auto it = m_Texts.find(std::string(key));
     if (it == m_Texts.end()) return MissingText(key);
     std::optional<std::string> text = engine::Format(it->second, args);
-    if (!text) engine::Log::Warning("LocalizationManager: the text of ", key, " does not format with ", args.size(),
-                                    " arguments");
+    if (!text)
+        engine::Log::Warning("LocalizationManager: the text of ", key, " does not format with ", args.size(),
+                             " arguments");
     return text;
 }
 
@@ -145,7 +148,8 @@ std::optional<std::string> LocalizationManager::GetAchievementDescription(const 
         if (tree != nullptr && !tree->drop_resources.empty())
             fruit = GetText(tree->drop_resources.front().name_id).value_or("");
         else
-            engine::Log::Warning("LocalizationManager: no catalogue tree with a drop for the achievement icon ", icon);
+            engine::Log::Warning(
+                "LocalizationManager: no catalogue tree with a drop for the achievement icon ", icon);
         return GetText("ACHIEVEMENTS_WINDOW_NODE_TREE_TEXT", fruit, name);
     }
     if (category == "animalgoods")
@@ -174,14 +178,16 @@ std::string LocalizationManager::MissingText(std::string_view key) {
 
 std::string LocalizationManager::LanguageName(std::string_view code) {
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 40> NAMES = {{
-        {"af", "AFRIKAANS"}, {"ar", "ARABIC"},     {"eu", "BASQUE"},     {"be", "BELARUSIAN"}, {"bg", "BULGARIAN"},
-        {"ca", "CATALAN"},   {"zh", "CHINESE"},    {"cs", "CZECH"},      {"da", "DANISH"},     {"nl", "DUTCH"},
-        {"en", "ENGLISH"},   {"et", "ESTONIAN"},   {"fo", "FAROESE"},    {"fi", "FINNISH"},    {"fr", "FRENCH"},
-        {"de", "GERMAN"},    {"el", "GREEK"},      {"he", "HEBREW"},     {"hu", "HUNGARIAN"},  {"is", "ICELANDIC"},
-        {"id", "INDONESIAN"}, {"it", "ITALIAN"},   {"ja", "JAPANESE"},   {"ko", "KOREAN"},     {"lv", "LATVIAN"},
-        {"lt", "LITHUANIAN"}, {"nb", "NORWEGIAN"}, {"pl", "POLISH"},     {"pt", "PORTUGUESE"}, {"ro", "ROMANIAN"},
-        {"ru", "RUSSIAN"},   {"sr", "SERBOCROATIAN"}, {"sk", "SLOVAK"},  {"sl", "SLOVENIAN"},   {"es", "SPANISH"},
-        {"sv", "SWEDISH"},   {"th", "THAI"},       {"tr", "TURKISH"},    {"uk", "UKRAINIAN"},  {"vi", "VIETNAMESE"},
+        {"af", "AFRIKAANS"},  {"ar", "ARABIC"},     {"eu", "BASQUE"},    {"be", "BELARUSIAN"},
+        {"bg", "BULGARIAN"},  {"ca", "CATALAN"},    {"zh", "CHINESE"},   {"cs", "CZECH"},
+        {"da", "DANISH"},     {"nl", "DUTCH"},      {"en", "ENGLISH"},   {"et", "ESTONIAN"},
+        {"fo", "FAROESE"},    {"fi", "FINNISH"},    {"fr", "FRENCH"},    {"de", "GERMAN"},
+        {"el", "GREEK"},      {"he", "HEBREW"},     {"hu", "HUNGARIAN"}, {"is", "ICELANDIC"},
+        {"id", "INDONESIAN"}, {"it", "ITALIAN"},    {"ja", "JAPANESE"},  {"ko", "KOREAN"},
+        {"lv", "LATVIAN"},    {"lt", "LITHUANIAN"}, {"nb", "NORWEGIAN"}, {"pl", "POLISH"},
+        {"pt", "PORTUGUESE"}, {"ro", "ROMANIAN"},   {"ru", "RUSSIAN"},   {"sr", "SERBOCROATIAN"},
+        {"sk", "SLOVAK"},     {"sl", "SLOVENIAN"},  {"es", "SPANISH"},   {"sv", "SWEDISH"},
+        {"th", "THAI"},       {"tr", "TURKISH"},    {"uk", "UKRAINIAN"}, {"vi", "VIETNAMESE"},
     }};
     for (const auto& [c, name] : NAMES)
         if (c == code) return std::string(name);

@@ -61,9 +61,11 @@ public:
 
     // The text of the key filled with the arguments; see the class comment. "cv_point" is the
     // running salesman event's currency title.
-    std::optional<std::string> GetText(std::string_view key, std::span<const engine::FormatArg> args = {}) const;
+    std::optional<std::string> GetText(std::string_view key,
+                                       std::span<const engine::FormatArg> args = {}) const;
     template <class... A>
-    requires(sizeof...(A) > 0) std::optional<std::string> GetText(std::string_view key, const A&... args) const {
+    requires(sizeof...(A) > 0) std::optional<std::string> GetText(std::string_view key, const A&... args)
+    const {
         const engine::FormatArg list[] = {engine::FormatArg(args)...};
         return GetText(key, std::span<const engine::FormatArg>(list));
     }
@@ -72,7 +74,8 @@ public:
 
     // The line that describes an achievement, by its icon (a name id or an activity word) and
     // category; none for a category outside the known six.
-    std::optional<std::string> GetAchievementDescription(const std::string& icon, const std::string& category) const;
+    std::optional<std::string> GetAchievementDescription(const std::string& icon,
+                                                         const std::string& category) const;
     template <class AchievementInfo>
     std::optional<std::string> GetAchievementDescription(const AchievementInfo& info) const {
         return GetAchievementDescription(info.icon, info.category);

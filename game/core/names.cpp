@@ -24,8 +24,9 @@ namespace farm {
 namespace {
 
 constexpr std::array<std::string_view, 16> CURRENCIES = {
-    "coins", "ruby", "white_token", "green_token", "yellow_token", "blue_token", "gold_token", "trophy",
-    "envelop", "small", "big", "balloon_gem", "flag_yellow", "flag_violet", "flag_blue", "cv_point"};
+    "coins",       "ruby",        "white_token", "green_token", "yellow_token", "blue_token",
+    "gold_token",  "trophy",      "envelop",     "small",       "big",          "balloon_gem",
+    "flag_yellow", "flag_violet", "flag_blue",   "cv_point"};
 constexpr std::array<std::string_view, 8> TOP_PANEL_ITEMS = {
     "coins", "ruby", "white_token", "green_token", "yellow_token", "blue_token", "gold_token", "xp"};
 constexpr std::array<std::string_view, 3> CONSUMABLES = {"material_speedfeed", "material_speedgrow",
@@ -112,7 +113,8 @@ std::vector<std::string> MainManager::StringSplit(std::string_view text, int cou
     std::vector<std::string> out;
     const std::size_t step = static_cast<std::size_t>(count);
     out.reserve(text.size() / step + 1);
-    for (std::size_t start = 0; start <= text.size(); start += step) out.emplace_back(text.substr(start, step));
+    for (std::size_t start = 0; start <= text.size(); start += step)
+        out.emplace_back(text.substr(start, step));
     return out;
 }
 
@@ -151,7 +153,8 @@ engine::Vector2Int MainManager::GetSize(std::string_view name_id) const {
     if (type == TYPE_ANIMAL) key = std::string(TYPE_ANIMAL) + TYPE_SEPARATOR + std::string(sub);
     if (auto it = m_Sizes.find(key); it != m_Sizes.end()) return it->second;
 
-    if (type == TYPE_PRODUCTION || type == TYPE_STORAGE || type == TYPE_AUTO_BUILDING || type == TYPE_ANIMAL_HOUSE)
+    if (type == TYPE_PRODUCTION || type == TYPE_STORAGE || type == TYPE_AUTO_BUILDING ||
+        type == TYPE_ANIMAL_HOUSE)
         return {4, 4};
     if (type == TYPE_GRASS) return {8, 8};
     if (type == TYPE_FENCE) return sub == "long" ? engine::Vector2Int{1, 3} : engine::Vector2Int{1, 2};

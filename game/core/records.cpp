@@ -75,7 +75,8 @@ std::vector<Item> Item::ToArray(const std::vector<std::string>& nameIds, int cou
     return out;
 }
 
-void Item::Split(const std::vector<Item>& items, std::vector<std::string>& nameIds, std::vector<int>& counts) {
+void Item::Split(const std::vector<Item>& items, std::vector<std::string>& nameIds,
+                 std::vector<int>& counts) {
     nameIds.clear();
     counts.clear();
     nameIds.reserve(items.size());
@@ -110,7 +111,8 @@ std::vector<MainManager::MaterialInfo> MainManager::MaterialInfo::ParseArray(con
     return out;
 }
 
-MainManager::Slots::Slots(int slotsStart, const std::vector<std::vector<Item>>& prices) : slots_start(slotsStart) {
+MainManager::Slots::Slots(int slotsStart, const std::vector<std::vector<Item>>& prices)
+    : slots_start(slotsStart) {
     upgrades.reserve(prices.size());
     for (const std::vector<Item>& price : prices) upgrades.emplace_back(price);
 }
@@ -146,7 +148,8 @@ std::vector<std::string> MainManager::JSONNodeArrayToList(const engine::JsonNode
     return out;
 }
 
-engine::Transform* MainManager::FindChild(std::string_view starts_with, const engine::Transform* parent, int depth) {
+engine::Transform* MainManager::FindChild(std::string_view starts_with, const engine::Transform* parent,
+                                          int depth) {
     if (parent == nullptr) return nullptr;
     const int count = parent->childCount();
     engine::Transform* prefixed = nullptr;

@@ -53,7 +53,8 @@ struct Item : INameId {
     Item(std::string nameId, int count);
     // From one object of a reply: the text under `n` mapped from the server's name to the
     // client's, and the integer under `c`.
-    explicit Item(const engine::JsonNode& node, std::string_view n = DEFAULT_N, std::string_view c = DEFAULT_C);
+    explicit Item(const engine::JsonNode& node, std::string_view n = DEFAULT_N,
+                  std::string_view c = DEFAULT_C);
     Item(const Item&) = default;
     Item(Item&&) noexcept = default;
     Item& operator=(const Item&) = default;
@@ -82,7 +83,8 @@ struct Item : INameId {
     // One item per name id, in the order of first appearance, counts summed.
     static void GroupByNameId(std::vector<Item>& items);
     static std::vector<Item> ToArray(const std::vector<std::string>& nameIds, int count);
-    static void Split(const std::vector<Item>& items, std::vector<std::string>& nameIds, std::vector<int>& counts);
+    static void Split(const std::vector<Item>& items, std::vector<std::string>& nameIds,
+                      std::vector<int>& counts);
 
     BOOST_DESCRIBE_CLASS(Item, (), (name_id, count), (), ())
 };

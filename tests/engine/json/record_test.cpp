@@ -161,10 +161,9 @@ TEST_F(RecordTest, NestedRecordsAndListsOfRecords) {
     EXPECT_TRUE(m_Warnings.empty());
 
     // Written back with the base's fields first, nested objects and arrays of objects.
-    EXPECT_EQ(engine::ToJson(c),
-              R"({"pause_limit":30,"hint":{"delay":0.5,"offset":9},)"
-              R"("items":[{"name_id":"ruby","count":5},{"name_id":"","count":0}],)"
-              R"("map_ids":[18446744073709551615,2101,0],"size":{"x":4,"y":3}})");
+    EXPECT_EQ(engine::ToJson(c), R"({"pause_limit":30,"hint":{"delay":0.5,"offset":9},)"
+                                 R"("items":[{"name_id":"ruby","count":5},{"name_id":"","count":0}],)"
+                                 R"("map_ids":[18446744073709551615,2101,0],"size":{"x":4,"y":3}})");
     Config back;
     ASSERT_TRUE(engine::FromJson(engine::ToJson(c), back));
     EXPECT_EQ(engine::ToJson(back), engine::ToJson(c));
@@ -190,7 +189,8 @@ TEST_F(RecordTest, NestedValuesOfTheWrongKindKeepTheirFields) {
 }
 
 TEST_F(RecordTest, ReadsFromAParsedNode) {
-    const engine::JsonNode reply = engine::JsonNode::Parse(R"({"settings": {"hint": {"offset": 3}}, "n": 1})");
+    const engine::JsonNode reply =
+        engine::JsonNode::Parse(R"({"settings": {"hint": {"offset": 3}}, "n": 1})");
     Config c;
     EXPECT_TRUE(engine::FromJson(reply["settings"], c));
     EXPECT_EQ(c.hint.offset, 3);

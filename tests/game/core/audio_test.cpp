@@ -28,12 +28,12 @@ void WriteWav(const std::filesystem::path& path, float seconds) {
     u32(36 + dataSize);
     out << "WAVEfmt ";
     u32(16);
-    u16(1);      // PCM
-    u16(1);      // mono
-    u32(8000);   // sample rate
-    u32(8000);   // byte rate
-    u16(1);      // block align
-    u16(8);      // bits
+    u16(1);     // PCM
+    u16(1);     // mono
+    u32(8000);  // sample rate
+    u32(8000);  // byte rate
+    u16(1);     // block align
+    u16(8);     // bits
     out << "data";
     u32(dataSize);
     out << std::string(dataSize, '\x80');
@@ -45,10 +45,16 @@ protected:
         SceneTest::SetUp();
         m_Root = std::filesystem::temp_directory_path() / ("farm_audio_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_Root / "Audio");
-        for (const auto& [name, length] : std::vector<std::pair<const char*, float>>{
-                 {"ui_click", 0.2f}, {"leveled_up", 1.0f}, {"added_coins", 0.05f}, {"animal_cow", 0.3f},
-                 {"placed", 0.25f}, {"placed_production", 0.5f}, {"truck_engine", 2.0f}, {"game_start", 1.0f},
-                 {"ambience", 30.0f}})
+        for (const auto& [name, length] :
+             std::vector<std::pair<const char*, float>>{{"ui_click", 0.2f},
+                                                        {"leveled_up", 1.0f},
+                                                        {"added_coins", 0.05f},
+                                                        {"animal_cow", 0.3f},
+                                                        {"placed", 0.25f},
+                                                        {"placed_production", 0.5f},
+                                                        {"truck_engine", 2.0f},
+                                                        {"game_start", 1.0f},
+                                                        {"ambience", 30.0f}})
             WriteWav(m_Root / "Audio" / (std::string(name) + ".wav"), length);
         engine::Audio::SetResourceRoot(m_Root);
         engine::Audio::Init(engine::AudioBackendKind::Null);
@@ -130,8 +136,8 @@ TEST_F(AudioTest, OneShotAfterItsConfiguredDelayAtItsVolume) {
 
 TEST_F(AudioTest, InfoMapsWholeFromTheConfiguration) {
     AudioManager::Info info;
-    ASSERT_TRUE(engine::FromJson(R"({"transitions": ["ui_click"], "audios": [{"name_id": "ui_click", "delay": 0.5}]})",
-                                 info));
+    ASSERT_TRUE(engine::FromJson(
+        R"({"transitions": ["ui_click"], "audios": [{"name_id": "ui_click", "delay": 0.5}]})", info));
     ASSERT_EQ(info.audios.size(), 1u);
     EXPECT_FLOAT_EQ(info.audios[0].volume, 1.0f);  // an absent key keeps its default
     m_Audio->SetInfo(info);
@@ -146,7 +152,8 @@ TEST_F(AudioTest, NamedSoundsBuildTheirClipNames) {
     m_Audio->PlayOnPlaced("decoration_bench");  // no "placed_decoration": plain "placed"
     EXPECT_FLOAT_EQ(m_Audio->PlayOnPlaced("production_bakery"), 0.5f);
     Frame();
-    EXPECT_EQ(OneShots(), (std::vector<std::string>{"animal_cow", "added_coins", "placed", "placed_production"}));
+    EXPECT_EQ(OneShots(),
+              (std::vector<std::string>{"animal_cow", "added_coins", "placed", "placed_production"}));
 }
 
 TEST_F(AudioTest, TransitionDucksTheMusic) {

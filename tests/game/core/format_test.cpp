@@ -34,7 +34,8 @@ protected:
         SceneTest::SetUp();
         m_Main = AddDormant<MainManager>("MainManager");
         m_Texts = AddDormant<LocalizationManager>("LocalizationManager");
-        m_Texts->SetJsonNode(test::Json(R"({"TIME_DAYS": "d", "TIME_HOUR": "h", "TIME_MINUTE": "m", "TIME_SECOND": "s"})"));
+        m_Texts->SetJsonNode(
+            test::Json(R"({"TIME_DAYS": "d", "TIME_HOUR": "h", "TIME_MINUTE": "m", "TIME_SECOND": "s"})"));
     }
     MainManager* m_Main = nullptr;
     LocalizationManager* m_Texts = nullptr;
@@ -83,8 +84,8 @@ TEST_F(DurationTest, TwoLargestUnits) {
              Case{42, "42s", "42s"},
              Case{42.4, "42s", "42s"},
              Case{42.6, "43s", "43s"},
-             Case{59.7, "1m 0s", "1m"},     // not "60s"
-             Case{119.7, "2m 0s", "2m"},    // not "1m 60s"
+             Case{59.7, "1m 0s", "1m"},   // not "60s"
+             Case{119.7, "2m 0s", "2m"},  // not "1m 60s"
              Case{86399.5, "1d 0h", "1d 0h"},
              Case{0, "0s", "0s"},
          }) {

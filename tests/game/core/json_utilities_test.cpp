@@ -15,9 +15,9 @@ using farm::test::Json;
 TEST(JsonUtilitiesTest, ScalarReaders) {
     struct Case {
         const char* json;
-        int i;       // GetIntFromJson, default -1
-        double d;    // GetDoubleFromJson, default -1
-        bool b;      // GetBoolFromJson, default true
+        int i;     // GetIntFromJson, default -1
+        double d;  // GetDoubleFromJson, default -1
+        bool b;    // GetBoolFromJson, default true
     };
     for (const Case& c : {
              Case{R"({"a": "7"})", 7, 7, true},
@@ -53,7 +53,8 @@ TEST(JsonUtilitiesTest, ScalarReaders) {
 }
 
 TEST(JsonUtilitiesTest, VectorReaders) {
-    const engine::JsonNode n = Json(R"({"p3": [1, 2, 3], "p2": [1.5, "2"], "p1": [4], "o": {"x": 1}, "bad": [true, {}, 7]})");
+    const engine::JsonNode n =
+        Json(R"({"p3": [1, 2, 3], "p2": [1.5, "2"], "p1": [4], "o": {"x": 1}, "bad": [true, {}, 7]})");
     const engine::Vector3 d3(9, 9, 9);
     EXPECT_EQ(J::GetVector3FromJson2(n, "p3", d3), engine::Vector3(1, 2, 0));
     EXPECT_EQ(J::GetVector3FromJson(n, "p3", d3), engine::Vector3(1, 2, 3));
@@ -69,8 +70,10 @@ TEST(JsonUtilitiesTest, VectorReaders) {
 
     const engine::RectInt dr{-1, -1, -1, -1};
     EXPECT_EQ(J::GetRectIntFromJson(Json(R"({"r": [1, 2, 3]})"), "r", dr), dr);
-    EXPECT_EQ(J::GetRectIntFromJson(Json("[1, 2, 3, 4, 5]"), std::nullopt, dr), (engine::RectInt{1, 2, 3, 4}));
-    EXPECT_EQ(J::GetRectIntFromJson(Json(R"({"r": [1.9, 2, 3, 4]})"), "r", dr), (engine::RectInt{1, 2, 3, 4}));
+    EXPECT_EQ(J::GetRectIntFromJson(Json("[1, 2, 3, 4, 5]"), std::nullopt, dr),
+              (engine::RectInt{1, 2, 3, 4}));
+    EXPECT_EQ(J::GetRectIntFromJson(Json(R"({"r": [1.9, 2, 3, 4]})"), "r", dr),
+              (engine::RectInt{1, 2, 3, 4}));
     EXPECT_EQ(J::GetRectIntFromJson(Json("[1, 2, 3]"), std::nullopt, dr), dr);
 }
 

@@ -45,7 +45,9 @@ protected:
         SceneTest::TearDown();
     }
     static void SetSystemLanguage(const char* locale) { ::setenv("LC_ALL", locale, 1); }
-    void ServerLanguages(std::vector<std::string> languages) { m_Main->settings.languages = std::move(languages); }
+    void ServerLanguages(std::vector<std::string> languages) {
+        m_Main->settings.languages = std::move(languages);
+    }
 
     std::filesystem::path m_Root;
     MainManager* m_Main = nullptr;
@@ -72,9 +74,10 @@ TEST_F(LocalizationTest, LanguageChoiceFromTheServersList) {
         const char* chosen;
         int index;
     };
-    for (const Case& c : {Case{nullptr, "de_DE.UTF-8", "GERMAN", 1}, Case{nullptr, "fr_FR.UTF-8", "ENGLISH", 0},
-                          Case{"GERMAN", "en_GB.UTF-8", "GERMAN", 1}, Case{"KLINGON", "de_DE", "ENGLISH", 0},
-                          Case{nullptr, "C", "ENGLISH", 0}}) {
+    for (const Case& c :
+         {Case{nullptr, "de_DE.UTF-8", "GERMAN", 1}, Case{nullptr, "fr_FR.UTF-8", "ENGLISH", 0},
+          Case{"GERMAN", "en_GB.UTF-8", "GERMAN", 1}, Case{"KLINGON", "de_DE", "ENGLISH", 0},
+          Case{nullptr, "C", "ENGLISH", 0}}) {
         engine::DeviceStore& store = engine::DeviceStore::Current();
         store.DeleteAll();
         if (c.stored) store.SetString(LocalizationManager::KEY, c.stored);
@@ -90,7 +93,8 @@ TEST_F(LocalizationTest, LanguageChoiceFromTheServersList) {
 
 TEST_F(LocalizationTest, ServerTextsReplaceTheTable) {
     m_Texts->Initialize(engine::JsonNode());
-    m_Texts->Initialize(Json(R"({"GREETING": "Hello<br/>farmer", "COUNT": "{0} apples", "HINT": "x", "hint_seed": "Plant it"})"));
+    m_Texts->Initialize(Json(
+        R"({"GREETING": "Hello<br/>farmer", "COUNT": "{0} apples", "HINT": "x", "hint_seed": "Plant it"})"));
     EXPECT_EQ(m_Texts->GetText("FARM_TITLE"), "FARM TITLE");  // built-in keys the server lacks are gone
     EXPECT_EQ(m_Texts->GetText("GREETING"), "Hello\nfarmer");
     EXPECT_EQ(m_Texts->GetHint("seed"), "Plant it");
@@ -110,9 +114,9 @@ TEST_F(LocalizationTest, TextsFormatOnlyThroughTheCompositeFormatter) {
     // printf conversions in a server text are plain characters.
     EXPECT_EQ(m_Texts->GetText("PRINTF", "x"), "%s%n%x %d x");
     test::LogCapture log;
-    EXPECT_EQ(m_Texts->GetText("COUNT"), std::nullopt);       // too few arguments
+    EXPECT_EQ(m_Texts->GetText("COUNT"), std::nullopt);  // too few arguments
     EXPECT_EQ(m_Texts->GetText("TWO", 1), std::nullopt);
-    EXPECT_EQ(m_Texts->GetText("BRACE", 1), std::nullopt);    // an unmatched brace
+    EXPECT_EQ(m_Texts->GetText("BRACE", 1), std::nullopt);  // an unmatched brace
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("BRACE"), std::string::npos);  // the log names the text
 }
@@ -164,18 +168,23 @@ TEST_F(LocalizationTest, AchievementDescriptions) {
         std::string category;
     };
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"agro_rice", "plants"}), "Harvest Rice");
-    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"animal_cow", "animalgoods"}), "Collect goods from Cow");
-    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_apple", "trees"}), "Collect Apples from Apple tree");
-    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_bread", "recipes"}), "Make Bread in the Bakery");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"animal_cow", "animalgoods"}),
+              "Collect goods from Cow");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_apple", "trees"}),
+              "Collect Apples from Apple tree");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_bread", "recipes"}),
+              "Make Bread in the Bakery");
     {
         test::LogCapture log;  // a tree the catalogue lacks: no fruit name, logged
         EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"tree_pear", "trees"}), "Collect  from tree pear");
-        EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_cake", "recipes"}), "Make recipe cake in the ");
+        EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"recipe_cake", "recipes"}),
+                  "Make recipe cake in the ");
         EXPECT_EQ(log.lines.size(), 2u);
     }
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"fish_x", "fishing"}), "Catch fish");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"harvest", "activity"}), "Harvest anything");
-    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"swipe", "activity"}), "ACHIEVEMENTS WINDOW NODE SWIPE");
+    EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"swipe", "activity"}),
+              "ACHIEVEMENTS WINDOW NODE SWIPE");
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"agro_rice", ""}), std::nullopt);
     EXPECT_EQ(m_Texts->GetAchievementDescription(Info{"agro_rice", "other"}), std::nullopt);
 }

@@ -106,7 +106,10 @@ protected:
 };
 
 TEST_F(SizeTest, ConfiguredSizesThenTypeWordRules) {
-    m_Main->SetSizes({{"animal_cow", {3, 2}}, {"storage_silo", {3, 3}}, {"storage_silo", {9, 9}}, {"outmap_truck", {5, 1}}});
+    m_Main->SetSizes({{"animal_cow", {3, 2}},
+                      {"storage_silo", {3, 3}},
+                      {"storage_silo", {9, 9}},
+                      {"outmap_truck", {5, 1}}});
     struct Case {
         const char* id;
         engine::Vector2Int size;

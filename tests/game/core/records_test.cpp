@@ -16,9 +16,11 @@ using farm::test::Json;
 
 TEST(ItemTest, ParserToArrayMapsTheNameAndDropsTheNothingMark) {
     EXPECT_TRUE(Item::ParserToArray(Json(R"({"name": "-", "count": 3})")).empty());
-    EXPECT_EQ(Item::ParserToArray(Json(R"({"name": "coins", "count": 3})")), std::vector<Item>{Item("coins", 3)});
+    EXPECT_EQ(Item::ParserToArray(Json(R"({"name": "coins", "count": 3})")),
+              std::vector<Item>{Item("coins", 3)});
     // Server names become client names; custom keys are honoured.
-    EXPECT_EQ(Item::ParserToArray(Json(R"({"sname": "exp", "n": 5})"), "sname", "n"), std::vector<Item>{Item("xp", 5)});
+    EXPECT_EQ(Item::ParserToArray(Json(R"({"sname": "exp", "n": 5})"), "sname", "n"),
+              std::vector<Item>{Item("xp", 5)});
 }
 
 TEST(ItemTest, ParserArraySkipsNamelessAndNothingElements) {
@@ -82,7 +84,8 @@ TEST(ItemTest, MapsWholeAsNameIdAndCountWithoutNameMapping) {
 
 TEST(RecordsTest, ToDictionaryByNameIdKeepsTheFirstAndLogsRepeats) {
     test::LogCapture log;
-    const auto dict = MainManager::ToDictionaryByNameId(std::vector<Item>{Item("a", 1), Item("b", 2), Item("a", 3)});
+    const auto dict =
+        MainManager::ToDictionaryByNameId(std::vector<Item>{Item("a", 1), Item("b", 2), Item("a", 3)});
     ASSERT_EQ(dict.size(), 2u);
     EXPECT_EQ(dict.Find(std::string("a"))->count, 1);
     EXPECT_EQ(dict.begin()->first, "a");  // insertion order
@@ -105,7 +108,8 @@ TEST(RecordsTest, MaterialInfoParseArrayKeepsSoldMaterialsOnly) {
 }
 
 TEST(RecordsTest, ResourceRangeAndSlots) {
-    const auto rows = MainManager::Resource::ParserToArray(Json(R"({"name": "fruit_apple", "count": 2, "interval": -1})"), true);
+    const auto rows = MainManager::Resource::ParserToArray(
+        Json(R"({"name": "fruit_apple", "count": 2, "interval": -1})"), true);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].name_id, "fruit_apple");
     EXPECT_EQ(rows[0].count, 2);
@@ -163,7 +167,8 @@ TEST(RecordsTest, UpgradableLevelFromStorageLevelOrBoughtSlots) {
 }
 
 TEST(RecordsTest, FishHelperOrdersLargerIntervalFirst) {
-    std::vector<MainManager::FishHelper> fish{{"spot_a", "fish_x", 30}, {"spot_b", "fish_x", 50}, {"spot_c", "fish_y", 30}};
+    std::vector<MainManager::FishHelper> fish{
+        {"spot_a", "fish_x", 30}, {"spot_b", "fish_x", 50}, {"spot_c", "fish_y", 30}};
     std::stable_sort(fish.begin(), fish.end(), MainManager::FishHelper::Compare);
     EXPECT_EQ(fish[0].spot_name_id, "spot_b");
     EXPECT_EQ(fish[1].spot_name_id, "spot_a");
@@ -172,7 +177,8 @@ TEST(RecordsTest, FishHelperOrdersLargerIntervalFirst) {
 }
 
 TEST(RecordsTest, JsonArrayToListAndNullOrEmpty) {
-    EXPECT_EQ(MainManager::JSONNodeArrayToList(Json(R"(["a", 2, true])")), (std::vector<std::string>{"a", "2", "true"}));
+    EXPECT_EQ(MainManager::JSONNodeArrayToList(Json(R"(["a", 2, true])")),
+              (std::vector<std::string>{"a", "2", "true"}));
     EXPECT_TRUE(MainManager::IsNullOrEmpty(static_cast<const std::vector<int>*>(nullptr)));
     EXPECT_TRUE(MainManager::IsNullOrEmpty(std::vector<int>{}));
     EXPECT_FALSE(MainManager::IsNullOrEmpty(std::vector<int>{1}));
