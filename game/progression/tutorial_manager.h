@@ -3,6 +3,7 @@
 // for.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -30,6 +31,13 @@ public:
         ++tryOnLevelUpCount;
         engine::Log::Debug("TutorialManager.TryStartTutorialsOnLevelUp");
     }
+
+    // Points the player at where an item comes from (its producer on the map or the shop).
+    void ShowHelp(std::string_view name_id) {
+        engine::Log::Debug("TutorialManager.ShowHelp ", name_id);
+        helpShownFor.emplace_back(name_id);
+    }
+    std::vector<std::string> helpShownFor;
 
     // The main tutorial is waiting to run.
     bool isMainTutorialInQue = false;

@@ -105,7 +105,10 @@ void CountUIBehaviour::SetValue(std::int32_t v) {
     UpdateValues();
 }
 
-void CountUIBehaviour::SetItemValue(const records::Item& item) { SetValue(item.count); }
+void CountUIBehaviour::SetItemValue(const records::Item& item) {
+    if (engine::Image* image = itemImage.Get()) image->SetSprite(MainManager::LoadSpriteIcon(item.name_id));
+    SetValue(item.count);
+}
 
 void CountUIBehaviour::Set(std::int32_t min, std::int32_t max) {
     if (hasBar()) {

@@ -62,7 +62,7 @@ public:
     void SetTarget(std::int32_t v);
     // Stops counting and jumps to the value.
     void SetValue(std::int32_t v);
-    // The item's count as the value (the icon is set by the caller until the icon lookup lands).
+    // The item's icon and its count as the value.
     void SetItemValue(const records::Item& item);
     void Set(std::int32_t min, std::int32_t max);
     void SetMax(std::int32_t value);
