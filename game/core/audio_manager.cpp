@@ -68,7 +68,7 @@ float AudioManager::Play(std::string_view name, float customDelay) {
     if (!clip) return 0;  // nothing would sound: nothing is queued
     const std::string key(name);
     float& accumulated = m_SoundDelay.try_emplace(key, 0.0f).first->second;
-    bool& blocked = m_blockSoundDelay.try_emplace(key, false).first->second;
+    bool& blocked = m_BlockSoundDelay.try_emplace(key, false).first->second;
     if (blocked && accumulated == 0) blocked = false;
     if (accumulated > 1) blocked = true;
     if (blocked) return 0;

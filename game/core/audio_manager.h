@@ -150,7 +150,7 @@ private:
     std::map<std::string, std::unique_ptr<engine::AudioSource>, std::less<>> m_LoopedAudioSources;
     float m_AmbienceVolume = 1;
     std::map<std::string, float, std::less<>> m_SoundDelay;
-    std::map<std::string, bool, std::less<>> m_blockSoundDelay;
+    std::map<std::string, bool, std::less<>> m_BlockSoundDelay;
     bool m_Initialized = false;
     engine::TaskHandle m_TransitionTask;
 };

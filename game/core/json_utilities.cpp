@@ -92,8 +92,8 @@ std::optional<engine::Color> ParseHtmlColor(std::string_view text) {
     } else {
         return std::nullopt;
     }
-    return engine::Color(channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f,
-                         channels[3] / 255.0f);
+    const auto channel = [&](std::size_t i) { return static_cast<float>(channels[i]) / 255.0f; };
+    return engine::Color(channel(0), channel(1), channel(2), channel(3));
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ std::vector<std::string> LocalizationManager::lang_snames() const {
 
 std::string LocalizationManager::systemLangSname() const {
     const engine::DeviceStore& store = engine::DeviceStore::Current();
-    const std::string preferred =
+    std::string preferred =
         store.HasKey(KEY) ? store.GetString(KEY) : LanguageName(engine::Os::SystemLanguage());
     const std::vector<std::string> list = lang_snames();
     if (std::find(list.begin(), list.end(), preferred) != list.end()) return preferred;

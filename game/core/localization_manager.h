@@ -53,7 +53,7 @@ public:
     // The position of the current language in the list, -1 when absent.
     int langIndex() const;
     // The server's languages once the settings have named any, else the local list.
-    std::vector<std::string> lang_snames() const;
+    std::vector<std::string> lang_snames() const;  // NOLINT(readability-identifier-naming): the shared name
     // The display title of a language: the text of its co-op language record's title key; the
     // short name itself when no record names it.
     std::string GetLanguageTitle(std::string_view sname) const;
