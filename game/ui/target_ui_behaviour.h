@@ -10,6 +10,7 @@
 // the held time every frame to OnHoldAction and shows the tooltip through OnHintShow after the
 // hint delay; the release stops both.
 
+#include <boost/describe/class.hpp>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,9 @@ public:
         bool outline = false;
         bool shadow = false;
         std::string animation;
+        // The fields a template may set (curves and materials are set in code).
+        BOOST_DESCRIBE_CLASS(Effect, (), (mute, time, color, sprite, scaleX, scaleY, outline, shadow, animation), (),
+                             ())
     };
 
     struct Target {
@@ -65,6 +69,11 @@ public:
         engine::Ref<engine::Graphic> graphic;
         // The graphic's running scale task, or empty.
         engine::TaskHandle m_CrossScaleBase_Task;
+        BOOST_DESCRIBE_CLASS(Target, (),
+                             (hasColor, hasSprite, hasMaterial, hasScaleX, hasScaleY, hasOutline, hasShadow, animation,
+                              loopSelected, normalEffect, selectedEffect, highlightedEffect, pressedEffect,
+                              disabledEffect, graphic),
+                             (), ())
     };
 
     TargetUIBehaviour() = default;
