@@ -67,6 +67,7 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
     const int sortingOrder = m_NameId.starts_with(MainManager::TYPE_MATERIAL) ? 1 : 0;
     engine::SpriteRenderer* renderer = spriteRenderer.Get();
     if (renderer != nullptr) {
+        renderer->SetSprite(MainManager::LoadSpriteIcon(m_NameId));
         renderer->SetEnabled(order == 0);
         renderer->SetSortingOrder(sortingOrder);
     }
@@ -171,6 +172,7 @@ void MovingUIBehaviour::Set(Data data) {
     engine::RectTransform* startRect = m_Data.startRectTransform.Get();
     engine::RectTransform* endRect = m_Data.endRectTransform.Get();
     engine::RectTransform* iconRect = image ? image->GetComponent<engine::RectTransform>() : nullptr;
+    if (engine::Image* icon = image.Get()) icon->SetSprite(MainManager::LoadSpriteIcon(m_Data.name_id));
     const engine::RectTransform* sizeFrom = m_Data.withSize ? startRect : endRect;
     if (iconRect != nullptr && sizeFrom != nullptr) {
         const engine::Vector2 size = sizeFrom->size();

@@ -353,6 +353,38 @@ StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
         if (tree == nullptr) return std::nullopt;
         return tree->instant;
     }
+    if (type == MainManager::TYPE_PRODUCT) {
+        const MainManager::Tables* tables = Tables();
+        const ProductBehaviour::Info* product =
+            tables ? FindRecord(tables->products_info, name_id, "GetInstantPrice") : nullptr;
+        if (product == nullptr) return std::nullopt;
+        if (std::find(path.begin(), path.end(), name_id) != path.end()) {
+            engine::Log::Error("StoreManager.GetInstantPrice: the recipe ", name_id,
+                               " consumes itself through its inputs; that input is left out");
+            return std::nullopt;
+        }
+        path.emplace_back(name_id);
+        std::vector<Item> out = product->speed_up;
+        for (const Item& input : product->consume) {
+            const Price inputPrice = InstantPriceOf(input.name_id, path);
+            if (!inputPrice) {
+                engine::Log::Warning("StoreManager.GetInstantPrice: the input ", input.name_id, " of ",
+                                     name_id, " has no instant price");
+                continue;
+            }
+            for (const Item& item : *inputPrice) out.emplace_back(item.name_id, item.count * input.count);
+        }
+        path.pop_back();
+        Item::GroupByNameId(out);
+        return out;
+    }
+    if (type == MainManager::TYPE_MATERIAL) {
+        const MainManager::Tables* tables = Tables();
+        const MainManager::MaterialInfo* material =
+            tables ? FindRecord(tables->materials_info, name_id, "GetInstantPrice") : nullptr;
+        if (material == nullptr) return std::nullopt;
+        return material->instant;
+    }
     return std::nullopt;
 }
 
@@ -365,6 +397,16 @@ std::optional<MainManager::Range> StoreManager::GetMarketCostRange(std::string_v
         const TreeBehaviour::Info* tree =
             FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetMarketCostRange");
         if (tree != nullptr) return tree->market;
+    } else if (type == MainManager::TYPE_PRODUCT) {
+        const MainManager::Tables* tables = Tables();
+        const ProductBehaviour::Info* product =
+            tables ? FindRecord(tables->products_info, name_id, "GetMarketCostRange") : nullptr;
+        if (product != nullptr) return product->market;
+    } else if (type == MainManager::TYPE_MATERIAL) {
+        const MainManager::Tables* tables = Tables();
+        const MainManager::MaterialInfo* material =
+            tables ? FindRecord(tables->materials_info, name_id, "GetMarketCostRange") : nullptr;
+        if (material != nullptr) return material->market;
     }
     return std::nullopt;
 }

@@ -75,6 +75,17 @@ TEST_F(ProfileTest, AddingATokenMarksTheTokensSeenOnce) {
     EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpdateTopPanelsVisibility"}));
 }
 
+TEST_F(ProfileTest, InitializeRefreshesTheHudAndMarksHeldTokens) {
+    profile->Initialize();
+    EXPECT_EQ(hud->calls, (std::vector<std::string>{"UpdateValues"}));
+    EXPECT_FALSE(main->myUserInfo.has_tokens);
+    profile->tokensBlue = 1;
+    profile->Initialize();
+    EXPECT_TRUE(main->myUserInfo.has_tokens);
+    Frame();
+    EXPECT_EQ(Uploads(), 1);
+}
+
 TEST_F(ProfileTest, QueriesCompareWithCountersAndStorages) {
     profile->coins = 100;
     profile->AddItem("agro_wheat", 3);
