@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_entry.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -29,6 +30,18 @@ std::string Localized(const std::string& key) {
 }
 
 }  // namespace
+
+// --- ScreenKeyboard ---------------------------------------------------------------------------------
+
+void ScreenKeyboard::Open() { m_Keyboard = engine::OnScreenKeyboard::Open(); }
+bool ScreenKeyboard::visible() { return engine::OnScreenKeyboard::visible(); }
+bool ScreenKeyboard::isDone() const {
+    return m_Keyboard && m_Keyboard->status() == engine::OnScreenKeyboard::Status::Done;
+}
+const std::string& ScreenKeyboard::text() const {
+    static const std::string empty;
+    return m_Keyboard ? m_Keyboard->text() : empty;
+}
 
 // --- InputRangeUIBehaviour ---------------------------------------------------------------------------
 

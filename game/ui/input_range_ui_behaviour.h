@@ -30,9 +30,29 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
+namespace engine {
+class OnScreenKeyboard;
+}
+
 namespace farm {
 
 class TargetUIBehaviour;
+
+// A thin wrapper over the on-screen keyboard for the co-op chat, which polls it every frame.
+class ScreenKeyboard {
+public:
+    // Opens the keyboard with empty text.
+    void Open();
+    static bool visible();
+    bool isDone() const;
+    const std::string& text() const;
+    static bool isOnGUIEnabled() { return s_IsOnGUIEnabled; }
+    static void SetOnGUIEnabled(bool value) { s_IsOnGUIEnabled = value; }
+
+private:
+    std::shared_ptr<engine::OnScreenKeyboard> m_Keyboard;
+    static inline bool s_IsOnGUIEnabled = false;
+};
 
 class InputRangeUIBehaviour : public engine::Behaviour {
 public:

@@ -183,4 +183,17 @@ TEST_F(InputWidgetsTest, TouchParticleRemovesItselfWhenItsEmissionIsOver) {
     Frame(1, 0.1f);
 }
 
+TEST_F(InputWidgetsTest, ScreenKeyboardReportsTheTextWhenDone) {
+    farm::ScreenKeyboard keyboard;
+    EXPECT_FALSE(keyboard.isDone());
+    EXPECT_EQ(keyboard.text(), "");
+    keyboard.Open();
+    EXPECT_TRUE(farm::ScreenKeyboard::visible());
+    engine::TextEntry::Commit("hello");
+    engine::TextEntry::Key(engine::TextEntryKey::Return);
+    EXPECT_TRUE(keyboard.isDone());
+    EXPECT_EQ(keyboard.text(), "hello");
+    EXPECT_FALSE(farm::ScreenKeyboard::visible());
+}
+
 }  // namespace
