@@ -39,7 +39,8 @@ int Drops::GetCurrencyCount(int sum) {
     if (sum < 100) return 5;
     if (sum <= 400) return 5 + (sum - 100) / 60;
     if (sum <= 1000) return 10 + (sum - 400) / 400;
-    const float log2 = std::log2(static_cast<float>(sum / 100));
+    const int hundreds = sum / 100;
+    const float log2 = std::log2(static_cast<float>(hundreds));
     return 7 + static_cast<int>(std::ceil(log2));
 }
 

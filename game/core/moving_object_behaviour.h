@@ -57,7 +57,7 @@ public:
     void Set(std::string_view name_id, int count, engine::Vector2 start, int order, bool isQueue,
              float startDelay, int randomStartRadius = 0);
 
-    const std::string& name_id() const { return m_NameId; }
+    const std::string& nameId() const { return m_NameId; }
     int count() const { return m_Count; }
     int order() const { return m_Order; }
     bool isEmpty() const { return m_Count <= 0; }

@@ -478,7 +478,7 @@ void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, b
 }
 
 void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform,
-                             std::function<void()> OnEnd, bool isInventory) {
+                             const std::function<void()>& OnEnd, bool isInventory) {
     const std::vector<Item> missing = CanBuy(full_name_id);
     const std::string type = MainManager::GetNameType(full_name_id);
     if (missing.empty() || isInventory) {

@@ -128,7 +128,7 @@ public:
     void Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant);
     // The shop's buy action.
     void BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform,
-                   std::function<void()> OnEnd, bool isInventory);
+                   const std::function<void()>& OnEnd, bool isInventory);
 
     // --- ordering -------------------------------------------------------------------------------
     // Two catalogue records by unlock level, then price: an empty price after a priced one; a

@@ -33,8 +33,8 @@ public:
         int GetLvl() const override { return costs.empty() ? 0 : costs.front().lvl; }
         // The first step's price; empty without steps.
         const std::vector<MainManager::Item>& GetPrice() const override {
-            static const std::vector<MainManager::Item> none;
-            return costs.empty() ? none : costs.front().cost;
+            static const std::vector<MainManager::Item> NONE;
+            return costs.empty() ? NONE : costs.front().cost;
         }
     };
 

@@ -273,7 +273,7 @@ std::vector<Pickup> Describe(const ProfileManager::Movings& pickups) {
     std::vector<Pickup> out;
     for (const auto& ref : pickups) {
         const MovingObjectBehaviour* m = ref.Get();
-        out.push_back({m->name_id(), m->count(), m->order()});
+        out.push_back({m->nameId(), m->count(), m->order()});
     }
     return out;
 }
