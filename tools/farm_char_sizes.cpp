@@ -23,8 +23,8 @@ namespace {
 
 constexpr int SIZE = 100;
 constexpr char32_t RANGES[][2] = {
-    {0x0020, 0x007E}, {0x00A0, 0x00FF}, {0x0100, 0x017F}, {0x0391, 0x03C9},
-    {0x0400, 0x045F}, {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC}, {0x2116, 0x2122},
+    {0x0020, 0x007E}, {0x00A0, 0x00FF}, {0x0100, 0x017F}, {0x0391, 0x03C9}, {0x0400, 0x045F},
+    {0x2010, 0x2027}, {0x2030, 0x203A}, {0x20AC, 0x20AC}, {0x2116, 0x2122},
 };
 
 std::string Utf8(char32_t c) {
@@ -39,8 +39,10 @@ int main(int argc, char** argv) {
     std::string fontPath, outPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--font") fontPath = argv[i + 1];
-        else if (arg == "--out") outPath = argv[i + 1];
+        if (arg == "--font")
+            fontPath = argv[i + 1];
+        else if (arg == "--out")
+            outPath = argv[i + 1];
     }
     if (outPath.empty()) {
         std::fprintf(stderr, "usage: farm-char-sizes --font <file.ttf> --out <char_sizes.json>\n");
@@ -48,7 +50,8 @@ int main(int argc, char** argv) {
     }
     std::shared_ptr<engine::FontMetrics> font = engine::TtfFont::Open(fontPath);
     if (!font) {
-        std::fprintf(stderr, "farm-char-sizes: cannot read %s; measuring the fallback font\n", fontPath.c_str());
+        std::fprintf(stderr, "farm-char-sizes: cannot read %s; measuring the fallback font\n",
+                     fontPath.c_str());
         font = engine::Fonts::Default();
     }
     const auto style = engine::FontStyle::Normal;

@@ -35,10 +35,22 @@ std::string PlainFloat(float v) {
 // --- CountUIBehaviour --------------------------------------------------------------------------------
 
 CountUIBehaviour::CountUIBehaviour(const CountUIBehaviour& other)
-    : engine::Behaviour(other), targetRectTransform(other.targetRectTransform), fill(other.fill), slider(other.slider),
-      hasX(other.hasX), progress(other.progress), split(other.split), percent(other.percent), key(other.key),
-      itemImage(other.itemImage), iconObject(other.iconObject), iconAnimation(other.iconAnimation), text(other.text),
-      textTMPro(other.textTMPro), minText(other.minText), maxText(other.maxText) {}
+    : engine::Behaviour(other),
+      targetRectTransform(other.targetRectTransform),
+      fill(other.fill),
+      slider(other.slider),
+      hasX(other.hasX),
+      progress(other.progress),
+      split(other.split),
+      percent(other.percent),
+      key(other.key),
+      itemImage(other.itemImage),
+      iconObject(other.iconObject),
+      iconAnimation(other.iconAnimation),
+      text(other.text),
+      textTMPro(other.textTMPro),
+      minText(other.minText),
+      maxText(other.maxText) {}
 
 void CountUIBehaviour::OnCloned(const engine::CloneMap& map) {
     targetRectTransform = map.Remap(targetRectTransform);
@@ -53,7 +65,9 @@ void CountUIBehaviour::OnCloned(const engine::CloneMap& map) {
     maxText = map.Remap(maxText);
 }
 
-bool CountUIBehaviour::hasBar() const { return slider || fill; }
+bool CountUIBehaviour::hasBar() const {
+    return slider || fill;
+}
 
 void CountUIBehaviour::SetTarget(std::int32_t v) {
     if (v == m_Target) return;
@@ -119,7 +133,9 @@ void CountUIBehaviour::Set(std::int32_t min, std::int32_t max) {
     if (engine::Text* t = maxText.Get()) t->SetText(std::to_string(max));
 }
 
-void CountUIBehaviour::SetMax(std::int32_t value) { Set(static_cast<std::int32_t>(sliderMinValue()), value); }
+void CountUIBehaviour::SetMax(std::int32_t value) {
+    Set(static_cast<std::int32_t>(sliderMinValue()), value);
+}
 
 float CountUIBehaviour::sliderMaxValue() const {
     if (const engine::Slider* s = slider.Get()) return s->maxValue();
@@ -169,11 +185,14 @@ void CountUIBehaviour::UpdateValues() {
 
 // --- FlyingTextBehaviour -----------------------------------------------------------------------------
 
-void FlyingTextBehaviour::OnCloned(const engine::CloneMap& map) { textUI = map.Remap(textUI); }
+void FlyingTextBehaviour::OnCloned(const engine::CloneMap& map) {
+    textUI = map.Remap(textUI);
+}
 
 void FlyingTextBehaviour::Set(const std::string& str, engine::GameObject* owner, engine::Vector2 offset,
-                              engine::Color textColor, engine::Color outlineColor, engine::Vector2 outlineDistance,
-                              float startDelay, int fontSize, float duration) {
+                              engine::Color textColor, engine::Color outlineColor,
+                              engine::Vector2 outlineDistance, float startDelay, int fontSize,
+                              float duration) {
     m_Duration = duration != 0 ? duration : time;
     m_InstanceID = owner ? owner->GetInstanceID() : 0;
     if (owner) flyings.push_back(m_InstanceID);
@@ -202,13 +221,16 @@ void FlyingTextBehaviour::Set(const std::string& str, engine::GameObject* owner,
         transform()->SetPosition(start);
     }
     engine::Ref<FlyingTextBehaviour> self(this);
-    StartCoroutine(Tween::Move(m_Duration, transform(), std::make_shared<Tween::Line>(start, end), moveEasying,
-                               [self] {
-                                   if (FlyingTextBehaviour* f = self.Get()) f->OnEndMove();
-                               },
-                               0, !ui, {}, startDelay),
+    StartCoroutine(Tween::Move(
+                       m_Duration, transform(), std::make_shared<Tween::Line>(start, end), moveEasying,
+                       [self] {
+                           if (FlyingTextBehaviour* f = self.Get()) f->OnEndMove();
+                       },
+                       0, !ui, {}, startDelay),
                    "flying text move");
-    if (label) StartCoroutine(Tween::AlphaText(m_Duration, label, alphaEasying, {}, 0, startDelay), "flying text fade");
+    if (label)
+        StartCoroutine(Tween::AlphaText(m_Duration, label, alphaEasying, {}, 0, startDelay),
+                       "flying text fade");
 }
 
 void FlyingTextBehaviour::OnEndMove() {

@@ -109,14 +109,18 @@ public:
     // The text lives in a canvas and moves in world coordinates.
     bool ui = true;
 
-    void Set(const std::string& text, engine::GameObject* owner, engine::Vector2 offset, engine::Color textColor,
-             engine::Color outlineColor, engine::Vector2 outlineDistance, float startDelay, int fontSize, float time);
-    void Set(const std::string& text, engine::GameObject* owner, engine::Color textColor, engine::Color outlineColor,
-             engine::Vector2 outlineDistance, float startDelay, int fontSize, float time) {
+    void Set(const std::string& text, engine::GameObject* owner, engine::Vector2 offset,
+             engine::Color textColor, engine::Color outlineColor, engine::Vector2 outlineDistance,
+             float startDelay, int fontSize, float time);
+    void Set(const std::string& text, engine::GameObject* owner, engine::Color textColor,
+             engine::Color outlineColor, engine::Vector2 outlineDistance, float startDelay, int fontSize,
+             float time) {
         Set(text, owner, {}, textColor, outlineColor, outlineDistance, startDelay, fontSize, time);
     }
-    void Set(const std::string& text, engine::GameObject* owner, engine::Vector2 offset, int fontSize, float time) {
-        Set(text, owner, offset, defaultTextColor, defaultOutlineColor, defaultOutlineEffectDistance, 0, fontSize, time);
+    void Set(const std::string& text, engine::GameObject* owner, engine::Vector2 offset, int fontSize,
+             float time) {
+        Set(text, owner, offset, defaultTextColor, defaultOutlineColor, defaultOutlineEffectDistance, 0,
+            fontSize, time);
     }
     void Set(const std::string& text, engine::GameObject* owner, int fontSize, float time) {
         Set(text, owner, engine::Vector2{}, fontSize, time);

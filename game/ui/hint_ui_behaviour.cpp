@@ -18,7 +18,9 @@ void HintUIBehaviour::OnCloned(const engine::CloneMap& map) {
     for (auto& t : textUIs) t = map.Remap(t);
 }
 
-LocalizationManager* HintUIBehaviour::localization() const { return LocalizationManager::Singleton(); }
+LocalizationManager* HintUIBehaviour::localization() const {
+    return LocalizationManager::Singleton();
+}
 
 void HintUIBehaviour::Activate(const std::string& name_id, engine::RectTransform* target) {
     std::string title = name_id, description;
@@ -38,11 +40,13 @@ void HintUIBehaviour::ActivateCustomText(const std::string& title, const std::st
     UpdatePosition();
 }
 
-void HintUIBehaviour::Open(const std::string& title, const std::string& description, engine::RectTransform* target) {
+void HintUIBehaviour::Open(const std::string& title, const std::string& description,
+                           engine::RectTransform* target) {
     m_TargetRectTransform = target;
     gameObject()->SetActive(true);
     SetTexts({title, description});
-    if (engine::RectTransform* rt = rectTransform.Get()) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+    if (engine::RectTransform* rt = rectTransform.Get())
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
 }
 
 void HintUIBehaviour::Deactivate() {
@@ -89,6 +93,8 @@ void HintUIBehaviour::UpdatePosition() {
     self->SetPosition({std::min(tp.x, limit), tp.y + d * f, 0});
 }
 
-void HintUIBehaviour::Update() { UpdatePosition(); }
+void HintUIBehaviour::Update() {
+    UpdatePosition();
+}
 
 }  // namespace farm

@@ -39,8 +39,8 @@ public:
 
     // The tooltip of an item: its name and, for materials, recipes, fruits and crops, its hint.
     void Activate(const std::string& name_id, engine::RectTransform* target);
-    void ActivateCustomText(const std::string& title, const std::string& description, engine::RectTransform* target,
-                            bool isCheckScreenWidth);
+    void ActivateCustomText(const std::string& title, const std::string& description,
+                            engine::RectTransform* target, bool isCheckScreenWidth);
     void Deactivate();
     // Each field shows its text when it is not empty (the title in upper case) and hides otherwise.
     void SetTexts(const std::vector<std::string>& texts);

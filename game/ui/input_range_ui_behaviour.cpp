@@ -33,8 +33,12 @@ std::string Localized(const std::string& key) {
 
 // --- ScreenKeyboard ---------------------------------------------------------------------------------
 
-void ScreenKeyboard::Open() { m_Keyboard = engine::OnScreenKeyboard::Open(); }
-bool ScreenKeyboard::visible() { return engine::OnScreenKeyboard::visible(); }
+void ScreenKeyboard::Open() {
+    m_Keyboard = engine::OnScreenKeyboard::Open();
+}
+bool ScreenKeyboard::visible() {
+    return engine::OnScreenKeyboard::visible();
+}
 bool ScreenKeyboard::isDone() const {
     return m_Keyboard && m_Keyboard->status() == engine::OnScreenKeyboard::Status::Done;
 }
@@ -46,10 +50,21 @@ const std::string& ScreenKeyboard::text() const {
 // --- InputRangeUIBehaviour ---------------------------------------------------------------------------
 
 InputRangeUIBehaviour::InputRangeUIBehaviour(const InputRangeUIBehaviour& other)
-    : engine::Behaviour(other), start(other.start), step(other.step), defaultValue(other.defaultValue),
-      hasX(other.hasX), hasGrayscale(other.hasGrayscale), onlyValue(other.onlyValue), itemImage(other.itemImage),
-      delay(other.delay), limitK(other.limitK), text(other.text), itemText(other.itemText),
-      decButton(other.decButton), incButton(other.incButton), actionButton(other.actionButton),
+    : engine::Behaviour(other),
+      start(other.start),
+      step(other.step),
+      defaultValue(other.defaultValue),
+      hasX(other.hasX),
+      hasGrayscale(other.hasGrayscale),
+      onlyValue(other.onlyValue),
+      itemImage(other.itemImage),
+      delay(other.delay),
+      limitK(other.limitK),
+      text(other.text),
+      itemText(other.itemText),
+      decButton(other.decButton),
+      incButton(other.incButton),
+      actionButton(other.actionButton),
       itemImageButton(other.itemImageButton) {}
 
 void InputRangeUIBehaviour::OnCloned(const engine::CloneMap& map) {
@@ -104,10 +119,18 @@ void InputRangeUIBehaviour::Set(int min, int max) {
     m_Keys.clear();
     m_Icons.clear();
     switch (defaultValue) {
-        case DefaultValue::Min: SetInputValue(min); break;
-        case DefaultValue::Start: SetInputValue(std::min(start, max)); break;
-        case DefaultValue::Middle: SetInputValue(static_cast<int>((max - min) * 0.5 + min)); break;
-        case DefaultValue::Max: SetInputValue(max); break;
+        case DefaultValue::Min:
+            SetInputValue(min);
+            break;
+        case DefaultValue::Start:
+            SetInputValue(std::min(start, max));
+            break;
+        case DefaultValue::Middle:
+            SetInputValue(static_cast<int>((max - min) * 0.5 + min));
+            break;
+        case DefaultValue::Max:
+            SetInputValue(max);
+            break;
     }
 }
 
@@ -161,18 +184,24 @@ void InputRangeUIBehaviour::SetInputValue(int v) {
 // --- DragDropElementUIBehaviour ----------------------------------------------------------------------
 
 DragDropElementUIBehaviour::DragDropElementUIBehaviour(const DragDropElementUIBehaviour& other)
-    : engine::Behaviour(other), offset(other.offset), time(other.time), flyTime(other.flyTime),
-      dropArea(other.dropArea), moveArea(other.moveArea) {}
+    : engine::Behaviour(other),
+      offset(other.offset),
+      time(other.time),
+      flyTime(other.flyTime),
+      dropArea(other.dropArea),
+      moveArea(other.moveArea) {}
 
 void DragDropElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
     dropArea = map.Remap(dropArea);
     moveArea = map.Remap(moveArea);
 }
 
-void DragDropElementUIBehaviour::Initialize(int number,
-                                            std::shared_ptr<std::vector<engine::Ref<DragDropElementUIBehaviour>>> group) {
-    m_Array = group ? std::move(group) : std::make_shared<std::vector<engine::Ref<DragDropElementUIBehaviour>>>();
-    if (std::find(m_Array->begin(), m_Array->end(), engine::Ref<DragDropElementUIBehaviour>(this)) == m_Array->end())
+void DragDropElementUIBehaviour::Initialize(
+    int number, std::shared_ptr<std::vector<engine::Ref<DragDropElementUIBehaviour>>> group) {
+    m_Array =
+        group ? std::move(group) : std::make_shared<std::vector<engine::Ref<DragDropElementUIBehaviour>>>();
+    if (std::find(m_Array->begin(), m_Array->end(), engine::Ref<DragDropElementUIBehaviour>(this)) ==
+        m_Array->end())
         m_Array->emplace_back(this);
     m_Number = number;
     m_Animation = gameObject()->GetComponentInChildren<engine::Animation>(true);
@@ -222,7 +251,8 @@ void DragDropElementUIBehaviour::RewindAnimation() {
 
 void DragDropElementUIBehaviour::OnPointerDown(engine::PointerEventData&) {
     if (OnHintShow) OnHintShow();
-    if (AudioManager* audio = AudioManager::Singleton(); audio && audio->isInitialized()) audio->Play("ui_click", 0);
+    if (AudioManager* audio = AudioManager::Singleton(); audio && audio->isInitialized())
+        audio->Play("ui_click", 0);
     if (engine::Animation* a = m_Animation.Get()) a->Play();
 }
 
@@ -264,7 +294,8 @@ void DragDropElementUIBehaviour::OnDrag(engine::PointerEventData& e) {
     for (const auto& ref : *m_Array) {
         DragDropElementUIBehaviour* member = ref.Get();
         if (!member || member == this) continue;
-        const int k = member->m_Number > m_Number ? member->m_Number - m_Number : m_ActiveCount - 1 - member->m_Number;
+        const int k =
+            member->m_Number > m_Number ? member->m_Number - m_Number : m_ActiveCount - 1 - member->m_Number;
         member->m_MovePosition = m_MovePosition - dir * (offset * static_cast<float>(k) * scale);
     }
     if (DragCallback) DragCallback(this);

@@ -139,7 +139,8 @@ public:
     std::function<void()> MoveCallback;
 
     // Joins the group (a group of itself when none is given) under its number.
-    void Initialize(int number, std::shared_ptr<std::vector<engine::Ref<DragDropElementUIBehaviour>>> group = nullptr);
+    void Initialize(int number,
+                    std::shared_ptr<std::vector<engine::Ref<DragDropElementUIBehaviour>>> group = nullptr);
     void ResetDefaultPosition(bool resetMove);
     void TryReset();
     int number() const { return m_Number; }

@@ -69,10 +69,21 @@ bool CanGuideTo(const std::string& name_id) {
 // --- ItemCountElementUIBehaviour ---------------------------------------------------------------------
 
 ItemCountElementUIBehaviour::ItemCountElementUIBehaviour(const ItemCountElementUIBehaviour& other)
-    : engine::Behaviour(other), mark(other.mark), itemTargetUIBehaviour(other.itemTargetUIBehaviour),
-      plusses(other.plusses), muteX(other.muteX), show(other.show), merge(other.merge), instant(other.instant),
-      itemImage(other.itemImage), itemBackground(other.itemBackground), itemButton(other.itemButton),
-      buyButton(other.buyButton), nameText(other.nameText), countText(other.countText), buyText(other.buyText),
+    : engine::Behaviour(other),
+      mark(other.mark),
+      itemTargetUIBehaviour(other.itemTargetUIBehaviour),
+      plusses(other.plusses),
+      muteX(other.muteX),
+      show(other.show),
+      merge(other.merge),
+      instant(other.instant),
+      itemImage(other.itemImage),
+      itemBackground(other.itemBackground),
+      itemButton(other.itemButton),
+      buyButton(other.buyButton),
+      nameText(other.nameText),
+      countText(other.countText),
+      buyText(other.buyText),
       countKey(other.countKey) {}
 
 void ItemCountElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
@@ -149,8 +160,9 @@ void ItemCountElementUIBehaviour::Buy() {
     if (!m_Item) return;
     if (!instant) {
         if (StoreManager* store = StoreManager::Singleton())
-            store->BuyBaseUI(m_Item->name_id, itemImage ? itemImage->GetComponent<engine::RectTransform>() : nullptr,
-                             OnBuy, false);
+            store->BuyBaseUI(m_Item->name_id,
+                             itemImage ? itemImage->GetComponent<engine::RectTransform>() : nullptr, OnBuy,
+                             false);
         return;
     }
     ProfileManager* profile = ProfileManager::Singleton();
@@ -189,12 +201,24 @@ void ItemCountElementUIBehaviour::OnHintShowHandler() {
 // --- ItemProgressElementUIBehaviour ------------------------------------------------------------------
 
 ItemProgressElementUIBehaviour::ItemProgressElementUIBehaviour(const ItemProgressElementUIBehaviour& other)
-    : engine::Behaviour(other), mark(other.mark), itemTargetUIBehaviour(other.itemTargetUIBehaviour),
-      dragDropElementUIBehaviour(other.dragDropElementUIBehaviour), show(other.show), itemImage(other.itemImage),
-      itemBackground(other.itemBackground), itemText(other.itemText), countText(other.countText),
-      buyText(other.buyText), itemButton(other.itemButton), buyButton(other.buyButton), useButton(other.useButton),
-      split(other.split), colorFill(other.colorFill), textDelimiterLength(other.textDelimiterLength),
-      defaultIconSize(other.defaultIconSize), number(other.number) {}
+    : engine::Behaviour(other),
+      mark(other.mark),
+      itemTargetUIBehaviour(other.itemTargetUIBehaviour),
+      dragDropElementUIBehaviour(other.dragDropElementUIBehaviour),
+      show(other.show),
+      itemImage(other.itemImage),
+      itemBackground(other.itemBackground),
+      itemText(other.itemText),
+      countText(other.countText),
+      buyText(other.buyText),
+      itemButton(other.itemButton),
+      buyButton(other.buyButton),
+      useButton(other.useButton),
+      split(other.split),
+      colorFill(other.colorFill),
+      textDelimiterLength(other.textDelimiterLength),
+      defaultIconSize(other.defaultIconSize),
+      number(other.number) {}
 
 void ItemProgressElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
     mark = map.Remap(mark);
@@ -263,13 +287,15 @@ void ItemProgressElementUIBehaviour::SetItem(std::optional<Item> it) {
     if (engine::Image* image = itemImage.Get()) {
         image->SetSprite(MainManager::LoadSpriteIcon(name == "lvl" ? "xp" : name));
         if (defaultIconSize > 0) {
-            const float edge = ThirdPart(name) == "lure" || name == "recipe_crab_net" ? 170.0f
-                                                                                        : static_cast<float>(defaultIconSize);
+            const float edge = ThirdPart(name) == "lure" || name == "recipe_crab_net"
+                                   ? 170.0f
+                                   : static_cast<float>(defaultIconSize);
             if (auto* rt = image->GetComponent<engine::RectTransform>()) rt->SetSizeDelta({edge, edge});
         }
     }
     ProfileManager* profile = ProfileManager::Singleton();
-    const int have = name == "lvl" ? (profile ? profile->level() : 0) : (profile ? profile->ItemCount(name) : 0) - hasDec;
+    const int have =
+        name == "lvl" ? (profile ? profile->level() : 0) : (profile ? profile->ItemCount(name) : 0) - hasDec;
     const int need = item.count;
     const std::string haveText = split ? MainManager::SplitBy3(have) : std::to_string(have);
     const std::string needText = split ? MainManager::SplitBy3(need) : std::to_string(need);
@@ -280,7 +306,8 @@ void ItemProgressElementUIBehaviour::SetItem(std::optional<Item> it) {
     if (colorFill == ColorFill::Missing && !enough)
         shown = "<color=red>" + haveText + "</color>/" + brk + needText;
     else if (colorFill == ColorFill::Full)
-        shown = std::string("<color=") + (enough ? "lime" : "red") + ">" + haveText + "/" + brk + needText + "</color>";
+        shown = std::string("<color=") + (enough ? "lime" : "red") + ">" + haveText + "/" + brk + needText +
+                "</color>";
     if (engine::Text* t = countText.Get()) t->SetText(shown);
     if (!enough) needItem = Item(name, need - have);
     if (itemButton) {
@@ -296,7 +323,8 @@ void ItemProgressElementUIBehaviour::SetItem(std::optional<Item> it) {
     }
     ShowButton(useButton, enough);
     if (engine::Text* t = countText.Get()) t->gameObject()->SetActive(name != "help" && name != "harvest");
-    if (DragDropElementUIBehaviour* drag = dragDropElementUIBehaviour.Get()) drag->ResetDefaultPosition(false);
+    if (DragDropElementUIBehaviour* drag = dragDropElementUIBehaviour.Get())
+        drag->ResetDefaultPosition(false);
     gameObject()->SetActive(true);
     m_Item = it;
 }

@@ -56,7 +56,8 @@ void LayoutUIEntity::SetValues(Vector2 size, Vector2Int elementsCount) {
     }
 }
 
-Vector2 LayoutUIEntity::GetAnchoredPosition(int n, bool isVerticalFill, bool isVerticalOrder, float global) const {
+Vector2 LayoutUIEntity::GetAnchoredPosition(int n, bool isVerticalFill, bool isVerticalOrder,
+                                            float global) const {
     const int C = m_ElementsCount.x, R = m_ElementsCount.y, V = C * R;
     int column = 0, row = 0;
     if (isVerticalFill != isVerticalOrder) {
@@ -84,8 +85,8 @@ Vector2 LayoutUIEntity::GetAnchoredPosition(int n, bool isVerticalFill, bool isV
     }
     const float x = (isVerticalFill ? 0 : global) + m_SpaceX / 2 + m_ElementSize.x / 2 +
                     static_cast<float>(column) * (m_SpaceX + m_ElementSize.x);
-    const float y = -m_SpaceY / 2 - m_ElementSize.y / 2 - static_cast<float>(row) * (m_SpaceY + m_ElementSize.y) -
-                    (isVerticalFill ? global : 0);
+    const float y = -m_SpaceY / 2 - m_ElementSize.y / 2 -
+                    static_cast<float>(row) * (m_SpaceY + m_ElementSize.y) - (isVerticalFill ? global : 0);
     return {x, y};
 }
 
@@ -159,8 +160,9 @@ void LayoutUIBehaviour::UpdateElements() {
     engine::RectTransform* own = m_CurrentRectTransform.Get();
     if (a == 0 || !own) return;  // nothing to place
     const int r = AtLeastOne(rows, "a layout row count");
-    m_LayoutUI.SetValues(own->rect().size(),
-                         Vector2Int(static_cast<int>(std::ceil(static_cast<float>(a) / static_cast<float>(r))), r));
+    m_LayoutUI.SetValues(
+        own->rect().size(),
+        Vector2Int(static_cast<int>(std::ceil(static_cast<float>(a) / static_cast<float>(r))), r));
     int number = 0;
     for (int i = 0; i < static_cast<int>(m_RectTransforms.size()); ++i) {
         if (!IsActive(i)) continue;
@@ -188,7 +190,9 @@ void LayoutUIBehaviour::AlignElements() {
 
 // --- RadialLayoutUIBehaviour -------------------------------------------------------------------------
 
-void RadialLayoutUIBehaviour::OnCloned(const engine::CloneMap& map) { radialBackgroundUI = map.Remap(radialBackgroundUI); }
+void RadialLayoutUIBehaviour::OnCloned(const engine::CloneMap& map) {
+    radialBackgroundUI = map.Remap(radialBackgroundUI);
+}
 
 bool RadialLayoutUIBehaviour::IsActive(int i) const {
     engine::Transform* child = i >= 0 && i < transform()->childCount() ? transform()->GetChild(i) : nullptr;
@@ -197,9 +201,11 @@ bool RadialLayoutUIBehaviour::IsActive(int i) const {
 
 void RadialLayoutUIBehaviour::Initialize() {
     m_RectTransforms.clear();
-    for (int i = 0; i < transform()->childCount(); ++i) m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
+    for (int i = 0; i < transform()->childCount(); ++i)
+        m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
     engine::RectTransform* first = m_RectTransforms.empty() ? nullptr : m_RectTransforms[0].Get();
-    m_RadialLayoutUI = RadialLayoutUIEntity(rotated, first ? first->sizeDelta() : Vector2{}, radius, maxAngle, maxElements);
+    m_RadialLayoutUI =
+        RadialLayoutUIEntity(rotated, first ? first->sizeDelta() : Vector2{}, radius, maxAngle, maxElements);
 }
 
 void RadialLayoutUIBehaviour::UpdateElements() {
@@ -217,7 +223,8 @@ void RadialLayoutUIBehaviour::AlignElements() {
     for (int i = 0; i < transform()->childCount(); ++i) {
         engine::RectTransform* rt = FirstRect(transform()->GetChild(i));
         if (i == 0) {
-            m_RadialLayoutUI = RadialLayoutUIEntity(rotated, rt ? rt->sizeDelta() : Vector2{}, radius, maxAngle, maxElements);
+            m_RadialLayoutUI = RadialLayoutUIEntity(rotated, rt ? rt->sizeDelta() : Vector2{}, radius,
+                                                    maxAngle, maxElements);
             m_RadialLayoutUI.SetElementsCount(elements);
             if (RadialBackgroundUIBehaviour* bg = radialBackgroundUI.Get())
                 bg->SetFill(std::clamp(maxAngle, 0.0f, 180.0f) / 180.0f);
@@ -228,7 +235,9 @@ void RadialLayoutUIBehaviour::AlignElements() {
 
 // --- RadialLayoutsUIBehaviour ------------------------------------------------------------------------
 
-void RadialLayoutsUIBehaviour::OnCloned(const engine::CloneMap& map) { background = map.Remap(background); }
+void RadialLayoutsUIBehaviour::OnCloned(const engine::CloneMap& map) {
+    background = map.Remap(background);
+}
 
 bool RadialLayoutsUIBehaviour::IsActive(int i) const {
     engine::Transform* child = i >= 0 && i < transform()->childCount() ? transform()->GetChild(i) : nullptr;
@@ -237,7 +246,8 @@ bool RadialLayoutsUIBehaviour::IsActive(int i) const {
 
 void RadialLayoutsUIBehaviour::Initialize() {
     m_RectTransforms.clear();
-    for (int i = 0; i < transform()->childCount(); ++i) m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
+    for (int i = 0; i < transform()->childCount(); ++i)
+        m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
     engine::RectTransform* first = m_RectTransforms.empty() ? nullptr : m_RectTransforms[0].Get();
     const Vector2 elem = first ? first->sizeDelta() : Vector2{};
     m_RadialLayoutUIs.clear();
@@ -245,10 +255,13 @@ void RadialLayoutsUIBehaviour::Initialize() {
         m_RadialLayoutUIs.emplace_back(rotated, elem, ring.radius, ring.maxAngle, ring.maxElements);
 }
 
-void RadialLayoutsUIBehaviour::UpdateElements() { Place(false); }
+void RadialLayoutsUIBehaviour::UpdateElements() {
+    Place(false);
+}
 void RadialLayoutsUIBehaviour::AlignElements() {
     m_RectTransforms.clear();
-    for (int i = 0; i < transform()->childCount(); ++i) m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
+    for (int i = 0; i < transform()->childCount(); ++i)
+        m_RectTransforms.emplace_back(FirstRect(transform()->GetChild(i)));
     Place(true);
 }
 
@@ -280,9 +293,10 @@ void RadialLayoutsUIBehaviour::Place(bool createArcs) {
         // Skip to the first child this ring looks at; a fresh arc takes that child's size.
         while (cursor < children && !IsActive(cursor)) ++cursor;
         if (createArcs) {
-            engine::RectTransform* first = cursor < children ? m_RectTransforms[static_cast<size_t>(cursor)].Get() : nullptr;
-            arc = RadialLayoutUIEntity(rotated, first ? first->sizeDelta() : Vector2{}, ring.radius, ring.maxAngle,
-                                       ring.maxElements);
+            engine::RectTransform* first =
+                cursor < children ? m_RectTransforms[static_cast<size_t>(cursor)].Get() : nullptr;
+            arc = RadialLayoutUIEntity(rotated, first ? first->sizeDelta() : Vector2{}, ring.radius,
+                                       ring.maxAngle, ring.maxElements);
         }
         arc.SetElementsCount(n - placed);
         int j = 0;

@@ -25,7 +25,9 @@ bool TutorialRunning() {
     return t != nullptr && t->m_IsTutorial;
 }
 
-float ClampTo(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
+float ClampTo(float x, float lo, float hi) {
+    return x < lo ? lo : (x > hi ? hi : x);
+}
 
 // The standard critically damped smoothing step, without a speed limit.
 float Smooth(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -90,7 +92,9 @@ float ScrollRectElementUIBehaviour::k() const {
     return std::fabs(list->start - m_PositionX) / (list->offsetX() / 2);
 }
 
-bool ScrollRectElementUIBehaviour::isSelected() const { return k() <= 1 && gameObject()->activeSelf(); }
+bool ScrollRectElementUIBehaviour::isSelected() const {
+    return k() <= 1 && gameObject()->activeSelf();
+}
 
 void PagesElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
     targetUI = map.Remap(targetUI);
@@ -106,7 +110,8 @@ void PagesElementUIBehaviour::Initialize(ScrollRectUIBehaviour* scrollRectUI) {
     button->onClick.AddListener([self] {
         PagesElementUIBehaviour* page = self.Get();
         ScrollRectUIBehaviour* list = page ? page->scrollRectUI() : nullptr;
-        if (ScrollRectUIBehaviour* paged = list ? list->mainScrollRect.Get() : nullptr) paged->MoveToPage(page->pageNumber());
+        if (ScrollRectUIBehaviour* paged = list ? list->mainScrollRect.Get() : nullptr)
+            paged->MoveToPage(page->pageNumber());
     });
 }
 
@@ -119,16 +124,36 @@ void PagesElementUIBehaviour::OnVirtualNumberSet(int virtualNumber) {
 
 ScrollRectUIBehaviour::ScrollRectUIBehaviour(const ScrollRectUIBehaviour& other)
     : engine::Behaviour(other),
-      start(other.start), offStart(other.offStart), offEnd(other.offEnd), visibleDec(other.visibleDec),
-      correctBySize(other.correctBySize), contentRectTransform(other.contentRectTransform),
-      mainScrollRect(other.mainScrollRect), pages(other.pages), verticalOrder(other.verticalOrder), fill(other.fill),
-      scrollBackground(other.scrollBackground), sensitivity(other.sensitivity),
-      outboundsSensitivityAnimationCurve(other.outboundsSensitivityAnimationCurve), inertia(other.inertia),
-      clamp(other.clamp), elasticityTime(other.elasticityTime), snap(other.snap), snapVelocity(other.snapVelocity),
-      snapTime(other.snapTime), moveTime(other.moveTime), rotated(other.rotated), maxAngle(other.maxAngle),
-      radialBackgroundUI(other.radialBackgroundUI), backwardButton(other.backwardButton),
-      forwardButton(other.forwardButton), elementsCount(other.elementsCount), elementTemplate(other.elementTemplate),
-      time(other.time), easying(other.easying), noResetElements(other.noResetElements),
+      start(other.start),
+      offStart(other.offStart),
+      offEnd(other.offEnd),
+      visibleDec(other.visibleDec),
+      correctBySize(other.correctBySize),
+      contentRectTransform(other.contentRectTransform),
+      mainScrollRect(other.mainScrollRect),
+      pages(other.pages),
+      verticalOrder(other.verticalOrder),
+      fill(other.fill),
+      scrollBackground(other.scrollBackground),
+      sensitivity(other.sensitivity),
+      outboundsSensitivityAnimationCurve(other.outboundsSensitivityAnimationCurve),
+      inertia(other.inertia),
+      clamp(other.clamp),
+      elasticityTime(other.elasticityTime),
+      snap(other.snap),
+      snapVelocity(other.snapVelocity),
+      snapTime(other.snapTime),
+      moveTime(other.moveTime),
+      rotated(other.rotated),
+      maxAngle(other.maxAngle),
+      radialBackgroundUI(other.radialBackgroundUI),
+      backwardButton(other.backwardButton),
+      forwardButton(other.forwardButton),
+      elementsCount(other.elementsCount),
+      elementTemplate(other.elementTemplate),
+      time(other.time),
+      easying(other.easying),
+      noResetElements(other.noResetElements),
       dontScrollToStartOnReset(other.dontScrollToStartOnReset) {}
 
 void ScrollRectUIBehaviour::OnCloned(const engine::CloneMap& map) {
@@ -145,8 +170,8 @@ void ScrollRectUIBehaviour::Initialize() {
     if (m_Initialized) return;
     m_Initialized = true;
     if (elementsCount.x < 1 || elementsCount.y < 1) {
-        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name, ": element counts ", elementsCount.x, "x",
-                           elementsCount.y, " are taken as at least 1");
+        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name, ": element counts ", elementsCount.x,
+                           "x", elementsCount.y, " are taken as at least 1");
         elementsCount = {std::max(elementsCount.x, 1), std::max(elementsCount.y, 1)};
     }
     engine::RectTransform* content = contentRectTransform.Get();
@@ -157,8 +182,8 @@ void ScrollRectUIBehaviour::Initialize() {
     const Vector2 elem = templateRect ? templateRect->rect().size() : Vector2{};
     if (fill == Fill::Radial) {
         elementsCount.y = 1;
-        m_RadialLayoutUIEntity = RadialLayoutUIEntity(rotated, elem, {size.x / 2, size.y}, maxAngle, elementsCount.x,
-                                                      radialBackgroundUI.Get());
+        m_RadialLayoutUIEntity = RadialLayoutUIEntity(rotated, elem, {size.x / 2, size.y}, maxAngle,
+                                                      elementsCount.x, radialBackgroundUI.Get());
     } else {
         m_LayoutUIEntity = LayoutUIEntity(elem, 0);
         m_LayoutUIEntity.SetValues(size, elementsCount);
@@ -181,7 +206,8 @@ void ScrollRectUIBehaviour::InitializeElements() {
     engine::RectTransform* content = contentRectTransform.Get();
     engine::GameObject* source = elementTemplate.Get();
     if (!source || !content) {
-        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name, ": no row template or container; the list stays empty");
+        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name,
+                           ": no row template or container; the list stays empty");
         return;
     }
     const int lines = elementsCountX() + (pages ? 2 * elementsCountX() : 2);
@@ -223,11 +249,14 @@ int ScrollRectUIBehaviour::GetRealNumber(int v) const {
 }
 
 int ScrollRectUIBehaviour::GetPageNumber(int realNumber) const {
-    return static_cast<int>(std::floor(static_cast<float>(realNumber) / static_cast<float>(m_StepElementsCount))) + 1;
+    return static_cast<int>(
+               std::floor(static_cast<float>(realNumber) / static_cast<float>(m_StepElementsCount))) +
+           1;
 }
 
 Vector2 ScrollRectUIBehaviour::GetAnchoredPosition(int positionNumber) const {
-    return m_LayoutUIEntity.GetAnchoredPosition(positionNumber, fill == Fill::Vertical, verticalOrder, m_ContentOffsetX);
+    return m_LayoutUIEntity.GetAnchoredPosition(positionNumber, fill == Fill::Vertical, verticalOrder,
+                                                m_ContentOffsetX);
 }
 
 float ScrollRectUIBehaviour::GetAngle(int positionNumber) const {
@@ -241,18 +270,24 @@ int ScrollRectUIBehaviour::visibleElementsCount() const {
 
 float ScrollRectUIBehaviour::offsetX() const {
     switch (fill) {
-        case Fill::Horizontal: return m_LayoutUIEntity.offsetX();
-        case Fill::Vertical: return m_LayoutUIEntity.offsetY();
-        case Fill::Radial: return m_RadialLayoutUIEntity.offsetAngle();
+        case Fill::Horizontal:
+            return m_LayoutUIEntity.offsetX();
+        case Fill::Vertical:
+            return m_LayoutUIEntity.offsetY();
+        case Fill::Radial:
+            return m_RadialLayoutUIEntity.offsetAngle();
     }
     return 0;
 }
 
 float ScrollRectUIBehaviour::spaceX() const {
     switch (fill) {
-        case Fill::Horizontal: return m_LayoutUIEntity.spaceX();
-        case Fill::Vertical: return m_LayoutUIEntity.spaceY();
-        case Fill::Radial: return m_RadialLayoutUIEntity.space();
+        case Fill::Horizontal:
+            return m_LayoutUIEntity.spaceX();
+        case Fill::Vertical:
+            return m_LayoutUIEntity.spaceY();
+        case Fill::Radial:
+            return m_RadialLayoutUIEntity.space();
     }
     return 0;
 }
@@ -275,7 +310,9 @@ bool ScrollRectUIBehaviour::canNavigate() const {
     return m_RealElementsCount > visibleElementsCount() - visibleDec * elementsCountY();
 }
 
-int ScrollRectUIBehaviour::stepsMax() const { return CeilDiv(m_RealElementsCount, m_StepElementsCount); }
+int ScrollRectUIBehaviour::stepsMax() const {
+    return CeilDiv(m_RealElementsCount, m_StepElementsCount);
+}
 
 float ScrollRectUIBehaviour::boundsMaxX() const {
     return start == 0 ? offStartX() : offStartX() + start - offsetX() / 2;
@@ -289,9 +326,13 @@ float ScrollRectUIBehaviour::boundsMinX() const {
     return -static_cast<float>(b) * offsetX() - d - offEndX();
 }
 
-float ScrollRectUIBehaviour::OffsetBoundsX(float x) const { return x - ClampTo(x, boundsMinX(), boundsMaxX()); }
+float ScrollRectUIBehaviour::OffsetBoundsX(float x) const {
+    return x - ClampTo(x, boundsMinX(), boundsMaxX());
+}
 
-int ScrollRectUIBehaviour::loopPagesCount() const { return std::max(CeilDiv(m_RealElementsCount, m_StepElementsCount), 1); }
+int ScrollRectUIBehaviour::loopPagesCount() const {
+    return std::max(CeilDiv(m_RealElementsCount, m_StepElementsCount), 1);
+}
 
 int ScrollRectUIBehaviour::pagesCount() const {
     if (clamp == Clamp::Looped) return loopPagesCount();
@@ -299,9 +340,9 @@ int ScrollRectUIBehaviour::pagesCount() const {
 }
 
 int ScrollRectUIBehaviour::pageNumber() const {
-    const ScrollRectElementUIBehaviour* first = m_StepElementsCount < elementCount()
-                                                    ? m_Elements[static_cast<size_t>(m_StepElementsCount)].Get()
-                                                    : nullptr;
+    const ScrollRectElementUIBehaviour* first =
+        m_StepElementsCount < elementCount() ? m_Elements[static_cast<size_t>(m_StepElementsCount)].Get()
+                                             : nullptr;
     return first ? GetPageNumber(first->realNumber()) : 1;
 }
 
@@ -317,7 +358,8 @@ ScrollRectElementUIBehaviour* ScrollRectUIBehaviour::GetElement(int innerNumber)
 ScrollRectElementUIBehaviour* ScrollRectUIBehaviour::GetElementByRealNumber(int value) const {
     const int last = std::min(m_StepElementsCount + visibleElementsCount(), elementCount());
     for (int i = m_StepElementsCount; i < last; ++i)
-        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get(); e && e->realNumber() == value)
+        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get();
+            e && e->realNumber() == value)
             return e;
     return nullptr;
 }
@@ -397,18 +439,21 @@ void ScrollRectUIBehaviour::SetTempK(int t) {
         a -= elementsCountY();
     }
     for (int i = std::max(i0, 0); i <= i1 && i < elementCount(); ++i)
-        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get()) e->SetVirtualNumber(a + (i - i0));
+        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get())
+            e->SetVirtualNumber(a + (i - i0));
     m_TempK = t;
 }
 
 void ScrollRectUIBehaviour::DeactivateHiden(float x) {
     const int from = x > 0 ? 0 : visibleElementsCount() + m_StepElementsCount;
     for (int i = from; i < from + m_StepElementsCount && i < elementCount(); ++i)
-        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get()) e->gameObject()->SetActive(false);
+        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get())
+            e->gameObject()->SetActive(false);
 }
 
 void ScrollRectUIBehaviour::RefreshVisible() {
-    for (int i = m_StepElementsCount; i < m_StepElementsCount + visibleElementsCount() && i < elementCount(); ++i)
+    for (int i = m_StepElementsCount; i < m_StepElementsCount + visibleElementsCount() && i < elementCount();
+         ++i)
         if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get()) e->Refresh();
 }
 
@@ -416,7 +461,8 @@ void ScrollRectUIBehaviour::RefreshVisible() {
 
 void ScrollRectUIBehaviour::SetRealElementsCount(int n) {
     if (n < 0) {
-        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name, ": element count ", n, " taken as 0");
+        engine::Log::Error("ScrollRectUIBehaviour ", gameObject()->name, ": element count ", n,
+                           " taken as 0");
         n = 0;
     }
     m_Velocity = 0;
@@ -433,9 +479,11 @@ void ScrollRectUIBehaviour::ResetElements() {
     m_TransitionTask = {};
     for (const auto& ref : m_Elements)
         if (ScrollRectElementUIBehaviour* e = ref.Get()) e->gameObject()->SetActive(false);
-    const int b = dontScrollToStartOnReset && m_Elements.front() ? m_Elements.front()->positionNumber() : -m_StepElementsCount;
+    const int b = dontScrollToStartOnReset && m_Elements.front() ? m_Elements.front()->positionNumber()
+                                                                 : -m_StepElementsCount;
     for (int i = 0; i < elementCount(); ++i)
-        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get()) e->SetPositionNumber(b + i);
+        if (ScrollRectElementUIBehaviour* e = m_Elements[static_cast<size_t>(i)].Get())
+            e->SetPositionNumber(b + i);
     if (dontScrollToStartOnReset) {
         const int d = m_StepElementsCount - elementsCountY();
         if (d >= 0 && d < elementCount())
@@ -495,8 +543,11 @@ void ScrollRectUIBehaviour::OnDrag(engine::PointerEventData& e) {
             x = p + d * outboundsSensitivityAnimationCurve.Evaluate(view != 0 ? std::fabs(o) / view : 0);
             break;
         }
-        case Clamp::Default: x -= o; break;
-        case Clamp::Looped: break;
+        case Clamp::Default:
+            x -= o;
+            break;
+        case Clamp::Looped:
+            break;
     }
     if (x != p) SetContentPositionX(x);
 }
@@ -591,7 +642,8 @@ int ScrollRectUIBehaviour::LineOf(int item) const {
     const int perLine = elementsCountY();
     if (perLine <= 1) return item;
     const bool pageWise = (fill == Fill::Vertical) == verticalOrder;
-    if (!pageWise) return static_cast<int>(std::floor(static_cast<float>(item) / static_cast<float>(perLine)));
+    if (!pageWise)
+        return static_cast<int>(std::floor(static_cast<float>(item) / static_cast<float>(perLine)));
     // Page-wise orders: pages of visibleElementsCount items, each elementsCountX lines long.
     const int lines = elementsCountX(), perPage = visibleElementsCount();
     const int page = item / perPage, within = item % perPage;

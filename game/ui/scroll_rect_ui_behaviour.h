@@ -180,7 +180,9 @@ public:
     int GetPageNumber(int realNumber) const;
     engine::Vector2 GetAnchoredPosition(int positionNumber) const;
     float GetAngle(int positionNumber) const;
-    engine::Vector2 GetAnchoredPosition(float angle) const { return m_RadialLayoutUIEntity.GetAnchoredPosition(angle); }
+    engine::Vector2 GetAnchoredPosition(float angle) const {
+        return m_RadialLayoutUIEntity.GetAnchoredPosition(angle);
+    }
 
     State state() const { return m_State; }
     bool isMoving() const { return m_State == State::Move; }

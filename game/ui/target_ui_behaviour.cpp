@@ -82,11 +82,11 @@ TargetUIBehaviour::State TargetUIBehaviour::GetState(engine::Color color) const 
     if (SameColor(color, c.highlightedColor * engine::Color(c.colorMultiplier, c.colorMultiplier,
                                                             c.colorMultiplier, c.colorMultiplier)))
         return State::Highlighted;
-    if (SameColor(color, c.pressedColor * engine::Color(c.colorMultiplier, c.colorMultiplier, c.colorMultiplier,
-                                                        c.colorMultiplier)))
+    if (SameColor(color, c.pressedColor * engine::Color(c.colorMultiplier, c.colorMultiplier,
+                                                        c.colorMultiplier, c.colorMultiplier)))
         return State::Pressed;
-    if (SameColor(color, c.disabledColor * engine::Color(c.colorMultiplier, c.colorMultiplier, c.colorMultiplier,
-                                                         c.colorMultiplier)))
+    if (SameColor(color, c.disabledColor * engine::Color(c.colorMultiplier, c.colorMultiplier,
+                                                         c.colorMultiplier, c.colorMultiplier)))
         return State::Disabled;
     return State::Normal;
 }
@@ -98,11 +98,16 @@ void TargetUIBehaviour::CrossFadeColor(engine::Color target, float, bool, bool, 
 
 const TargetUIBehaviour::Effect& TargetUIBehaviour::EffectFor(const Target& t, State s) const {
     switch (s) {
-        case State::Selected: return t.selectedEffect;
-        case State::Highlighted: return t.highlightedEffect;
-        case State::Pressed: return t.pressedEffect;
-        case State::Disabled: return t.disabledEffect;
-        case State::Normal: break;
+        case State::Selected:
+            return t.selectedEffect;
+        case State::Highlighted:
+            return t.highlightedEffect;
+        case State::Pressed:
+            return t.pressedEffect;
+        case State::Disabled:
+            return t.disabledEffect;
+        case State::Normal:
+            break;
     }
     return t.normalEffect;
 }
@@ -136,13 +141,15 @@ void TargetUIBehaviour::SetState(State s) {
             if (engine::Shadow* sh = m_Shadows[i].Get()) sh->SetEnabled(e.shadow);
         if (anim && !e.animation.empty()) {
             if (anim->Play(e.animation) && s == State::Selected && t.loopSelected)
-                if (engine::AnimationState* st = anim->GetState(e.animation)) st->wrapMode = engine::WrapMode::Loop;
+                if (engine::AnimationState* st = anim->GetState(e.animation))
+                    st->wrapMode = engine::WrapMode::Loop;
         }
     }
     m_State = s;
     if (s == State::Pressed) {
         OnPointerDown();
-        if (AudioManager* audio = AudioManager::Singleton(); audio && audio->isInitialized()) audio->Play("ui_click", 0);
+        if (AudioManager* audio = AudioManager::Singleton(); audio && audio->isInitialized())
+            audio->Play("ui_click", 0);
     }
     if (s != State::Highlighted && s != State::Pressed) OnPointerUp();
 }
@@ -154,7 +161,8 @@ void TargetUIBehaviour::ScaleTarget(Target& t, const Effect& e) {
     engine::Graphic* g = t.graphic.Get();
     engine::Transform* tr = g->transform();
     const engine::Vector3 current = tr->localScale();
-    const engine::Vector3 end(t.hasScaleX ? e.scaleX : current.x, t.hasScaleY ? e.scaleY : current.y, current.z);
+    const engine::Vector3 end(t.hasScaleX ? e.scaleX : current.x, t.hasScaleY ? e.scaleY : current.y,
+                              current.z);
     if (SameScale(current, end)) return;
     if (e.time == 0) {
         tr->SetLocalScale(end);

@@ -47,8 +47,8 @@ public:
         bool shadow = false;
         std::string animation;
         // The fields a template may set (curves and materials are set in code).
-        BOOST_DESCRIBE_CLASS(Effect, (), (mute, time, color, sprite, scaleX, scaleY, outline, shadow, animation), (),
-                             ())
+        BOOST_DESCRIBE_CLASS(Effect, (),
+                             (mute, time, color, sprite, scaleX, scaleY, outline, shadow, animation), (), ())
     };
 
     struct Target {
@@ -70,9 +70,9 @@ public:
         // The graphic's running scale task, or empty.
         engine::TaskHandle m_CrossScaleBase_Task;
         BOOST_DESCRIBE_CLASS(Target, (),
-                             (hasColor, hasSprite, hasMaterial, hasScaleX, hasScaleY, hasOutline, hasShadow, animation,
-                              loopSelected, normalEffect, selectedEffect, highlightedEffect, pressedEffect,
-                              disabledEffect, graphic),
+                             (hasColor, hasSprite, hasMaterial, hasScaleX, hasScaleY, hasOutline, hasShadow,
+                              animation, loopSelected, normalEffect, selectedEffect, highlightedEffect,
+                              pressedEffect, disabledEffect, graphic),
                              (), ())
     };
 

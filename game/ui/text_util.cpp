@@ -45,8 +45,12 @@ int ToInt(double v) {
     if (!std::isfinite(v) || v >= 2147483648.0 || v < -2147483648.0) return INT_MIN;
     return static_cast<int>(v);
 }
-int FloorToInt(double v) { return ToInt(std::isfinite(v) ? std::floor(v) : v); }
-int CeilToInt(double v) { return ToInt(std::isfinite(v) ? std::ceil(v) : v); }
+int FloorToInt(double v) {
+    return ToInt(std::isfinite(v) ? std::floor(v) : v);
+}
+int CeilToInt(double v) {
+    return ToInt(std::isfinite(v) ? std::ceil(v) : v);
+}
 
 const Vector2* FindSize(char16_t unit) {
     auto it = TextUtil::charSizeDict.find(TextUtil::ConvertExtendedToBasic(unit));
@@ -70,9 +74,26 @@ bool IsPictograph(char32_t c) {
     if (c >= 0x2194 && c <= 0x21AA) return true;
     if (c >= 0x25AA && c <= 0x25FE) return true;
     switch (c) {
-        case 0x00A9: case 0x00AE: case 0x203C: case 0x2049: case 0x2122: case 0x2139: case 0x24C2:
-        case 0x2934: case 0x2935: case 0x2B05: case 0x2B06: case 0x2B07: case 0x2B1B: case 0x2B1C:
-        case 0x2B50: case 0x2B55: case 0x3030: case 0x303D: case 0x3297: case 0x3299:
+        case 0x00A9:
+        case 0x00AE:
+        case 0x203C:
+        case 0x2049:
+        case 0x2122:
+        case 0x2139:
+        case 0x24C2:
+        case 0x2934:
+        case 0x2935:
+        case 0x2B05:
+        case 0x2B06:
+        case 0x2B07:
+        case 0x2B1B:
+        case 0x2B1C:
+        case 0x2B50:
+        case 0x2B55:
+        case 0x3030:
+        case 0x303D:
+        case 0x3297:
+        case 0x3299:
             return true;
         default:
             return false;
@@ -153,7 +174,9 @@ void TextEffect::ModifyMesh(engine::VertexHelper& vh) {
 
 // --- TextUtil: tables and classes ------------------------------------------------------------------
 
-TextUtil* TextUtil::Singleton() { return engine::SingletonAccess<TextUtil>::Singleton(); }
+TextUtil* TextUtil::Singleton() {
+    return engine::SingletonAccess<TextUtil>::Singleton();
+}
 
 void TextUtil::Awake() {
     if (!transform()->parent()) engine::DontDestroyOnLoad(gameObject());
@@ -166,7 +189,8 @@ void TextUtil::InitCharSize(const engine::JsonNode& node) {
         const std::u16string key = ToUtf16(member.key);
         if (key.empty()) continue;
         const engine::JsonNode& v = member.value;
-        charSizeDict[key[0]] = v.IsArray() && v.Count() >= 2 ? Vector2(v[0].AsFloat(), v[1].AsFloat()) : Vector2();
+        charSizeDict[key[0]] =
+            v.IsArray() && v.Count() >= 2 ? Vector2(v[0].AsFloat(), v[1].AsFloat()) : Vector2();
     }
     isInitedCharSize = true;
 
@@ -178,7 +202,8 @@ void TextUtil::InitCharSize(const engine::JsonNode& node) {
             if (!key.empty() && !value.empty()) decompose[key[0]] = value[0];
         }
     } else {
-        engine::Log::Warning("TextUtil: no resource ", DECOMPOSE_RESOURCE, "; extended Latin letters without a "
+        engine::Log::Warning("TextUtil: no resource ", DECOMPOSE_RESOURCE,
+                             "; extended Latin letters without a "
                              "canonical decomposition are measured as themselves");
     }
     decomposeExtendedLatin = std::move(decompose);
@@ -195,7 +220,8 @@ void TextUtil::EnsureCharSize() {
     }
     const engine::JsonNode node = engine::JsonNode::Parse(asset->text);
     if (!node.IsObject()) {
-        engine::Log::Error("TextUtil: the character size resource ", CHAR_SIZE_RESOURCE, " is not a JSON object");
+        engine::Log::Error("TextUtil: the character size resource ", CHAR_SIZE_RESOURCE,
+                           " is not a JSON object");
         return;
     }
     InitCharSize(node);
@@ -216,23 +242,43 @@ bool TextUtil::IsCJKSymbol(char16_t u) {
 bool TextUtil::IsCJKText(std::u16string_view units) {
     return std::any_of(units.begin(), units.end(), [](char16_t u) { return IsCJKSymbol(u); });
 }
-bool TextUtil::IsSpaceCJKAfter(char16_t u) { return SPACE_CJK_AFTER.find(u) != std::u16string_view::npos; }
-bool TextUtil::IsSpaceCJKBefore(char16_t u) { return SPACE_CJK_BEFORE.find(u) != std::u16string_view::npos; }
+bool TextUtil::IsSpaceCJKAfter(char16_t u) {
+    return SPACE_CJK_AFTER.find(u) != std::u16string_view::npos;
+}
+bool TextUtil::IsSpaceCJKBefore(char16_t u) {
+    return SPACE_CJK_BEFORE.find(u) != std::u16string_view::npos;
+}
 
 bool TextUtil::IsBlockCJKBreakBetween(char16_t u) {
     if (u >= 0x20 && u <= 0x7E) return true;
     if (u >= 0x0410 && u <= 0x044F) return true;
     switch (u) {
-        case 0x2014: case 0x2019: case 0x2025: case 0x2026: case 0x3033: case 0x3034: case 0x3035:
-        case 0x0401: case 0x0451: case 0x00B0: case 0x00B4: case 0x00DF: case 0x00FF:
-        case 0x0178: case 0x011E: case 0x011F: case 0x015E: case 0x015F:
+        case 0x2014:
+        case 0x2019:
+        case 0x2025:
+        case 0x2026:
+        case 0x3033:
+        case 0x3034:
+        case 0x3035:
+        case 0x0401:
+        case 0x0451:
+        case 0x00B0:
+        case 0x00B4:
+        case 0x00DF:
+        case 0x00FF:
+        case 0x0178:
+        case 0x011E:
+        case 0x011F:
+        case 0x015E:
+        case 0x015F:
             return true;
         default:
             break;
     }
     // Latin-1 letters: the runs listed per base letter.
-    static constexpr char16_t RUNS[][2] = {{0xC0, 0xC4}, {0xC7, 0xCA}, {0xCC, 0xCF}, {0xD1, 0xD6}, {0xD9, 0xDD},
-                                           {0xE0, 0xE4}, {0xE7, 0xEA}, {0xEC, 0xEF}, {0xF1, 0xF6}, {0xF9, 0xFD}};
+    static constexpr char16_t RUNS[][2] = {{0xC0, 0xC4}, {0xC7, 0xCA}, {0xCC, 0xCF}, {0xD1, 0xD6},
+                                           {0xD9, 0xDD}, {0xE0, 0xE4}, {0xE7, 0xEA}, {0xEC, 0xEF},
+                                           {0xF1, 0xF6}, {0xF9, 0xFD}};
     for (const auto& run : RUNS)
         if (u >= run[0] && u <= run[1]) return true;
     return false;
@@ -328,19 +374,20 @@ std::string TextUtil::ToUtf8(std::u16string_view units) {
 
 // --- TextUtil: setting a text ----------------------------------------------------------------------
 
-void TextUtil::SetText(engine::Text* text, std::string_view textString, bool isBestFit, bool hasContentSizeFitter,
-                       bool removeEmoji) {
+void TextUtil::SetText(engine::Text* text, std::string_view textString, bool isBestFit,
+                       bool hasContentSizeFitter, bool removeEmoji) {
     if (!text) return;
-    SetText(text, textString, text->resizeTextMaxSize(), text->resizeTextMinSize(), isBestFit, hasContentSizeFitter,
-            removeEmoji);
+    SetText(text, textString, text->resizeTextMaxSize(), text->resizeTextMinSize(), isBestFit,
+            hasContentSizeFitter, removeEmoji);
 }
 
-void TextUtil::SetText(engine::Text* text, std::string_view textString, int maxSize, int minSize, bool isBestFit,
-                       bool hasContentSizeFitter, bool removeEmoji) {
+void TextUtil::SetText(engine::Text* text, std::string_view textString, int maxSize, int minSize,
+                       bool isBestFit, bool hasContentSizeFitter, bool removeEmoji) {
     TextUtil* util = Singleton();
     if (!util || !text) return;
     EnsureCharSize();
-    util->SetTextImpl(text, ToUtf16(textString), maxSize, minSize, isBestFit, hasContentSizeFitter, removeEmoji);
+    util->SetTextImpl(text, ToUtf16(textString), maxSize, minSize, isBestFit, hasContentSizeFitter,
+                      removeEmoji);
 }
 
 void TextUtil::SetTextImpl(engine::Text* text, std::u16string units, int maxSize, int minSize, bool isBestFit,
@@ -415,7 +462,8 @@ int TextUtil::ChooseSize(engine::Text* text, const std::u16string& units, const 
             const bool ok = CalculateTextLines(units, n, m.W, f, {box.x, box.y});
             const size_t k = textLines.size();
             const double line = H * f / 100;
-            const double height = k == 1 ? line : line * (lineSpacing * lk * (static_cast<double>(k) - 1) + 1);
+            const double height =
+                k == 1 ? line : line * (lineSpacing * lk * (static_cast<double>(k) - 1) + 1);
             if (ok && height < Y) return f;
         }
         return s;
@@ -601,12 +649,14 @@ void TextUtil::ReworkCJKSpacesSafe(const std::u16string& u, engine::Text* text, 
 
 void TextUtil::ReworkCJKSpacesUnsafe(engine::Text* text, const std::u16string& units) {
     const auto* rt = text->GetComponent<engine::RectTransform>();
-    const engine::TextGenerationSettings settings = text->GetGenerationSettings(rt ? rt->rect().size() : Vector2{});
+    const engine::TextGenerationSettings settings =
+        text->GetGenerationSettings(rt ? rt->rect().size() : Vector2{});
     engine::TextGenerator generator;
     generator.Populate(ToUtf8(units), settings);
     const int threshold = std::max(settings.resizeTextMinSize, settings.resizeTextMaxSize - 10);
     if (generator.fontSizeUsedForBestFit() >= threshold) return;
-    if (units.find_first_of(u" \n\t") != std::u16string::npos || units.find(u"</color>") != std::u16string::npos)
+    if (units.find_first_of(u" \n\t") != std::u16string::npos ||
+        units.find(u"</color>") != std::u16string::npos)
         return;
     std::u16string current = ToUtf16(text->text());
     const size_t count = units.size() / 15;

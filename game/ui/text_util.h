@@ -103,8 +103,8 @@ public:
     // nothing happens. The short form fits between the text's own best-fit sizes.
     static void SetText(engine::Text* text, std::string_view textString, bool isBestFit = false,
                         bool hasContentSizeFitter = false, bool removeEmoji = false);
-    static void SetText(engine::Text* text, std::string_view textString, int maxSize, int minSize, bool isBestFit,
-                        bool hasContentSizeFitter, bool removeEmoji);
+    static void SetText(engine::Text* text, std::string_view textString, int maxSize, int minSize,
+                        bool isBestFit, bool hasContentSizeFitter, bool removeEmoji);
 
     // Fills the size table from {"a": [w, h], ...}; a missing node changes nothing. Then reads
     // the decomposition table of extended Latin letters from DECOMPOSE_RESOURCE.
@@ -129,8 +129,8 @@ public:
 
     // The trial wrap at `currentFontSize` in a box `areaSize.x` wide; true when every break fell
     // on a space or line feed. `textLines` receives the lines.
-    bool CalculateTextLines(const std::u16string& charList, int charCount, float oneLineWidth, int currentFontSize,
-                            engine::Vector2 areaSize);
+    bool CalculateTextLines(const std::u16string& charList, int charCount, float oneLineWidth,
+                            int currentFontSize, engine::Vector2 areaSize);
     // Units after the '<' at `index` that belong to a colour tag (0 when none).
     static int TagCharactersIgnoreCount(const std::u16string& units, const engine::Text* text, int index);
 
@@ -151,7 +151,8 @@ private:
                      bool hasContentSizeFitter, bool removeEmoji);
     static void ReworkCJKSpacesSafe(const std::u16string& units, engine::Text* text, Measure& m);
     static void ReworkCJKSpacesUnsafe(engine::Text* text, const std::u16string& units);
-    int ChooseSize(engine::Text* text, const std::u16string& units, const Measure& m, int maxSize, int minSize);
+    int ChooseSize(engine::Text* text, const std::u16string& units, const Measure& m, int maxSize,
+                   int minSize);
 
     static inline bool s_LoadTried = false;
 };

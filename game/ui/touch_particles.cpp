@@ -8,7 +8,9 @@
 
 namespace farm {
 
-void ParticleOnTouch::OnCloned(const engine::CloneMap& map) { m_particleEmitter = map.Remap(m_particleEmitter); }
+void ParticleOnTouch::OnCloned(const engine::CloneMap& map) {
+    m_particleEmitter = map.Remap(m_particleEmitter);
+}
 
 void ParticleOnTouch::Update() {
     engine::ParticleSystem* emitter = m_particleEmitter.Get();
@@ -32,7 +34,9 @@ void TouchParticleUIBehaviour::Update() {
     if (!ps || !ps->isPlaying()) engine::Destroy(gameObject());
 }
 
-void CanvasParticleCollider::OnCloned(const engine::CloneMap& map) { ColliderTransform = map.Remap(ColliderTransform); }
+void CanvasParticleCollider::OnCloned(const engine::CloneMap& map) {
+    ColliderTransform = map.Remap(ColliderTransform);
+}
 
 void CanvasParticleCollider::Start() {
     engine::RectTransform* source = ColliderTransform.Get();

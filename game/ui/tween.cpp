@@ -16,7 +16,9 @@ using engine::Task;
 using engine::Vector2;
 using engine::Vector3;
 
-Vector3 Tween::Line::Calculate(float t) const { return p0 + (p1 - p0) * std::clamp(t, 0.0f, 1.0f); }
+Vector3 Tween::Line::Calculate(float t) const {
+    return p0 + (p1 - p0) * std::clamp(t, 0.0f, 1.0f);
+}
 
 Vector3 Tween::CalculateQuadraticBezier(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
     const float u = 1 - t;
@@ -27,8 +29,8 @@ Vector3 Tween::Calculate(const IPath& path, const Easing& easing, float t) {
     return path.Calculate(easing ? easing->Evaluate(t) : t);
 }
 
-Task Tween::Base(float time, std::function<void(float)> iteration, Easing easing, Callback callback, float endDelay,
-                 Condition endCondition, float startDelay) {
+Task Tween::Base(float time, std::function<void(float)> iteration, Easing easing, Callback callback,
+                 float endDelay, Condition endCondition, float startDelay) {
     if (startDelay > 0) co_await engine::WaitSeconds(startDelay);
     float t = 0;
     for (;;) {
@@ -60,8 +62,8 @@ Task Tween::Move(float time, engine::Transform* transform, std::shared_ptr<const
         else
             tr->SetPosition(p);
     };
-    return Base(time, std::move(step), std::move(easing), std::move(callback), endDelay, std::move(endCondition),
-                startDelay);
+    return Base(time, std::move(step), std::move(easing), std::move(callback), endDelay,
+                std::move(endCondition), startDelay);
 }
 
 Task Tween::Size(float time, engine::RectTransform* rect, Vector2 endSize, Easing easing, Callback callback,
@@ -74,8 +76,8 @@ Task Tween::Size(float time, engine::RectTransform* rect, Vector2 endSize, Easin
     return Base(time, std::move(step), std::move(easing), std::move(callback), endDelay);
 }
 
-Task Tween::Scale(float time, engine::Transform* transform, Vector3 endScale, Easing easing, Callback callback,
-                  float endDelay) {
+Task Tween::Scale(float time, engine::Transform* transform, Vector3 endScale, Easing easing,
+                  Callback callback, float endDelay) {
     Ref<engine::Transform> target(transform);
     const Vector3 start = transform ? transform->localScale() : Vector3::One();
     auto step = [target, start, endScale](float k) {
@@ -119,11 +121,12 @@ Task Tween::Rotate(float time, engine::Transform* transform, Vector3 startRotati
                    Callback tickCallback) {
     Ref<engine::Transform> target(transform);
     auto step = [target, startRotation, endRotation, tick = std::move(tickCallback)](float k) {
-        if (engine::Transform* tr = target.Get()) tr->SetLocalEulerAngles(startRotation + (endRotation - startRotation) * k);
+        if (engine::Transform* tr = target.Get())
+            tr->SetLocalEulerAngles(startRotation + (endRotation - startRotation) * k);
         if (tick) tick();
     };
-    return Base(time, std::move(step), std::move(easing), std::move(callback), endDelay, std::move(endCondition),
-                startDelay);
+    return Base(time, std::move(step), std::move(easing), std::move(callback), endDelay,
+                std::move(endCondition), startDelay);
 }
 
 void Tween::Alpha(engine::Graphic* graphic, float value) {
@@ -140,6 +143,8 @@ void Tween::AlphaSprite(engine::SpriteRenderer* renderer, float value) {
     renderer->SetColor(c);
 }
 
-void Tween::AlphaText(engine::Text* text, float value) { Alpha(text, value); }
+void Tween::AlphaText(engine::Text* text, float value) {
+    Alpha(text, value);
+}
 
 }  // namespace farm

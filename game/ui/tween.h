@@ -53,12 +53,13 @@ public:
     // A quadratic Bezier curve with control point p1; progress is not clamped (it extrapolates).
     class QuadraticBezier final : public IPath {
     public:
-        QuadraticBezier(engine::Vector3 p0_, engine::Vector3 p1_, engine::Vector3 p2_) : p0(p0_), p1(p1_), p2(p2_) {}
+        QuadraticBezier(engine::Vector3 p0_, engine::Vector3 p1_, engine::Vector3 p2_)
+            : p0(p0_), p1(p1_), p2(p2_) {}
         engine::Vector3 Calculate(float t) const override { return CalculateQuadraticBezier(p0, p1, p2, t); }
         engine::Vector3 p0, p1, p2;
     };
-    static engine::Vector3 CalculateQuadraticBezier(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2,
-                                                    float t);
+    static engine::Vector3 CalculateQuadraticBezier(engine::Vector3 p0, engine::Vector3 p1,
+                                                    engine::Vector3 p2, float t);
 
     // The core: iteration(k) every step.
     static engine::Task Base(float time, std::function<void(float)> iteration, Easing easing = {},
@@ -68,21 +69,22 @@ public:
     // The position (local when `local`, else world) follows the path; a given sprite renderer is
     // switched on at every step.
     static engine::Task Move(float time, engine::Transform* transform, std::shared_ptr<const IPath> path,
-                             Easing easing = {}, Callback callback = {}, float endDelay = 0, bool local = false,
-                             Condition endCondition = {}, float startDelay = 0,
+                             Easing easing = {}, Callback callback = {}, float endDelay = 0,
+                             bool local = false, Condition endCondition = {}, float startDelay = 0,
                              engine::SpriteRenderer* spriteRenderer = nullptr);
     // The rectangle's size from its size at this call to endSize.
-    static engine::Task Size(float time, engine::RectTransform* rect, engine::Vector2 endSize, Easing easing = {},
-                             Callback callback = {}, float endDelay = 0);
+    static engine::Task Size(float time, engine::RectTransform* rect, engine::Vector2 endSize,
+                             Easing easing = {}, Callback callback = {}, float endDelay = 0);
     // The local scale from the scale at this call to endScale.
     static engine::Task Scale(float time, engine::Transform* transform, engine::Vector3 endScale,
                               Easing easing = {}, Callback callback = {}, float endDelay = 0);
     // The graphic's alpha = k.
-    static engine::Task Alpha(float time, engine::Graphic* graphic, Easing easing = {}, Callback callback = {},
-                              float endDelay = 0, float startDelay = 0);
+    static engine::Task Alpha(float time, engine::Graphic* graphic, Easing easing = {},
+                              Callback callback = {}, float endDelay = 0, float startDelay = 0);
     // The graphic's alpha from startAlpha to endAlpha (not clamped).
     static engine::Task Alpha(float time, engine::Graphic* graphic, float startAlpha, float endAlpha,
-                              Easing easing = {}, Callback callback = {}, float endDelay = 0, float startDelay = 0);
+                              Easing easing = {}, Callback callback = {}, float endDelay = 0,
+                              float startDelay = 0);
     static engine::Task AlphaSprite(float time, engine::SpriteRenderer* renderer, Easing easing = {},
                                     Callback callback = {}, float endDelay = 0, float startDelay = 0);
     static engine::Task AlphaText(float time, engine::Text* text, Easing easing = {}, Callback callback = {},

@@ -64,7 +64,8 @@ void RegisterWidgetTemplateTypes() {
         .Field("targetUI", &PagesElementUIBehaviour::targetUI)
         .Field("nameText", &PagesElementUIBehaviour::nameText);
 
-    ComponentRegistry::Register<LayoutUIBehaviour>("LayoutUIBehaviour").Field("rows", &LayoutUIBehaviour::rows);
+    ComponentRegistry::Register<LayoutUIBehaviour>("LayoutUIBehaviour")
+        .Field("rows", &LayoutUIBehaviour::rows);
     ComponentRegistry::Register<RadialLayoutUIBehaviour>("RadialLayoutUIBehaviour")
         .Field("elements", &RadialLayoutUIBehaviour::elements)
         .Field("maxElements", &RadialLayoutUIBehaviour::maxElements)

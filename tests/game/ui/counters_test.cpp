@@ -125,7 +125,8 @@ TEST_F(CountersTest, FlyingTextRisesFadesAndRemovesItself) {
     engine::GameObject* owner = engine::GameObject::Create("owner");
     owner->transform()->SetPosition({100, 100, 0});
     auto* fly = MakeRect(canvas, "fly")->gameObject()->AddComponent<farm::FlyingTextBehaviour>();
-    fly->textUI = MakeRect(fly->GetComponent<engine::RectTransform>(), "t")->gameObject()->AddComponent<engine::Text>();
+    fly->textUI =
+        MakeRect(fly->GetComponent<engine::RectTransform>(), "t")->gameObject()->AddComponent<engine::Text>();
     fly->time = 0.5f;
     fly->length = 40;
     fly->Set("+5", owner, 20, 0);

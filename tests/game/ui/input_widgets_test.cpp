@@ -101,7 +101,8 @@ protected:
         for (int i = 0; i < 5; ++i) {
             engine::RectTransform* slot = MakeRect(canvas, "slot", {80, 80});
             slot->SetAnchoredPosition({-200.0f + 100.0f * static_cast<float>(i), 0});
-            auto* e = MakeRect(slot, "cell", {80, 80})->gameObject()->AddComponent<DragDropElementUIBehaviour>();
+            auto* e =
+                MakeRect(slot, "cell", {80, 80})->gameObject()->AddComponent<DragDropElementUIBehaviour>();
             e->Initialize(i, group);
             e->ResetDefaultPosition(true);
             e->offset = 50;
@@ -121,7 +122,9 @@ TEST_F(DragDropTest, MembersTrailTheDraggedOneInOrder) {
     elements[2]->OnDrag(e);
     const engine::Vector2 lead = elements[2]->goal();
     for (auto [index, k] : {std::pair{3, 1}, {4, 2}, {1, 3}, {0, 4}})
-        EXPECT_FLOAT_EQ(lead.y - elements[static_cast<size_t>(index)]->goal().y, 50.0f * static_cast<float>(k)) << index;
+        EXPECT_FLOAT_EQ(lead.y - elements[static_cast<size_t>(index)]->goal().y,
+                        50.0f * static_cast<float>(k))
+            << index;
     EXPECT_EQ(elements[0]->state(), DragDropElementUIBehaviour::State::Auto);
     EXPECT_TRUE(elements[2]->isDraging());
     // Another member is not idle: a new drag of it is ignored.

@@ -45,13 +45,22 @@ TEST(LayoutUIEntityTest, NumbersFillPagesOrLines) {
         std::pair<int, int> cell;
     } cases[] = {
         // Page by page (a horizontal list, pages side by side, rows filled first).
-        {false, false, 0, {0, 0}}, {false, false, 1, {1, 0}}, {false, false, 2, {0, 1}}, {false, false, 3, {1, 1}},
-        {false, false, 4, {2, 0}}, {false, false, -1, {-1, 1}},
+        {false, false, 0, {0, 0}},
+        {false, false, 1, {1, 0}},
+        {false, false, 2, {0, 1}},
+        {false, false, 3, {1, 1}},
+        {false, false, 4, {2, 0}},
+        {false, false, -1, {-1, 1}},
         // Line by line (a horizontal list filled by columns).
-        {false, true, 0, {0, 0}}, {false, true, 1, {0, 1}}, {false, true, 2, {1, 0}}, {false, true, 3, {1, 1}},
-        {false, true, 4, {2, 0}}, {false, true, -1, {-1, 1}},
+        {false, true, 0, {0, 0}},
+        {false, true, 1, {0, 1}},
+        {false, true, 2, {1, 0}},
+        {false, true, 3, {1, 1}},
+        {false, true, 4, {2, 0}},
+        {false, true, -1, {-1, 1}},
         // A vertical list filled by rows.
-        {true, false, 3, {1, 1}}, {true, false, -1, {1, -1}},
+        {true, false, 3, {1, 1}},
+        {true, false, -1, {1, -1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Cell(grid.GetAnchoredPosition(c.n, c.verticalFill, c.verticalOrder, 0)), c.cell)
@@ -136,10 +145,12 @@ TEST_F(LayoutBehaviourTest, RingsFillOneAfterAnotherWithTheExceptionRing) {
         rings->Initialize();
         rings->UpdateElements();
         if (count == 5) {  // exactly the second ring's size: all five on it
-            for (int i = 0; i < 5; ++i) EXPECT_NEAR(Child(panel, i)->anchoredPosition().Magnitude(), 200, 1e-2);
+            for (int i = 0; i < 5; ++i)
+                EXPECT_NEAR(Child(panel, i)->anchoredPosition().Magnitude(), 200, 1e-2);
             EXPECT_NEAR(AngleOf(Child(panel, 0), r2), 150, 1e-2);
         } else {  // three on the first ring, the fourth centred on the top of the second
-            for (int i = 0; i < 3; ++i) EXPECT_NEAR(Child(panel, i)->anchoredPosition().Magnitude(), 100, 1e-2);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(Child(panel, i)->anchoredPosition().Magnitude(), 100, 1e-2);
             EXPECT_NEAR(AngleOf(Child(panel, 0), r1), 140, 1e-2);
             EXPECT_NEAR(AngleOf(Child(panel, 3), r2), 90, 1e-2);
         }

@@ -29,11 +29,13 @@ protected:
     static constexpr float SMALL_DT = 1.0f / 60.0f;
 
     // A horizontal list 400 wide showing `columns` x `rows` cells of 100 x 100.
-    ScrollRectUIBehaviour* MakeList(int columns = 4, int rows = 1, bool withElement = true,
-                                    ScrollRectUIBehaviour::Fill fill = ScrollRectUIBehaviour::Fill::Horizontal) {
+    ScrollRectUIBehaviour* MakeList(
+        int columns = 4, int rows = 1, bool withElement = true,
+        ScrollRectUIBehaviour::Fill fill = ScrollRectUIBehaviour::Fill::Horizontal) {
         engine::RectTransform* canvas = MakeCanvas();
-        const engine::Vector2 size(100.0f * static_cast<float>(fill == ScrollRectUIBehaviour::Fill::Vertical ? rows : columns),
-                                   100.0f * static_cast<float>(fill == ScrollRectUIBehaviour::Fill::Vertical ? columns : rows));
+        const engine::Vector2 size(
+            100.0f * static_cast<float>(fill == ScrollRectUIBehaviour::Fill::Vertical ? rows : columns),
+            100.0f * static_cast<float>(fill == ScrollRectUIBehaviour::Fill::Vertical ? columns : rows));
         engine::RectTransform* rt = MakeRect(canvas, "list", size);
         engine::RectTransform* content = MakeRect(rt, "content", size);
         engine::RectTransform* row = MakeRect(rt, "row", {100, 100});

@@ -180,7 +180,8 @@ protected:
         hint = rt->gameObject()->AddComponent<HintUIBehaviour>();
         hint->rectTransform = rt;
         for (const char* name : {"title", "description"})
-            hint->textUIs.emplace_back(MakeRect(rt, name, {200, 40})->gameObject()->AddComponent<engine::Text>());
+            hint->textUIs.emplace_back(
+                MakeRect(rt, name, {200, 40})->gameObject()->AddComponent<engine::Text>());
         targetRect = MakeRect(canvas, "cell", {100, 60});
         Frame();
     }

@@ -91,11 +91,11 @@ TEST_F(TextUtilTest, EmptyStringClearsTheTextAndKeepsFontAndSize) {
 TEST_F(TextUtilTest, TheSizeTableIsLoadedFromTheBuiltInResourceOnFirstUse) {
     Write("Localizations/char_sizes.json", FAKE_TABLE);
     engine::Resources::SetRoot(m_Root);  // forgets the lookups made before the file existed
-    TextUtil::ResetStaticParams();         // what every scene start does
+    TextUtil::ResetStaticParams();       // what every scene start does
     Text* t = MakeText({100, 50});
     TextUtil::SetText(t, "Hello");
     EXPECT_TRUE(TextUtil::isInitedCharSize);
-    EXPECT_EQ(t->font(), game);  // Latin is measured, so it keeps the game font
+    EXPECT_EQ(t->font(), game);     // Latin is measured, so it keeps the game font
     TextUtil::SetText(t, "Hellø");  // a character the table does not know
     EXPECT_EQ(t->font(), unicode);
     EXPECT_EQ(t->fontStyle(), engine::FontStyle::Italic);
@@ -177,11 +177,11 @@ TEST_F(TextUtilTest, CJKSpacingRules) {
         const char* in;
         const char* out;
     } cases[] = {
-        {"你)你好吗", "你) 你好吗"},              // a closing mark before a CJK character
-        {"你好「世界」", "你好 「世界」"},        // an opening mark after one; the last mark alone
-        {"(你好吗", "(你好吗"},                   // no space before a mark at index 0
-        {"你好)吗", "你好)吗"},                   // fewer than four units from the mark on
-        {"你好。」吗吗", "你好。」吗吗"},         // a mark followed by another closing mark
+        {"你)你好吗", "你) 你好吗"},        // a closing mark before a CJK character
+        {"你好「世界」", "你好 「世界」"},  // an opening mark after one; the last mark alone
+        {"(你好吗", "(你好吗"},             // no space before a mark at index 0
+        {"你好)吗", "你好)吗"},             // fewer than four units from the mark on
+        {"你好。」吗吗", "你好。」吗吗"},   // a mark followed by another closing mark
         {"一二三四五六七八九十一二三四", "一二三四五六七八九十\n一二三四"},  // line feed past 100 px
     };
     for (const Case& c : cases) {
@@ -216,7 +216,8 @@ TEST_F(TextUtilTest, CJKWithEmptyTablesMeasuresDefaultSizes) {
     TextUtil::SetText(t, "你好吗");
     EXPECT_EQ(t->font(), cjk);
     EXPECT_EQ(t->fontSize(), 40);
-    Text* o = MakeFitText({100, 50}, engine::HorizontalWrapMode::Overflow, engine::VerticalWrapMode::Truncate);
+    Text* o =
+        MakeFitText({100, 50}, engine::HorizontalWrapMode::Overflow, engine::VerticalWrapMode::Truncate);
     TextUtil::SetText(o, "你好吗");  // no line feed: L is 0, so the minimum size
     EXPECT_EQ(o->fontSize(), 10);
 }
@@ -265,7 +266,7 @@ TEST_F(TextUtilTest, TextEffectArchesAndWidensTheTop) {
     engine::Graphic* g = MakeRect(canvas, "g", {100, 20})->gameObject()->AddComponent<engine::Graphic>();
     auto* fx = g->gameObject()->AddComponent<CountingEffect>();
     fx->ModifyMesh(vh);
-    const auto& q0 = vh.quads()[0].v;  // bottom-left, top-left, top-right, bottom-right
+    const auto& q0 = vh.quads()[0].v;        // bottom-left, top-left, top-right, bottom-right
     EXPECT_FLOAT_EQ(q0[1].position.x, -62);  // the top-left corner moves out by 12
     EXPECT_FLOAT_EQ(q0[1].position.y, 20);
     EXPECT_FLOAT_EQ(vh.quads()[1].v[0].position.y, 60);  // the middle rises by the strength

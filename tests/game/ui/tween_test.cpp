@@ -27,7 +27,8 @@ protected:
 TEST_F(TweenTest, BaseStepsByFrameTimeAndCallsBackInTheLastFrame) {
     std::vector<float> ks;
     int calls = 0;
-    owner->StartCoroutine(Tween::Base(1.0f, [&](float k) { ks.push_back(k); }, {}, [&] { ++calls; }));
+    owner->StartCoroutine(Tween::Base(
+        1.0f, [&](float k) { ks.push_back(k); }, {}, [&] { ++calls; }));
     EXPECT_EQ(ks, (std::vector<float>{0.25f}));  // the first step runs in the starting frame
     Frame(2);
     EXPECT_EQ(calls, 0);
@@ -42,7 +43,8 @@ TEST_F(TweenTest, BaseStepsByFrameTimeAndCallsBackInTheLastFrame) {
 TEST_F(TweenTest, ZeroTimeFinishesInTheFirstStep) {
     float last = -1;
     int calls = 0;
-    owner->StartCoroutine(Tween::Base(0, [&](float k) { last = k; }, {}, [&] { ++calls; }));
+    owner->StartCoroutine(Tween::Base(
+        0, [&](float k) { last = k; }, {}, [&] { ++calls; }));
     EXPECT_EQ(last, 1.0f);
     EXPECT_EQ(calls, 1);
 }
@@ -50,7 +52,8 @@ TEST_F(TweenTest, ZeroTimeFinishesInTheFirstStep) {
 TEST_F(TweenTest, CallbackWaitsForEndDelayAndEndCondition) {
     bool ready = false;
     int calls = 0;
-    owner->StartCoroutine(Tween::Base(0.25f, [](float) {}, {}, [&] { ++calls; }, 0.5f, [&] { return ready; }));
+    owner->StartCoroutine(Tween::Base(
+        0.25f, [](float) {}, {}, [&] { ++calls; }, 0.5f, [&] { return ready; }));
     Frame(4);  // delay over, condition false
     EXPECT_EQ(calls, 0);
     ready = true;
@@ -59,7 +62,8 @@ TEST_F(TweenTest, CallbackWaitsForEndDelayAndEndCondition) {
 
     // The condition alone does not let the callback pass the end delay.
     int early = 0;
-    owner->StartCoroutine(Tween::Base(0, [](float) {}, {}, [&] { ++early; }, 0.5f, [] { return true; }));
+    owner->StartCoroutine(Tween::Base(
+        0, [](float) {}, {}, [&] { ++early; }, 0.5f, [] { return true; }));
     EXPECT_EQ(early, 0);
     Frame();
     EXPECT_EQ(early, 0);
@@ -69,7 +73,8 @@ TEST_F(TweenTest, CallbackWaitsForEndDelayAndEndCondition) {
 
 TEST_F(TweenTest, StartDelayPostponesTheFirstStep) {
     std::vector<float> ks;
-    owner->StartCoroutine(Tween::Base(0.5f, [&](float k) { ks.push_back(k); }, {}, {}, 0, {}, 0.5f));
+    owner->StartCoroutine(Tween::Base(
+        0.5f, [&](float k) { ks.push_back(k); }, {}, {}, 0, {}, 0.5f));
     EXPECT_TRUE(ks.empty());
     Frame(2);
     EXPECT_EQ(ks, (std::vector<float>{0.5f}));
@@ -136,7 +141,8 @@ TEST_F(TweenTest, RotateInterpolatesEulerAnglesAndTicks) {
 
 TEST_F(TweenTest, StoppingTheOwnerStopsTheTween) {
     int calls = 0;
-    engine::TaskHandle h = owner->StartCoroutine(Tween::Base(1.0f, [](float) {}, {}, [&] { ++calls; }));
+    engine::TaskHandle h = owner->StartCoroutine(Tween::Base(
+        1.0f, [](float) {}, {}, [&] { ++calls; }));
     owner->StopCoroutine(h);
     Frame(5);
     EXPECT_EQ(calls, 0);
