@@ -33,7 +33,6 @@ public:
     engine::Ref<engine::RectTransform> rectTransform;
     // [0] the title, [1] the description.
     std::vector<engine::Ref<engine::Text>> textUIs;
-    engine::Ref<engine::RectTransform> m_TargetRectTransform;
     // Keep the tooltip inside the right screen edge.
     bool isCheckWidthConstraints = false;
 
@@ -50,6 +49,8 @@ public:
     void Update() override;
 
 private:
+    // The element the tooltip explains.
+    engine::Ref<engine::RectTransform> m_TargetRectTransform;
     void Open(const std::string& title, const std::string& description, engine::RectTransform* target);
 };
 

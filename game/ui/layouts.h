@@ -88,6 +88,8 @@ public:
     int visibleElementsCount() const { return m_ElementsCount; }
     static float maxAngleLimit() { return PI; }
 
+private:
+    friend class RadialLayoutsUIBehaviour;
     engine::Vector2 m_Radius{};
     float m_StartAngle = 0;
     float m_ElementSpaceAngle = 0;

@@ -52,7 +52,7 @@ Task Tween::Move(float time, engine::Transform* transform, std::shared_ptr<const
                  engine::SpriteRenderer* spriteRenderer) {
     Ref<engine::Transform> target(transform);
     Ref<engine::SpriteRenderer> sprite(spriteRenderer);
-    auto step = [target, sprite, path, local](float k) {
+    auto step = [target, sprite, path = std::move(path), local](float k) {
         if (engine::SpriteRenderer* s = sprite.Get()) s->SetEnabled(true);
         engine::Transform* tr = target.Get();
         if (!tr || !path) return;
