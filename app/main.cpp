@@ -25,6 +25,7 @@
 #include "engine/store/device_store.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
+#include "game/ui/widget_template_types.h"
 #include "sandbox/config.h"
 #include "sandbox/server.h"
 
@@ -109,6 +110,7 @@ int Run(const Options& options) {
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
     engine::Runtime::Install(runtime);
+    farm::RegisterWidgetTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).
     bool headless = options.headless;
