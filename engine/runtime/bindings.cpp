@@ -17,10 +17,61 @@ namespace {
 
 constexpr Color PLACEHOLDER_COLOR{0.85f, 0.35f, 0.85f, 1};
 
-// A world skeleton's quads become one mesh: a sub-mesh per picture, solid for placeholders.
-void DrawWorldSkeleton(SkeletonBase& skeleton, const std::vector<SkeletonQuad>& quads) {
-    if (!dynamic_cast<SkeletonAnimation*>(&skeleton)) return;  // the UI form draws on its canvas
+bool SameQuads(const std::vector<SkeletonQuad>& a, const std::vector<SkeletonQuad>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].image != b[i].image || a[i].placeholder != b[i].placeholder || !(a[i].color == b[i].color))
+            return false;
+        for (int k = 0; k < 4; ++k)
+            if (!(a[i].corners[k] == b[i].corners[k])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// Draws a UI skeleton's quads on its canvas; the mesh is rebuilt only when the quads change.
+class SkeletonGraphicDrawer final : public Graphic {
+public:
+    void SetQuads(const std::vector<SkeletonQuad>& quads) {
+        if (SameQuads(quads, m_Quads)) return;
+        m_Quads = quads;
+        SetVerticesDirty();
+    }
+
+protected:
+    void OnPopulateMesh(VertexHelper& vh) override {
+        vh.Clear();
+        for (const SkeletonQuad& q : m_Quads) {
+            UIQuad quad;
+            if (!q.placeholder && !q.image.empty()) quad.texture = Resources::Load<Texture>(q.image);
+            quad.solid = quad.texture == nullptr;
+            const Color tint = (quad.texture ? q.color : q.color * PLACEHOLDER_COLOR) * color();
+            // Skeleton corners run top-left, top-right, bottom-right, bottom-left; UI quads start
+            // at the bottom-left and go clockwise.
+            const int order[4] = {3, 0, 1, 2};
+            const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+            for (int i = 0; i < 4; ++i) quad.v[i] = {q.corners[order[i]], tint, uv[i]};
+            vh.AddQuad(quad);
+        }
+    }
+
+private:
+    std::vector<SkeletonQuad> m_Quads;
+};
+
+namespace {
+
+// A world skeleton's quads become one mesh on a mesh renderer; a UI skeleton's quads are drawn by
+// a graphic on its canvas. A world skeleton's quads become one mesh: a sub-mesh per picture, solid for placeholders.
+void DrawSkeleton(SkeletonBase& skeleton, const std::vector<SkeletonQuad>& quads) {
     GameObject* go = skeleton.gameObject();
+    if (dynamic_cast<SkeletonGraphic*>(&skeleton)) {
+        auto* drawer = go->GetComponent<SkeletonGraphicDrawer>();
+        if (!drawer) drawer = go->AddComponent<SkeletonGraphicDrawer>();
+        drawer->SetQuads(quads);
+        return;
+    }
     auto* renderer = go->GetComponent<MeshRenderer>();
     if (!renderer) renderer = go->AddComponent<MeshRenderer>();
     Mesh& mesh = renderer->mesh();
@@ -60,7 +111,7 @@ void InstallEngineBindings() {
         });
     }
     AnimatedProperties::RegisterFloat<CanvasGroup>("CanvasGroup", "alpha", [](CanvasGroup& g, float a) { g.alpha = a; });
-    SkeletonBase::drawHook = &DrawWorldSkeleton;
+    SkeletonBase::drawHook = &DrawSkeleton;
     RegisterRenderTemplateTypes();
 }
 

@@ -9,6 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 
 using namespace engine;
 
@@ -50,6 +53,23 @@ TEST_F(BindingsTest, AWorldSkeletonDrawsThroughAMeshRendererOnItsObject) {
     EXPECT_FLOAT_EQ(minX, -10);
     EXPECT_FLOAT_EQ(maxX, 10);
     EXPECT_FLOAT_EQ(maxY, 10);
+}
+
+TEST_F(BindingsTest, AUiSkeletonDrawsOnItsCanvas) {
+    auto data = SkeletonData::Parse(R"({"size": [40, 20]})", "portrait");
+    GameObject* canvas = CreateUIObject("canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* go = CreateUIObject("portrait", canvas->transform());
+    auto* skeleton = go->AddComponent<SkeletonGraphic>();
+    skeleton->SetSkeletonData(data);
+    skeleton->Initialize(true);
+    FrameLoop::RunFrames(2, 1.0f / 60);
+    auto* graphic = go->GetComponent<Graphic>();
+    ASSERT_NE(graphic, nullptr);
+    ASSERT_EQ(graphic->mesh().quadCount(), 1u);
+    const UIQuad& q = graphic->mesh().quads()[0];
+    EXPECT_EQ(q.v[0].position, Vector2(-20, 0));  // bottom-left, one canvas unit per pixel
+    EXPECT_EQ(q.v[2].position, Vector2(20, 20));  // top-right
 }
 
 TEST_F(BindingsTest, ClipsReachRendererAlpha) {
