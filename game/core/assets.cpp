@@ -310,7 +310,7 @@ MainManager::BaseItem& MainManager::BaseItem::GetBaseItem(std::string_view nameI
     return *it->second;
 }
 
-void MainManager::BaseItem::SetBaseItem(engine::RawImage* image, Callback callback) {
+void MainManager::BaseItem::SetBaseItem(engine::RawImage* image, const Callback& callback) {
     if (image != nullptr && m_DefaultIcon) {
         image->SetTexture(m_DefaultIcon);
         if (callback) callback();

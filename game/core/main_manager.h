@@ -168,7 +168,6 @@ public:
 
     // Scene start (Awake): culture, built-in texts, loading screen, identity.
     void Awake() override;
-    void OnDestroy() override;
 
     // The continuation once uid and uhash are known: the uid text, the chat socket, the user
     // check and the two bundle downloads.

@@ -1,17 +1,492 @@
 // The start-up of MainManager: scene start, the identity, the request chain and the
 // initialisation that ends the start-up.
 
+#include <algorithm>
+#include <clocale>
+#include <locale>
+#include <optional>
+#include <utility>
+
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/json/record.h"
+#include "engine/store/device_store.h"
+#include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
+#include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/core/time_manager.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/chef_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/net/platform_hooks.h"
+#include "game/net/socket_connection_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/order_board_behaviour.h"
+#include "game/orders/parcel_receive_ui_behaviour.h"
+#include "game/orders/salesman_behaviour.h"
+#include "game/progression/quests_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/shop/ad_manager.h"
+#include "game/shop/bank_manager.h"
+#include "game/shop/daily_bonus_5day_ui_behaviour.h"
+#include "game/shop/offer_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/social_ui_behaviour.h"
+#include "game/ui/text_util.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
-void MainManager::Awake() {
-    versionText = VersionString(VERSION_CODE, false);
-    isLoading = true;
+namespace {
+
+// The text of a key, or nothing when the texts are not there.
+template <class... A>
+std::string Text(std::string_view key, const A&... args) {
+    LocalizationManager* texts = LocalizationManager::Singleton();
+    if (texts == nullptr) return std::string(key);
+    if constexpr (sizeof...(A) == 0)
+        return texts->GetText(key).value_or(std::string());
+    else
+        return texts->GetText(key, args...).value_or(std::string());
 }
 
-void MainManager::OnDestroy() {}
+// A reply callback that reaches this MainManager only while it exists (a restart destroys it).
+template <class F>
+WWWManager::ReplyCallback Handler(MainManager* self, F member) {
+    return [ref = engine::Ref<MainManager>(self), member](const engine::JsonNode& reply) {
+        if (MainManager* main = ref.Get()) (main->*member)(reply);
+    };
+}
+
+}  // namespace
+
+// --- scene start ------------------------------------------------------------------------------
+
+void MainManager::Awake() {
+    InstallServerLinks();
+    if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(engine::JsonNode());
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+        m_SocialButtonDefaultPosition = hud->socialButtonPosition;
+    for (const auto& root : engine::Scene::Current().roots()) {
+        root->Visit([](engine::GameObject& object) {
+            if (object.name == "CenterSpriteRenderer") engine::Destroy(&object);
+            return true;
+        });
+    }
+    versionText = VersionString(VERSION_CODE, false);
+    isLoading = true;
+    // The desktop build has no on-screen keyboard whose input line could be hidden.
+    TextUtil::ResetStaticParams();
+    if (AudioManager* audio = AudioManager::Singleton()) audio->Initialize();
+    loadingProgressValue = 0;
+    loadingProgressShown = false;
+
+    // Numbers and dates are written and read in the invariant ("en-US") form, whatever the
+    // device's language.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+
+    if (AdManager* ads = AdManager::Singleton()) ads->CheckATT(true);
+    if (!GameAnalytics::firebaseInitialized) GameAnalytics::InitializeFirebase();
+    if (WWWManager* www = WWWManager::Singleton()) {
+        www->LoadUID([ref = engine::Ref<MainManager>(this)] {
+            if (MainManager* main = ref.Get()) main->BeginStart();
+        });
+    } else {
+        engine::Log::Error("MainManager: no server client in the scene; the start-up cannot go on");
+    }
+}
+
+void MainManager::InstallServerLinks() {
+    WWWManager::CoreLinks& core = WWWManager::core;
+    core.currentTime = [] {
+        TimeManager* time = TimeManager::Singleton();
+        return time ? time->currentTime() : engine::Time::realtimeSinceStartupAsDouble();
+    };
+    core.syncTime = [](const engine::JsonNode& reply) {
+        if (TimeManager* time = TimeManager::Singleton()) time->SyncTime(reply);
+    };
+    core.languageSname = [] {
+        LocalizationManager* texts = LocalizationManager::Singleton();
+        return texts && !texts->langSname().empty() ? texts->langSname() : std::string("ENGLISH");
+    };
+    core.updateProfile = [](const engine::JsonNode& reply) {
+        if (ProfileManager* profile = ProfileManager::Singleton()) profile->UpdateData(reply);
+    };
+    core.retrySettings = [] {
+        MainManager* main = MainManager::Singleton();
+        if (main == nullptr) return WWWManager::RetrySettings{};
+        return WWWManager::RetrySettings{main->settings.connection_request_reload_times,
+                                         main->settings.connection_request_reload_wait_interval};
+    };
+    core.visiting = [] {
+        MainManager* main = MainManager::Singleton();
+        return main != nullptr && main->visitingSomebody();
+    };
+    core.visitingUid = [] {
+        MainManager* main = MainManager::Singleton();
+        return main ? main->visiting_uid : std::string();
+    };
+    core.gridSize = [](std::string_view nameId) {
+        MainManager* main = MainManager::Singleton();
+        const engine::Vector2Int size = main ? main->GetSize(nameId) : engine::Vector2Int{1, 1};
+        return std::pair<int, int>(size.x, size.y);
+    };
+    core.userInfoJson = [] {
+        MainManager* main = MainManager::Singleton();
+        return main ? main->myUserInfo.ToJsonText() : std::string("{}");
+    };
+}
+
+// --- identity known ---------------------------------------------------------------------------
+
+void MainManager::BeginStart() {
+    WWWManager* www = WWWManager::Singleton();
+    uidText = GetReadableUID(www->myUID);
+    uidTextShown = true;
+    loadingProgressShown = true;
+    SetLoadingText({});
+
+    www->Initialize();
+    if (SocketConnectionManager* socket = SocketConnectionManager::Singleton()) socket->Initialize();
+    www->CheckUser(www->myUID, Handler(this, &MainManager::OnUserChecked));
+
+    const engine::Ref<MainManager> ref(this);
+    if (!m_StaticAssetBundleStart) {
+        www->LoadAssetBundle(
+            [ref](std::shared_ptr<engine::AssetBundle> bundle) {
+                if (MainManager* main = ref.Get()) main->OnLoadAssetBundleStart(std::move(bundle));
+            },
+            [ref](float progress) {
+                if (MainManager* main = ref.Get()) main->OnLoadAssetBundleStartProgress(progress);
+            },
+            "start");
+    } else {
+        OnLoadAssetBundleStart(m_StaticAssetBundleStart);
+    }
+    if (!m_StaticAssetBundle) {
+        www->LoadAssetBundle(
+            [ref](std::shared_ptr<engine::AssetBundle> bundle) {
+                if (MainManager* main = ref.Get()) main->OnLoadAssetBundle(std::move(bundle));
+            },
+            [ref](float progress) {
+                if (MainManager* main = ref.Get()) main->OnLoadAssetBundleProgress(progress);
+            },
+            "");
+    } else {
+        OnLoadAssetBundle(m_StaticAssetBundle);
+    }
+}
+
+// --- the request chain ------------------------------------------------------------------------
+
+bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_view step) {
+    // The executor has reported these to the error window, which offers the restart.
+    const bool reported =
+        !reply.IsObject() || (reply.Has("status") && !reply["status"].AsBool(true)) || reply.Has("error");
+    if (reported)
+        engine::Log::Warning("MainManager: the ", step, " reply failed; the start-up stops here: ",
+                             reply.IsNone() ? std::string("no reply") : reply.ToString().substr(0, 200));
+    return !reported;
+}
+
+void MainManager::OnUserChecked(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "user check")) return;
+    if (reply["registered"].AsInt() != 0) {
+        OnUserRegistered(reply);
+    } else {
+        WWWManager::Singleton()->RegisterUser(Handler(this, &MainManager::OnUserRegistered));
+    }
+    IncLoadingProgress();
+}
+
+void MainManager::OnUserRegistered(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "registration")) return;
+    WWWManager::Singleton()->LoadConfig(Handler(this, &MainManager::OnServerConfigLoaded));
+    IncLoadingProgress();
+}
+
+void MainManager::OnServerConfigLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "configuration")) return;
+    m_JSONNodeConfig = reply["settings"];
+
+    Config config;
+    if (m_JSONNodeConfig.IsObject()) engine::FromJson(m_JSONNodeConfig, config);
+    SetConfig(config);
+
+    Settings fresh;
+    if (m_JSONNodeConfig["settings"].IsObject()) engine::FromJson(m_JSONNodeConfig["settings"], fresh);
+    fresh.ApplyFallbacks();
+    settings = std::move(fresh);
+
+    BaseProductionBehaviour::InitStaticValues(m_JSONNodeConfig);
+    if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->UpdateLang();
+    WWWManager::Singleton()->LoadLocalization(Handler(this, &MainManager::OnServerLocalizationLoaded));
+    IncLoadingProgress();
+
+    std::optional<DateTime> date;
+    if (reply.Has("date_format")) {
+        date = DateTime::Parse(reply["date_format"].AsString());
+        if (!date)
+            engine::Log::Warning("MainManager: unreadable date_format \"", reply["date_format"].AsString(),
+                                 "\"");
+    }
+    startTime = date.value_or(DateTime::LocalNow());
+}
+
+void MainManager::OnServerLocalizationLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "texts")) return;
+    if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(reply["locale"]);
+    WWWManager::Singleton()->LoadData(Handler(this, &MainManager::OnServerDataLoaded));
+    SetLoadingText(Text("PRELOADER_INITIALIZE_TEXT"));
+    IncLoadingProgress();
+}
+
+void MainManager::OnServerDataLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "player data")) return;
+    m_JSONNodeData = reply;
+    WWWManager::Singleton()->LoadInfo(Handler(this, &MainManager::OnServerInfoLoaded));
+    IncLoadingProgress();
+    InitializeBankAndOffers();
+    AdManager::InitializeAdParameters(m_JSONNodeConfig);
+}
+
+void MainManager::OnServerInfoLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "catalogue")) return;
+    m_JSONNodeInfo = reply;
+    WWWManager::Singleton()->LoadInventory(Handler(this, &MainManager::OnServerInventoryLoaded));
+    IncLoadingProgress();
+}
+
+void MainManager::OnServerInventoryLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "inventory")) return;
+    m_JSONNodeInventory = reply;
+    WWWManager::Singleton()->LoadQuests(Handler(this, &MainManager::OnServerQuestsLoaded));
+    IncLoadingProgress();
+}
+
+void MainManager::OnServerQuestsLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "quests")) return;
+    m_JSONNodeQuests = reply;
+    WWWManager::Singleton()->LoadAchievements(Handler(this, &MainManager::OnServerAchievementsLoaded));
+    IncLoadingProgress();
+}
+
+void MainManager::OnServerAchievementsLoaded(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "achievements")) return;
+    m_JSONNodeAchievements = reply;
+    WWWManager::Singleton()->LoadChef(Handler(this, &MainManager::OnLoadChef));
+    IncLoadingProgress();
+}
+
+void MainManager::OnLoadChef(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "chef")) return;
+    m_JSONNodeChef = reply;
+    WWWManager::Singleton()->LoadSalesman(Handler(this, &MainManager::OnLoadSalesman));
+    IncLoadingProgress();
+}
+
+void MainManager::OnLoadSalesman(const engine::JsonNode& reply) {
+    if (!ChainReplyUsable(reply, "salesman")) return;
+    m_JSONNodeSalesman = reply;
+    // The chain's eleventh unit comes before the initialisation notes the bar's base value.
+    IncLoadingProgress();
+    Initialize();
+}
+
+void MainManager::InitializeBankAndOffers() {
+    const engine::JsonNode bank = m_JSONNodeData["Bank"];
+    if (OfferManager* offers = OfferManager::Singleton()) {
+        offers->Initialize();
+        offers->ParseAllOffers(bank["xxx"]);
+        offers->ParseActiveOffers(bank["xOffer"]);
+    }
+    if (BankManager* bankManager = BankManager::Singleton()) bankManager->Initialize(m_JSONNodeData);
+}
+
+// --- the initialisation -----------------------------------------------------------------------
+
+void MainManager::Initialize() {
+    engine::Log::Debug("MainManager.Initialize");
+    StartCoroutine(InitializeTask(), "MainManager.Initialize");
+}
+
+bool MainManager::StepBundleWait(bool both, float baseValue) {
+    const float dt = engine::Time::deltaTime();
+    float& shown = both ? m_AssetBundleProgressUI : m_AssetBundleStartProgressUI;
+    if (both)
+        shown = std::min({shown + 2 * dt, m_AssetBundleProgress, m_AssetBundleStartProgress});
+    else
+        shown = std::min(shown + dt, m_AssetBundleStartProgress);
+    if (shown >= 1) {
+        loadingProgressValue = baseValue + loadingProgressForAssets;
+        SetLoadingText(Text("PRELOADER_LAUNCH_TEXT"));
+        return true;
+    }
+    loadingProgressValue = baseValue + shown * loadingProgressForAssets;
+    SetLoadingText(Text("PRELOADER_CONTENT_PROGRESS_TEXT", std::to_string(static_cast<int>(shown * 100))));
+    return false;
+}
+
+engine::Task MainManager::InitializeTask() {
+    // Step 0.
+    engine::Time::SetTargetFrameRate(60);
+    const float baseValue = loadingProgressValue;
+    const std::string stored = m_JSONNodeData["profile"]["settings"].AsString();
+    if (!stored.empty()) myUserInfo.ReadStored(stored);
+    const bool returning = myUserInfo.main_tutorial;
+    if (!returning) {
+        DailyBonus5DayUIBehaviour::isDailyBonusInited = true;
+        settings.release_update_reward = false;
+    }
+    co_await engine::EndOfFrame();
+
+    // Steps 1 and 2: the bundles' share of the bar fills; a new player waits for the start bundle
+    // only, the main bundle keeps downloading behind the game.
+    while (!StepBundleWait(returning, baseValue)) co_await engine::EndOfFrame();
+    co_await engine::EndOfFrame();
+
+    // Step 3: the catalogue.
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    if (map != nullptr) map->PreInitialize();
+    std::optional<Info> catalogue(std::in_place, m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData,
+                                  m_JSONNodeQuests, m_JSONNodeAchievements);
+    IncLoadingProgress();
+    co_await engine::EndOfFrame();
+
+    // Step 4: its hand-out.
+    SetInfo(*catalogue);
+    catalogue.reset();
+    IncLoadingProgress();
+    co_await engine::EndOfFrame();
+
+    // Step 5: the tile grid, the ad parameters and the player's state.
+    if (TerrainManager* terrain = TerrainManager::Singleton()) terrain->Initialize();
+    visiting_uid.clear();
+    AdManager::info = AdManager::Info(m_JSONNodeConfig["ad_manager"]);
+    std::optional<Data> player(std::in_place, m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
+                               m_JSONNodeAchievements);
+    IncLoadingProgress();
+    co_await engine::EndOfFrame();
+
+    // Step 6: its hand-out.
+    SetData(*player);
+    player.reset();
+    IncLoadingProgress();
+    co_await engine::EndOfFrame();
+
+    // Step 7: the managers, in order.
+    UIManager* ui = UIManager::Singleton();
+    TutorialManager* tutorials = TutorialManager::Singleton();
+    QuestsManager* quests = QuestsManager::Singleton();
+    BankManager* bank = BankManager::Singleton();
+    if (DailyBonus5DayUIBehaviour* daily = DailyBonus5DayUIBehaviour::Singleton())
+        daily->info = DailyBonus5DayUIBehaviour::Info(m_JSONNodeConfig["daily_bonus"]);
+    if (ui != nullptr) ui->Initialize();
+    StorageBehaviour::SetFills();
+    isLoading = false;
+    SortAll();
+    if (ProfileManager* profile = ProfileManager::Singleton()) profile->Initialize();
+    if (!myUserInfo.main_tutorial && tutorials != nullptr) {
+        tutorials->isMainTutorialInQue = true;
+        tutorials->StartTutorial(tutorials->MainTutorial());
+    }
+    if (map != nullptr)
+        if (MarketStandBehaviour* stand = map->marketStandBehaviour.Get()) stand->Initialize();
+    if (quests != nullptr) quests->Initialize();
+    if (CameraManager* camera = CameraManager::Singleton()) camera->Initialize();
+    engine::DeviceStore::Current().SetString("uid", uidInputField);
+    engine::DeviceStore::Current().Save();
+    if (quests != nullptr) quests->UpdateScrollRect();
+    if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton())
+        social->LoadSocialData(m_JSONNodeData["profile"]["community"]);
+    if (quests != nullptr) quests->TryShowJohnGreeting();
+    if (bank != nullptr) bank->UpdateBankOfferIcon();
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->Initialize(m_JSONNodeData, false);
+    OutmapFortuneWheelBehaviour::Data::InitOnGameStart(m_JSONNodeData["profile"]);
+    if (ChefBehaviour* chef = ChefBehaviour::Singleton()) chef->Initialize(m_JSONNodeChef);
+    if (map != nullptr)
+        if (SalesmanBehaviour* salesman = map->salesmanBehaviour.Get())
+            salesman->Initialize(m_JSONNodeSalesman);
+    OnLeveledUp.Add([](int level) {
+        if (OrderBoardBehaviour* board = OrderBoardBehaviour::Singleton()) board->LoadData(level);
+    });
+    OnLeveledUp.Add([](int level) { OutmapFortuneWheelBehaviour::Data::CheckInited(level); });
+    if (OrderBoardBehaviour* board = OrderBoardBehaviour::Singleton()) board->LoadData(0);
+    if (DailyBonus5DayUIBehaviour* daily = DailyBonus5DayUIBehaviour::Singleton())
+        daily->OnLoadDailyBonus(m_JSONNodeData["daily_bonus"], m_JSONNodeData["profile"]);
+    ParcelReceiveUIBehaviour::Show(m_JSONNodeData);
+    if (map != nullptr) map->UpdateVisitors(m_JSONNodeData);
+    if (tutorials != nullptr) tutorials->TryStartTutorialsOnLevelUp();
+    IncLoadingProgress();
+    co_await engine::EndOfFrame();
+
+    // Step 8: the end, by the first rule that holds.
+    enum class End { Update, Terms, Ordinary } end;
+    if (settings.release_version >= RELEASE_VERSION_BLOCKING) {
+        IncLoadingProgress();
+        end = End::Update;
+    } else if (!myUserInfo.accept_terms) {
+        IncLoadingProgress();
+        end = End::Terms;
+    } else {
+        loadingProgressShown = true;
+        const engine::Ref<MainManager> ref(this);
+        StartCoroutine(DelayedInvoke(
+                           [ref] {
+                               if (MainManager* main = ref.Get()) main->OnEndInitialize();
+                           },
+                           5),
+                       "MainManager.OnEndInitialize");
+        end = End::Ordinary;
+    }
+    co_await engine::EndOfFrame();
+
+    // Steps 9, 10, 11.
+    switch (end) {
+        case End::Update:
+            loadingProgressShown = false;
+            if (ui != nullptr) ui->ShowUpdateRewardInfo();
+            break;
+        case End::Terms:
+            loadingProgressShown = false;
+            if (ui != nullptr) ui->ShowTermsUI();
+            break;
+        case End::Ordinary:
+            IncLoadingProgress();
+            break;
+    }
+
+    // The common end.
+    tutorials = TutorialManager::Singleton();
+    ui = UIManager::Singleton();
+    if (myUserInfo.main_tutorial && !(tutorials != nullptr && tutorials->m_IsTutorial) &&
+        settings.release_version == VERSION_CODE && settings.release_update_reward && ui != nullptr)
+        ui->Show(UIManager::UPDATE_REWARD_COLLECT_NAME);
+    PushNotifications::Start();
+    if (ui != nullptr) ui->SetAdvancedSettingsToggles(m_JSONNodeData);
+    m_JSONNodeConfig = {};
+    m_JSONNodeData = {};
+    m_JSONNodeInfo = {};
+    m_JSONNodeInventory = {};
+    m_JSONNodeQuests = {};
+    m_JSONNodeAchievements = {};
+    m_JSONNodeChef = {};
+    m_JSONNodeSalesman = {};
+    isInited = true;
+}
+
+void MainManager::OnEndInitialize() {
+    if (UIManager* ui = UIManager::Singleton()) ui->HideStartUI(-1);
+    if (AudioManager* audio = AudioManager::Singleton()) audio->StartPlayingAmbience();
+    m_Initialized = true;
+    loadingProgressShown = false;
+}
 
 }  // namespace farm

@@ -9,6 +9,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 
 namespace engine {
 class Canvas;
@@ -82,6 +83,7 @@ public:
     engine::Event<const ErrorReport&> onErrorShown;
     bool levelUpWindowShown = false;
 
+#include "game/ui/ui_manager_startup.inc"
 };
 
 }  // namespace farm

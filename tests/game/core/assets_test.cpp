@@ -13,6 +13,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/http/scripted_http_client.h"
 #include "engine/render/draw.h"
 #include "engine/render/png.h"
@@ -166,6 +167,21 @@ TEST_F(AssetsTest, ShadowsGroundsAndTextsOfTheStartBundle) {
     const auto text = main->LoadTextAsset("Configs/Wheel", ".txt");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "spin");
+}
+
+TEST_F(AssetsTest, TemplatesLoadAtTheEndOfTheFrameAndOnlyFoundOnesCallBack) {
+    WriteFile("resources/Templates/default_shop.json", R"({"name": "default_shop"})");
+    engine::BundleWriter writer("assetsbundle");
+    writer.Add("assets/assetsbundle/templates/note_reward.json", engine::AssetType::Template, R"({"name": "r"})");
+    MainManager::m_StaticAssetBundle = engine::AssetBundle::LoadFromMemory(*writer.ToBytes(), "main");
+    auto* host = engine::GameObject::Create("host")->AddComponent<engine::Behaviour>();
+    std::vector<std::string> found;
+    auto record = [&](const std::shared_ptr<const engine::Template>& t) { found.push_back(t ? t->name() : "null"); };
+    for (const char* name : {"default_shop", "note_reward", "event_none"})
+        host->StartCoroutine(MainManager::LoadTemplateAsync(name, record, "ignored"));
+    EXPECT_TRUE(found.empty()) << "looked up at the end of the frame";
+    Frame();
+    EXPECT_EQ(found, (std::vector<std::string>{"default_shop", "note_reward"}));
 }
 
 TEST(AssetBundleExclusions, ByTypeWordAndList) {

@@ -1,0 +1,182 @@
+// The initialisation sequence, run end to end from scene start with the scripted transport and
+// the stand-in windows: the new player's path to the terms window, the returning player's end of
+// the start-up, the blocking update window, the loading units and the level-up subscriptions.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/services/push_service.h"
+#include "game/net/platform_hooks.h"
+#include "game/orders/parcel_receive_ui_behaviour.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "startup_fixture.h"
+
+namespace farm {
+namespace {
+
+// Records that the start-up asked for the push token; never reports back.
+class RecordingPush final : public engine::PushService {
+public:
+    void CheckDependencies(std::function<void(engine::DependencyStatus)>) override { ++checks; }
+    void SetTokenHandler(std::function<void(std::string)>) override {}
+    int checks = 0;
+};
+
+class InitSequenceTest : public test::StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        PushNotifications::SetService(&push);
+    }
+    void TearDown() override {
+        PushNotifications::SetService(nullptr);
+        StartupTest::TearDown();
+    }
+    // The frame in which a logged line first appeared; -1 when it never did.
+    int FrameOf(std::string_view line) const {
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].find(line) != std::string::npos) return logFrames[i];
+        return -1;
+    }
+    void StartLogged() {
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
+            log.emplace_back(line);
+            logFrames.push_back(engine::Time::frameCount());
+        });
+        ScriptChain();
+        Start();
+    }
+    float FullBar() const { return main->loadingProgressExceptAssets + main->loadingProgressForAssets; }
+
+    RecordingPush push;
+    std::vector<int> logFrames;
+};
+
+TEST_F(InitSequenceTest, NewPlayerWaitsForTheStartBundleAndReachesTheTermsWindow) {
+    ConfigSettings()["release_update_reward"] = true;  // never for a player without the tutorial
+    StartLogged();
+    ASSERT_TRUE(RunUntilInited());
+
+    // Both bundles were loaded before; the shown share still takes one second of frames.
+    const int started = FrameOf("MainManager.Initialize");
+    const int catalogue = FrameOf("MapObjectsManager.PreInitialize");
+    ASSERT_GE(started, 0);
+    EXPECT_GE(catalogue - started, 60);
+    EXPECT_LE(catalogue - started, 63);
+
+    EXPECT_TRUE(ui->termsUIActive);
+    EXPECT_FALSE(ui->updateRewardInfoActive);
+    EXPECT_FALSE(main->loadingProgressShown);
+    EXPECT_FALSE(main->isLoading);
+    EXPECT_FALSE(main->isInitialized());
+    EXPECT_EQ(main->loadingProgressValue, FullBar()) << "11 chain units, the bundles' share, 6 more";
+    EXPECT_EQ(main->loadingProgressValue, 11 + 3 + 6);
+    EXPECT_FALSE(main->settings.release_update_reward);
+    EXPECT_TRUE(DailyBonus5DayUIBehaviour::isDailyBonusInited);
+    EXPECT_EQ(tutorials->started, (std::vector<std::string>{"main"}));
+    EXPECT_TRUE(tutorials->isMainTutorialInQue);
+    EXPECT_TRUE(Logged(UIManager::UPDATE_REWARD_COLLECT_NAME).empty());
+    EXPECT_EQ(push.checks, 1);
+    // The reply trees are released; the device store has the uid field's text.
+    EXPECT_TRUE(main->dataReply().IsNone());
+    EXPECT_TRUE(main->configReply().IsNone());
+
+    Frame(20);
+    EXPECT_FALSE(main->isInitialized()) << "only accepting the terms ends this start-up";
+    main->OnEndInitialize();
+    EXPECT_TRUE(main->isInitialized());
+    EXPECT_FALSE(ui->startUIActive);
+}
+
+TEST_F(InitSequenceTest, ReturningPlayerGetsTheUpdateRewardAndTheEndFiveFramesAfterTheChoice) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true, "farm_name": "Sunny"})");
+    ConfigSettings()["release_version"] = 119;
+    ConfigSettings()["release_update_reward"] = true;
+    StartLogged();
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(main->myUserInfo.farm_name, "Sunny");
+    EXPECT_TRUE(tutorials->started.empty());
+    EXPECT_FALSE(DailyBonus5DayUIBehaviour::isDailyBonusInited);
+    EXPECT_FALSE(Logged(UIManager::UPDATE_REWARD_COLLECT_NAME).empty());
+    EXPECT_FALSE(ui->termsUIActive);
+    EXPECT_EQ(main->loadingProgressValue, FullBar());
+
+    // Both bundles fill at twice the frame time: half a second.
+    const int started = FrameOf("MainManager.Initialize");
+    const int catalogue = FrameOf("MapObjectsManager.PreInitialize");
+    EXPECT_GE(catalogue - started, 30);
+    EXPECT_LE(catalogue - started, 33);
+
+    // isInited came with step 11, one frame after the choice; the end comes four frames later.
+    EXPECT_FALSE(main->isInitialized());
+    Frame(3);
+    EXPECT_FALSE(main->isInitialized());
+    Frame(1);
+    EXPECT_TRUE(main->isInitialized());
+    EXPECT_FALSE(main->loadingProgressShown);
+    EXPECT_FALSE(ui->startUIActive);
+    EXPECT_EQ(push.checks, 1);
+}
+
+TEST_F(InitSequenceTest, ANewerReleaseBlocksTheGameBehindTheUpdateWindow) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    ConfigSettings()["release_version"] = 120;
+    StartLogged();
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_TRUE(ui->updateRewardInfoActive);
+    EXPECT_FALSE(main->loadingProgressShown);
+    EXPECT_EQ(main->loadingProgressValue, FullBar());
+    Frame(30);
+    EXPECT_FALSE(main->isInitialized());
+    EXPECT_EQ(push.checks, 1) << "push notifications start on every path";
+}
+
+TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenChecksTheWheel) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    StartLogged();
+    ASSERT_TRUE(RunUntilInited());
+
+    // The catalogue and the player's state reached their managers.
+    EXPECT_EQ(main->tables().products_info.size(), 6u);
+    EXPECT_TRUE(main->tables().storages_info.ContainsKey("storage_barn"));
+    EXPECT_EQ(profile->coins, 500);
+    EXPECT_EQ(profile->rubies, 25);
+    EXPECT_EQ(map->dataLoads, 1);
+    EXPECT_GT(map->loadedObjects, 10u);
+    EXPECT_FALSE(www->map_id_server_id.empty());
+    EXPECT_EQ(quests->infoLoads, 1);
+
+    const std::vector<std::string> order = {
+        "TerrainManager.Initialize",      "MapObjectsManager.data",
+        "StorageBehaviour.SetFills",      "MapObjectsManager.Sort",
+        "QuestsManager.Initialize",       "CameraManager.Initialize",
+        "HudUIBehaviour.Initialize",      "ChefBehaviour.Initialize",
+        "OrderBoardBehaviour.LoadData 0", "DailyBonus5DayUIBehaviour.OnLoadDailyBonus",
+        "ParcelReceiveUIBehaviour.Show",  "TutorialManager.TryStartTutorialsOnLevelUp"};
+    int last = -1;
+    for (const std::string& step : order) {
+        auto it = std::find_if(log.begin(), log.end(),
+                               [&](const std::string& l) { return l.find(step) != std::string::npos; });
+        ASSERT_NE(it, log.end()) << step;
+        const int at = static_cast<int>(it - log.begin());
+        EXPECT_GT(at, last) << step;
+        last = at;
+    }
+
+    log.clear();
+    main->OnLeveledUp.Invoke(4);
+    EXPECT_EQ(Logged("OrderBoardBehaviour.LoadData"),
+              (std::vector<std::string>{"OrderBoardBehaviour.LoadData 4"}));
+    const auto board = Logged("OrderBoardBehaviour.LoadData 4");
+    const auto wheel = Logged("OutmapFortuneWheelBehaviour.Data.CheckInited 4");
+    ASSERT_EQ(wheel.size(), 1u);
+    auto pos = [&](std::string_view s) {
+        return std::find_if(log.begin(), log.end(),
+                            [&](const std::string& l) { return l.find(s) != std::string::npos; });
+    };
+    EXPECT_LT(pos("OrderBoardBehaviour.LoadData 4"), pos("OutmapFortuneWheelBehaviour.Data.CheckInited 4"));
+}
+
+}  // namespace
+}  // namespace farm
