@@ -12,7 +12,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/os.h"
+#include "engine/ui/text.h"
 #include "game/core/catalogue.h"
+#include "game/ui/fill_ui_behaviour.h"
 
 namespace farm {
 
@@ -119,10 +121,26 @@ engine::Task MainManager::DelayedInvoke(std::function<void()> action, int frames
 
 void MainManager::IncLoadingProgress() {
     loadingProgressValue += 1;
+    UpdateLoadingScreen();
 }
 
 void MainManager::SetLoadingText(std::string text) {
     loadingProgressText = std::move(text);
+    UpdateLoadingScreen();
+}
+
+void MainManager::UpdateLoadingScreen() {
+    if (FillUIBehaviour* bar = loadingProgressSlider.Get()) {
+        bar->maxValue = loadingProgressExceptAssets + loadingProgressForAssets;
+        bar->SetValue(loadingProgressValue);
+        bar->gameObject()->SetActive(loadingProgressShown);
+    }
+    if (engine::Text* line = loadingProgressTextUI.Get()) line->SetText(loadingProgressText);
+    if (engine::Text* uid = uidTextUI.Get()) {
+        uid->SetText(uidText);
+        uid->gameObject()->SetActive(uidTextShown);
+    }
+    if (engine::Text* version = versionTextUI.Get()) version->SetText(versionText);
 }
 
 void MainManager::OnLoadAssetBundleProgress(float progress) {

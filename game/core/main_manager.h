@@ -31,6 +31,7 @@
 namespace engine {
 class AssetBundle;
 class AudioClip;
+class Text;
 class RawImage;
 class SkeletonData;
 class Sprite;
@@ -40,6 +41,8 @@ struct TextAsset;
 }  // namespace engine
 
 namespace farm {
+
+class FillUIBehaviour;
 
 class MainManager : public engine::Behaviour, public engine::SingletonAccess<MainManager> {
 public:
@@ -124,6 +127,12 @@ public:
     // The loading screen's uid input field; stored under the device key "uid" at the end of the
     // initialisation.
     std::string uidInputField;
+    // The loading screen's widgets (scene references, each may be absent), which show the values
+    // above: the bar, the line under it, the uid text and the version text.
+    engine::Ref<FillUIBehaviour> loadingProgressSlider;
+    engine::Ref<engine::Text> loadingProgressTextUI;
+    engine::Ref<engine::Text> uidTextUI;
+    engine::Ref<engine::Text> versionTextUI;
 
     // The farm shown (another player's while visiting).
     Visiting visiting = Visiting::None;
@@ -280,6 +289,8 @@ private:
     // One frame of the bundle wait of the initialisation; true once the shown share is full.
     bool StepBundleWait(bool both, float baseValue);
     void SetLoadingText(std::string text);
+    // Shows the loading values on the loading screen's widgets.
+    void UpdateLoadingScreen();
 
     bool m_Initialized = false;
     std::unique_ptr<Tables> m_Tables;

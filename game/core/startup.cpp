@@ -38,6 +38,7 @@
 #include "game/shop/offer_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
+#include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/text_util.h"
 #include "game/ui/ui_manager.h"
 
@@ -86,6 +87,8 @@ void MainManager::Awake() {
     if (AudioManager* audio = AudioManager::Singleton()) audio->Initialize();
     loadingProgressValue = 0;
     loadingProgressShown = false;
+    if (FillUIBehaviour* bar = loadingProgressSlider.Get()) bar->Initialize();
+    UpdateLoadingScreen();
 
     // Numbers and dates are written and read in the invariant ("en-US") form, whatever the
     // device's language.
@@ -437,6 +440,7 @@ engine::Task MainManager::InitializeTask() {
         end = End::Terms;
     } else {
         loadingProgressShown = true;
+        UpdateLoadingScreen();
         const engine::Ref<MainManager> ref(this);
         StartCoroutine(DelayedInvoke(
                            [ref] {
@@ -452,10 +456,12 @@ engine::Task MainManager::InitializeTask() {
     switch (end) {
         case End::Update:
             loadingProgressShown = false;
+            UpdateLoadingScreen();
             if (ui != nullptr) ui->ShowUpdateRewardInfo();
             break;
         case End::Terms:
             loadingProgressShown = false;
+            UpdateLoadingScreen();
             if (ui != nullptr) ui->ShowTermsUI();
             break;
         case End::Ordinary:
@@ -487,6 +493,7 @@ void MainManager::OnEndInitialize() {
     if (AudioManager* audio = AudioManager::Singleton()) audio->StartPlayingAmbience();
     m_Initialized = true;
     loadingProgressShown = false;
+    UpdateLoadingScreen();
 }
 
 }  // namespace farm

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/services/push_service.h"
+#include "engine/ui/text.h"
 #include "game/net/platform_hooks.h"
 #include "game/orders/parcel_receive_ui_behaviour.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/ui/fill_ui_behaviour.h"
 #include "startup_fixture.h"
 
 namespace farm {
@@ -56,7 +58,19 @@ protected:
 TEST_F(InitSequenceTest, NewPlayerWaitsForTheStartBundleAndReachesTheTermsWindow) {
     ConfigSettings()["release_update_reward"] = true;  // never for a player without the tutorial
     StartLogged();
+    auto* screen = engine::GameObject::Create("loading_screen");
+    auto* bar = engine::GameObject::Create("bar", screen->transform())->AddComponent<FillUIBehaviour>();
+    auto* line = engine::GameObject::Create("line", screen->transform())->AddComponent<engine::Text>();
+    auto* uid = engine::GameObject::Create("uid", screen->transform())->AddComponent<engine::Text>();
+    main->loadingProgressSlider = bar;
+    main->loadingProgressTextUI = line;
+    main->uidTextUI = uid;
     ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(bar->maxValue, 20);
+    EXPECT_EQ(bar->value(), 20);
+    EXPECT_FALSE(bar->gameObject()->activeSelf()) << "hidden for the terms window";
+    EXPECT_EQ(uid->text(), "12345-67890");
+    EXPECT_EQ(line->text(), main->loadingProgressText);
 
     // Both bundles were loaded before; the shown share still takes one second of frames.
     const int started = FrameOf("MainManager.Initialize");
