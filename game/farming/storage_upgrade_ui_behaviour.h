@@ -16,8 +16,9 @@ class StorageUpgradeUIBehaviour : public engine::Behaviour {
 public:
     // Fills the window: the storage, a description, the materials, the next capacity; `OnUpgrade`
     // runs when the player upgrades (true when the missing materials were bought for rubies).
-    void Set(const std::string& storageNameId, const std::string& description, std::vector<records::Item> items,
-             int nextCapacity, std::function<void(bool)> onUpgrade, std::function<void()> onBack) {
+    void Set(const std::string& storageNameId, const std::string& description,
+             std::vector<records::Item> items, int nextCapacity, std::function<void(bool)> onUpgrade,
+             std::function<void()> onBack) {
         engine::Log::Debug("StorageUpgradeUIBehaviour.Set ", storageNameId);
         this->storageNameId = storageNameId;
         this->description = description;

@@ -1,0 +1,27 @@
+#pragma once
+// The localized text of a key for the framework's windows, with the table's rule for a key it
+// lacks (the key with spaces for its underscores) also when the scene has no localization manager
+// or the text does not format.
+
+#include <string>
+#include <string_view>
+
+#include "game/core/localization_manager.h"
+
+namespace farm {
+
+template <class... A>
+std::string UIText(std::string_view key, const A&... args) {
+    const LocalizationManager* texts = LocalizationManager::Singleton();
+    std::optional<std::string> text;
+    if (texts != nullptr) {
+        if constexpr (sizeof...(A) == 0) {
+            text = texts->GetText(key);
+        } else {
+            text = texts->GetText(key, args...);
+        }
+    }
+    return text ? *text : LocalizationManager::MissingText(key);
+}
+
+}  // namespace farm

@@ -1,0 +1,273 @@
+// The message dialogs: buttons by their texts, the character that replaces its portrait, records
+// shown one after another, the storage-full dialog leading to the upgrade, and the click catcher.
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/skeleton.h"
+#include "engine/assets/resources.h"
+#include "engine/core/input.h"
+#include "engine/ui/event_system.h"
+#include "game/core/localization_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/farming/storage_upgrade_ui_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/camera_manager.h"
+#include "game/ui/message_ui.h"
+#include "window_fixture.h"
+
+namespace {
+
+using farm::MessageDialogByDataUIBehaviour;
+using farm::MessageDialogUIBehaviour;
+
+engine::Button* MakeLabelledButton(engine::RectTransform* parent, const std::string& name) {
+    engine::RectTransform* rt = engine::CreateUIRect(name, parent);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    engine::CreateUIRect("Label", rt)->gameObject()->AddComponent<engine::Text>();
+    return button;
+}
+
+std::string Label(const engine::Ref<engine::Button>& button) {
+    return button->GetComponentInChildren<engine::Text>(true)->text();
+}
+
+bool Shown(const engine::Ref<engine::Button>& button) {
+    return button->gameObject()->activeSelf();
+}
+
+// The parts both dialog components have, filled into either.
+template <class Dialog>
+void BuildDialog(Dialog* dialog, engine::RectTransform* root) {
+    dialog->headerText = engine::CreateUIRect("Header", root)->gameObject()->AddComponent<engine::Text>();
+    engine::RectTransform* panel = engine::CreateUIRect("DescriptionPanel", root);
+    dialog->descriptionText =
+        engine::CreateUIRect("Description", panel)->gameObject()->AddComponent<engine::Text>();
+    engine::RectTransform* buttons = engine::CreateUIRect("Buttons", root);
+    dialog->buttonsPanel = buttons->gameObject();
+    dialog->okButton = MakeLabelledButton(buttons, "Ok");
+    dialog->defaultButton = MakeLabelledButton(buttons, "Default");
+    dialog->defaultButton2 = MakeLabelledButton(buttons, "Default2");
+    dialog->backButton2 = MakeLabelledButton(root, "Close");
+    dialog->background = engine::CreateUIRect("Picture", root)->gameObject()->AddComponent<engine::Image>();
+}
+
+class MessageUITest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        farm::BaseUIBehaviour* window = MakeWindow(farm::UIManager::MESSAGE_DIALOG_NAME, 0.5f, false);
+        dialog = window->gameObject()->AddComponent<MessageDialogUIBehaviour>();
+        BuildDialog(dialog, window->rectTransform());
+        dialog->skeletonGraphic = engine::CreateUIRect("Character", window->rectTransform())
+                                      ->gameObject()
+                                      ->AddComponent<engine::SkeletonGraphic>();
+
+        farm::BaseUIBehaviour* byDataWindow = MakeWindow("note_message_by_data", 0.5f, false);
+        byData = byDataWindow->gameObject()->AddComponent<MessageDialogByDataUIBehaviour>();
+        BuildDialog(byData, byDataWindow->rectTransform());
+        MakeWindow("default_other", 0.5f);
+        Frame();
+    }
+    void Initialize() { InitializeWindows(); }
+
+    MessageDialogUIBehaviour* dialog = nullptr;
+    MessageDialogByDataUIBehaviour* byData = nullptr;
+};
+
+TEST_F(MessageUITest, TheButtonsRowAndEachButtonFollowTheirTexts) {
+    Initialize();
+    struct Case {
+        const char* ok;
+        const char* def;
+        const char* def2;
+        bool row;
+    } const cases[] = {
+        {"OK", "", "", true},
+        {"", "Later", "", true},
+        {"", "", "Second", false},  // a second default alone does not show the row
+        {"OK", "Later", "Second", true},
+    };
+    for (const Case& c : cases) {
+        dialog->SetBase("Header", "Text", c.ok, c.def, c.def2, {}, {}, {}, {}, false, nullptr, "", false, 44,
+                        false);
+        EXPECT_EQ(dialog->buttonsPanel->activeSelf(), c.row) << c.ok << "/" << c.def << "/" << c.def2;
+        EXPECT_EQ(Shown(dialog->okButton), *c.ok != 0);
+        EXPECT_EQ(Shown(dialog->defaultButton), *c.def != 0);
+        EXPECT_EQ(Shown(dialog->defaultButton2), *c.def2 != 0);
+        EXPECT_EQ(Label(dialog->okButton), c.ok);
+    }
+    dialog->Set("Header", "", "OK", "", {}, {}, {}, false, nullptr, "", 30, false);
+    EXPECT_FALSE(dialog->descriptionText->gameObject()->activeSelf());
+    EXPECT_EQ(dialog->descriptionText->fontSize(), 30);
+}
+
+TEST_F(MessageUITest, OkRunsItsActionHidesAndTheHideCallbackComesAfterTheTransition) {
+    ui->curtainTop = engine::CreateUIRect("CurtainTop", canvas)->gameObject()->AddComponent<engine::Image>();
+    Initialize();
+    std::vector<std::string> order;
+    dialog->Set(
+        "Header", "Text", "OK", "No", [&] { order.push_back("ok"); }, [&] { order.push_back("default"); },
+        [&] { order.push_back("hidden"); }, true, nullptr, "", 44, false);
+    EXPECT_EQ(dialog->baseUI->curtainImage.Get(), ui->curtainTop.Get());
+    EXPECT_TRUE(dialog->baseUI->curtainImage);
+    EXPECT_FLOAT_EQ(dialog->baseUI->position().y, 360);  // dialogs rest centred vertically
+    ui->Show(farm::UIManager::MESSAGE_DIALOG_NAME);
+    Frame(5);
+    dialog->okButton->onClick.Invoke();
+    EXPECT_EQ(order, (std::vector<std::string>{"ok"}));
+    Frame(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"ok", "hidden"}));
+    EXPECT_FALSE(Active(farm::UIManager::MESSAGE_DIALOG_NAME));
+}
+
+TEST_F(MessageUITest, ACharacterReplacesItsPortraitShortlyAfterTheShowAndIsLoadedOnce) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "farm_ui_character_test";
+    const std::filesystem::path folder = root / "Skeletons/characters/character_mary";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "character_mary_ui_SkeletonData.json")
+        << R"({"animations": {"idle": {"duration": 1}}})";
+    engine::Resources::SetRoot(root);
+    Initialize();
+
+    dialog->Set("Mary", "Hello", "OK", "", {}, {}, {}, false, nullptr, "mary", 44, false);
+    EXPECT_TRUE(dialog->needCharacterSwap);
+    engine::SkeletonGraphic* character = dialog->skeletonGraphic.Get();
+    ASSERT_TRUE(character->valid());
+    EXPECT_FLOAT_EQ(character->transform()->localScale().x, -1.26f);
+    const engine::SkeletonAnimationState* state = character->state();
+    dialog->Show();
+    EXPECT_TRUE(dialog->background->gameObject()->activeSelf());
+    EXPECT_FALSE(character->gameObject()->activeSelf());
+    Frame(3);
+    EXPECT_FALSE(character->gameObject()->activeSelf());
+    Frame(2);  // 0.4 s after the show began
+    EXPECT_TRUE(character->gameObject()->activeSelf());
+    EXPECT_FALSE(dialog->background->gameObject()->activeSelf());
+    EXPECT_EQ(character->GetCurrent(0) ? "idle" : "", std::string("idle"));
+
+    dialog->Set("Mary", "Again", "OK", "", {}, {}, {}, false, nullptr, "mary", 44, false);
+    EXPECT_EQ(character->state(), state);  // the same character is not loaded again
+
+    engine::Resources::SetRoot("resources");
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(MessageUITest, RecordsShowOneAfterAnotherEachAfterThePreviousHide) {
+    Initialize();
+    std::vector<std::string> hidden;
+    MessageDialogByDataUIBehaviour::Data first;
+    first.header = "First";
+    first.okText = "OK";
+    first.HideCallback = [&] { hidden.push_back("first"); };
+    MessageDialogByDataUIBehaviour::Data second = first;
+    second.header = "Second";
+    second.HideCallback = [&] { hidden.push_back("second"); };
+    byData->SetData(first);
+    byData->SetData(second);
+    Frame(5);
+    EXPECT_EQ(byData->headerText->text(), "First");
+    ASSERT_EQ(byData->dataList.size(), 1u);
+
+    byData->okButton->onClick.Invoke();
+    Frame(4);  // the first record's hide
+    EXPECT_EQ(hidden, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Showing(1), "note_message_by_data");  // shown again, now with the second record
+    Frame(5);
+    EXPECT_EQ(byData->headerText->text(), "Second");
+    byData->Hide();
+    Frame(5);
+    EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(Showing(1), "-");
+}
+
+TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
+    auto* texts = managers->AddComponent<farm::LocalizationManager>();
+    texts->Initialize(engine::JsonNode::Parse(
+        R"({"storage_barn": "Barn", "INVENTORY_NOTIFICATION_WINDOW_TITLE": "{0} is full",
+            "INVENTORY_NOTIFICATION_WINDOW_UPGRADE_BUTTON": "Upgrade"})"));
+    auto* storages = managers->AddComponent<farm::StoragesManager>();
+    auto* profile = managers->AddComponent<farm::ProfileManager>();
+    auto* camera = managers->AddComponent<farm::CameraManager>();
+    engine::GameObject* barnObject = engine::GameObject::Create("barn");
+    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
+    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
+    barnMapObject->map_id = 202;
+    barnMapObject->name_id = "storage_barn";
+    auto* upgradable = barnObject->AddComponent<farm::UpgradableBehaviour>();
+    upgradable->nextUpgradeItems = {{"material_nail", 2}};
+    barn->mapObjectBehaviour = barnMapObject;
+    barn->upgradableBehaviour = upgradable;
+    barn->SetNextCapacity(75);
+    farm::StorageEntity& storage = storages->storages[farm::StoragesManager::BARN];
+    storage.storageBehaviour = barn;
+    storage.capacity = 50;
+    storages->AddItem("material_nail", 5);
+
+    farm::BaseUIBehaviour* upgradeWindow = MakeWindow("default_storage_upgrade", 0.5f);
+    auto* upgrade = upgradeWindow->gameObject()->AddComponent<farm::StorageUpgradeUIBehaviour>();
+    ui->storageUpgradeUIBehaviour = upgrade;
+    farm::BaseUIBehaviour* completeWindow = MakeWindow("default_storage_upgrade_complete", 0.5f);
+    auto* complete = completeWindow->gameObject()->AddComponent<farm::StorageUpgradeCompleteUIBehaviour>();
+    ui->storageUpgradeCompleteUIBehaviour = complete;
+    Initialize();
+
+    ui->Show("default_other");
+    Frame(5);
+    dialog->SetStorageEntity(&storage);
+    EXPECT_EQ(dialog->storageEntity(), &storage);
+    EXPECT_EQ(dialog->headerText->text(), "Barn is full");
+    EXPECT_EQ(Label(dialog->okButton), "Upgrade");
+    EXPECT_TRUE(ui->GetBaseUI("default_other")->isHiding());  // the window of queue 0 makes way
+    Frame(5);
+    EXPECT_EQ(Showing(), farm::UIManager::MESSAGE_DIALOG_NAME);
+
+    Frame(5);
+    dialog->okButton->onClick.Invoke();
+    EXPECT_EQ(upgrade->storageNameId, "storage_barn");
+    EXPECT_EQ(upgrade->nextCapacity, 75);
+    ASSERT_EQ(upgrade->items.size(), 1u);
+    EXPECT_EQ(camera->moveTargets.size(), 1u);
+    Frame(5);
+    EXPECT_EQ(Showing(), "default_storage_upgrade");
+
+    upgrade->OnUpgrade(true);
+    EXPECT_TRUE(farm::MainManager::block_curtain_hide);
+    EXPECT_EQ(barn->upgrades, (std::vector<bool>{true}));
+    EXPECT_EQ(storages->ItemCount("material_nail"), 3);
+    EXPECT_EQ(complete->oldCapacity, 50);
+    EXPECT_EQ(complete->newCapacity, 75);
+    complete->OnOk();
+    Frame(4);  // the completion effect plays 0.3 s later
+    EXPECT_EQ(barnMapObject->completeEffects, 1);
+    (void)profile;
+}
+
+TEST_F(MessageUITest, TheClickCatcherClicksOnATapAndNotAfterADrag) {
+    Initialize();
+    engine::RectTransform* rt = engine::CreateUIRect("Blocker", canvas);
+    rt->StretchToParent();
+    auto* blocker = rt->gameObject()->AddComponent<farm::RaycastBlockerUIBehaviour>();
+    int clicks = 0;
+    blocker->OnClick.AddListener([&] { ++clicks; });
+    Frame();
+    engine::Input::PointerDown(0, {100, 100});
+    Frame();
+    EXPECT_TRUE(blocker->isPointerDown);
+    engine::Input::PointerUp(0, {100, 100});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+
+    engine::Input::PointerDown(0, {100, 100});
+    Frame();
+    engine::Input::PointerMove(0, {200, 100});
+    Frame();
+    engine::Input::PointerUp(0, {200, 100});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(blocker->mesh().quads().empty());  // it draws nothing
+}
+
+}  // namespace
