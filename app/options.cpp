@@ -30,7 +30,7 @@ std::string Trim(const std::string& s) {
 std::string UsageText() {
     return "usage: farm [--server URL] [--data-dir DIR] [--config FILE] [--headless] [--frames N]\n"
            "            [--size WxH] [--log-level debug|info|warning|error] [--screenshot FILE]\n"
-           "            [--demo] [--until-ready]\n";
+           "            [--demo]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -48,8 +48,6 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
-        } else if (a == "--until-ready") {
-            out.untilReady = true;
         } else if (a == "--server") {
             if (!value(out.serverUrl)) return "--server needs a URL";
         } else if (a == "--data-dir") {

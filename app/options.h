@@ -22,7 +22,6 @@ struct Options {
     std::string logLevel = "info";
     std::string screenshot;     // --screenshot FILE: a PNG of the last frame
     bool demo = false;          // --demo: the toolkit's demo scene
-    bool untilReady = false;    // --until-ready: quit once the start-up has ended
     bool help = false;
 };
 
