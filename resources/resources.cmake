@@ -5,6 +5,15 @@ set(FARM_RESOURCE_FILES
   builtin/Localizations/ENGLISH.json
   builtin/Localizations/decompose_dictionary.json
   builtin/Templates/placeholder_map_object.json
+  builtin/Templates/ui/default_about_the_game.json
+  builtin/Templates/ui/default_advanced_settings.json
+  builtin/Templates/ui/default_language_settings.json
+  builtin/Templates/ui/default_message_dialog.json
+  builtin/Templates/ui/default_settings.json
+  builtin/Templates/ui/default_support.json
+  builtin/Templates/ui/default_terms.json
+  builtin/Templates/ui/error_overlay.json
+  builtin/Templates/ui/note_message_dialog_by_data.json
   bundles/start/Templates/placeholder_barn.json
   bundles/start/Texts/bundle_info.txt
   bundles/main/Texts/bundle_info.txt)

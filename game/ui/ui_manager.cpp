@@ -22,13 +22,12 @@ bool ClearQueueAfterLevelUp() {
     return main != nullptr && main->settings.is_clear_window_queue_after_level_up;
 }
 
-// Attaches a handler that runs once, at the next raise of the event.
-template <class Owner>
-void Once(Owner* owner, engine::UIEvent<>& event, std::function<void()> action) {
+// Attaches a handler that runs once, when the window's hide transition next ends.
+void OnceHidden(BaseUIBehaviour* window, std::function<void()> action) {
     auto token = std::make_shared<engine::EventToken>(0);
-    engine::Ref<Owner> ref(owner);
-    *token = event.AddListener([ref, token, action = std::move(action)] {
-        if (Owner* o = ref.Get()) o->HideCallback.RemoveListener(*token);
+    engine::Ref<BaseUIBehaviour> ref(window);
+    *token = window->HideCallback.AddListener([ref, token, action = std::move(action)] {
+        if (BaseUIBehaviour* w = ref.Get()) w->HideCallback.RemoveListener(*token);
         action();
     });
 }
@@ -62,6 +61,7 @@ const char* UIManager::ErrorCodeName(ErrorCode code) {
 UIManager::UIManager() {
     for (int i = 0; i < static_cast<int>(m_UIQues.size()); ++i)
         m_UIQues[static_cast<std::size_t>(i)].m_TypeId = i;
+    for (UIQueEntity& que : m_UIQues) que.m_Manager = this;
 }
 
 UIManager::~UIManager() = default;
@@ -189,7 +189,7 @@ void UIManager::Hide(int typeId, std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    if (callback) Once(window, window->HideCallback, std::move(callback));
+    if (callback) OnceHidden(window, std::move(callback));
     window->Hide();
 }
 
@@ -337,7 +337,7 @@ void UIQueEntity::Show() {
         engine::Ref<UIManager> managerRef(manager);
         engine::Ref<BaseUIBehaviour> windowRef(window);
         const int typeId = m_TypeId;
-        Once(window, window->HideCallback, [managerRef, windowRef, typeId] {
+        OnceHidden(window, [managerRef, windowRef, typeId] {
             if (UIManager* ui = managerRef.Get()) ui->OnQueWindowHidden(typeId, windowRef.Get());
         });
         // The queue counts the window as shown before its show runs, so a hide that ends within

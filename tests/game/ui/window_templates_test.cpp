@@ -1,0 +1,96 @@
+// The framework's window templates: each builds without a template warning, is registered under
+// its name, wires its own component, and behaves as its window should.
+
+#include <algorithm>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/ui/toggle.h"
+#include "game/core/localization_manager.h"
+#include "game/ui/info_windows.h"
+#include "game/ui/message_ui.h"
+#include "game/ui/settings_ui.h"
+#include "game/ui/widget_template_types.h"
+#include "game/ui/window_template_types.h"
+#include "window_fixture.h"
+
+namespace {
+
+constexpr const char* WINDOWS[] = {"default_settings",       "default_advanced_settings", "default_language_settings",
+                                   "default_support",        "default_about_the_game",    "default_terms",
+                                   "default_message_dialog", "note_message_dialog_by_data"};
+
+class WindowTemplateTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        farm::RegisterWindowTemplateTypes();
+        farm::RegisterWidgetTemplateTypes();
+        engine::Resources::SetRoot(FARM_BUILTIN_DIR);
+        managers->AddComponent<farm::LocalizationManager>()->Initialize(engine::JsonNode::Parse(
+            R"({"SETTINGS_WINDOW_TITLE": "Settings", "TERMS_UI_OK_BUTTON": "Accept", "ERROR_WINDOW_BUTTON": "Restart"})"));
+        for (const char* name : WINDOWS) {
+            auto source = engine::Resources::Load<engine::Template>(std::string("Templates/ui/") + name);
+            ASSERT_TRUE(source) << name;
+            source->Instantiate(canvas->transform());
+        }
+        auto overlay = engine::Resources::Load<engine::Template>("Templates/ui/error_overlay");
+        ASSERT_TRUE(overlay);
+        ui->errorUI = overlay->Instantiate(canvas->transform());
+        InitializeWindows();
+        Frame();
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot("resources");
+        WindowTest::TearDown();
+    }
+};
+
+TEST_F(WindowTemplateTest, EveryTemplateBuildsCleanlyAndIsRegisteredWithItsOwnComponent) {
+    for (const std::string& line : Logged())
+        EXPECT_EQ(line.find("Template "), std::string::npos) << line;
+    for (const char* name : WINDOWS) EXPECT_NE(ui->GetBaseUI(name), nullptr) << name;
+    ASSERT_TRUE(ui->settingsUI);
+    EXPECT_TRUE(ui->advancedSettingsUIBehaviour);
+    EXPECT_TRUE(ui->languageSettingsUIBehaviour);
+    EXPECT_TRUE(ui->supportUIBehaviour);
+    EXPECT_TRUE(ui->aboutTheGameUIBehaviour);
+    EXPECT_TRUE(ui->termsUI);
+    EXPECT_TRUE(ui->messageDialogUI);
+    EXPECT_TRUE(ui->messageDialogByDataUIBlocker);
+    EXPECT_EQ(ui->settingsUI->title->text(), "Settings");
+    EXPECT_EQ(ui->advancedSettingsUIBehaviour->m_NotificationsToggles.size(), 7u);
+    EXPECT_TRUE(ui->advancedSettingsUIBehaviour->m_ConfirmToggle);
+}
+
+TEST_F(WindowTemplateTest, TheSettingsWindowOpensAndTheBackKeyClosesIt) {
+    ui->Show("default_settings");
+    FramesUntil([&] { return ui->settingsUI->baseUI->isInteractable(); }, 20);
+    PressBackKey();
+    FramesUntil([&] { return !Active("default_settings"); }, 20);
+    EXPECT_FALSE(Active("default_settings"));
+    EXPECT_TRUE(ui->emptyAndNotShowing());
+}
+
+TEST_F(WindowTemplateTest, TheTermsWindowAcceptsOnlyThroughItsButton) {
+    farm::TermsUIBehaviour* terms = ui->termsUI.Get();
+    EXPECT_FALSE(terms->baseUI->backButton);
+    EXPECT_EQ(terms->buttonText->text(), "Accept");
+    ui->ShowTermsUI();
+    Frame(10);
+    PressBackKey();
+    Frame(10);
+    EXPECT_TRUE(Active("default_terms"));
+    EXPECT_FALSE(main->myUserInfo.accept_terms);
+}
+
+TEST_F(WindowTemplateTest, TheErrorOverlayFindsItsRestartButtonAndActivity) {
+    main->settings.connection_retry_times = 0;
+    ui->ShowErroUI(farm::UIManager::ErrorCode::Internet, "https://farm.example/", "", "timeout");
+    engine::Button* restart = ui->errorUI->GetComponentInChildren<engine::Button>(true);
+    ASSERT_NE(restart, nullptr);
+    EXPECT_TRUE(restart->gameObject()->activeSelf());
+    EXPECT_EQ(restart->GetComponentInChildren<engine::Text>(true)->text(), "Restart");
+}
+
+}  // namespace
