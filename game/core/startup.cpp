@@ -16,6 +16,7 @@
 #include "game/core/catalogue.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/preloader_ui_behaviour.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
@@ -85,6 +86,9 @@ void MainManager::Awake() {
     // The desktop build has no on-screen keyboard whose input line could be hidden.
     TextUtil::ResetStaticParams();
     if (AudioManager* audio = AudioManager::Singleton()) audio->Initialize();
+    UIManager* ui = UIManager::Singleton();
+    if (ui != nullptr)
+        if (PreloaderUIBehaviour* preloader = ui->startUI.Get()) preloader->Set();
     loadingProgressValue = 0;
     loadingProgressShown = false;
     if (FillUIBehaviour* bar = loadingProgressSlider.Get()) bar->Initialize();

@@ -20,6 +20,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
+#include "game/core/preloader_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
@@ -167,6 +168,25 @@ TEST_F(AssetsTest, ShadowsGroundsAndTextsOfTheStartBundle) {
     const auto text = main->LoadTextAsset("Configs/Wheel", ".txt");
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text, "spin");
+}
+
+TEST_F(AssetsTest, LoadingScreenShowsTheEnglishLogoAtEveryShowOfItsWindow) {
+    WriteFile("resources/Images/Logo/ENGLISH.png", Png(2, 2, 42));
+    auto* window = engine::GameObject::Create("default_start");
+    auto* base = window->AddComponent<BaseUIBehaviour>();
+    auto* preloader = window->AddComponent<PreloaderUIBehaviour>();
+    auto* logo = engine::GameObject::Create("logo", window->transform());
+    preloader->logo = logo->AddComponent<engine::Image>();
+    logo->SetActive(false);
+
+    preloader->Initialize(base);
+    EXPECT_EQ(preloader->baseUI.Get(), base);
+    base->ShowAction.Invoke();
+    EXPECT_TRUE(logo->activeSelf());
+    EXPECT_EQ(Red(preloader->logo->sprite()), 42);
+    logo->SetActive(false);
+    base->ShowAction.Invoke();
+    EXPECT_TRUE(logo->activeSelf());
 }
 
 TEST_F(AssetsTest, TemplatesLoadAtTheEndOfTheFrameAndOnlyFoundOnesCallBack) {
