@@ -26,6 +26,8 @@
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/ui/widget_template_types.h"
+#include "game/ui/window_showcase.h"
+#include "game/ui/window_template_types.h"
 #include "sandbox/config.h"
 #include "sandbox/server.h"
 
@@ -59,6 +61,12 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer() {
         return nullptr;
     }
     return server;
+}
+
+// The English texts of the local server's world, for the window showcase.
+std::string ShowcaseTexts() {
+    auto config = sandbox::LoadConfigFile(FARM_SANDBOX_CONF, nullptr);
+    return config ? (config->fixturesDir / "locale_ENGLISH.json").string() : std::string();
 }
 
 // The last frame as a PNG. A window cannot be read back, so its last draw list is drawn again
@@ -111,6 +119,7 @@ int Run(const Options& options) {
     runtime.resourceRoot = FARM_RESOURCE_DIR;
     engine::Runtime::Install(runtime);
     farm::RegisterWidgetTemplateTypes();
+    farm::RegisterWindowTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).
     bool headless = options.headless;
@@ -133,9 +142,12 @@ int Run(const Options& options) {
 
     engine::Scene& scene = engine::Scene::Current();
     const bool demo = options.demo;
-    scene.SetBuilder([demo] {
+    const std::string showcase = options.window;
+    const std::string showcaseTexts = ShowcaseTexts();
+    scene.SetBuilder([demo, showcase, showcaseTexts] {
         BuildScene();
         if (demo) farm::app::BuildDemoScene();
+        if (!showcase.empty()) farm::BuildWindowShowcase(showcase, showcaseTexts);
     });
     scene.Load();
 

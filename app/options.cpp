@@ -30,7 +30,7 @@ std::string Trim(const std::string& s) {
 std::string UsageText() {
     return "usage: farm [--server URL] [--data-dir DIR] [--config FILE] [--headless] [--frames N]\n"
            "            [--size WxH] [--log-level debug|info|warning|error] [--screenshot FILE]\n"
-           "            [--demo]\n";
+           "            [--demo] [--window NAME]\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -54,6 +54,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.dataDir)) return "--data-dir needs a folder";
         } else if (a == "--config") {
             if (!value(out.configFile)) return "--config needs a file";
+        } else if (a == "--window") {
+            if (!value(out.window)) return "--window needs a window name";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return "--screenshot needs a file";
         } else if (a == "--log-level") {

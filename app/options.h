@@ -22,6 +22,7 @@ struct Options {
     std::string logLevel = "info";
     std::string screenshot;     // --screenshot FILE: a PNG of the last frame
     bool demo = false;          // --demo: the toolkit's demo scene
+    std::string window;         // --window NAME: one of the UI framework's windows over a backdrop
     bool help = false;
 };
 

@@ -5,7 +5,8 @@
 //
 // The windows: "settings", "advanced", "terms", "language", "support", "about", "message" (the
 // message dialog as the settings window fills it when a link is refused) and "error" (the error
-// overlay offering the restart). Every window template is instantiated under the canvas and the
+// overlay offering the restart), and "list": a barn window built in code around a pooled scrolling
+// list, scrolled by one and a half lines. Every window template is instantiated under the canvas and the
 // window manager is initialised as the game's initialisation does; the chosen window is then
 // requested by name (the terms window and the error overlay are shown as the start-up and a
 // failed request show them).
