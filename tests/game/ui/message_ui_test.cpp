@@ -10,6 +10,7 @@
 #include "engine/ui/event_system.h"
 #include "game/core/localization_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/time_manager.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
@@ -181,6 +182,27 @@ TEST_F(MessageUITest, RecordsShowOneAfterAnotherEachAfterThePreviousHide) {
     Frame(5);
     EXPECT_EQ(hidden, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(Showing(1), "-");
+}
+
+TEST_F(MessageUITest, ATimedRecordCountsDownEverySecondAndHidesWhenItRunsOut) {
+    auto* texts = managers->AddComponent<farm::LocalizationManager>();
+    texts->Initialize(engine::JsonNode::Parse(R"({"OFFER_ENDS_IN": "Ends in {0}"})"));
+    auto* time = managers->AddComponent<farm::TimeManager>();
+    Initialize();
+    MessageDialogByDataUIBehaviour::Data record;
+    record.header = "Offer";
+    record.description = "...";
+    record.hasTimer = true;
+    record.timerEndTime = time->currentTime() + 2.5;
+    record.localeTimeString = "OFFER_ENDS_IN";
+    byData->SetData(record);
+    const std::string first = byData->descriptionText->text();
+    EXPECT_EQ(first.rfind("Ends in ", 0), 0u) << first;  // filled at once, before the first tick
+    Frame(12);
+    EXPECT_NE(byData->descriptionText->text(), first);  // a tick later it shows less time
+    EXPECT_EQ(Showing(1), "note_message_by_data");
+    ASSERT_TRUE(FramesUntil([&] { return Showing(1) == "-"; }, 40));  // run out: hidden
+    EXPECT_EQ(time->UpdatePerSecondAction.Count(), 0u);
 }
 
 TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
