@@ -77,7 +77,7 @@ void LanguageSettingsUIBehaviour::Initialize(BaseUIBehaviour* window) {
         const bool hasLanguage = i < languages.size();
         button->gameObject()->SetActive(hasLanguage);
         if (!hasLanguage) continue;
-        const std::string sname = languages[i];
+        const std::string& sname = languages[i];
         const bool isCurrent = static_cast<int>(i) == current;
         SetLabel(button, texts ? texts->GetLanguageTitle(sname) : sname);
         if (!isCurrent) button->onClick.AddListener([sname] { ClickHandler(sname); });

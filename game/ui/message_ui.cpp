@@ -44,7 +44,9 @@ float CanvasHeight() {
 // Dialogs come to rest centred vertically.
 void CenterVertically(BaseUIBehaviour* baseUI) {
     if (baseUI == nullptr) return;
-    baseUI->SetPosition({baseUI->position().x, static_cast<float>(engine::Screen::height() / 2)});
+    // A whole number of pixels: half the screen height, rounded down.
+    const int middle = engine::Screen::height() / 2;
+    baseUI->SetPosition({baseUI->position().x, static_cast<float>(middle)});
 }
 
 // The description's panel: its height and its vertical place under a top anchor of the canvas.
@@ -159,7 +161,7 @@ void MessageDialogUIBehaviour::PlaceDescriptionPanel(bool isTopPosition) {
 void MessageDialogUIBehaviour::SetBase(const std::string& header, const std::string& description,
                                        const std::string& okText, const std::string& defaultText,
                                        const std::string& defaultText2, Callback onOk, Callback onDefault,
-                                       Callback onDefault2, Callback hideCallback, bool curtain,
+                                       const Callback& onDefault2, Callback hideCallback, bool curtain,
                                        SpritePtr sprite, const std::string& character, bool backButton2Shown,
                                        int descFontSize, bool isTopPosition) {
     if (engine::Text* t = headerText.Get()) t->SetText(header);

@@ -101,7 +101,7 @@ public:
              bool isTopPosition);
     void SetBase(const std::string& header, const std::string& description, const std::string& okText,
                  const std::string& defaultText, const std::string& defaultText2, Callback onOk,
-                 Callback onDefault, Callback onDefault2, Callback hideCallback, bool curtain,
+                 Callback onDefault, const Callback& onDefault2, Callback hideCallback, bool curtain,
                  SpritePtr sprite, const std::string& character, bool backButton2Shown, int descFontSize,
                  bool isTopPosition);
 
