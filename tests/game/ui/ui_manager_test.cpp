@@ -175,6 +175,22 @@ TEST_F(LevelUpQueueTest, TheNextWindowShowsSixTenthsOfASecondAfterTheLevelUpWind
     EXPECT_NE(std::find(lines.begin(), lines.end(), "delayed call"), lines.end());
 }
 
+TEST_F(LevelUpQueueTest, ARequestDuringTheLevelUpDelayShowsAndTheDelayAddsNoSecondWindow) {
+    ui->Show("default_level_up");
+    ui->Show("default_a");
+    Settle();
+    HideShowing();
+    Frame(5);               // the delay runs
+    ui->Show("default_b");  // the idle queue shows its first pending window at once
+    EXPECT_EQ(Showing(), "default_a");
+    Frame(10);  // the delay ends with a window already up: nothing more is shown
+    EXPECT_EQ(Showing(), "default_a");
+    EXPECT_FALSE(Active("default_b"));
+    HideShowing();
+    Settle();
+    EXPECT_EQ(Showing(), "default_b");
+}
+
 TEST_F(LevelUpQueueTest, WithTheQueueClearedAfterLevelUpTheNextRequestShowsAtOnce) {
     main->settings.is_clear_window_queue_after_level_up = true;
     ui->Show("default_level_up");
