@@ -3,6 +3,7 @@
 // selections and flying icons asked for.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -29,6 +30,26 @@ public:
     // Drag-apply modes of the camera.
     enum class Slice { None = 0, Plant = 2 };
 
+    // Where a flying icon of an item starts.
+    struct Icon {
+        std::string name_id;
+        engine::Ref<engine::RectTransform> rectTransform;
+    };
+    // One flying icon asked for through the Icon form or InstateMovingBase, with its arguments.
+    struct Flight {
+        std::string name_id;
+        engine::Ref<engine::RectTransform> from;
+        engine::Ref<engine::RectTransform> target;  // none: the item's HUD counter
+        std::string text;                           // the label it carries
+        bool isAbove = false;
+        bool hasSpread = false;
+        bool withSize = false;  // InstateMovingBase's withSize, or the Icon form's withSpreadSize
+        float spreadSize = 0;
+        bool mute = false;
+        float flyTime = 0;
+        std::function<void()> callback;
+    };
+
     // Adds a build-progress badge over the building with that map id, unless it has one.
     void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId) { buildProgressBadges.insert(mapId); }
 
@@ -49,6 +70,39 @@ public:
     void InstateMovingWithSize(std::string_view name_id, engine::RectTransform* rectTransform, bool isAbove,
                                bool hasSpread) {
         Record(std::string("InstateMovingWithSize ") + std::string(name_id));
+    }
+
+    // One icon from the icon's rectangle to its HUD counter, carrying "+count" when count > 0.
+    void InstateMovingWithSize(const Icon& icon, int count, bool isAbove, bool hasSpread, bool withSpreadSize,
+                               float spreadSize) {
+        Flight f;
+        f.name_id = icon.name_id;
+        f.from = icon.rectTransform;
+        f.text = count > 0 ? "+" + std::to_string(count) : std::string();
+        f.isAbove = isAbove;
+        f.hasSpread = hasSpread;
+        f.withSize = withSpreadSize;
+        f.spreadSize = spreadSize;
+        Record("InstateMovingWithSize icon " + icon.name_id + " " + std::to_string(count));
+        flights.push_back(std::move(f));
+    }
+    // One icon of the item from a rectangle to a target rectangle over flyTime; the callback runs
+    // on arrival.
+    void InstateMovingBase(std::string_view name_id, engine::RectTransform* rectTransform,
+                           engine::RectTransform* target, bool isAbove, bool hasSpread, bool withSize,
+                           std::function<void()> callback, bool mute, float flyTime) {
+        Flight f;
+        f.name_id = std::string(name_id);
+        f.from = rectTransform;
+        f.target = target;
+        f.isAbove = isAbove;
+        f.hasSpread = hasSpread;
+        f.withSize = withSize;
+        f.mute = mute;
+        f.flyTime = flyTime;
+        f.callback = std::move(callback);
+        Record("InstateMovingBase " + f.name_id);
+        flights.push_back(std::move(f));
     }
 
     // The item riding the cursor or the building being placed; setting it drops the previous one.
@@ -93,6 +147,7 @@ public:
     engine::Vector2 socialButtonPosition{};
     std::vector<std::string> calls;
     std::vector<HandOver> handedOver;
+    std::vector<Flight> flights;
 
 private:
     void Record(std::string call) {

@@ -43,6 +43,8 @@ public:
     bool isMainTutorialInQue = false;
     // A scripted tutorial is running.
     bool m_IsTutorial = false;
+    // Above 0 while something on screen holds the tutorials back.
+    int pauseLock = 0;
     // Raised once when the running tutorials end.
     engine::Event<> OnEndTutorials;
 

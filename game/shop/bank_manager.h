@@ -1,6 +1,9 @@
 #pragma once
 // BankManager: the bank's currency packs and offers. Stand-in that records the start-up's calls.
 
+#include <cstdlib>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -21,7 +24,24 @@ public:
         engine::Log::Debug("BankManager.UpdateBankOfferIcon");
     }
 
+    // The index of the ruby pack whose ruby count is nearest to count (the first on ties); -1 when
+    // there is no ruby pack.
+    int GetRubyCountClosestIndex(int count) const {
+        int best = -1;
+        long long bestDistance = 0;
+        for (std::size_t i = 0; i < rubyPackCounts.size(); ++i) {
+            const long long d = std::llabs(static_cast<long long>(rubyPackCounts[i]) - count);
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = d;
+            }
+        }
+        return best;
+    }
+
     engine::JsonNode bank;
+    // The ruby counts of the bank's ruby packs, in the bank's order.
+    std::vector<int> rubyPackCounts;
     int initializeCount = 0;
     int updateBankOfferIconCount = 0;
 };

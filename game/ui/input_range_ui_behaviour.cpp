@@ -15,8 +15,13 @@
 #include "engine/ui/text_entry.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization_manager.h"
+#include "game/core/main_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/progression/tutorial_manager.h"
 #include "game/ui/hint_ui_behaviour.h"
+#include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -42,6 +47,12 @@ bool ScreenKeyboard::visible() {
 bool ScreenKeyboard::isDone() const {
     return m_Keyboard && m_Keyboard->status() == engine::OnScreenKeyboard::Status::Done;
 }
+void ScreenKeyboard::SetOnGUIEnabled(bool value) {
+    s_IsOnGUIEnabled = value;
+    if (UIManager* ui = UIManager::Singleton())
+        if (engine::Image* curtain = ui->curtainDebug.Get()) curtain->SetEnabled(value);
+}
+
 const std::string& ScreenKeyboard::text() const {
     static const std::string empty;
     return m_Keyboard ? m_Keyboard->text() : empty;
@@ -65,7 +76,8 @@ InputRangeUIBehaviour::InputRangeUIBehaviour(const InputRangeUIBehaviour& other)
       decButton(other.decButton),
       incButton(other.incButton),
       actionButton(other.actionButton),
-      itemImageButton(other.itemImageButton) {}
+      itemImageButton(other.itemImageButton),
+      itemCountElementUIBehaviour(other.itemCountElementUIBehaviour) {}
 
 void InputRangeUIBehaviour::OnCloned(const engine::CloneMap& map) {
     itemImage = map.Remap(itemImage);
@@ -75,6 +87,7 @@ void InputRangeUIBehaviour::OnCloned(const engine::CloneMap& map) {
     incButton = map.Remap(incButton);
     actionButton = map.Remap(actionButton);
     itemImageButton = map.Remap(itemImageButton);
+    itemCountElementUIBehaviour = map.Remap(itemCountElementUIBehaviour);
 }
 
 void InputRangeUIBehaviour::Initialize() {
@@ -98,6 +111,16 @@ void InputRangeUIBehaviour::Initialize() {
             if (InputRangeUIBehaviour* r = self.Get()) r->OnHold(t, up);
         };
     }
+    // With a hold delay the item's picture is a door to where the item comes from.
+    if (delay != 0)
+        if (engine::Button* picture = itemImageButton.Get())
+            picture->onClick.AddListener([self] {
+                InputRangeUIBehaviour* r = self.Get();
+                if (r == nullptr) return;
+                if (UIManager* ui = UIManager::Singleton()) ui->Hide(UIManager::QUE_DEFAULT);
+                if (TutorialManager* tutorial = TutorialManager::Singleton())
+                    tutorial->ShowHelp(r->m_NameId.value_or(std::string()));
+            });
 }
 
 void InputRangeUIBehaviour::OnHold(float t, bool up) {
@@ -114,10 +137,14 @@ void InputRangeUIBehaviour::StepAt(float t, bool up) {
 }
 
 void InputRangeUIBehaviour::Set(int min, int max) {
-    m_Min = min;
-    m_Max = max;
     m_Keys.clear();
     m_Icons.clear();
+    ApplyRange(min, max);
+}
+
+void InputRangeUIBehaviour::ApplyRange(int min, int max) {
+    m_Min = min;
+    m_Max = max;
     switch (defaultValue) {
         case DefaultValue::Min:
             SetInputValue(min);
@@ -134,22 +161,26 @@ void InputRangeUIBehaviour::Set(int min, int max) {
     }
 }
 
+// The list is in place before the value is first shown, so no number is ever shown for it.
 void InputRangeUIBehaviour::SetKeys(const std::vector<std::string>& keys) {
-    Set(0, static_cast<int>(keys.size()) - 1);
+    m_Icons.clear();
     m_Keys = keys;
-    SetInputValue(m_InputValue);
+    ApplyRange(0, static_cast<int>(keys.size()) - 1);
 }
 
 void InputRangeUIBehaviour::SetIcons(const std::vector<std::string>& icons) {
-    Set(0, static_cast<int>(icons.size()) - 1);
+    m_Keys.clear();
     m_Icons = icons;
-    SetInputValue(m_InputValue);
+    ApplyRange(0, static_cast<int>(icons.size()) - 1);
 }
 
 void InputRangeUIBehaviour::SetNameId(std::optional<std::string> id) {
     m_PrevNameId = m_NameId;
     m_NameId = std::move(id);
-    if (engine::Image* image = itemImage.Get()) image->gameObject()->SetActive(m_NameId.has_value());
+    if (engine::Image* image = itemImage.Get()) {
+        image->gameObject()->SetActive(m_NameId.has_value());
+        if (m_NameId) image->SetSprite(MainManager::LoadSpriteIcon(*m_NameId));
+    }
     if (engine::Text* t = itemText.Get()) {
         t->gameObject()->SetActive(m_NameId.has_value());
         if (m_NameId) t->SetText(Localized(*m_NameId));
@@ -162,6 +193,9 @@ void InputRangeUIBehaviour::SetInputValue(int v) {
     m_InputValue = v > m_Max ? m_Max : v;
     if (m_InputValue < m_Min) m_InputValue = m_Min;
     const auto index = static_cast<size_t>(m_InputValue);
+    const bool inList = m_InputValue >= 0;
+    if (engine::Image* image = itemImage.Get(); image && !m_Icons.empty() && inList && index < m_Icons.size())
+        image->SetSprite(MainManager::LoadSpriteIcon(m_Icons[index]));
     if (engine::Text* t = text.Get()) {
         if (!m_Keys.empty()) {
             t->SetText(m_InputValue >= 0 && index < m_Keys.size() ? Localized(m_Keys[index]) : std::string());
@@ -173,6 +207,9 @@ void InputRangeUIBehaviour::SetInputValue(int v) {
             t->SetText(std::to_string(m_InputValue) + "/" + std::to_string(m_Max));
         }
     }
+    if (m_NameId)
+        if (ItemCountElementUIBehaviour* cell = itemCountElementUIBehaviour.Get())
+            cell->SetItem(records::Item(*m_NameId, m_InputValue));
     if (hasGrayscale) {
         if (engine::Button* b = decButton.Get()) b->SetInteractable(m_InputValue > m_Min);
         if (engine::Button* b = incButton.Get()) b->SetInteractable(m_InputValue < m_Max);
@@ -189,11 +226,13 @@ DragDropElementUIBehaviour::DragDropElementUIBehaviour(const DragDropElementUIBe
       time(other.time),
       flyTime(other.flyTime),
       dropArea(other.dropArea),
-      moveArea(other.moveArea) {}
+      moveArea(other.moveArea),
+      itemProgressElementUIBehaviour(other.itemProgressElementUIBehaviour) {}
 
 void DragDropElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
     dropArea = map.Remap(dropArea);
     moveArea = map.Remap(moveArea);
+    itemProgressElementUIBehaviour = map.Remap(itemProgressElementUIBehaviour);
 }
 
 void DragDropElementUIBehaviour::Initialize(
@@ -311,12 +350,27 @@ void DragDropElementUIBehaviour::OnEndDrag(engine::PointerEventData&) {
         }
     if (!success) return;
     isLastDrop = true;
-    for (const auto& ref : *m_Array)
-        if (DragDropElementUIBehaviour* member = ref.Get()) {
-            member->SetWorldPosition(member->m_DefaultPosition);
-            member->m_Velocity = {};
+    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    engine::Ref<DragDropElementUIBehaviour> self(this);
+    for (const auto& ref : *m_Array) {
+        DragDropElementUIBehaviour* member = ref.Get();
+        if (member == nullptr) continue;
+        const ItemProgressElementUIBehaviour* cell = member->itemProgressElementUIBehaviour.Get();
+        engine::RectTransform* target = member->moveArea.Get();
+        if (moveArea && cell != nullptr && cell->item() && target != nullptr && hud != nullptr) {
+            std::function<void()> arrived;
+            if (member->m_Number == 0)
+                arrived = [self] {
+                    DragDropElementUIBehaviour* d = self.Get();
+                    if (d != nullptr && d->MoveCallback) d->MoveCallback();
+                };
+            const engine::Image* icon = cell->itemImage.Get();
+            hud->InstateMovingBase(cell->item()->name_id, icon ? icon->GetComponent<engine::RectTransform>() : nullptr,
+                                   target, true, false, true, std::move(arrived), true, flyTime);
         }
-    if (moveArea && MoveCallback) MoveCallback();
+        member->SetWorldPosition(member->m_DefaultPosition);
+        member->m_Velocity = {};
+    }
 }
 
 void DragDropElementUIBehaviour::LateUpdate() {

@@ -20,6 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/event_system.h"
+#include "game/core/records.h"
 
 namespace engine {
 class Animation;
@@ -36,6 +37,8 @@ class OnScreenKeyboard;
 
 namespace farm {
 
+class ItemCountElementUIBehaviour;
+class ItemProgressElementUIBehaviour;
 class TargetUIBehaviour;
 
 // A thin wrapper over the on-screen keyboard for the co-op chat, which polls it every frame.
@@ -47,7 +50,8 @@ public:
     bool isDone() const;
     const std::string& text() const;
     static bool isOnGUIEnabled() { return s_IsOnGUIEnabled; }
-    static void SetOnGUIEnabled(bool value) { s_IsOnGUIEnabled = value; }
+    // Also switches the window manager's debug curtain image on or off.
+    static void SetOnGUIEnabled(bool value);
 
 private:
     std::shared_ptr<engine::OnScreenKeyboard> m_Keyboard;
@@ -79,6 +83,8 @@ public:
     engine::Ref<engine::Button> incButton;
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Button> itemImageButton;
+    // The item cell that shows the chosen item and value.
+    engine::Ref<ItemCountElementUIBehaviour> itemCountElementUIBehaviour;
     std::function<void(int)> OnValueChanged;
 
     void Initialize();
@@ -91,6 +97,8 @@ public:
     int inputValue() const { return m_InputValue; }
     void SetInputValue(int v);
     int prevValue() const { return m_PrevValue; }
+    // The chosen item: the name id (empty when none is set) and the value.
+    records::Item item() const { return records::Item(m_NameId.value_or(std::string()), m_InputValue); }
     int min() const { return m_Min; }
     int max() const { return m_Max; }
     // One step at hold time t; `up` for the + button.
@@ -98,6 +106,8 @@ public:
 
 private:
     void OnHold(float t, bool up);
+    // New bounds and the value by `defaultValue`, with the lists as they stand.
+    void ApplyRange(int min, int max);
 
     int m_Step = 0;
     std::optional<std::string> m_PrevNameId;
@@ -129,6 +139,8 @@ public:
     float flyTime = 0.5f;
     engine::Ref<engine::RectTransform> dropArea;
     engine::Ref<engine::RectTransform> moveArea;
+    // The requirement cell it belongs to; its item's icon flies to `moveArea` after a drop.
+    engine::Ref<ItemProgressElementUIBehaviour> itemProgressElementUIBehaviour;
     bool isLastDrop = false;
 
     std::function<void()> OnHintShow;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -13,7 +14,9 @@
 #include "game/core/store_manager.h"
 #include "game/net/www_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/shop/bank_manager.h"
 #include "game/shop/bank_ui_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
@@ -51,8 +54,44 @@ void ShowButton(const engine::Ref<engine::Button>& b, bool v) {
     if (engine::Button* button = b.Get()) button->gameObject()->SetActive(v);
 }
 
+void ShowButton(const engine::Ref<RubyApproveBehaviour>& approve, bool v) {
+    if (RubyApproveBehaviour* r = approve.Get()) ShowButton(r->button, v);
+}
+
+void HideCurrentWindow() {
+    if (UIManager* ui = UIManager::Singleton()) ui->Hide(UIManager::QUE_DEFAULT);
+}
+
+// Closes the window of queue 0 and points the player at where the item comes from.
 void Guide(const std::string& name_id) {
+    HideCurrentWindow();
     if (TutorialManager* tutorial = TutorialManager::Singleton()) tutorial->ShowHelp(name_id);
+}
+
+// Hooks the cell's Buy on the confirmation's second tap; true when the confirmation guards
+// `buyButton` itself, which must then not also buy on a plain click.
+template <class Cell>
+bool WireRubyApprove(Cell* cell) {
+    RubyApproveBehaviour* approve = cell->rubyApproveBehaviour.Get();
+    if (approve == nullptr) return false;
+    engine::Ref<Cell> self(cell);
+    approve->Initialize([self] {
+        if (Cell* c = self.Get()) c->Buy();
+    });
+    return approve->button && approve->button.Get() == cell->buyButton.Get();
+}
+
+// The icon of an item; with `extended` a ruby count takes the icon of the nearest ruby pack.
+std::string IconName(const Item& item, bool extended) {
+    if (!extended || item.name_id != MainManager::NAME_ID_RUBY) return item.name_id;
+    const BankManager* bank = BankManager::Singleton();
+    const int index = bank ? bank->GetRubyCountClosestIndex(item.count) : -1;
+    if (index < 0) {
+        engine::Log::Warning("ItemCountElementUIBehaviour: no ruby pack for the icon of ", item.count,
+                             " rubies; the plain ruby icon is shown");
+        return item.name_id;
+    }
+    return item.name_id + "_" + std::to_string(index + 1);
 }
 
 }  // namespace
@@ -70,15 +109,18 @@ bool CanGuideTo(const std::string& name_id) {
 
 ItemCountElementUIBehaviour::ItemCountElementUIBehaviour(const ItemCountElementUIBehaviour& other)
     : engine::Behaviour(other),
+      rubyApproveBehaviour(other.rubyApproveBehaviour),
       mark(other.mark),
       itemTargetUIBehaviour(other.itemTargetUIBehaviour),
       plusses(other.plusses),
       muteX(other.muteX),
       show(other.show),
+      extendedRubiesIcons(other.extendedRubiesIcons),
       merge(other.merge),
       instant(other.instant),
       itemImage(other.itemImage),
       itemBackground(other.itemBackground),
+      itemBackgroundNotButton(other.itemBackgroundNotButton),
       itemButton(other.itemButton),
       buyButton(other.buyButton),
       nameText(other.nameText),
@@ -87,10 +129,12 @@ ItemCountElementUIBehaviour::ItemCountElementUIBehaviour(const ItemCountElementU
       countKey(other.countKey) {}
 
 void ItemCountElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
+    rubyApproveBehaviour = map.Remap(rubyApproveBehaviour);
     mark = map.Remap(mark);
     itemTargetUIBehaviour = map.Remap(itemTargetUIBehaviour);
     itemImage = map.Remap(itemImage);
     itemBackground = map.Remap(itemBackground);
+    itemBackgroundNotButton = map.Remap(itemBackgroundNotButton);
     itemButton = map.Remap(itemButton);
     buyButton = map.Remap(buyButton);
     nameText = map.Remap(nameText);
@@ -100,7 +144,8 @@ void ItemCountElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
 
 void ItemCountElementUIBehaviour::Awake() {
     engine::Ref<ItemCountElementUIBehaviour> self(this);
-    if (engine::Button* b = buyButton.Get())
+    const bool guarded = WireRubyApprove(this);
+    if (engine::Button* b = buyButton.Get(); b && !guarded)
         b->onClick.AddListener([self] {
             if (auto* c = self.Get()) c->Buy();
         });
@@ -116,19 +161,40 @@ void ItemCountElementUIBehaviour::Awake() {
 }
 
 std::optional<std::string> ItemCountElementUIBehaviour::nameId() const {
+    if (m_ResourcePack) return m_ResourcePack->name_id;
     if (m_Item) return m_Item->name_id;
     return std::nullopt;
 }
 
+std::optional<HudUIBehaviour::Icon> ItemCountElementUIBehaviour::icon() const {
+    if (!m_Item) return std::nullopt;
+    engine::Image* image = itemImage.Get();
+    return HudUIBehaviour::Icon{m_Item->name_id, image ? image->GetComponent<engine::RectTransform>() : nullptr};
+}
+
 void ItemCountElementUIBehaviour::SetItem(std::optional<Item> it) {
+    // A reused cell must not go on pricing, naming or buying the pack it showed before.
+    m_ResourcePack.reset();
+    ShowItem(std::move(it));
+}
+
+void ItemCountElementUIBehaviour::SetResourcePack(const StoreManager::ResourcePack& pack) {
+    m_ResourcePack = pack;
+    ShowItem(pack.resource);
+    if (engine::Text* t = countText.Get()) t->gameObject()->SetActive(true);
+}
+
+void ItemCountElementUIBehaviour::ShowItem(std::optional<Item> it) {
     m_Item = std::move(it);
     if (!m_Item) {
         gameObject()->SetActive(false);
         return;
     }
     const Item& item = *m_Item;
+    const std::string& productId = m_ResourcePack ? m_ResourcePack->name_id : item.name_id;
     if (instant) m_Rubies = InstantPerUnit(item.name_id) * item.count;
-    if (engine::Image* image = itemImage.Get()) image->SetSprite(MainManager::LoadSpriteIcon(item.name_id));
+    if (engine::Image* image = itemImage.Get())
+        image->SetSprite(MainManager::LoadSpriteIcon(IconName(item, extendedRubiesIcons)));
     if (engine::Text* t = countText.Get()) {
         if (!countKey.empty()) {
             LocalizationManager* loc = LocalizationManager::Singleton();
@@ -139,12 +205,12 @@ void ItemCountElementUIBehaviour::SetItem(std::optional<Item> it) {
         }
     }
     if (OnUpdateText) OnUpdateText(this, item);
-    if (engine::Text* t = nameText.Get()) t->SetText(Localized(item.name_id));
+    if (engine::Text* t = nameText.Get()) t->SetText(Localized(productId));
     if (engine::Text* t = buyText.Get()) {
         if (instant) {
             t->SetText(std::to_string(m_Rubies));
         } else if (StoreManager* store = StoreManager::Singleton()) {
-            const StoreManager::Price price = store->GetCostPrice(item.name_id, false);
+            const StoreManager::Price price = store->GetCostPrice(productId, false);
             t->SetText(price && !price->empty() ? std::to_string(price->front().count) : std::string());
         }
     }
@@ -160,7 +226,7 @@ void ItemCountElementUIBehaviour::Buy() {
     if (!m_Item) return;
     if (!instant) {
         if (StoreManager* store = StoreManager::Singleton())
-            store->BuyBaseUI(m_Item->name_id,
+            store->BuyBaseUI(*nameId(),
                              itemImage ? itemImage->GetComponent<engine::RectTransform>() : nullptr, OnBuy,
                              false);
         return;
@@ -174,10 +240,15 @@ void ItemCountElementUIBehaviour::Buy() {
             }
         profile->AddItem(*m_Item);
         if (OnBuy) OnBuy();
-    } else if (UIManager* ui = UIManager::Singleton()) {
-        if (BankUIBehaviour* bank = ui->bankUI.Get()) bank->Show("ruby");
+    } else {
+        UIManager* ui = UIManager::Singleton();
+        if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
+            bank->Show(MainManager::NAME_ID_RUBY);
+        else
+            engine::Log::Warning("ItemCountElementUIBehaviour.Buy: not enough rubies and no bank window to open");
         MainManager::block_curtain_hide = true;
     }
+    HideCurrentWindow();
 }
 
 void ItemCountElementUIBehaviour::OnItemClick() {
@@ -202,6 +273,7 @@ void ItemCountElementUIBehaviour::OnHintShowHandler() {
 
 ItemProgressElementUIBehaviour::ItemProgressElementUIBehaviour(const ItemProgressElementUIBehaviour& other)
     : engine::Behaviour(other),
+      rubyApproveBehaviour(other.rubyApproveBehaviour),
       mark(other.mark),
       itemTargetUIBehaviour(other.itemTargetUIBehaviour),
       dragDropElementUIBehaviour(other.dragDropElementUIBehaviour),
@@ -221,6 +293,7 @@ ItemProgressElementUIBehaviour::ItemProgressElementUIBehaviour(const ItemProgres
       number(other.number) {}
 
 void ItemProgressElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
+    rubyApproveBehaviour = map.Remap(rubyApproveBehaviour);
     mark = map.Remap(mark);
     itemTargetUIBehaviour = map.Remap(itemTargetUIBehaviour);
     dragDropElementUIBehaviour = map.Remap(dragDropElementUIBehaviour);
@@ -236,7 +309,8 @@ void ItemProgressElementUIBehaviour::OnCloned(const engine::CloneMap& map) {
 
 void ItemProgressElementUIBehaviour::Awake() {
     engine::Ref<ItemProgressElementUIBehaviour> self(this);
-    if (engine::Button* b = buyButton.Get())
+    const bool guarded = WireRubyApprove(this);
+    if (engine::Button* b = buyButton.Get(); b && !guarded)
         b->onClick.AddListener([self] {
             if (auto* c = self.Get()) c->Buy();
         });
@@ -317,6 +391,7 @@ void ItemProgressElementUIBehaviour::SetItem(std::optional<Item> it) {
     if (engine::GameObject* m = mark.Get()) m->SetActive(enough);
     if (engine::Text* t = itemText.Get()) t->SetText(Localized(name));
     ShowButton(buyButton, !enough);
+    ShowButton(rubyApproveBehaviour, !enough);
     if (!enough) {
         m_RubyCount = (need - have) * InstantPerUnit(name);
         if (engine::Text* t = buyText.Get()) t->SetText(std::to_string(m_RubyCount));
@@ -335,6 +410,7 @@ void ItemProgressElementUIBehaviour::SetActive(bool value) {
     if (engine::Text* t = itemText.Get()) t->gameObject()->SetActive(value);
     ShowButton(itemButton, value);
     ShowButton(buyButton, value);
+    ShowButton(rubyApproveBehaviour, value);
 }
 
 void ItemProgressElementUIBehaviour::Buy() {

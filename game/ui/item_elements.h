@@ -5,7 +5,7 @@
 // the spot. ItemProgressElementUIBehaviour shows a have/need requirement coloured by whether the
 // player has enough, with a button that buys the missing amount for rubies and a use button. Both
 // guide the player to where the item comes from on a tap, and a press that just showed the item's
-// tooltip does not also count as a tap.
+// tooltip does not also count as a tap. A ruby confirmation on a cell buys on its second tap.
 
 #include <functional>
 #include <optional>
@@ -13,6 +13,8 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/records.h"
+#include "game/core/store_manager.h"
+#include "game/map/hud_ui_behaviour.h"
 
 namespace engine {
 class Button;
@@ -24,6 +26,7 @@ class Text;
 namespace farm {
 
 class DragDropElementUIBehaviour;
+class RubyApproveBehaviour;
 class TargetUIBehaviour;
 
 // Whether tapping an item guides the player to where it comes from.
@@ -35,15 +38,21 @@ public:
     ItemCountElementUIBehaviour(const ItemCountElementUIBehaviour& other);
     void OnCloned(const engine::CloneMap& map) override;
 
+    engine::Ref<RubyApproveBehaviour> rubyApproveBehaviour;
     engine::Ref<engine::GameObject> mark;
     engine::Ref<TargetUIBehaviour> itemTargetUIBehaviour;
     bool plusses = false;
     bool muteX = false;
     bool show = false;
+    // A ruby count shows the icon of the ruby pack nearest to it.
+    bool extendedRubiesIcons = false;
+    // The window sends the purchase, not the cell.
     bool merge = false;
+    // The price is the item's instant ruby price.
     bool instant = false;
     engine::Ref<engine::Image> itemImage;
     engine::Ref<engine::Image> itemBackground;
+    engine::Ref<engine::Image> itemBackgroundNotButton;
     engine::Ref<engine::Button> itemButton;
     engine::Ref<engine::Button> buyButton;
     engine::Ref<engine::Text> nameText;
@@ -57,8 +66,15 @@ public:
 
     void Awake() override;
     const std::optional<records::Item>& item() const { return m_Item; }
+    // Shows the item (none hides the cell) and forgets a pack shown before.
     void SetItem(std::optional<records::Item> it);
+    const std::optional<StoreManager::ResourcePack>& resourcePack() const { return m_ResourcePack; }
+    // Shows the pack's resource item, priced and named as the pack, with its count text shown.
+    void SetResourcePack(const StoreManager::ResourcePack& pack);
+    // The pack's name id when a pack is shown, else the item's; none without either.
     std::optional<std::string> nameId() const;
+    // Where a flying icon of the shown item starts; none without an item.
+    std::optional<HudUIBehaviour::Icon> icon() const;
     int rubies() const { return m_Rubies; }
     bool canShow() const { return m_CanShow; }
     void Buy();
@@ -66,7 +82,10 @@ public:
     void OnHintShowHandler();
 
 private:
+    void ShowItem(std::optional<records::Item> it);
+
     int m_Rubies = 0;
+    std::optional<StoreManager::ResourcePack> m_ResourcePack;
     std::optional<records::Item> m_Item;
     bool m_CanShow = false;
     bool m_IsHint = false;
@@ -80,6 +99,7 @@ public:
     ItemProgressElementUIBehaviour(const ItemProgressElementUIBehaviour& other);
     void OnCloned(const engine::CloneMap& map) override;
 
+    engine::Ref<RubyApproveBehaviour> rubyApproveBehaviour;
     engine::Ref<engine::GameObject> mark;
     engine::Ref<TargetUIBehaviour> itemTargetUIBehaviour;
     engine::Ref<DragDropElementUIBehaviour> dragDropElementUIBehaviour;
@@ -113,6 +133,8 @@ public:
     bool hasNeedRubies() const;
     int rubyCount() const { return m_RubyCount; }
     bool canShow() const { return m_CanShow; }
+    // Shows or hides the count text, the mark, the item text, the item and buy buttons and the
+    // ruby confirmation's button together.
     void SetActive(bool value);
     void Buy();
     void OnItemClick();

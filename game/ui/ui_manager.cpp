@@ -11,6 +11,7 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/info_windows.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/received_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
 
 namespace farm {
@@ -122,6 +123,11 @@ void UIManager::Initialize() {
     if (!messageDialogUI)
         if (BaseUIBehaviour* dialog = GetBaseUI(MESSAGE_DIALOG_NAME))
             messageDialogUI = dialog->GetComponent<MessageDialogUIBehaviour>();
+    if (!rewardUI)
+        if (BaseUIBehaviour* popup = GetBaseUI(REWARD_UI_NAME)) rewardUI = popup->GetComponent<ReceivedUIBehaviour>();
+    if (!exchangeUI)
+        if (BaseUIBehaviour* popup = GetBaseUI(EXCHANGE_UI_NAME))
+            exchangeUI = popup->GetComponent<ReceivedUIBehaviour>();
 
     if (MainManager* main = MainManager::Singleton()) {
         main->OnLeveledUp.Remove(m_LevelUpToken);

@@ -184,6 +184,10 @@ public:
     static constexpr float LEVEL_UP_NEXT_DELAY = 0.6f;
     // The object name of the general message dialog window.
     static constexpr const char* MESSAGE_DIALOG_NAME = "default_message_dialog";
+    // The object names of the two reward popups: rewardUI (opened through its queue) and
+    // exchangeUI (shown outside the queues).
+    static constexpr const char* REWARD_UI_NAME = "default_received";
+    static constexpr const char* EXCHANGE_UI_NAME = "default_received_exchange";
 
     // One report of a failed request, as ShowErroUI received it.
     struct ErrorReport {
@@ -217,8 +221,8 @@ public:
 
     // --- the windows ---------------------------------------------------------------------------
     // Initialize fills the fields of the framework's own windows that are still empty (by type;
-    // the general message dialog by MESSAGE_DIALOG_NAME); the others are set by whoever builds
-    // their windows.
+    // the general message dialog and the two reward popups by their names); the others are set by
+    // whoever builds their windows.
     engine::Ref<ShopUIBehaviour> shopUI;
     engine::Ref<StorageUIBehaviour> storageUI;
     engine::Ref<OrderBoardUIBehaviour> orderBoardUI;

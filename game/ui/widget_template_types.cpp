@@ -3,6 +3,7 @@
 #include "engine/anim/animation.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/render_assets.h"
+#include "engine/assets/template.h"
 #include "engine/render/particles.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -19,6 +20,7 @@
 #include "game/ui/scroll_rect_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/text_util.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/touch_particles.h"
 
 namespace farm {
@@ -123,17 +125,23 @@ void RegisterWidgetTemplateTypes() {
         .Field("alpha", &IconsCountUIBehaviour::alpha)
         .Field("saturation", &IconsCountUIBehaviour::saturation);
 
+    ComponentRegistry::Register<RubyApproveBehaviour>("RubyApproveBehaviour")
+        .Field("button", &RubyApproveBehaviour::button)
+        .Field("flyingTextTemplate", &RubyApproveBehaviour::flyingTextTemplate);
     using IC = ItemCountElementUIBehaviour;
     ComponentRegistry::Register<IC>("ItemCountElementUIBehaviour")
+        .Field("rubyApproveBehaviour", &IC::rubyApproveBehaviour)
         .Field("mark", &IC::mark)
         .Field("itemTargetUIBehaviour", &IC::itemTargetUIBehaviour)
         .Field("plusses", &IC::plusses)
         .Field("muteX", &IC::muteX)
         .Field("show", &IC::show)
+        .Field("extendedRubiesIcons", &IC::extendedRubiesIcons)
         .Field("merge", &IC::merge)
         .Field("instant", &IC::instant)
         .Field("itemImage", &IC::itemImage)
         .Field("itemBackground", &IC::itemBackground)
+        .Field("itemBackgroundNotButton", &IC::itemBackgroundNotButton)
         .Field("itemButton", &IC::itemButton)
         .Field("buyButton", &IC::buyButton)
         .Field("nameText", &IC::nameText)
@@ -142,6 +150,7 @@ void RegisterWidgetTemplateTypes() {
         .Field("countKey", &IC::countKey);
     using IP = ItemProgressElementUIBehaviour;
     ComponentRegistry::Register<IP>("ItemProgressElementUIBehaviour")
+        .Field("rubyApproveBehaviour", &IP::rubyApproveBehaviour)
         .Field("mark", &IP::mark)
         .Field("itemTargetUIBehaviour", &IP::itemTargetUIBehaviour)
         .Field("dragDropElementUIBehaviour", &IP::dragDropElementUIBehaviour)
@@ -175,14 +184,16 @@ void RegisterWidgetTemplateTypes() {
         .Field("decButton", &R::decButton)
         .Field("incButton", &R::incButton)
         .Field("actionButton", &R::actionButton)
-        .Field("itemImageButton", &R::itemImageButton);
+        .Field("itemImageButton", &R::itemImageButton)
+        .Field("itemCountElementUIBehaviour", &R::itemCountElementUIBehaviour);
     using D = DragDropElementUIBehaviour;
     ComponentRegistry::Register<D>("DragDropElementUIBehaviour")
         .Field("offset", &D::offset)
         .Field("time", &D::time)
         .Field("flyTime", &D::flyTime)
         .Field("dropArea", &D::dropArea)
-        .Field("moveArea", &D::moveArea);
+        .Field("moveArea", &D::moveArea)
+        .Field("itemProgressElementUIBehaviour", &D::itemProgressElementUIBehaviour);
     ComponentRegistry::Register<PlaceholderUIBehaviour>("PlaceholderUIBehaviour")
         .Field("inputField", &PlaceholderUIBehaviour::inputField)
         .Field("placeholder", &PlaceholderUIBehaviour::placeholder);

@@ -16,6 +16,7 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/info_windows.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/received_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
 
 namespace farm {
@@ -82,6 +83,11 @@ void RegisterToolkitTypes() {
             .Field("sprite", &Image::SetSprite)
             .Field("type", &Image::SetType)
             .Field("fillCenter", &Image::SetFillCenter);
+    if (!ComponentRegistry::Find("RawImage"))
+        ComponentRegistry::Register<RawImage>("RawImage")
+            .Field("color", &Graphic::SetColor)
+            .Field("raycastTarget", &Graphic::SetRaycastTarget)
+            .Field("texture", &RawImage::SetTexture);
     if (!ComponentRegistry::Find("Text"))
         ComponentRegistry::Register<Text>("Text")
             .Field("text", &Text::SetText)
@@ -248,6 +254,12 @@ void RegisterWindowTemplateTypes() {
         .Field("descriptionText", &U::descriptionText)
         .Field("facebookButton", &U::facebookButton)
         .Field("faqButton", &U::faqButton);
+    using RC = ReceivedUIBehaviour;
+    ComponentRegistry::Register<RC>("ReceivedUIBehaviour")
+        .Field("image", &RC::image)
+        .Field("headerText", &RC::headerText)
+        .Field("descriptionText", &RC::descriptionText)
+        .Field("buttonText", &RC::buttonText);
     using G = AboutTheGameUIBehaviour;
     ComponentRegistry::Register<G>("AboutTheGameUIBehaviour")
         .Field("title", &G::title)

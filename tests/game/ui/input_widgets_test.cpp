@@ -6,7 +6,9 @@
 #include "engine/core/input.h"
 #include "engine/render/particles.h"
 #include "game/core/localization_manager.h"
+#include "game/map/hud_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
+#include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/touch_particles.h"
 #include "tests/game/ui/widget_fixture.h"
@@ -132,10 +134,23 @@ TEST_F(DragDropTest, MembersTrailTheDraggedOneInOrder) {
     EXPECT_TRUE(elements[2]->isDraging());
 }
 
-TEST_F(DragDropTest, ReleaseOutsideTheDropAreaGlidesHomeAndInsideSucceeds) {
+TEST_F(DragDropTest, ReleaseOutsideTheDropAreaGlidesHomeAndInsideFliesTheIconsToTheMoveAreas) {
+    auto* hud = engine::GameObject::Create("Hud")->AddComponent<farm::HudUIBehaviour>();
+    std::vector<engine::RectTransform*> icons, dests;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        engine::RectTransform* root = MakeRect(canvas, "requirement");
+        auto* cell = root->gameObject()->AddComponent<farm::ItemProgressElementUIBehaviour>();
+        icons.push_back(MakeRect(root, "icon"));
+        cell->itemImage = icons.back()->gameObject()->AddComponent<engine::Image>();
+        // Member 3 shows no item and sends no icon.
+        cell->SetItem(i == 3 ? std::nullopt : std::optional(farm::records::Item("agro_wheat", 1)));
+        elements[i]->itemProgressElementUIBehaviour = cell;
+        dests.push_back(MakeRect(canvas, "dest"));
+        elements[i]->moveArea = dests.back();
+        elements[i]->flyTime = 0.8f;
+    }
     int moved = 0;
     elements[2]->MoveCallback = [&] { ++moved; };
-    elements[2]->moveArea = MakeRect(canvas, "dest");
     engine::PointerEventData e;
     elements[2]->OnBeginDrag(e);
     e.delta = {0, 120};
@@ -149,7 +164,7 @@ TEST_F(DragDropTest, ReleaseOutsideTheDropAreaGlidesHomeAndInsideSucceeds) {
         EXPECT_TRUE(el->isIdle());
         EXPECT_EQ(el->transform()->position().y, el->home().y);
     }
-    EXPECT_EQ(moved, 0);
+    EXPECT_TRUE(hud->flights.empty());
     EXPECT_FALSE(elements[2]->isLastDrop);
 
     elements[2]->OnBeginDrag(e);
@@ -158,8 +173,27 @@ TEST_F(DragDropTest, ReleaseOutsideTheDropAreaGlidesHomeAndInsideSucceeds) {
     EXPECT_TRUE(elements[2]->canDrop());
     elements[2]->OnEndDrag(e);
     EXPECT_TRUE(elements[2]->isLastDrop);
-    EXPECT_EQ(moved, 1);
     EXPECT_EQ(elements[2]->transform()->position().y, elements[2]->home().y);  // jumped home
+    ASSERT_EQ(hud->flights.size(), 4u);
+    const std::vector<size_t> members = {0, 1, 2, 4};
+    for (size_t f = 0; f < members.size(); ++f) {
+        const farm::HudUIBehaviour::Flight& flight = hud->flights[f];
+        const size_t m = members[f];
+        SCOPED_TRACE(m);
+        EXPECT_EQ(flight.name_id, "agro_wheat");
+        EXPECT_EQ(flight.from.Get(), icons[m]);
+        EXPECT_EQ(flight.target.Get(), dests[m]);
+        EXPECT_TRUE(flight.isAbove);
+        EXPECT_FALSE(flight.hasSpread);
+        EXPECT_TRUE(flight.withSize);
+        EXPECT_TRUE(flight.mute);
+        EXPECT_FLOAT_EQ(flight.flyTime, 0.8f);
+        // Only member 0's arrival reports the move, through the dragged element's callback.
+        EXPECT_EQ(static_cast<bool>(flight.callback), m == 0);
+    }
+    EXPECT_EQ(moved, 0);
+    hud->flights[0].callback();
+    EXPECT_EQ(moved, 1);
 }
 
 TEST_F(InputWidgetsTest, TouchParticleRemovesItselfWhenItsEmissionIsOver) {
