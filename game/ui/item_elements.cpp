@@ -193,8 +193,8 @@ void ItemCountElementUIBehaviour::ShowItem(std::optional<Item> it) {
     const Item& item = *m_Item;
     const std::string& productId = m_ResourcePack ? m_ResourcePack->name_id : item.name_id;
     if (instant) m_Rubies = InstantPerUnit(item.name_id) * item.count;
-    if (engine::Image* image = itemImage.Get())
-        image->SetSprite(MainManager::LoadSpriteIcon(IconName(item, extendedRubiesIcons)));
+    m_IconNameId = IconName(item, extendedRubiesIcons);
+    if (engine::Image* image = itemImage.Get()) image->SetSprite(MainManager::LoadSpriteIcon(m_IconNameId));
     if (engine::Text* t = countText.Get()) {
         if (!countKey.empty()) {
             LocalizationManager* loc = LocalizationManager::Singleton();

@@ -75,6 +75,8 @@ public:
     std::optional<std::string> nameId() const;
     // Where a flying icon of the shown item starts; none without an item.
     std::optional<HudUIBehaviour::Icon> icon() const;
+    // The name id whose icon the cell shows.
+    const std::string& iconNameId() const { return m_IconNameId; }
     int rubies() const { return m_Rubies; }
     bool canShow() const { return m_CanShow; }
     void Buy();
@@ -85,6 +87,7 @@ private:
     void ShowItem(std::optional<records::Item> it);
 
     int m_Rubies = 0;
+    std::string m_IconNameId;
     std::optional<StoreManager::ResourcePack> m_ResourcePack;
     std::optional<records::Item> m_Item;
     bool m_CanShow = false;
