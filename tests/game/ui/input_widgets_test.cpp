@@ -7,10 +7,12 @@
 #include "engine/render/particles.h"
 #include "game/core/localization_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/progression/tutorial_manager.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/touch_particles.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/ui/widget_fixture.h"
 
 namespace {
@@ -93,6 +95,73 @@ TEST_F(InputWidgetsTest, PlainClicksStepOnceAndKeysShowTheirTexts) {
     r->SetKeys({"KEY_ONE", "KEY_TWO", "KEY_THREE"});
     EXPECT_EQ(r->max(), 2);
     EXPECT_EQ(r->text->text(), farm::LocalizationManager::MissingText("KEY_ONE"));
+}
+
+TEST_F(InputWidgetsTest, KeysAndIconsAreInPlaceBeforeTheValueIsFirstShown) {
+    engine::GameObject::Create("Localization")->AddComponent<farm::LocalizationManager>();
+    InputRangeUIBehaviour* r = MakeRange();
+    std::vector<std::string> shown;
+    r->OnValueChanged = [&](int) { shown.push_back(r->text->text()); };
+    r->SetKeys({"KEY_ONE", "KEY_TWO", "KEY_THREE"});
+    EXPECT_EQ(shown, std::vector<std::string>{farm::LocalizationManager::MissingText("KEY_ONE")});
+    shown.clear();
+    r->defaultValue = InputRangeUIBehaviour::DefaultValue::Max;
+    r->SetIcons({"coins", "ruby"});
+    EXPECT_EQ(r->inputValue(), 1);
+    EXPECT_EQ(shown, std::vector<std::string>{"1/1"});  // the keys are gone with the icons
+}
+
+TEST_F(InputWidgetsTest, TheChosenItemShowsInTheImageTextAndLinkedCell) {
+    InputRangeUIBehaviour* r = MakeRange();
+    r->itemImage = MakeRect(canvas, "icon")->gameObject()->AddComponent<engine::Image>();
+    r->itemText = MakeRect(canvas, "name")->gameObject()->AddComponent<engine::Text>();
+    engine::RectTransform* cellRoot = MakeRect(canvas, "cell");
+    auto* cell = cellRoot->gameObject()->AddComponent<farm::ItemCountElementUIBehaviour>();
+    cell->itemImage = MakeRect(cellRoot, "cellIcon")->gameObject()->AddComponent<engine::Image>();
+    r->itemCountElementUIBehaviour = cell;
+    r->SetNameId("agro_corn");
+    EXPECT_FALSE(r->prevNameId().has_value());
+    EXPECT_TRUE(r->itemImage->gameObject()->activeSelf());
+    EXPECT_EQ(r->itemText->text(), "agro_corn");
+    r->Set(1, 10);
+    r->SetInputValue(4);
+    ASSERT_TRUE(cell->item().has_value());
+    EXPECT_EQ(cell->item()->name_id, "agro_corn");
+    EXPECT_EQ(cell->item()->count, 4);
+    EXPECT_EQ(r->item().name_id, "agro_corn");
+    EXPECT_EQ(r->item().count, 4);
+    r->SetNameId(std::nullopt);
+    EXPECT_EQ(r->prevNameId(), "agro_corn");
+    EXPECT_FALSE(r->itemImage->gameObject()->activeSelf());
+    EXPECT_FALSE(r->itemText->gameObject()->activeSelf());
+}
+
+TEST_F(InputWidgetsTest, WithAHoldDelayTheItemPictureGuidesToTheItemsSource) {
+    engine::GameObject* managers = engine::GameObject::Create("managers");
+    managers->AddComponent<farm::UIManager>();
+    auto* tutorial = managers->AddComponent<farm::TutorialManager>();
+    for (float delay : {0.0f, 0.5f}) {
+        InputRangeUIBehaviour* r = MakeRange();
+        r->delay = delay;
+        r->itemImageButton = MakeRect(canvas, "picture")->gameObject()->AddComponent<engine::Button>();
+        r->Initialize();
+        r->SetNameId("agro_corn");
+        r->itemImageButton->onClick.Invoke();
+    }
+    EXPECT_EQ(tutorial->helpShownFor, std::vector<std::string>{"agro_corn"});  // only with the delay
+}
+
+TEST_F(InputWidgetsTest, TheKeyboardsOnScreenSwitchDrivesTheDebugCurtain) {
+    auto* ui = engine::GameObject::Create("managers")->AddComponent<farm::UIManager>();
+    auto* curtain = MakeRect(canvas, "debug")->gameObject()->AddComponent<engine::Image>();
+    curtain->SetEnabled(false);
+    ui->curtainDebug = curtain;
+    EXPECT_FALSE(farm::ScreenKeyboard::isOnGUIEnabled());
+    farm::ScreenKeyboard::SetOnGUIEnabled(true);
+    EXPECT_TRUE(farm::ScreenKeyboard::isOnGUIEnabled());
+    EXPECT_TRUE(curtain->enabled());
+    farm::ScreenKeyboard::SetOnGUIEnabled(false);
+    EXPECT_FALSE(curtain->enabled());
 }
 
 class DragDropTest : public InputWidgetsTest {
