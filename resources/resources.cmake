@@ -9,6 +9,8 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_advanced_settings.json
   builtin/Templates/ui/default_language_settings.json
   builtin/Templates/ui/default_message_dialog.json
+  builtin/Templates/ui/default_received.json
+  builtin/Templates/ui/default_received_exchange.json
   builtin/Templates/ui/default_settings.json
   builtin/Templates/ui/default_support.json
   builtin/Templates/ui/default_terms.json
