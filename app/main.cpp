@@ -1,13 +1,17 @@
 // The desktop shell: reads the command line and the deployment settings, opens the device store
 // and runs the frame loop in a window or headless.
 
+#include <boost/json.hpp>
+
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
 #include "app/options.h"
+#include "app/startup_watch.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -15,6 +19,7 @@
 #include "engine/core/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
+#include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/window.h"
@@ -23,12 +28,12 @@
 #include "engine/ui/ui_system.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "game/core/game_scene.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
-#include "game/ui/widget_template_types.h"
 #include "game/ui/window_showcase.h"
-#include "game/ui/window_template_types.h"
 #include "sandbox/config.h"
+#include "sandbox/faults.h"
 #include "sandbox/server.h"
 
 namespace {
@@ -36,15 +41,16 @@ namespace {
 using farm::app::Options;
 
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
+constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 
-// The scene every load starts from: the main camera. The game's start-up adds the rest.
-void BuildScene() {
+// The scene of the demo and of the window showcase: the main camera.
+void BuildCameraScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
     cameraObject->AddComponent<engine::Camera>();
 }
 
-std::unique_ptr<sandbox::Server> StartEmbeddedServer() {
+std::unique_ptr<sandbox::Server> StartEmbeddedServer(const std::vector<std::string>& faults) {
     std::string error;
     auto config = sandbox::LoadConfigFile(FARM_SANDBOX_CONF, &error);
     if (!config) {
@@ -56,6 +62,19 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer() {
     config->dataDir = engine::DataDir() / "sandbox";
     config->filesDir = FARM_SANDBOX_FILES;  // with the bundles this build made
     auto server = std::make_unique<sandbox::Server>(*config);
+    for (const std::string& text : faults) {
+        boost::system::error_code ec;
+        const boost::json::value json = boost::json::parse(text, ec);
+        std::string why = ec ? "no JSON" : std::string();
+        std::optional<sandbox::Fault> fault;
+        if (!ec && json.is_object()) fault = sandbox::FaultFromJson(json.as_object(), &why);
+        const boost::json::value* target = json.is_object() ? json.as_object().if_contains("target") : nullptr;
+        if (!fault || target == nullptr || !target->is_string()) {
+            engine::Log::Error("farm: --sandbox-fault ", text, " is no fault with a target: ", why);
+            return nullptr;
+        }
+        server->Faults().Script(std::string(target->as_string()), *fault);
+    }
     if (!server->Start()) {
         engine::Log::Error("farm: the local server could not start");
         return nullptr;
@@ -101,11 +120,14 @@ int Run(const Options& options) {
     // loopback ports, and the client signs with its salt.
     std::unique_ptr<sandbox::Server> embedded;
     if (server.empty()) {
-        embedded = StartEmbeddedServer();
+        embedded = StartEmbeddedServer(options.sandboxFaults);
         if (!embedded) return 1;
         server = embedded->BaseUrl();
         salt = embedded->Salt();
         chat = "ws://127.0.0.1:" + std::to_string(embedded->BoundPorts().ws) + "/";
+    } else if (!options.sandboxFaults.empty()) {
+        engine::Log::Error("farm: --sandbox-fault needs the embedded local server (no --server)");
+        return 2;
     } else if (salt.empty()) {
         engine::Log::Error("farm: no request_salt in the config file or FARM_REQUEST_SALT; the server will refuse "
                            "every command");
@@ -118,8 +140,7 @@ int Run(const Options& options) {
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
     engine::Runtime::Install(runtime);
-    farm::RegisterWidgetTemplateTypes();
-    farm::RegisterWindowTemplateTypes();
+    farm::RegisterGameSceneTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).
     bool headless = options.headless;
@@ -134,8 +155,9 @@ int Run(const Options& options) {
     std::shared_ptr<engine::Renderer> renderer;
     if (window) renderer = engine::WindowRenderer::Create(*window);
     if (!renderer) {
+        // Headless frames only record their draw list: a screenshot draws the last one in software.
         engine::Screen::Set(options.width, options.height, 0);
-        renderer = std::make_shared<engine::SoftwareRenderer>();
+        renderer = std::make_shared<engine::RecordingRenderer>();
     }
     engine::RenderSystem::SetBackend(renderer);
     engine::UISystem::Install();
@@ -145,24 +167,63 @@ int Run(const Options& options) {
     const std::string showcase = options.window;
     const std::string showcaseTexts = ShowcaseTexts();
     scene.SetBuilder([demo, showcase, showcaseTexts] {
-        BuildScene();
-        if (demo) farm::app::BuildDemoScene();
-        if (!showcase.empty()) farm::BuildWindowShowcase(showcase, showcaseTexts);
+        if (demo || !showcase.empty()) {
+            BuildCameraScene();
+            if (demo) farm::app::BuildDemoScene();
+            if (!showcase.empty()) farm::BuildWindowShowcase(showcase, showcaseTexts);
+        } else {
+            farm::BuildGameScene();
+        }
     });
+    std::optional<farm::app::StartupWatch> watch;
+    if (options.untilReady)
+        watch.emplace([](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        });
     scene.Load();
 
-    // Headless runs step a fixed delta so that what they draw does not depend on the machine.
-    engine::Time::UseManualClock(headless);
+    // Headless runs step a fixed delta so that what they draw does not depend on the machine;
+    // a run until the start-up is ready goes by the real clock, as the network does, and as fast
+    // as the frames go.
+    const bool manualClock = headless && !options.untilReady;
+    engine::Time::UseManualClock(manualClock);
     const auto frameBudget = std::chrono::microseconds(1'000'000 / std::max(1, engine::Time::targetFrameRate()));
+    int status = 0;
+    std::optional<farm::app::StartupOutcome> outcome;
+    // After the outcome, a screenshot waits for the windows' transitions to end.
+    std::chrono::steady_clock::time_point settleUntil;
+    double outcomeSeconds = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto begin = std::chrono::steady_clock::now();
         if (window) window->PumpEvents();
-        engine::FrameLoop::RunFrame(headless ? HEADLESS_DELTA : -1.0f);
+        engine::FrameLoop::RunFrame(manualClock ? HEADLESS_DELTA : -1.0f);
         if (engine::FrameLoop::quitRequested()) break;
-        if (!headless) std::this_thread::sleep_until(begin + frameBudget);
+        if (watch && !outcome && (outcome = watch->Check())) {
+            outcomeSeconds = watch->Elapsed();
+            if (options.screenshot.empty()) break;
+            settleUntil = std::chrono::steady_clock::now() + SCREENSHOT_SETTLE;
+        }
+        if (outcome && std::chrono::steady_clock::now() >= settleUntil) break;
+        if (!headless || outcome) std::this_thread::sleep_until(begin + frameBudget);
     }
-    int status = 0;
-    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot)) status = 1;
+    if (watch) {
+        if (outcome) {
+            std::printf("farm: %s after %.3f s: %s\n",
+                        outcome->kind == farm::app::StartupOutcome::Kind::Ready     ? "ready"
+                        : outcome->kind == farm::app::StartupOutcome::Kind::Blocked ? "blocked"
+                                                                                    : "failed",
+                        outcomeSeconds, outcome->detail.c_str());
+            status = outcome->ExitStatus();
+        } else {
+            std::printf("farm: the start-up was not ready after %d frames\n", options.frames);
+            status = 4;
+        }
+        std::fflush(stdout);
+    }
+    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot) && status == 0) status = 1;
+    watch.reset();
     scene.Clear();
     engine::UISystem::Uninstall();
     engine::RenderSystem::Reset();

@@ -30,7 +30,10 @@ std::string Trim(const std::string& s) {
 std::string UsageText() {
     return "usage: farm [--server URL] [--data-dir DIR] [--config FILE] [--headless] [--frames N]\n"
            "            [--size WxH] [--log-level debug|info|warning|error] [--screenshot FILE]\n"
-           "            [--demo] [--window NAME]\n";
+           "            [--demo] [--window NAME] [--until-ready] [--sandbox-fault JSON]...\n"
+           "--until-ready exits 0 once the start-up is ready (ended, or the terms window waits for\n"
+           "the player), 1 when it failed (the error class is printed), 3 when the update window\n"
+           "blocks the game, 4 when --frames ran out first.\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -48,6 +51,11 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.headless = true;
         } else if (a == "--demo") {
             out.demo = true;
+        } else if (a == "--until-ready") {
+            out.untilReady = true;
+        } else if (a == "--sandbox-fault") {
+            if (!value(v)) return "--sandbox-fault needs a fault in JSON";
+            out.sandboxFaults.push_back(v);
         } else if (a == "--server") {
             if (!value(out.serverUrl)) return "--server needs a URL";
         } else if (a == "--data-dir") {

@@ -11,9 +11,11 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_message_dialog.json
   builtin/Templates/ui/default_received.json
   builtin/Templates/ui/default_received_exchange.json
+  builtin/Templates/ui/default_preloader.json
   builtin/Templates/ui/default_settings.json
   builtin/Templates/ui/default_support.json
   builtin/Templates/ui/default_terms.json
+  builtin/Templates/ui/default_update_reward_info.json
   builtin/Templates/ui/error_overlay.json
   builtin/Templates/ui/note_message_dialog_by_data.json
   bundles/start/Templates/placeholder_barn.json

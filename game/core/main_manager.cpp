@@ -154,11 +154,13 @@ void MainManager::OnLoadAssetBundleStartProgress(float progress) {
 void MainManager::OnLoadAssetBundle(std::shared_ptr<engine::AssetBundle> bundle) {
     m_StaticAssetBundle = std::move(bundle);
     m_AssetBundleProgress = 1;
+    OnStartupStep.Invoke("main bundle");
 }
 
 void MainManager::OnLoadAssetBundleStart(std::shared_ptr<engine::AssetBundle> bundle) {
     m_StaticAssetBundleStart = std::move(bundle);
     m_AssetBundleStartProgress = 1;
+    OnStartupStep.Invoke("start bundle");
 }
 
 }  // namespace farm

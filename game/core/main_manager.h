@@ -151,6 +151,10 @@ public:
     engine::Event<const std::string&, int> OnInventoryTaken;
     // A placed object was removed or sold: its map id.
     engine::Event<std::uint64_t> OnRemove;
+    // Each step of the start-up as it completes ("identity", "user check", "configuration", ...,
+    // "initialisation", then "update window", "terms window" or "end of start-up"), for those
+    // who report the start-up's progress. Static: a restart's new manager raises it as well.
+    static inline engine::Event<std::string_view> OnStartupStep;
 
     // --- lookup tables filled by the catalogue hand-out (SetInfo) -------------------------------
     // Defined in catalogue.h with the records they hold; read throughout the client.

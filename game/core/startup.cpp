@@ -154,6 +154,7 @@ void MainManager::InstallServerLinks() {
 // --- identity known ---------------------------------------------------------------------------
 
 void MainManager::BeginStart() {
+    OnStartupStep.Invoke("identity");
     WWWManager* www = WWWManager::Singleton();
     uidText = GetReadableUID(www->myUID);
     uidTextShown = true;
@@ -197,10 +198,13 @@ bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_vi
     // The executor has reported these to the error window, which offers the restart.
     const bool reported =
         !reply.IsObject() || (reply.Has("status") && !reply["status"].AsBool(true)) || reply.Has("error");
-    if (reported)
+    if (reported) {
         engine::Log::Warning("MainManager: the ", step, " reply failed; the start-up stops here: ",
                              reply.IsNone() ? std::string("no reply") : reply.ToString().substr(0, 200));
-    return !reported;
+        return false;
+    }
+    OnStartupStep.Invoke(step);
+    return true;
 }
 
 void MainManager::OnUserChecked(const engine::JsonNode& reply) {
@@ -462,11 +466,13 @@ engine::Task MainManager::InitializeTask() {
             loadingProgressShown = false;
             UpdateLoadingScreen();
             if (ui != nullptr) ui->ShowUpdateRewardInfo();
+            OnStartupStep.Invoke("update window");
             break;
         case End::Terms:
             loadingProgressShown = false;
             UpdateLoadingScreen();
             if (ui != nullptr) ui->ShowTermsUI();
+            OnStartupStep.Invoke("terms window");
             break;
         case End::Ordinary:
             IncLoadingProgress();
@@ -490,6 +496,7 @@ engine::Task MainManager::InitializeTask() {
     m_JSONNodeChef = {};
     m_JSONNodeSalesman = {};
     isInited = true;
+    OnStartupStep.Invoke("initialisation");
 }
 
 void MainManager::OnEndInitialize() {
@@ -498,6 +505,7 @@ void MainManager::OnEndInitialize() {
     m_Initialized = true;
     loadingProgressShown = false;
     UpdateLoadingScreen();
+    OnStartupStep.Invoke("end of start-up");
 }
 
 }  // namespace farm

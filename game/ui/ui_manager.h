@@ -381,6 +381,8 @@ public:
 
     // Recovery attempts counted so far (connection_retry_times + 1 once the restart offer is up).
     int errorFixes() const { return m_ErrorFixes; }
+    // The overlay offers the restart (the attempts are used up, or the start-up failed).
+    bool isRestartOffered() const { return m_ErrorFixes > RetryTimes(); }
     bool isFixErrorDelay() const { return m_IsFixErrorDelay; }
     bool isErrorFixRunning() const;
     // The reports of this run, oldest first, and an event raised with each.

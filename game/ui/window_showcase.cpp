@@ -22,20 +22,12 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/widget_template_types.h"
+#include "game/ui/window_set.h"
 #include "game/ui/window_template_types.h"
 
 namespace farm {
 
 namespace {
-
-// The framework's window templates, in drawing order (the error overlay last, above all).
-constexpr const char* WINDOW_TEMPLATES[] = {
-    "default_settings",       "default_advanced_settings",   "default_language_settings",
-    "default_support",        "default_about_the_game",      "default_terms",
-    "default_message_dialog", "note_message_dialog_by_data",
-};
-constexpr const char* ERROR_OVERLAY_TEMPLATE = "error_overlay";
-constexpr const char* TEMPLATE_FOLDER = "Templates/ui/";
 
 struct Entry {
     const char* name;
@@ -193,15 +185,6 @@ void ScrollBarnList(UIManager* ui) {
         list->SetContentPositionX(-0.1f * static_cast<float>(step) * list->offsetX());
 }
 
-engine::GameObject* InstantiateWindow(const char* name, engine::Transform* canvas) {
-    auto source = engine::Resources::Load<engine::Template>(std::string(TEMPLATE_FOLDER) + name);
-    if (!source) {
-        engine::Log::Error("Window showcase: no template ", TEMPLATE_FOLDER, name);
-        return nullptr;
-    }
-    return source->Instantiate(canvas);
-}
-
 }  // namespace
 
 std::vector<std::string> WindowShowcaseNames() {
@@ -243,15 +226,9 @@ bool BuildWindowShowcase(std::string_view window, const std::string& textsFile) 
     curtain->SetEnabled(false);
     ui->curtainTop = curtain;
 
-    for (const char* name : WINDOW_TEMPLATES) InstantiateWindow(name, canvasObject->transform());
+    for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, canvasObject->transform());
     BuildBarnList(canvasObject->transform());
-    if (engine::GameObject* overlay = InstantiateWindow(ERROR_OVERLAY_TEMPLATE, canvasObject->transform())) {
-        ui->errorUI = overlay;
-        if (engine::Transform* t = overlay->transform()->Find("Panel/Ribbon/Title"))
-            ui->errorUITileText = t->gameObject()->GetComponent<engine::Text>();
-        if (engine::Transform* t = overlay->transform()->Find("Panel/Description"))
-            ui->errorUIDescText = t->gameObject()->GetComponent<engine::Text>();
-    }
+    InstallErrorOverlay(*ui, canvasObject->transform());
     ui->Initialize();
 
     const std::string_view name = entry->name;

@@ -1,0 +1,168 @@
+#include "game/core/game_scene.h"
+
+#include "engine/assets/component_registry.h"
+#include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/core/audio_manager.h"
+#include "game/core/limits_manager.h"
+#include "game/core/localization_manager.h"
+#include "game/core/main_manager.h"
+#include "game/core/preloader_ui_behaviour.h"
+#include "game/core/profile_manager.h"
+#include "game/core/store_manager.h"
+#include "game/core/time_manager.h"
+#include "game/farming/chef_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/camera_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/net/socket_connection_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/order_board_behaviour.h"
+#include "game/progression/achievements_manager.h"
+#include "game/progression/quests_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/progression/update_reward_behaviour.h"
+#include "game/shop/ad_manager.h"
+#include "game/shop/bank_manager.h"
+#include "game/shop/daily_bonus_5day_ui_behaviour.h"
+#include "game/shop/offer_manager.h"
+#include "game/social/social_ui_behaviour.h"
+#include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/widget_template_types.h"
+#include "game/ui/window_set.h"
+#include "game/ui/window_template_types.h"
+
+namespace farm {
+
+namespace {
+
+// The interface is laid out for 1280 x 720 and scaled between matching width and height.
+constexpr engine::Vector2 REFERENCE_RESOLUTION{1280, 720};
+constexpr float REFERENCE_MATCH = 0.5f;
+// Behind the windows until the farm map is drawn: the colour of the meadow.
+constexpr engine::Color BACKGROUND{0.42f, 0.66f, 0.27f, 1};
+constexpr const char* PRELOADER_TEMPLATE = "default_preloader";
+constexpr const char* UPDATE_INFO_TEMPLATE = "default_update_reward_info";
+constexpr const char* AMBIENCE_CLIP = "ambience";
+constexpr float AMBIENCE_VOLUME = 0.35f;
+
+template <class T>
+T* ComponentAt(engine::GameObject* root, const char* path) {
+    engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+// A full-canvas image that starts hidden (the curtains the windows darken the game with).
+engine::Image* Curtain(const char* name, engine::Transform* canvas, engine::Color color) {
+    engine::RectTransform* rect = engine::CreateUIRect(name, canvas);
+    rect->Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    image->SetEnabled(false);
+    return image;
+}
+
+void AddManagers(engine::GameObject* go) {
+    go->AddComponent<WWWManager>();
+    go->AddComponent<SocketConnectionManager>();
+    go->AddComponent<UIManager>();
+    go->AddComponent<TimeManager>();
+    go->AddComponent<LocalizationManager>();
+    auto* audio = go->AddComponent<AudioManager>();
+    audio->ambienceAudioSource.SetClip(engine::Audio::LoadClip(AMBIENCE_CLIP));
+    audio->ambienceAudioSource.SetLoop(true);
+    audio->ambienceAudioSource.SetVolume(AMBIENCE_VOLUME);
+    go->AddComponent<ProfileManager>();
+    go->AddComponent<StoragesManager>();
+    go->AddComponent<StoreManager>();
+    go->AddComponent<LimitsManager>();
+    go->AddComponent<MapObjectsManager>();
+    go->AddComponent<HudUIBehaviour>();
+    go->AddComponent<CameraManager>();
+    go->AddComponent<TerrainManager>();
+    go->AddComponent<QuestsManager>();
+    go->AddComponent<AchievementsManager>();
+    go->AddComponent<TutorialManager>();
+    go->AddComponent<AdManager>();
+    go->AddComponent<BankManager>();
+    go->AddComponent<OfferManager>();
+    go->AddComponent<DailyBonus5DayUIBehaviour>();
+    go->AddComponent<SocialUIBehaviour>();
+    go->AddComponent<OrderBoardBehaviour>();
+    go->AddComponent<ChefBehaviour>();
+}
+
+// The canvas and its windows, handed to the window manager; the loading screen's widgets are
+// handed to the main manager.
+void BuildInterface(UIManager& ui, MainManager& main) {
+    engine::GameObject* canvasObject = engine::CreateUIObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<engine::Canvas>();
+    canvas->SetReferenceResolution(REFERENCE_RESOLUTION, REFERENCE_MATCH);
+    ui.canvas = canvas;
+    engine::Transform* root = canvasObject->transform();
+
+    ui.curtainBottom = Curtain("CurtainBottom", root, {0, 0, 0, 0.45f});
+    if (engine::GameObject* start = InstantiateUITemplate(PRELOADER_TEMPLATE, root)) {
+        ui.startUI = start->GetComponent<PreloaderUIBehaviour>();
+        ui.startUIActive = true;
+        main.loadingProgressSlider = ComponentAt<FillUIBehaviour>(start, "Bar");
+        main.loadingProgressTextUI = ComponentAt<engine::Text>(start, "ProgressText");
+        main.uidTextUI = ComponentAt<engine::Text>(start, "UidText");
+        main.versionTextUI = ComponentAt<engine::Text>(start, "VersionText");
+    }
+    ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
+    for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
+    if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
+        ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
+    ui.curtainSlide = Curtain("CurtainSlide", root, {0, 0, 0, 0.5f});
+    ui.curtainDebug = Curtain("CurtainDebug", root, {0, 0, 0, 0.3f});
+    InstallErrorOverlay(ui, root);
+}
+
+}  // namespace
+
+void RegisterGameSceneTemplateTypes() {
+    RegisterWindowTemplateTypes();
+    RegisterWidgetTemplateTypes();
+    using engine::ComponentRegistry;
+    if (!ComponentRegistry::Find("PreloaderUIBehaviour"))
+        ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour").Field("logo", &PreloaderUIBehaviour::logo);
+    if (!ComponentRegistry::Find("UpdateRewardInfoBehaviour")) {
+        using U = UpdateRewardInfoBehaviour;
+        ComponentRegistry::Register<U>("UpdateRewardInfoBehaviour")
+            .Field("headerText", &U::headerText)
+            .Field("descriptionText", &U::descriptionText)
+            .Field("buttonText", &U::buttonText)
+            .Field("button", &U::button);
+    }
+}
+
+void BuildGameScene() {
+    RegisterGameSceneTemplateTypes();
+
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
+    cameraObject->AddComponent<engine::Camera>()->SetBackgroundColor(BACKGROUND);
+
+    // The managers' object starts inactive so that the main manager's scene start runs only once
+    // the interface it reads exists.
+    engine::GameObject* managers = engine::GameObject::Create("Managers");
+    managers->SetActive(false);
+    AddManagers(managers);
+    auto* main = managers->AddComponent<MainManager>();
+    UIManager* ui = managers->GetComponent<UIManager>();
+    BuildInterface(*ui, *main);
+    managers->SetActive(true);
+}
+
+}  // namespace farm

@@ -1,0 +1,19 @@
+#pragma once
+// The scene the game starts from, and starts again from at every restart: the main camera, one
+// object carrying every manager of the game (the main manager last, so that its scene start finds
+// the others), and the interface canvas with the loading screen, the framework's windows, the
+// update-announcement window and the error overlay above them all.
+//
+// Call it from the scene's builder (engine::Scene::SetBuilder); the window templates and the
+// component types they name must be loadable (the built-in resources installed).
+
+namespace farm {
+
+// The window component types of the game scene's templates, registered once for templates.
+void RegisterGameSceneTemplateTypes();
+
+// Builds the game scene into the current scene. The main manager's scene start begins the
+// start-up at once.
+void BuildGameScene();
+
+}  // namespace farm
