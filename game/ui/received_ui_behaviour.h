@@ -24,7 +24,7 @@
 namespace engine {
 class RawImage;
 class Text;
-class Texture;
+struct Texture;
 }  // namespace engine
 
 namespace farm {
