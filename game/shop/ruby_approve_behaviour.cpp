@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/ui/count_ui_behaviour.h"
+#include "game/ui/ui_texts.h"
 
 namespace farm {
 
@@ -43,9 +43,7 @@ void RubyApproveBehaviour::OnClick() {
     if (!m_IsArmed && approve && !(m_SkipCheck && m_SkipCheck())) {
         engine::Button* b = button.Get();
         if (b != nullptr && flyingTextTemplate) {
-            LocalizationManager* loc = LocalizationManager::Singleton();
-            const std::string text = loc ? loc->GetText(APPROVE_TEXT_KEY).value_or(APPROVE_TEXT_KEY)
-                                         : std::string(APPROVE_TEXT_KEY);
+            const std::string text = UIText(APPROVE_TEXT_KEY);
             engine::GameObject* go = flyingTextTemplate->Instantiate(b->transform()->parent());
             if (auto* flying = go ? go->GetComponent<FlyingTextBehaviour>() : nullptr) {
                 const engine::Text* label = flying->textUI.Get();

@@ -120,7 +120,12 @@ TEST_F(ItemElementsTest, CurrenciesNeverGuideAndAHintPressIsNoTap) {
 #include "game/core/store_manager.h"
 #include "game/shop/bank_manager.h"
 #include "game/shop/bank_ui_behaviour.h"
+#include "engine/assets/template.h"
+#include "game/core/localization_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
+#include "game/ui/widget_template_types.h"
+#include "game/ui/window_template_types.h"
 #include "window_fixture.h"
 
 namespace {
@@ -232,6 +237,32 @@ TEST_F(ItemCellWindowTest, TheRubyConfirmationBuysOnlyOnItsSecondTapWhileTheSett
         EXPECT_FALSE(confirm->gameObject()->activeSelf());
         profile->TakeItem("green_token", 4);
     }
+}
+
+TEST_F(ItemCellWindowTest, TheFirstTapRaisesTheConfirmationTextWhichTheSecondTapRemoves) {
+    farm::RegisterWindowTemplateTypes();
+    farm::RegisterWidgetTemplateTypes();
+    main->myUserInfo.ruby_approve = true;
+    farm::FlyingTextBehaviour::flyings.clear();
+    auto* cell = MakeCell<ItemProgressElementUIBehaviour>(true);
+    farm::RubyApproveBehaviour* approve = cell->rubyApproveBehaviour.Get();
+    approve->flyingTextTemplate = engine::Template::Parse(
+        R"({"name": "approve_text", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"fontSize": 30}},
+            {"type": "FlyingTextBehaviour", "fields": {"textUI": ".", "time": 5}}]})");
+    ASSERT_TRUE(approve->flyingTextTemplate);
+    cell->SetItem(Item("green_token", 5));
+    int firstTaps = 0;
+    approve->Initialize([] {}, {}, [&] { ++firstTaps; });
+    approve->button->onClick.Invoke();
+    EXPECT_EQ(firstTaps, 1);
+    const std::int64_t owner = approve->button->gameObject()->GetInstanceID();
+    EXPECT_EQ(farm::FlyingTextBehaviour::flyings, std::vector<std::int64_t>{owner});
+    auto* text = approve->button->transform()->parent()->gameObject()->GetComponentInChildren<farm::FlyingTextBehaviour>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->textUI->text(), farm::LocalizationManager::MissingText("RUBY_APPROVE_TEXT"));
+    EXPECT_EQ(text->textUI->fontSize(), 30);
+    approve->button->onClick.Invoke();
+    EXPECT_TRUE(farm::FlyingTextBehaviour::flyings.empty());
 }
 
 TEST_F(ItemCellWindowTest, AConfirmationOnTheBuyButtonItselfNeverBuysTwiceForOneTap) {
