@@ -365,8 +365,9 @@ void DragDropElementUIBehaviour::OnEndDrag(engine::PointerEventData&) {
                     if (d != nullptr && d->MoveCallback) d->MoveCallback();
                 };
             const engine::Image* icon = cell->itemImage.Get();
-            hud->InstateMovingBase(cell->item()->name_id, icon ? icon->GetComponent<engine::RectTransform>() : nullptr,
-                                   target, true, false, true, std::move(arrived), true, flyTime);
+            hud->InstateMovingBase(cell->item()->name_id,
+                                   icon ? icon->GetComponent<engine::RectTransform>() : nullptr, target, true,
+                                   false, true, std::move(arrived), true, flyTime);
         }
         member->SetWorldPosition(member->m_DefaultPosition);
         member->m_Velocity = {};

@@ -169,7 +169,8 @@ std::optional<std::string> ItemCountElementUIBehaviour::nameId() const {
 std::optional<HudUIBehaviour::Icon> ItemCountElementUIBehaviour::icon() const {
     if (!m_Item) return std::nullopt;
     engine::Image* image = itemImage.Get();
-    return HudUIBehaviour::Icon{m_Item->name_id, image ? image->GetComponent<engine::RectTransform>() : nullptr};
+    return HudUIBehaviour::Icon{m_Item->name_id,
+                                image ? image->GetComponent<engine::RectTransform>() : nullptr};
 }
 
 void ItemCountElementUIBehaviour::SetItem(std::optional<Item> it) {
@@ -245,7 +246,8 @@ void ItemCountElementUIBehaviour::Buy() {
         if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
             bank->Show(MainManager::NAME_ID_RUBY);
         else
-            engine::Log::Warning("ItemCountElementUIBehaviour.Buy: not enough rubies and no bank window to open");
+            engine::Log::Warning(
+                "ItemCountElementUIBehaviour.Buy: not enough rubies and no bank window to open");
         MainManager::block_curtain_hide = true;
     }
     HideCurrentWindow();

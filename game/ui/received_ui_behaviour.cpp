@@ -62,11 +62,13 @@ void ReceivedUIBehaviour::Initialize(BaseUIBehaviour* window) {
             if (ReceivedUIBehaviour* r = self.Get()) r->Close();
         });
     } else {
-        engine::Log::Error("ReceivedUIBehaviour ", gameObject()->name, ": the window has no back button to close it");
+        engine::Log::Error("ReceivedUIBehaviour ", gameObject()->name,
+                           ": the window has no back button to close it");
     }
 
     m_Elements.clear();
-    for (ItemCountElementUIBehaviour* cell : window->GetComponentsInChildren<ItemCountElementUIBehaviour>(true))
+    for (ItemCountElementUIBehaviour* cell :
+         window->GetComponentsInChildren<ItemCountElementUIBehaviour>(true))
         m_Elements.emplace_back(cell);
     for (std::size_t i = 0; i < m_Elements.size(); ++i) {
         ItemCountElementUIBehaviour* cell = m_Elements[i].Get();

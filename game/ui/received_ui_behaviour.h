@@ -66,9 +66,10 @@ public:
     void Initialize(BaseUIBehaviour* window) override;
     // Fills the popup and shows it: exchangeUI at once, any other through its queue. Items beyond
     // the cells are not shown (logged); a missing text component is skipped.
-    void Set(const std::vector<records::Item>& items, const std::string& header, const std::string& description,
-             const std::string& button, std::shared_ptr<const engine::Texture> texture, bool plusses,
-             std::function<void()> onBack, RateTheGameUIBehaviour::TriggerType trigger);
+    void Set(const std::vector<records::Item>& items, const std::string& header,
+             const std::string& description, const std::string& button,
+             std::shared_ptr<const engine::Texture> texture, bool plusses, std::function<void()> onBack,
+             RateTheGameUIBehaviour::TriggerType trigger);
     // The back button's handler: flies the icons and hides, once per showing.
     void Close();
 

@@ -124,7 +124,8 @@ void UIManager::Initialize() {
         if (BaseUIBehaviour* dialog = GetBaseUI(MESSAGE_DIALOG_NAME))
             messageDialogUI = dialog->GetComponent<MessageDialogUIBehaviour>();
     if (!rewardUI)
-        if (BaseUIBehaviour* popup = GetBaseUI(REWARD_UI_NAME)) rewardUI = popup->GetComponent<ReceivedUIBehaviour>();
+        if (BaseUIBehaviour* popup = GetBaseUI(REWARD_UI_NAME))
+            rewardUI = popup->GetComponent<ReceivedUIBehaviour>();
     if (!exchangeUI)
         if (BaseUIBehaviour* popup = GetBaseUI(EXCHANGE_UI_NAME))
             exchangeUI = popup->GetComponent<ReceivedUIBehaviour>();

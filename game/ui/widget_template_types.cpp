@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -20,7 +21,6 @@
 #include "game/ui/scroll_rect_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/text_util.h"
-#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/touch_particles.h"
 
 namespace farm {

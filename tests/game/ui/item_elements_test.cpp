@@ -115,13 +115,13 @@ TEST_F(ItemElementsTest, CurrenciesNeverGuideAndAHintPressIsNoTap) {
 
 // --- cells inside windows: buying, the ruby confirmation and the icons -------------------------------
 
+#include "engine/assets/template.h"
 #include "engine/core/scene.h"
 #include "game/core/catalogue.h"
+#include "game/core/localization_manager.h"
 #include "game/core/store_manager.h"
 #include "game/shop/bank_manager.h"
 #include "game/shop/bank_ui_behaviour.h"
-#include "engine/assets/template.h"
-#include "game/core/localization_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/widget_template_types.h"
@@ -156,7 +156,8 @@ protected:
     // A cell under the shown window, built inactive so that its wiring runs when it is shown.
     template <class Cell>
     Cell* MakeCell(bool withConfirmation) {
-        engine::RectTransform* root = engine::CreateUIRect("cell", ui->GetBaseUI("default_shop")->rectTransform());
+        engine::RectTransform* root =
+            engine::CreateUIRect("cell", ui->GetBaseUI("default_shop")->rectTransform());
         root->gameObject()->SetActive(false);
         auto* c = root->gameObject()->AddComponent<Cell>();
         c->itemImage = engine::CreateUIRect("icon", root)->gameObject()->AddComponent<engine::Image>();
@@ -257,7 +258,10 @@ TEST_F(ItemCellWindowTest, TheFirstTapRaisesTheConfirmationTextWhichTheSecondTap
     EXPECT_EQ(firstTaps, 1);
     const std::int64_t owner = approve->button->gameObject()->GetInstanceID();
     EXPECT_EQ(farm::FlyingTextBehaviour::flyings, std::vector<std::int64_t>{owner});
-    auto* text = approve->button->transform()->parent()->gameObject()->GetComponentInChildren<farm::FlyingTextBehaviour>();
+    auto* text = approve->button->transform()
+                     ->parent()
+                     ->gameObject()
+                     ->GetComponentInChildren<farm::FlyingTextBehaviour>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->textUI->text(), farm::LocalizationManager::MissingText("RUBY_APPROVE_TEXT"));
     EXPECT_EQ(text->textUI->fontSize(), 30);
@@ -289,9 +293,9 @@ TEST_F(ItemCellWindowTest, RubyPackIconsPacksAndTheFlightIcon) {
         Item item;
         const char* icon;
     } const cases[] = {
-        {Item("ruby", 1200), "ruby_3"},   // nearest to 1000
-        {Item("ruby", 300), "ruby_1"},    // 100 and 500 tie: the first
-        {Item("coins", 1200), "coins"},   // only rubies take a pack's icon
+        {Item("ruby", 1200), "ruby_3"},  // nearest to 1000
+        {Item("ruby", 300), "ruby_1"},   // 100 and 500 tie: the first
+        {Item("coins", 1200), "coins"},  // only rubies take a pack's icon
     };
     for (const Case& c : cases) {
         cell->SetItem(c.item);

@@ -73,7 +73,8 @@ protected:
 TEST_F(ReceivedUITest, StartUpParksThePlaceholdersInvisiblyForThreeSecondsUnlessASetComesFirst) {
     for (const std::string& line : Logged()) EXPECT_EQ(line.find("Template "), std::string::npos) << line;
     for (ReceivedUIBehaviour* popup : {reward, exchange}) {
-        EXPECT_EQ(Shown(popup), (std::vector<std::string>{"ruby 0", "coins 0", "material_fertilizer 0", "-"}));
+        EXPECT_EQ(Shown(popup),
+                  (std::vector<std::string>{"ruby 0", "coins 0", "material_fertilizer 0", "-"}));
         EXPECT_TRUE(popup->isNeedHideAfterInit);
         EXPECT_TRUE(popup->baseUI->isActive());
         EXPECT_FALSE(popup->baseUI->isInteractable());
@@ -87,12 +88,13 @@ TEST_F(ReceivedUITest, StartUpParksThePlaceholdersInvisiblyForThreeSecondsUnless
 }
 
 TEST_F(ReceivedUITest, SetWritesTheTextsFillsTheCellsAndQueuesTheRewardPopup) {
-    const std::vector<Item> six = {Item("coins", 1), Item("ruby", 2),      Item("xp", 3),
+    const std::vector<Item> six = {Item("coins", 1),     Item("ruby", 2),       Item("xp", 3),
                                    Item("agro_corn", 4), Item("agro_wheat", 5), Item("agro_pea", 6)};
     reward->Set(six, "Chest", "You found", "Take", nullptr, true, {}, Trigger::AfterChest);
     EXPECT_EQ(Shown(reward), (std::vector<std::string>{"coins 1", "ruby 2", "xp 3", "agro_corn 4"}));
     bool warned = false;
-    for (const std::string& line : Logged()) warned |= line.find("the rest are not shown") != std::string::npos;
+    for (const std::string& line : Logged())
+        warned |= line.find("the rest are not shown") != std::string::npos;
     EXPECT_TRUE(warned);
     EXPECT_EQ(reward->headerText->text(), "Chest");
     EXPECT_EQ(reward->descriptionText->text(), "You found");
@@ -110,7 +112,8 @@ TEST_F(ReceivedUITest, SetWritesTheTextsFillsTheCellsAndQueuesTheRewardPopup) {
 }
 
 TEST_F(ReceivedUITest, CloseFliesEachIconOnceWithPlusCountsForTopPanelItemsThenAsksForARating) {
-    ASSERT_TRUE(OpenAndWaitClickable(reward, {Item("coins", 50), Item("agro_wheat", 3)}, {}, Trigger::AfterChest));
+    ASSERT_TRUE(
+        OpenAndWaitClickable(reward, {Item("coins", 50), Item("agro_wheat", 3)}, {}, Trigger::AfterChest));
     ClickBack(reward);
     ClickBack(reward);  // a second close of the same showing does nothing
     ASSERT_EQ(hud->flights.size(), 2u);
@@ -163,7 +166,8 @@ TEST_F(ReceivedUITest, ABackActionOrAShownRatingHidesAfterTheShortDelayWithoutAs
 
 TEST_F(ReceivedUITest, TheExchangePopupShowsOutsideTheQueuesAndHidesAtOnceOnlyOnce) {
     int backs = 0;
-    ASSERT_TRUE(OpenAndWaitClickable(exchange, {Item("white_token", 2), Item("green_token", 1)}, [&] { ++backs; }));
+    ASSERT_TRUE(
+        OpenAndWaitClickable(exchange, {Item("white_token", 2), Item("green_token", 1)}, [&] { ++backs; }));
     EXPECT_EQ(Showing(), "-");
     ClickBack(exchange);
     EXPECT_TRUE(exchange->baseUI->isHiding());
