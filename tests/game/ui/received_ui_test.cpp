@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(ReceivedUITest, StartUpParksThePlaceholdersInvisiblyForThreeSecondsUnlessASetComesFirst) {
-    for (const std::string& line : Logged()) EXPECT_EQ(line.find("Template "), std::string::npos) << line;
+    EXPECT_TRUE(Logged().empty()) << Logged().front();
     for (ReceivedUIBehaviour* popup : {reward, exchange}) {
         EXPECT_EQ(Shown(popup),
                   (std::vector<std::string>{"ruby 0", "coins 0", "material_fertilizer 0", "-"}));
