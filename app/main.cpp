@@ -42,6 +42,9 @@ using farm::app::Options;
 
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
+// A headless run until the start-up is ready goes as fast as the frames go, but leaves the core
+// to the network and the server for at least this long per frame.
+constexpr auto HEADLESS_FRAME_FLOOR = std::chrono::milliseconds(1);
 
 // The scene of the demo and of the window showcase: the main camera.
 void BuildCameraScene() {
@@ -207,6 +210,7 @@ int Run(const Options& options) {
         }
         if (outcome && std::chrono::steady_clock::now() >= settleUntil) break;
         if (!headless || outcome) std::this_thread::sleep_until(begin + frameBudget);
+        else if (options.untilReady) std::this_thread::sleep_until(begin + HEADLESS_FRAME_FLOOR);
     }
     if (watch) {
         if (outcome) {

@@ -201,6 +201,14 @@ bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_vi
     if (reported) {
         engine::Log::Warning("MainManager: the ", step, " reply failed; the start-up stops here: ",
                              reply.IsNone() ? std::string("no reply") : reply.ToString().substr(0, 200));
+        // A text that reads as a plain value (an error page, a bare word) passes the executor's
+        // checks: without a report here the start-up would stop silently on the loading screen.
+        // Any report during the start-up puts up the restart offer, so an offer already up means
+        // the executor has reported this failure.
+        UIManager* ui = UIManager::Singleton();
+        if (ui != nullptr && !ui->isRestartOffered())
+            ui->ShowErroUI(UIManager::ErrorCode::Parse, std::string(step), reply.ToString(),
+                           "the reply is no JSON object");
         return false;
     }
     OnStartupStep.Invoke(step);

@@ -7,6 +7,7 @@
 #include "engine/http/curl_http_client.h"
 #include "game/net/socket_connection_manager.h"
 #include "net_fixture.h"
+#include "tests/common/recording_http_client.h"
 #include "sandbox/config.h"
 #include "sandbox/server.h"
 
@@ -14,20 +15,6 @@ namespace {
 
 using farm::WWWManager;
 using Code = farm::UIManager::ErrorCode;
-
-// Forwards to the real transport and keeps every address sent.
-class RecordingClient final : public engine::HttpClient {
-public:
-    std::shared_ptr<engine::HttpTransfer> Send(engine::HttpRequest request) override {
-        urls.push_back(request.url);
-        return inner.Send(std::move(request));
-    }
-    void Poll() override { inner.Poll(); }
-    std::size_t ActiveCount() const override { return inner.ActiveCount(); }
-
-    engine::CurlHttpClient inner;
-    std::vector<std::string> urls;
-};
 
 class EndToEndTest : public NetTest {
 protected:
@@ -79,7 +66,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return known; }));
     }
 
-    RecordingClient client;
+    farm_test::RecordingHttpClient client;
     std::unique_ptr<sandbox::Server> server;
     sandbox::Ports ports;
     double offset = 0;
@@ -132,8 +119,9 @@ TEST_F(EndToEndTest, IdentityUserCheckRegistrationAndTheStartUpLoadsInOrder) {
                                                   "Achievement/get", "Chef/get", "CommisVoyageur/get"}));
     EXPECT_TRUE(ui->errorReports.empty());
     // Every command after the identity request was signed, and each reply set the clock.
-    ASSERT_EQ(client.urls.size(), 12u);
-    for (size_t i = 1; i < client.urls.size(); ++i) EXPECT_NE(Field(client.urls[i], "hash"), "<absent>");
+    const std::vector<std::string> urls = client.Urls();
+    ASSERT_EQ(urls.size(), 12u);
+    for (size_t i = 1; i < urls.size(); ++i) EXPECT_NE(Field(urls[i], "hash"), "<absent>");
     EXPECT_EQ(syncCount, 12);  // the identity reply carries the server time too
     const double systemNow =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -171,7 +159,7 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
         server->Faults().ClearAll();
         server->Faults().Script("Shop/get", c.fault);
         ui->errorReports.clear();
-        client.urls.clear();
+        client.requests.clear();
         int calls = 0;
         bool tree = false;
         auto callback = [&](const engine::JsonNode& r) {
@@ -189,7 +177,7 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
         EXPECT_EQ(calls, 1) << c.name;
         EXPECT_EQ(Errors(), c.reported) << c.name;
         EXPECT_EQ(tree, c.tree) << c.name;
-        EXPECT_EQ(client.urls.size(), c.sends) << c.name;
+        EXPECT_EQ(client.requests.size(), c.sends) << c.name;
     }
 }
 

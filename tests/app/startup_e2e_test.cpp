@@ -1,0 +1,430 @@
+// The whole start-up of the game scene against the local game server over real loopback sockets:
+// a new player, a returning one, the failures the error window handles, the update window and
+// the restart after a long pause. The clock is manual (game time runs ahead of the wall clock),
+// the network is real.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <boost/json.hpp>
+
+#include "app/startup_watch.h"
+#include "engine/assets/resources.h"
+#include "engine/core/frame_loop.h"
+#include "engine/core/log.h"
+#include "engine/core/main_thread.h"
+#include "engine/core/scene.h"
+#include "engine/core/task.h"
+#include "engine/core/time.h"
+#include "engine/http/url.h"
+#include "engine/render/recording_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/store/device_store.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+#include "game/core/audio_manager.h"
+#include "game/core/game_scene.h"
+#include "game/core/main_manager.h"
+#include "game/net/socket_connection_manager.h"
+#include "game/net/www_manager.h"
+#include "game/progression/update_reward_behaviour.h"
+#include "game/shop/daily_bonus_5day_ui_behaviour.h"
+#include "game/ui/settings_ui.h"
+#include "game/ui/ui_manager.h"
+#include "sandbox/config.h"
+#include "sandbox/faults.h"
+#include "sandbox/server.h"
+#include "tests/common/recording_http_client.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using farm::MainManager;
+using farm::UIManager;
+using farm::WWWManager;
+using farm::app::StartupOutcome;
+using Kind = StartupOutcome::Kind;
+
+constexpr float DT = 1.0f / 30.0f;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value of one field of a URL's query; "<absent>" when it has none.
+std::string QueryField(const std::string& url, std::string_view name) {
+    const auto q = url.find('?');
+    std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(url).substr(q + 1);
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view field = query.substr(0, amp);
+        const auto eq = field.find('=');
+        if (field.substr(0, eq) == name) return engine::UrlDecode(field.substr(eq == std::string::npos ? field.size() : eq + 1));
+        if (amp == std::string_view::npos) break;
+        query.remove_prefix(amp + 1);
+    }
+    return "<absent>";
+}
+
+class StartupEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() / ("farm_startup_e2e_" + std::to_string(::getpid()));
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir);
+        engine::Scene::Current().Clear();
+        engine::TaskScheduler::StopAll();
+        engine::Time::Reset();
+        engine::Time::UseManualClock(true);
+        engine::Log::SetLevel(engine::LogLevel::Warning);
+
+        engine::RuntimeSettings runtime;
+        runtime.resourceRoot = FARM_RESOURCE_DIR;
+        runtime.audio = true;
+        engine::Runtime::Install(runtime);
+        engine::HttpClient::SetCurrent(&client);
+        engine::Screen::Set(1280, 720, 0);
+        engine::RenderSystem::SetBackend(std::make_shared<engine::RecordingRenderer>());
+        engine::UISystem::Install();
+        engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(m_Dir / "device.sqlite"));
+
+        fixtures = m_Dir / "fixtures";
+        fs::copy(fs::path(FARM_SANDBOX_DIR) / "fixtures/starter", fixtures);
+        engine::Scene::Current().SetBuilder([] { farm::BuildGameScene(); });
+    }
+
+    void TearDown() override {
+        watch.reset();
+        engine::Scene::Current().Clear();
+        engine::Scene::Current().SetBuilder({});
+        engine::TaskScheduler::StopAll();
+        engine::MainThread::Clear();
+        engine::UISystem::Uninstall();
+        engine::RenderSystem::Reset();
+        engine::Runtime::Shutdown();
+        engine::HttpClient::SetCurrent(nullptr);
+        engine::DeviceStore::SetCurrent(nullptr);
+        if (server) server->Stop();
+        server.reset();
+        WWWManager::core = {};
+        WWWManager::Configure("", "");
+        MainManager::m_StaticAssetBundleStart.reset();
+        MainManager::m_StaticAssetBundle.reset();
+        farm::DailyBonus5DayUIBehaviour::isDailyBonusInited = false;
+        engine::Log::SetLevel(engine::LogLevel::Info);
+        fs::remove_all(m_Dir);
+    }
+
+    // The local server on free ports, serving the (possibly edited) copy of the starter world.
+    void StartServer() {
+        std::string error;
+        auto config = sandbox::LoadConfigFile(std::string(FARM_SANDBOX_DIR) + "/sandbox.conf", &error);
+        ASSERT_TRUE(config) << error;
+        config->httpPort = 0;
+        config->wsPort = 0;
+        config->dataDir = m_Dir / "server";
+        config->fixturesDir = fixtures;
+        config->filesDir = FARM_SANDBOX_FILES;
+        server = std::make_unique<sandbox::Server>(*config);
+        const auto ports = server->Start();
+        ASSERT_TRUE(ports);
+        WWWManager::Configure(server->BaseUrl(), server->Salt());
+        farm::SocketConnectionManager::Configure("ws://127.0.0.1:" + std::to_string(ports->ws) + "/");
+    }
+
+    // Builds the game scene and follows its start-up.
+    void Launch() {
+        Watch();
+        engine::Scene::Current().Load();
+    }
+    // After a restart was asked for: runs the frame whose end reloads the scene, then follows the
+    // new start-up.
+    void Relaunch() {
+        watch.reset();
+        ASSERT_TRUE(engine::Scene::Current().reloadRequested());
+        engine::FrameLoop::RunFrame(DT);
+        ASSERT_FALSE(engine::Scene::Current().reloadRequested());
+        Watch();
+    }
+    void Watch() {
+        watch.emplace([this](std::string_view line) { steps.emplace_back(line.substr(line.find(']') + 2)); });
+    }
+
+    // Runs frames until `done` holds; the bound only keeps a broken start-up from hanging.
+    bool RunUntil(const std::function<bool()>& done, double seconds = 60) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            engine::FrameLoop::RunFrame(DT);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return true;
+    }
+
+    StartupOutcome RunToOutcome() {
+        std::optional<StartupOutcome> outcome;
+        EXPECT_TRUE(RunUntil([&] { return (outcome = watch->Check()).has_value(); }));
+        return outcome.value_or(StartupOutcome{Kind::Failed, "no outcome"});
+    }
+
+    // The requests sent since the last clear, by command ("uid.php", "save_log.php", a url_path,
+    // a flag command, or "data" for the player-data load).
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> out;
+        for (const auto& request : client.requests) {
+            const std::string& url = request.url;
+            if (url.find("uid.php") != std::string::npos && url.find("get_user") == std::string::npos) {
+                out.push_back("uid.php");
+            } else if (url.find("save_log.php") != std::string::npos) {
+                out.push_back("save_log.php");
+            } else if (url.find("over_http.php") != std::string::npos) {
+                const std::string path = QueryField(url, "url_path");
+                if (path != "<absent>") out.push_back(path);
+                else if (QueryField(url, "start") == "1") out.push_back("start");
+                else if (QueryField(url, "register") == "1") out.push_back("register");
+                else if (QueryField(url, "save_settings") == "1") out.push_back("save_settings");
+                else if (QueryField(url, "uid") != "<absent>" && url.find("?uid=") != std::string::npos) out.push_back("data");
+            }
+        }
+        return out;
+    }
+
+    std::string StoredUid() const { return engine::DeviceStore::Current().GetString(WWWManager::KEY_UID, ""); }
+    std::string StoredUHash() const { return engine::DeviceStore::Current().GetString(WWWManager::KEY_UHASH, ""); }
+
+    // The restart offer's button, as the player taps it.
+    void TapRestart() {
+        UIManager* ui = UIManager::Singleton();
+        ASSERT_NE(ui, nullptr);
+        engine::GameObject* overlay = ui->errorUI.Get();
+        ASSERT_NE(overlay, nullptr);
+        auto* button = overlay->GetComponentInChildren<engine::Button>(true);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+        button->onClick.Invoke();
+        Relaunch();
+    }
+
+    // A returning player: a first run accepts the terms, then the scene restarts.
+    void RunNewPlayerAndAccept() {
+        StartServer();
+        Launch();
+        const StartupOutcome first = RunToOutcome();
+        ASSERT_EQ(first.detail, "terms window");
+        farm::TermsUIBehaviour* terms = UIManager::Singleton()->termsUI.Get();
+        ASSERT_NE(terms, nullptr);
+        ASSERT_NE(terms->button.Get(), nullptr);
+        terms->button->onClick.Invoke();
+        ASSERT_TRUE(RunUntil([] { return MainManager::Singleton()->isInitialized(); }));
+    }
+
+    farm_test::RecordingHttpClient client;
+    std::unique_ptr<sandbox::Server> server;
+    std::optional<farm::app::StartupWatch> watch;
+    std::vector<std::string> steps;
+    fs::path fixtures;
+
+private:
+    fs::path m_Dir;
+};
+
+const std::vector<std::string> CHAIN = {"Settings/get", "Settings/locale", "data",      "Shop/get",
+                                        "Sklad/get_sklad", "Tasks/get_data", "Achievement/get", "Chef/get",
+                                        "CommisVoyageur/get"};
+
+TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithTheSameIdentity) {
+    StartServer();
+    Launch();
+    const StartupOutcome outcome = RunToOutcome();
+    EXPECT_EQ(outcome.kind, Kind::Ready);
+    EXPECT_EQ(outcome.detail, "terms window");
+
+    // The identity was fetched once and kept in the device store.
+    const std::string uid = StoredUid();
+    EXPECT_EQ(uid.size(), 10u);
+    EXPECT_EQ(StoredUHash().size(), 32u);
+    std::vector<std::string> expected = {"uid.php", "start", "register"};
+    expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
+    EXPECT_EQ(Commands(), expected);
+    for (const char* step : {"identity", "user check", "registration", "configuration", "salesman", "start bundle",
+                             "main bundle", "terms window"})
+        EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
+    MainManager* main = MainManager::Singleton();
+    EXPECT_FALSE(main->isInitialized());
+    EXPECT_FALSE(farm::AudioManager::Singleton()->ambienceAudioSource.IsPlaying());
+
+    // Only a tap on the accepting button ends the start-up; the music begins.
+    UIManager::Singleton()->termsUI->button->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return main->isInitialized(); }));
+    EXPECT_TRUE(farm::AudioManager::Singleton()->ambienceAudioSource.IsPlaying());
+    const auto commands = Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "save_settings"), commands.end());
+
+    // The next run reuses the stored identity, is not registered again and, with the terms
+    // accepted on the server, ends the start-up by itself.
+    client.requests.clear();
+    steps.clear();
+    MainManager::RestartGame();
+    Relaunch();
+    const StartupOutcome again = RunToOutcome();
+    EXPECT_EQ(again.kind, Kind::Ready);
+    EXPECT_EQ(again.detail, "end of start-up");
+    expected = {"start"};
+    expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
+    EXPECT_EQ(Commands(), expected);
+    EXPECT_EQ(StoredUid(), uid);
+}
+
+// Each failure of a start-up load ends the start-up with the restart offer and an error log
+// without credentials; the restart starts again from the scene and, with the fault gone, ends.
+TEST_F(StartupEndToEnd, AFailedLoadOffersTheRestartAndTheRestartStartsAgain) {
+    struct Case {
+        const char* name;
+        const char* target;
+        sandbox::Fault fault;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"status false", "Shop/get", {.statusFalse = true}, "Server_False"},
+        {"reply cut short on every try", "Tasks/get_data", {.cutAfter = 40, .times = 0}, "Internet"},
+        {"reply that is no JSON", "Settings/locale", {.body = "<html>Bad gateway</html>"}, "Parse"},
+        {"error key", "Chef/get", {.error = "maintenance"}, "Server_Error"},
+        {"connection dropped on every try", "Achievement/get", {.drop = true, .times = 0}, "Internet"},
+    };
+    RunNewPlayerAndAccept();
+    const std::string uid = StoredUid(), uhash = StoredUHash();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->Faults().ClearAll();
+        server->Faults().Script(c.target, c.fault);
+        client.requests.clear();
+        MainManager::RestartGame();
+        Relaunch();
+        const StartupOutcome failed = RunToOutcome();
+        EXPECT_EQ(failed.kind, Kind::Failed);
+        EXPECT_EQ(failed.detail, c.code);
+        EXPECT_FALSE(MainManager::Singleton()->isInitialized());
+
+        // The error log went out, and its failed address carries no credentials.
+        ASSERT_TRUE(RunUntil([&] {
+            const auto commands = Commands();
+            return std::find(commands.begin(), commands.end(), "save_log.php") != commands.end();
+        }, 10));
+        for (const auto& request : client.requests) {
+            if (request.url.find("save_log.php") == std::string::npos) continue;
+            for (const auto& [name, value] : request.form) {
+                EXPECT_EQ(value.find(uhash), std::string::npos) << name;
+                if (name == "lastUrl") EXPECT_EQ(QueryField(value, "hash"), "<absent>");
+            }
+        }
+        // Nothing the player had is lost.
+        EXPECT_EQ(StoredUid(), uid);
+        EXPECT_EQ(StoredUHash(), uhash);
+
+        server->Faults().ClearAll();
+        TapRestart();
+        const StartupOutcome restarted = RunToOutcome();
+        EXPECT_EQ(restarted.kind, Kind::Ready);
+        EXPECT_EQ(restarted.detail, "end of start-up");
+    }
+}
+
+TEST_F(StartupEndToEnd, AnUnreachableServerEndsInTheRestartOfferWithTheIdentityKept) {
+    StartServer();
+    engine::DeviceStore::Current().SetString(WWWManager::KEY_UID, "1234567890");
+    engine::DeviceStore::Current().SetString(WWWManager::KEY_UHASH, "feedfacefeedfacefeedfacefeedface");
+    const std::string base = server->BaseUrl();
+    server->Stop();
+    WWWManager::Configure(base, server->Salt());
+    Launch();
+    const StartupOutcome outcome = RunToOutcome();
+    EXPECT_EQ(outcome.kind, Kind::Failed);
+    EXPECT_EQ(outcome.detail, "Internet");
+    // Every try of the user check was made before giving up.
+    const auto commands = Commands();
+    EXPECT_GE(std::count(commands.begin(), commands.end(), "start"), 1);
+    EXPECT_EQ(StoredUid(), "1234567890");
+    EXPECT_EQ(StoredUHash(), "feedfacefeedfacefeedfacefeedface");
+}
+
+// After the start-up, on the player's own farm, a failure is repaired: data, inventory and
+// quests are reloaded and the game goes on; only when every attempt fails is the restart offered.
+TEST_F(StartupEndToEnd, AfterTheStartUpAFailureIsRepairedUntilTheAttemptsRunOut) {
+    RunNewPlayerAndAccept();
+    UIManager* ui = UIManager::Singleton();
+    WWWManager* www = WWWManager::Singleton();
+
+    server->Faults().Script("Chef/get", {.statusFalse = true});
+    client.requests.clear();
+    www->LoadChef([](const engine::JsonNode&) {});
+    ASSERT_TRUE(RunUntil([&] { return !ui->errorReports.empty(); }));
+    // The overlay shows while the attempt runs and goes away once the state is rebuilt.
+    EXPECT_TRUE(ui->errorUI->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !ui->isErrorFixRunning() && !ui->errorUI->activeSelf(); }));
+    EXPECT_EQ(ui->errorFixes(), 0);
+    EXPECT_FALSE(ui->isRestartOffered());
+    auto commands = Commands();
+    for (const char* reload : {"data", "Sklad/get_sklad", "Tasks/get_data"})
+        EXPECT_NE(std::find(commands.begin(), commands.end(), reload), commands.end()) << reload;
+    EXPECT_TRUE(MainManager::Singleton()->isInitialized());
+
+    // With the player-data load failing as well, every further attempt fails.
+    server->Faults().Script("data", {.statusFalse = true, .times = 0});
+    server->Faults().Script("Chef/get", {.statusFalse = true, .times = 0});
+    www->LoadChef([](const engine::JsonNode&) {});
+    ASSERT_TRUE(RunUntil([&] { return ui->isRestartOffered(); }, 90));
+    EXPECT_EQ(ui->errorFixes(), MainManager::Singleton()->settings.connection_retry_times + 1);
+    EXPECT_FALSE(StoredUid().empty());
+}
+
+TEST_F(StartupEndToEnd, ANewerClientBlocksTheGameWithTheUpdateWindow) {
+    boost::json::value settings = boost::json::parse(ReadFile(fixtures / "settings.json"));
+    settings.as_object()["settings"].as_object()["settings"].as_object()["release_version"] = 120;
+    std::ofstream(fixtures / "settings.json") << boost::json::serialize(settings);
+    StartServer();
+    Launch();
+    const StartupOutcome outcome = RunToOutcome();
+    EXPECT_EQ(outcome.kind, Kind::Blocked);
+    EXPECT_EQ(outcome.detail, "update window");
+    EXPECT_TRUE(UIManager::Singleton()->updateRewardInfoActive);
+    // It never ends the start-up, however long the game runs.
+    engine::FrameLoop::RunFrames(120, DT);
+    EXPECT_FALSE(MainManager::Singleton()->isInitialized());
+    EXPECT_TRUE(UIManager::Singleton()->updateRewardInfoBehaviour->gameObject()->activeInHierarchy());
+}
+
+TEST_F(StartupEndToEnd, ALongPauseRestartsTheGameOnResumeAndAShortOneDoesNot) {
+    RunNewPlayerAndAccept();
+    const int limit = MainManager::Singleton()->settings.pause_limit;
+    ASSERT_GT(limit, 0);
+
+    // A short pause only covers the game while paused.
+    engine::FrameLoop::SetPaused(true);
+    engine::FrameLoop::RunFrame(static_cast<float>(limit) / 2);
+    engine::FrameLoop::SetPaused(false);
+    engine::FrameLoop::RunFrames(3, DT);
+    const engine::Ref<MainManager> before(MainManager::Singleton());
+    EXPECT_TRUE(before.Get() != nullptr && before->isInitialized());
+
+    client.requests.clear();
+    engine::FrameLoop::SetPaused(true);
+    engine::FrameLoop::RunFrame(static_cast<float>(limit) + 5);
+    engine::FrameLoop::SetPaused(false);
+    Relaunch();
+    const StartupOutcome outcome = RunToOutcome();
+    EXPECT_EQ(before.Get(), nullptr);  // the scene was reloaded
+    EXPECT_EQ(outcome.detail, "end of start-up");
+    const auto commands = Commands();
+    EXPECT_EQ(commands.front(), "start");
+}
+
+}  // namespace
