@@ -42,6 +42,7 @@ constexpr Entry ENTRIES[] = {
     {"about", "default_about_the_game"},
     {"message", "default_message_dialog"},
     {"error", ""},
+    {"repair", ""},
     {"list", "default_barn_showcase"},
 };
 
@@ -232,7 +233,14 @@ bool BuildWindowShowcase(std::string_view window, const std::string& textsFile) 
     ui->Initialize();
 
     const std::string_view name = entry->name;
-    if (name == "error") {
+    if (name == "repair") {
+        // The farm is up, so a failure starts a repair attempt; with no server client here the
+        // attempt keeps waiting, and the overlay keeps its repair look.
+        main->settings.connection_retry_times = 3;
+        main->OnEndInitialize();
+        ui->ShowErroUI(UIManager::ErrorCode::Internet, "https://farm.example/over_http.php", "",
+                       "Couldn't connect to server");
+    } else if (name == "error") {
         ui->ShowErroUI(UIManager::ErrorCode::Internet, "https://farm.example/over_http.php", "",
                        "Couldn't connect to server");
     } else if (name == "list") {
