@@ -190,6 +190,7 @@ void MainManager::BeginStart() {
     } else {
         OnLoadAssetBundle(m_StaticAssetBundle);
     }
+    if (GameAnalytics::firebaseInitialized) GameAnalytics::SetUserId(www->myUID);
 }
 
 // --- the request chain ------------------------------------------------------------------------

@@ -21,6 +21,10 @@ public:
     static void SetServices(engine::AnalyticsService* analytics, engine::CrashReporter* crashReporter);
 
     static void InitializeFirebase();
+    // Gives the crash reporter the player's uid as its user id (nothing without a reporter).
+    static void SetUserId(const std::string& uid) {
+        if (s_CrashReporter != nullptr) s_CrashReporter->SetUserId(uid);
+    }
     static void OnInitialized();
     static void AdReward(const std::string& placement);
     static void LevelUp(int level);

@@ -25,12 +25,14 @@
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
+#include "engine/services/analytics_service.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/audio_manager.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
+#include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/progression/update_reward_behaviour.h"
@@ -120,6 +122,8 @@ protected:
         MainManager::m_StaticAssetBundleStart.reset();
         MainManager::m_StaticAssetBundle.reset();
         farm::DailyBonus5DayUIBehaviour::isDailyBonusInited = false;
+        farm::GameAnalytics::SetServices(nullptr, nullptr);
+        farm::GameAnalytics::firebaseInitialized = false;
         engine::Log::SetLevel(engine::LogLevel::Info);
         fs::remove_all(m_Dir);
     }
@@ -242,6 +246,9 @@ const std::vector<std::string> CHAIN = {"Settings/get", "Settings/locale", "data
                                         "CommisVoyageur/get"};
 
 TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithTheSameIdentity) {
+    engine::DesktopAnalyticsService analytics;
+    engine::DesktopCrashReporter crash;
+    farm::GameAnalytics::SetServices(&analytics, &crash);
     StartServer();
     Launch();
     const StartupOutcome outcome = RunToOutcome();
@@ -252,6 +259,8 @@ TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithThe
     const std::string uid = StoredUid();
     EXPECT_EQ(uid.size(), 10u);
     EXPECT_EQ(StoredUHash().size(), 32u);
+    // Crash reports carry the player's uid, whichever of analytics and the identity came first.
+    EXPECT_EQ(crash.UserId(), uid);
     std::vector<std::string> expected = {"uid.php", "start", "register"};
     expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
     EXPECT_EQ(Commands(), expected);
