@@ -27,6 +27,30 @@ std::string BindingText(const AnimationClip& clip, const CurveBinding& b) {
     return "clip '" + clip.name + "' path '" + b.path + "' " + b.type + "." + b.property;
 }
 
+// Binds each curve whose property `find` knows and whose target exists under `root`, in curve
+// order; a curve that cannot be bound is reported once and left out.
+template <class Curves, class Find, class Target>
+void BindCurves(const AnimationClip& clip, GameObject& root, const Curves& curves, Find find,
+                std::vector<Target>& out) {
+    for (size_t i = 0; i < curves.size(); ++i) {
+        const CurveBinding& b = curves[i].binding;
+        auto property = find(b.type, b.property);
+        if (!property) {
+            if (anim_detail::FirstReport("noprop\n" + b.type + "\n" + b.property))
+                Log::Warning("Animation: no animatable property ", b.type, ".", b.property, " (", BindingText(clip, b), ")");
+            continue;
+        }
+        GameObject* go = FindTarget(root, b.path);
+        Object* target = go ? property->find(*go) : nullptr;
+        if (!target) {
+            if (anim_detail::FirstReport("notarget\n" + root.name + "\n" + BindingText(clip, b)))
+                Log::Warning("Animation: nothing to animate on '", root.name, "' for ", BindingText(clip, b));
+            continue;
+        }
+        out.push_back({target->handle(), std::move(property), i});
+    }
+}
+
 }  // namespace
 
 // --- AnimationClip ----------------------------------------------------------------------------
@@ -114,42 +138,8 @@ void ClipSampler::Bind(std::shared_ptr<const AnimationClip> clip, GameObject& ro
     if (!clip) return;
     m_Clip = std::move(clip);
     m_Version = m_Clip->version();
-    const auto& floats = m_Clip->floatCurves();
-    for (size_t i = 0; i < floats.size(); ++i) {
-        const CurveBinding& b = floats[i].binding;
-        auto property = AnimatedProperties::FindFloat(b.type, b.property);
-        if (!property) {
-            if (anim_detail::FirstReport("noprop\n" + b.type + "\n" + b.property))
-                Log::Warning("Animation: no animatable property ", b.type, ".", b.property, " (", BindingText(*m_Clip, b), ")");
-            continue;
-        }
-        GameObject* go = FindTarget(root, b.path);
-        Object* target = go ? property->find(*go) : nullptr;
-        if (!target) {
-            if (anim_detail::FirstReport("notarget\n" + root.name + "\n" + BindingText(*m_Clip, b)))
-                Log::Warning("Animation: nothing to animate on '", root.name, "' for ", BindingText(*m_Clip, b));
-            continue;
-        }
-        m_Floats.push_back({target->handle(), std::move(property), i});
-    }
-    const auto& objects = m_Clip->objectCurves();
-    for (size_t i = 0; i < objects.size(); ++i) {
-        const CurveBinding& b = objects[i].binding;
-        auto property = AnimatedProperties::FindObject(b.type, b.property);
-        if (!property) {
-            if (anim_detail::FirstReport("noprop\n" + b.type + "\n" + b.property))
-                Log::Warning("Animation: no animatable property ", b.type, ".", b.property, " (", BindingText(*m_Clip, b), ")");
-            continue;
-        }
-        GameObject* go = FindTarget(root, b.path);
-        Object* target = go ? property->find(*go) : nullptr;
-        if (!target) {
-            if (anim_detail::FirstReport("notarget\n" + root.name + "\n" + BindingText(*m_Clip, b)))
-                Log::Warning("Animation: nothing to animate on '", root.name, "' for ", BindingText(*m_Clip, b));
-            continue;
-        }
-        m_Objects.push_back({target->handle(), std::move(property), i});
-    }
+    BindCurves(*m_Clip, root, m_Clip->floatCurves(), &AnimatedProperties::FindFloat, m_Floats);
+    BindCurves(*m_Clip, root, m_Clip->objectCurves(), &AnimatedProperties::FindObject, m_Objects);
 }
 
 void ClipSampler::Apply(float time) const {

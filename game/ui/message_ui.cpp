@@ -35,6 +35,31 @@ void OnClick(const engine::Ref<engine::Button>& button, std::function<void()> ac
     if (engine::Button* b = button.Get()) b->onClick.AddListener(std::move(action));
 }
 
+// The hide callback and the three buttons, wired alike on both dialog kinds: the ok and the two
+// default buttons run their action, then hide the dialog.
+template <class Dialog>
+void WireButtons(Dialog* dialog, BaseUIBehaviour* window) {
+    const engine::Ref<Dialog> self(dialog);
+    window->HideCallback.AddListener([self] {
+        Dialog* d = self.Get();
+        if (d != nullptr && d->HideCallback) d->HideCallback();
+    });
+    OnClick(dialog->okButton, [self] {
+        Dialog* d = self.Get();
+        if (d == nullptr) return;
+        if (d->OnOk) d->OnOk();
+        d->Hide();
+    });
+    auto onDefault = [self] {
+        Dialog* d = self.Get();
+        if (d == nullptr) return;
+        if (d->OnDefault) d->OnDefault();
+        d->Hide();
+    };
+    OnClick(dialog->defaultButton, onDefault);
+    OnClick(dialog->defaultButton2, onDefault);
+}
+
 float CanvasHeight() {
     const UIManager* ui = UIManager::Singleton();
     const engine::RectTransform* rt = ui ? ui->canvasRectTransform() : nullptr;
@@ -104,24 +129,7 @@ void MessageDialogUIBehaviour::Initialize(BaseUIBehaviour* window) {
                               CHARACTER_SWAP_DELAY),
                           "MessageDialog.CharacterSwap");
     });
-    window->HideCallback.AddListener([self] {
-        MessageDialogUIBehaviour* d = self.Get();
-        if (d != nullptr && d->HideCallback) d->HideCallback();
-    });
-    OnClick(okButton, [self] {
-        MessageDialogUIBehaviour* d = self.Get();
-        if (d == nullptr) return;
-        if (d->OnOk) d->OnOk();
-        d->Hide();
-    });
-    auto onDefault = [self] {
-        MessageDialogUIBehaviour* d = self.Get();
-        if (d == nullptr) return;
-        if (d->OnDefault) d->OnDefault();
-        d->Hide();
-    };
-    OnClick(defaultButton, onDefault);
-    OnClick(defaultButton2, onDefault);
+    WireButtons(this, window);
     m_OkButtonText = FirstText(okButton.Get());
     m_DefaultButtonText = FirstText(defaultButton.Get());
     m_DefaultButton2Text = FirstText(defaultButton2.Get());
@@ -346,24 +354,7 @@ void MessageDialogByDataUIBehaviour::Initialize(BaseUIBehaviour* window) {
         if (d->currentData) d->HideCallback = d->currentData->HideCallback;
         if (GrassBehaviour* grass = d->grassBehaviour.Get()) grass->ActivateSelection();
     });
-    window->HideCallback.AddListener([self] {
-        MessageDialogByDataUIBehaviour* d = self.Get();
-        if (d != nullptr && d->HideCallback) d->HideCallback();
-    });
-    OnClick(okButton, [self] {
-        MessageDialogByDataUIBehaviour* d = self.Get();
-        if (d == nullptr) return;
-        if (d->OnOk) d->OnOk();
-        d->Hide();
-    });
-    auto onDefault = [self] {
-        MessageDialogByDataUIBehaviour* d = self.Get();
-        if (d == nullptr) return;
-        if (d->OnDefault) d->OnDefault();
-        d->Hide();
-    };
-    OnClick(defaultButton, onDefault);
-    OnClick(defaultButton2, onDefault);
+    WireButtons(this, window);
     m_OkButtonText = FirstText(okButton.Get());
     m_DefaultButtonText = FirstText(defaultButton.Get());
     m_DefaultButton2Text = FirstText(defaultButton2.Get());
