@@ -17,6 +17,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {
 
@@ -48,22 +49,8 @@ inline engine::JsonNode Json(std::string_view text) {
 }
 
 // Every test starts from an empty scene, a manual clock at zero and no tasks.
-class SceneTest : public ::testing::Test {
+class SceneTest : public CoreTest {
 protected:
-    static constexpr float DT = 1.0f / 60.0f;
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::Scene::Current().SetBuilder({});
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::Input::Reset();
-        engine::Time::Reset();
-        engine::Time::UseManualClock(true);
-    }
-    static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }
-
     // A component on an object that is not active, so that its Awake does not run: the manager
     // serves as a record holder and a Singleton target without starting anything.
     template <class T>
