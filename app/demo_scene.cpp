@@ -38,12 +38,12 @@ std::shared_ptr<const Sprite> Square(Color fill, int size = 32, int border = 0) 
         }
     auto texture = Texture::Create(size, size, std::move(px), "demo");
     const float b = static_cast<float>(border);
-    return Sprite::Create(texture, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)}, {0.5f, 0.5f}, 32,
-                          SpriteBorder{b, b, b, b});
+    return Sprite::Create(texture, Rect{0, 0, static_cast<float>(size), static_cast<float>(size)},
+                          {0.5f, 0.5f}, 32, SpriteBorder{b, b, b, b});
 }
 
-void WorldSprite(const char* name, std::shared_ptr<const Sprite> sprite, Vector3 at, float scale, const char* layer,
-                 int order) {
+void WorldSprite(const char* name, std::shared_ptr<const Sprite> sprite, Vector3 at, float scale,
+                 const char* layer, int order) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetLocalPosition(at);
     go->transform()->SetLocalScale({scale, scale, 1});
@@ -141,8 +141,10 @@ void BuildDemoScene() {
     auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->spacing = 8;
     column->childForceExpandHeight = false;
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    const char* goods[] = {"Wheat", "Corn", "Eggs", "Milk", "Bread", "Cheese", "Apples", "Honey", "Wool", "Sugar"};
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    const char* goods[] = {"Wheat",  "Corn",   "Eggs",  "Milk", "Bread",
+                           "Cheese", "Apples", "Honey", "Wool", "Sugar"};
     for (int i = 0; i < 10; ++i) {
         RectTransform* row = CreateUIRect("row", content);
         auto* bg = row->gameObject()->AddComponent<Image>();

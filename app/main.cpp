@@ -13,10 +13,10 @@
 #include "app/options.h"
 #include "app/startup_watch.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/core/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
 #include "engine/render/recording_renderer.h"
@@ -25,9 +25,9 @@
 #include "engine/render/window.h"
 #include "engine/render/window_renderer.h"
 #include "engine/runtime/runtime.h"
-#include "engine/ui/ui_system.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -71,7 +71,8 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer(const std::vector<std::stri
         std::string why = ec ? "no JSON" : std::string();
         std::optional<sandbox::Fault> fault;
         if (!ec && json.is_object()) fault = sandbox::FaultFromJson(json.as_object(), &why);
-        const boost::json::value* target = json.is_object() ? json.as_object().if_contains("target") : nullptr;
+        const boost::json::value* target =
+            json.is_object() ? json.as_object().if_contains("target") : nullptr;
         if (!fault || target == nullptr || !target->is_string()) {
             engine::Log::Error("farm: --sandbox-fault ", text, " is no fault with a target: ", why);
             return nullptr;
@@ -104,8 +105,10 @@ bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
         software.Render(engine::RenderSystem::lastFrame());
         ok = engine::SaveScreenshot(software, path);
     }
-    if (ok) engine::Log::Info("farm: screenshot written to ", path);
-    else engine::Log::Error("farm: the screenshot could not be written to ", path);
+    if (ok)
+        engine::Log::Info("farm: screenshot written to ", path);
+    else
+        engine::Log::Error("farm: the screenshot could not be written to ", path);
     return ok;
 }
 
@@ -113,8 +116,8 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(engine::DataDir() / "device.sqlite"));
 
-    const farm::app::Deployment deployment =
-        farm::app::LoadDeployment(options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);
+    const farm::app::Deployment deployment = farm::app::LoadDeployment(
+        options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);
     std::string server = options.serverUrl.empty() ? deployment.serverUrl : options.serverUrl;
     std::string salt = deployment.requestSalt;
     std::string chat = deployment.chatUrl;
@@ -132,13 +135,14 @@ int Run(const Options& options) {
         engine::Log::Error("farm: --sandbox-fault needs the embedded local server (no --server)");
         return 2;
     } else if (salt.empty()) {
-        engine::Log::Error("farm: no request_salt in the config file or FARM_REQUEST_SALT; the server will refuse "
-                           "every command");
+        engine::Log::Error(
+            "farm: no request_salt in the config file or FARM_REQUEST_SALT; the server will refuse "
+            "every command");
     }
     farm::WWWManager::Configure(server, salt);
     farm::SocketConnectionManager::Configure(chat);
-    engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ", engine::RedactUrl(server),
-                      embedded ? " (embedded)" : "");
+    engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ",
+                      engine::RedactUrl(server), embedded ? " (embedded)" : "");
 
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
@@ -192,7 +196,8 @@ int Run(const Options& options) {
     // as the frames go.
     const bool manualClock = headless && !options.untilReady;
     engine::Time::UseManualClock(manualClock);
-    const auto frameBudget = std::chrono::microseconds(1'000'000 / std::max(1, engine::Time::targetFrameRate()));
+    const auto frameBudget =
+        std::chrono::microseconds(1'000'000 / std::max(1, engine::Time::targetFrameRate()));
     int status = 0;
     std::optional<farm::app::StartupOutcome> outcome;
     // After the outcome, a screenshot waits for the windows' transitions to end.
@@ -209,8 +214,10 @@ int Run(const Options& options) {
             settleUntil = std::chrono::steady_clock::now() + SCREENSHOT_SETTLE;
         }
         if (outcome && std::chrono::steady_clock::now() >= settleUntil) break;
-        if (!headless || outcome) std::this_thread::sleep_until(begin + frameBudget);
-        else if (options.untilReady) std::this_thread::sleep_until(begin + HEADLESS_FRAME_FLOOR);
+        if (!headless || outcome)
+            std::this_thread::sleep_until(begin + frameBudget);
+        else if (options.untilReady)
+            std::this_thread::sleep_until(begin + HEADLESS_FRAME_FLOOR);
     }
     if (watch) {
         if (outcome) {
@@ -226,7 +233,8 @@ int Run(const Options& options) {
         }
         std::fflush(stdout);
     }
-    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot) && status == 0) status = 1;
+    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot) && status == 0)
+        status = 1;
     watch.reset();
     scene.Clear();
     engine::UISystem::Uninstall();

@@ -83,8 +83,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
 }
 
 std::string DefaultConfigFile() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return std::string(xdg) + "/farm/farm.conf";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.config/farm/farm.conf";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/farm/farm.conf";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/farm/farm.conf";
     return "farm.conf";
 }
 
@@ -107,9 +109,12 @@ Deployment LoadDeployment(const std::string& configFile) {
             }
             const std::string key = Trim(line.substr(0, eq));
             const std::string value = Trim(line.substr(eq + 1));
-            if (key == "server_url") d.serverUrl = value;
-            else if (key == "request_salt") d.requestSalt = value;
-            else if (key == "chat_url") d.chatUrl = value;
+            if (key == "server_url")
+                d.serverUrl = value;
+            else if (key == "request_salt")
+                d.requestSalt = value;
+            else if (key == "chat_url")
+                d.chatUrl = value;
         }
     }
     if (const char* url = std::getenv("FARM_SERVER_URL"); url && *url) d.serverUrl = url;

@@ -12,18 +12,18 @@
 namespace farm::app {
 
 struct Options {
-    std::string serverUrl;      // --server, else the config's "server_url"; empty: the embedded server
-    std::string dataDir;        // --data-dir, else $XDG_DATA_HOME/farm
-    std::string configFile;     // --config, else $XDG_CONFIG_HOME/farm/farm.conf
-    bool headless = false;      // --headless: no window, the software renderer
-    int frames = -1;            // --frames N: quit after N frames (-1: run until closed)
-    int width = 1280;           // --size WxH
+    std::string serverUrl;   // --server, else the config's "server_url"; empty: the embedded server
+    std::string dataDir;     // --data-dir, else $XDG_DATA_HOME/farm
+    std::string configFile;  // --config, else $XDG_CONFIG_HOME/farm/farm.conf
+    bool headless = false;   // --headless: no window, the software renderer
+    int frames = -1;         // --frames N: quit after N frames (-1: run until closed)
+    int width = 1280;        // --size WxH
     int height = 720;
     std::string logLevel = "info";
-    std::string screenshot;     // --screenshot FILE: a PNG of the last frame
-    bool demo = false;          // --demo: the toolkit's demo scene
-    std::string window;         // --window NAME: one of the UI framework's windows over a backdrop
-    bool untilReady = false;    // --until-ready: quit once the start-up is ready (exit status below)
+    std::string screenshot;   // --screenshot FILE: a PNG of the last frame
+    bool demo = false;        // --demo: the toolkit's demo scene
+    std::string window;       // --window NAME: one of the UI framework's windows over a backdrop
+    bool untilReady = false;  // --until-ready: quit once the start-up is ready (exit status below)
     // --sandbox-fault JSON (repeatable): a scripted failure of the embedded local server, in the
     // form of its control endpoint ({"target": "Shop/get", "status_false": true, ...}).
     std::vector<std::string> sandboxFaults;

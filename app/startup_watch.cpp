@@ -9,14 +9,18 @@ namespace farm::app {
 
 int StartupOutcome::ExitStatus() const {
     switch (kind) {
-        case Kind::Ready: return 0;
-        case Kind::Failed: return 1;
-        case Kind::Blocked: return 3;
+        case Kind::Ready:
+            return 0;
+        case Kind::Failed:
+            return 1;
+        case Kind::Blocked:
+            return 3;
     }
     return 1;
 }
 
-StartupWatch::StartupWatch(Print print) : m_Print(std::move(print)), m_Begin(std::chrono::steady_clock::now()) {
+StartupWatch::StartupWatch(Print print)
+    : m_Print(std::move(print)), m_Begin(std::chrono::steady_clock::now()) {
     m_StepToken = MainManager::OnStartupStep.Add([this](std::string_view step) { Line(step); });
 }
 

@@ -18,8 +18,9 @@ std::string TypicalReply() {
     std::string neighbors;
     for (int i = 0; i < 4; ++i) {
         if (i) neighbors += ",";
-        neighbors += R"({"id":"n)" + std::to_string(i) +
-                     R"(","hero":2,"items":[{"name_id":"wheat","count":3},{"name_id":"corn","count":2}],"coins":120,"xp":8})";
+        neighbors +=
+            R"({"id":"n)" + std::to_string(i) +
+            R"(","hero":2,"items":[{"name_id":"wheat","count":3},{"name_id":"corn","count":2}],"coins":120,"xp":8})";
     }
     return R"({"status":true,"Events":[{"quest_id":12,"task_id":"collect_wheat","current_progress":7}],)"
            R"("profile":{"uid":"1234567890","coins":1520,"ruby":37,"xp":4410,"lvl":14,"trophy":3,)"
@@ -51,8 +52,11 @@ public:
     std::string reply;
 };
 
-const farm::WWWManager::Values COMMAND{"uid", "1234567890", "url_path", "Crafting/speedup_recipe",
-                                       "building_id", "production_bakery_2", "slot_id", "q3", "collect", "1"};
+const farm::WWWManager::Values COMMAND{"uid",         "1234567890",
+                                       "url_path",    "Crafting/speedup_recipe",
+                                       "building_id", "production_bakery_2",
+                                       "slot_id",     "q3",
+                                       "collect",     "1"};
 
 BENCHMARK_F(NetBench, Wrap)(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(www->Wrap(COMMAND));

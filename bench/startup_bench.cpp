@@ -30,8 +30,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -187,14 +187,23 @@ public:
                 *error = "cannot write " + configFile.string() + ": " + std::strerror(errno);
                 return false;
             }
-            const std::string text = "host = 127.0.0.1\nhttp_port = 0\nws_port = 0\n"
-                                     "data_dir = " + (root / "sandbox-data").string() + "\n"
-                                     "fixtures_dir = " FARM_SANDBOX_FIXTURES "\n"
-                                     "files_dir = " FARM_SANDBOX_FILES "\n"
-                                     "salt = " + m_Salt + "\n"
-                                     "max_request_bytes = " + std::to_string(base->maxRequestBytes) + "\n"
-                                     "request_time_limit_ms = " +
-                                     std::to_string(base->requestTimeLimit.count()) + "\n";
+            const std::string text =
+                "host = 127.0.0.1\nhttp_port = 0\nws_port = 0\n"
+                "data_dir = " +
+                (root / "sandbox-data").string() +
+                "\n"
+                "fixtures_dir = " FARM_SANDBOX_FIXTURES
+                "\n"
+                "files_dir = " FARM_SANDBOX_FILES
+                "\n"
+                "salt = " +
+                m_Salt +
+                "\n"
+                "max_request_bytes = " +
+                std::to_string(base->maxRequestBytes) +
+                "\n"
+                "request_time_limit_ms = " +
+                std::to_string(base->requestTimeLimit.count()) + "\n";
             const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
             close(fd);
             if (!written) {
@@ -258,7 +267,8 @@ public:
         }
         const std::string_view prefix = "farm-sandbox: ";
         const std::size_t urlStart = line.find(prefix);
-        const std::size_t urlEnd = urlStart == std::string::npos ? urlStart : line.find(' ', urlStart + prefix.size());
+        const std::size_t urlEnd =
+            urlStart == std::string::npos ? urlStart : line.find(' ', urlStart + prefix.size());
         const std::size_t wsAt = line.find("chat ws port ");
         unsigned ws = 0;
         if (urlEnd == std::string::npos || wsAt == std::string::npos ||
@@ -321,9 +331,9 @@ Bench* g_Bench = nullptr;
 ClientRun RunClient(const fs::path& dataDir, const std::string& logLevel = "warning") {
     ClientRun run;
     const fs::path logFile = g_Bench->root / "client.log";
-    std::vector<std::string> args{FARM_CLIENT_EXE, "--headless", "--until-ready", "--server",
-                                  g_Bench->server.baseUrl(), "--data-dir", dataDir.string(), "--log-level",
-                                  logLevel};
+    std::vector<std::string> args{
+        FARM_CLIENT_EXE, "--headless",     "--until-ready", "--server", g_Bench->server.baseUrl(),
+        "--data-dir",    dataDir.string(), "--log-level",   logLevel};
     std::vector<char*> argv = CStrings(args);
     std::vector<std::string> envTexts = ChildEnvironment(
         {"FARM_REQUEST_SALT=" + g_Bench->server.salt(), "FARM_CHAT_URL=" + g_Bench->server.chatUrl()});
@@ -332,7 +342,8 @@ ClientRun RunClient(const fs::path& dataDir, const std::string& logLevel = "warn
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
 
     pid_t pid = -1;
@@ -468,7 +479,8 @@ public:
             if (check && url.find("over_http.php") != std::string::npos) {
                 const engine::JsonNode reply = engine::JsonNode::Parse(m_Body);
                 if (!reply.IsObject() || reply.Has("error") || !reply["status"].AsBool(true)) {
-                    *error = "floor request " + engine::RedactUrl(url) + " was refused: " + m_Body.substr(0, 200);
+                    *error =
+                        "floor request " + engine::RedactUrl(url) + " was refused: " + m_Body.substr(0, 200);
                     return false;
                 }
             }
@@ -608,7 +620,8 @@ int main(int argc, char** argv) {
             const ClientRun first = RunClient(bench.returningDir);
             Floor floor;
             if (!first.ok) {
-                std::fprintf(stderr, "startup_bench: the priming client run failed: %s\n", first.error.c_str());
+                std::fprintf(stderr, "startup_bench: the priming client run failed: %s\n",
+                             first.error.c_str());
             } else if (!floor.Setup(bench.returningDir, &error) || !floor.RunOnce(true, &error)) {
                 std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
             } else {
@@ -635,8 +648,10 @@ int main(int argc, char** argv) {
         g_Bench = nullptr;
         std::error_code ignored;
         // On a failure the logs of the server and of the last client run are kept for a look.
-        if (status == 0) fs::remove_all(bench.root, ignored);
-        else std::fprintf(stderr, "startup_bench: logs kept in %s\n", bench.root.c_str());
+        if (status == 0)
+            fs::remove_all(bench.root, ignored);
+        else
+            std::fprintf(stderr, "startup_bench: logs kept in %s\n", bench.root.c_str());
     }
     benchmark::Shutdown();
     return status;

@@ -65,7 +65,8 @@ Window BuildWindow() {
     auto* column = w.content->gameObject()->AddComponent<VerticalLayoutGroup>();
     column->spacing = 6;
     column->childForceExpandHeight = false;
-    w.content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    w.content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
 
     for (int i = 0; i < ROWS; ++i) {
         RectTransform* row = CreateUIRect("row", w.content);

@@ -51,7 +51,9 @@ struct World {
         engine::FrameLoop::AddHook(engine::FramePhase::Pump, [] { engine::HttpClient::Current().Poll(); });
         farm::WWWManager::Configure("https://fuzz.example/", "abcdefghij0123456789");
         farm::WWWManager::core.currentTime = [] { return 1714564800.0 + engine::Time::timeAsDouble(); };
-        farm::WWWManager::core.updateProfile = [](const engine::JsonNode& r) { (void)r["profile"]["coins"].AsLong(); };
+        farm::WWWManager::core.updateProfile = [](const engine::JsonNode& r) {
+            (void)r["profile"]["coins"].AsLong();
+        };
         auto* root = engine::GameObject::Create("managers");
         www = root->AddComponent<farm::WWWManager>();
         ui = root->AddComponent<farm::UIManager>();
@@ -71,7 +73,8 @@ struct World {
             objects[i]->map_id = 10001 + static_cast<std::uint64_t>(i);
             if (i == 0) go->AddComponent<farm::ProductionBehaviour>();
             if (i == 1) go->AddComponent<farm::AutoBuildingBehaviour>()->info.lifeTime = 60;
-            if (i == 2) go->AddComponent<farm::FieldBehaviour>()->plant = go->AddComponent<farm::PlantBehaviour>();
+            if (i == 2)
+                go->AddComponent<farm::FieldBehaviour>()->plant = go->AddComponent<farm::PlantBehaviour>();
             map->Register(objects[i]);
         }
         icon = engine::GameObject::Create("icon")->AddComponent<farm::MovingObjectBehaviour>();
@@ -122,10 +125,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const farm::WWWManager::Values values{"uid", www->myUID, "url_path", "Fuzz/run", "value", text};
     switch (mode & 0x3) {
-        case 0: www->Request(dispatch, (mode & 0x4) != 0, (mode & 0x8) != 0, values); break;
-        case 1: www->RequestReloadable(dispatch, values); break;
-        case 2: www->LoadUID([] {}); break;
-        default: www->Request(nullptr, (mode & 0x4) != 0, (mode & 0x8) != 0, values); break;
+        case 0:
+            www->Request(dispatch, (mode & 0x4) != 0, (mode & 0x8) != 0, values);
+            break;
+        case 1:
+            www->RequestReloadable(dispatch, values);
+            break;
+        case 2:
+            www->LoadUID([] {});
+            break;
+        default:
+            www->Request(nullptr, (mode & 0x4) != 0, (mode & 0x8) != 0, values);
+            break;
     }
     engine::FrameLoop::RunFrames(3, 0.1f);
     static const bool cleanupRegistered = [] {

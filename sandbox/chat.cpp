@@ -43,7 +43,9 @@ void ChatHub::OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view te
     engine::Log::Debug("sandbox chat: unknown frame from ", *uid, " ignored");
 }
 
-void ChatHub::OnClosed(const ChatPeer* peer) { m_Peers.erase(peer); }
+void ChatHub::OnClosed(const ChatPeer* peer) {
+    m_Peers.erase(peer);
+}
 
 std::int64_t ChatHub::RoomOf(const std::string& uid) const {
     for (const auto& [key, state] : m_Peers) {

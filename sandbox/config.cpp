@@ -82,7 +82,8 @@ std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::str
                 return fail("max_request_bytes is not a positive number");
         } else if (key == "request_time_limit_ms") {
             long long ms = 0;
-            if (!ParseNumber(value, &ms) || ms <= 0) return fail("request_time_limit_ms is not a positive number");
+            if (!ParseNumber(value, &ms) || ms <= 0)
+                return fail("request_time_limit_ms is not a positive number");
             config.requestTimeLimit = std::chrono::milliseconds(ms);
         } else {
             return fail("unknown key " + key);

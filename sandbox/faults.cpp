@@ -18,13 +18,15 @@ std::optional<Fault> FaultFromJson(const json::object& in, std::string* error) {
         if (key == "target") {
             if (!v.is_string()) return fail("target must be a text");
         } else if (key == "delay_ms") {
-            if (!v.is_int64() || v.as_int64() < 0 || v.as_int64() > 600000) return fail("delay_ms must be 0..600000");
+            if (!v.is_int64() || v.as_int64() < 0 || v.as_int64() > 600000)
+                return fail("delay_ms must be 0..600000");
             fault.delayMs = static_cast<int>(v.as_int64());
         } else if (key == "drop") {
             if (!v.is_bool()) return fail("drop must be true or false");
             fault.drop = v.as_bool();
         } else if (key == "http_status") {
-            if (!v.is_int64() || v.as_int64() < 100 || v.as_int64() > 599) return fail("http_status must be 100..599");
+            if (!v.is_int64() || v.as_int64() < 100 || v.as_int64() > 599)
+                return fail("http_status must be 100..599");
             fault.httpStatus = static_cast<unsigned>(v.as_int64());
         } else if (key == "cut_after") {
             if (!v.is_int64() || v.as_int64() < 0) return fail("cut_after must be 0 or more");

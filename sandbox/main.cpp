@@ -23,8 +23,9 @@ bool ParsePort(const char* text, std::uint16_t* port) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]\n");
+    std::fprintf(
+        stderr,
+        "usage: farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]\n");
     return 2;
 }
 
@@ -72,7 +73,8 @@ int main(int argc, char** argv) {
     sandbox::Server server(std::move(*config));
     const auto ports = server.Start();
     if (!ports) return 1;
-    std::printf("farm-sandbox: %s (chat ws port %u)\n", server.BaseUrl().c_str(), static_cast<unsigned>(ports->ws));
+    std::printf("farm-sandbox: %s (chat ws port %u)\n", server.BaseUrl().c_str(),
+                static_cast<unsigned>(ports->ws));
     std::fflush(stdout);
     int received = 0;
     sigwait(&signals, &received);

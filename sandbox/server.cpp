@@ -63,7 +63,8 @@ private:
     void ReadNext() {
         m_Parser.emplace();
         m_Parser->body_limit(m_Context.maxRequestBytes);
-        m_Parser->header_limit(static_cast<std::uint32_t>(std::min(m_Context.maxRequestBytes, MAX_HEADER_BYTES)));
+        m_Parser->header_limit(
+            static_cast<std::uint32_t>(std::min(m_Context.maxRequestBytes, MAX_HEADER_BYTES)));
         m_Stream.expires_after(m_Context.timeLimit);
         http::async_read_header(m_Stream, m_Buffer, *m_Parser,
                                 beast::bind_front_handler(&HttpSession::OnHeader, shared_from_this()));
@@ -76,10 +77,11 @@ private:
         const auto& header = m_Parser->get();
         if (beast::iequals(header[http::field::expect], "100-continue") && !m_Parser->is_done()) {
             m_Out = "HTTP/1.1 100 Continue\r\n\r\n";
-            asio::async_write(m_Stream, asio::buffer(m_Out), [self = shared_from_this()](ErrorCode writeEc, std::size_t) {
-                if (writeEc) return self->Close();
-                self->ReadBody();
-            });
+            asio::async_write(m_Stream, asio::buffer(m_Out),
+                              [self = shared_from_this()](ErrorCode writeEc, std::size_t) {
+                                  if (writeEc) return self->Close();
+                                  self->ReadBody();
+                              });
             return;
         }
         ReadBody();
@@ -87,12 +89,14 @@ private:
 
     void ReadBody() {
         if (m_Parser->is_done()) return OnRead(ErrorCode(), 0);
-        http::async_read(m_Stream, m_Buffer, *m_Parser, beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
+        http::async_read(m_Stream, m_Buffer, *m_Parser,
+                         beast::bind_front_handler(&HttpSession::OnRead, shared_from_this()));
     }
 
     void OnRead(ErrorCode ec, std::size_t) {
         if (ec == http::error::end_of_stream) return Close();
-        if (ec == http::error::body_limit || ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+        if (ec == http::error::body_limit || ec == http::error::header_limit ||
+            ec == http::error::buffer_overflow) {
             engine::Log::Warning("sandbox: request over the size limit refused");
             return Refuse(RawResponse(413, "text/plain", "request too large", 17, true));
         }
@@ -117,7 +121,8 @@ private:
         if (fault) engine::Log::Info("sandbox: fault applied to ", reply.faultTargets.front());
         if (fault && fault->delayMs > 0) {
             m_Timer.expires_after(std::chrono::milliseconds(fault->delayMs));
-            m_Timer.async_wait([self = shared_from_this(), reply = std::move(reply), fault, keepAlive](ErrorCode waitEc) mutable {
+            m_Timer.async_wait([self = shared_from_this(), reply = std::move(reply), fault,
+                                keepAlive](ErrorCode waitEc) mutable {
                 if (waitEc) return self->Close();
                 self->Respond(std::move(reply), fault, keepAlive);
             });
@@ -148,7 +153,9 @@ private:
             if (fault->httpStatus != 0) status = fault->httpStatus;
         }
         if (fault && fault->cutAfter >= 0 && static_cast<std::size_t>(fault->cutAfter) < body.size()) {
-            return Send(RawResponse(status, contentType, body, static_cast<std::size_t>(fault->cutAfter), true), true);
+            return Send(
+                RawResponse(status, contentType, body, static_cast<std::size_t>(fault->cutAfter), true),
+                true);
         }
         const bool close = !keepAlive;
         Send(RawResponse(status, contentType, body, body.size(), close), close);
@@ -157,10 +164,11 @@ private:
     void Send(std::string raw, bool close) {
         m_Out = std::move(raw);
         m_Stream.expires_after(m_Context.timeLimit);
-        asio::async_write(m_Stream, asio::buffer(m_Out), [self = shared_from_this(), close](ErrorCode ec, std::size_t) {
-            if (ec || close) return self->Close();
-            self->ReadNext();
-        });
+        asio::async_write(m_Stream, asio::buffer(m_Out),
+                          [self = shared_from_this(), close](ErrorCode ec, std::size_t) {
+                              if (ec || close) return self->Close();
+                              self->ReadNext();
+                          });
     }
 
     // Answers a request that is not read to its end, then reads and discards what the client
@@ -169,19 +177,21 @@ private:
     void Refuse(std::string raw) {
         m_Out = std::move(raw);
         m_Stream.expires_after(m_Context.timeLimit);
-        asio::async_write(m_Stream, asio::buffer(m_Out), [self = shared_from_this()](ErrorCode ec, std::size_t) {
-            if (ec) return self->Close();
-            ErrorCode ignored;
-            self->m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-            self->Drain();
-        });
+        asio::async_write(m_Stream, asio::buffer(m_Out),
+                          [self = shared_from_this()](ErrorCode ec, std::size_t) {
+                              if (ec) return self->Close();
+                              ErrorCode ignored;
+                              self->m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                              self->Drain();
+                          });
     }
 
     void Drain() {
-        m_Stream.async_read_some(asio::buffer(m_Scratch), [self = shared_from_this()](ErrorCode ec, std::size_t) {
-            if (ec) return self->Close();
-            self->Drain();
-        });
+        m_Stream.async_read_some(asio::buffer(m_Scratch),
+                                 [self = shared_from_this()](ErrorCode ec, std::size_t) {
+                                     if (ec) return self->Close();
+                                     self->Drain();
+                                 });
     }
 
     void Close() {
@@ -250,14 +260,15 @@ private:
 
     void WriteNext() {
         m_Ws.text(true);
-        m_Ws.async_write(asio::buffer(m_Queue.front()), [self = shared_from_this()](ErrorCode ec, std::size_t) {
-            if (ec) {
-                self->m_Queue.clear();
-                return;
-            }
-            self->m_Queue.pop_front();
-            if (!self->m_Queue.empty()) self->WriteNext();
-        });
+        m_Ws.async_write(asio::buffer(m_Queue.front()),
+                         [self = shared_from_this()](ErrorCode ec, std::size_t) {
+                             if (ec) {
+                                 self->m_Queue.clear();
+                                 return;
+                             }
+                             self->m_Queue.pop_front();
+                             if (!self->m_Queue.empty()) self->WriteNext();
+                         });
     }
 
     websocket::stream<beast::tcp_stream> m_Ws;
@@ -301,7 +312,9 @@ struct Server::Impl {
 
 Server::Server(Config config) : m_Config(std::move(config)) {}
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+    Stop();
+}
 
 std::optional<Ports> Server::Start() {
     if (m_Impl) return m_Ports;
@@ -321,8 +334,8 @@ std::optional<Ports> Server::Start() {
         engine::Log::Error("sandbox: ", error);
         return std::nullopt;
     }
-    impl->context = std::make_unique<Context>(Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes,
-                                                      m_Config.requestTimeLimit});
+    impl->context = std::make_unique<Context>(
+        Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes, m_Config.requestTimeLimit});
     const auto bind = [&](tcp::acceptor& acceptor, std::uint16_t port, const char* what) {
         ErrorCode ec;
         const tcp::endpoint endpoint(address, port);
@@ -331,7 +344,8 @@ std::optional<Ports> Server::Start() {
         if (!ec) acceptor.bind(endpoint, ec);
         if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
         if (ec) {
-            engine::Log::Error("sandbox: cannot listen for ", what, " on ", m_Config.host, ":", port, ": ", ec.message());
+            engine::Log::Error("sandbox: cannot listen for ", what, " on ", m_Config.host, ":", port, ": ",
+                               ec.message());
             return std::uint16_t{0};
         }
         return acceptor.local_endpoint().port();
@@ -373,14 +387,24 @@ void Server::Stop() {
     m_Impl.reset();
 }
 
-bool Server::Running() const { return m_Impl != nullptr; }
+bool Server::Running() const {
+    return m_Impl != nullptr;
+}
 
-Ports Server::BoundPorts() const { return m_Ports; }
+Ports Server::BoundPorts() const {
+    return m_Ports;
+}
 
-std::string Server::BaseUrl() const { return "http://" + m_Config.host + ":" + std::to_string(m_Ports.http) + "/"; }
+std::string Server::BaseUrl() const {
+    return "http://" + m_Config.host + ":" + std::to_string(m_Ports.http) + "/";
+}
 
-const std::string& Server::Salt() const { return m_Config.salt; }
+const std::string& Server::Salt() const {
+    return m_Config.salt;
+}
 
-FaultControl& Server::Faults() { return m_Faults; }
+FaultControl& Server::Faults() {
+    return m_Faults;
+}
 
 }  // namespace sandbox

@@ -46,11 +46,20 @@ constexpr const char* SAM_UID = "Sam";
 
 // Commands that carry a flag field "1" right after the uid in place of a "url_path".
 const std::set<std::string> FLAG_COMMANDS = {
-    "start",         "register",       "save_settings",   "save_notify_settings", "save_facebook_uid",
-    "save_gpgs_uid", "save_firebase_token", "apply_deep_link", "get_user_box", "getDailyBonus",
+    "start",
+    "register",
+    "save_settings",
+    "save_notify_settings",
+    "save_facebook_uid",
+    "save_gpgs_uid",
+    "save_firebase_token",
+    "apply_deep_link",
+    "get_user_box",
+    "getDailyBonus",
 };
 // The fields every signed query ends with.
-const std::set<std::string> SIGNING_FIELDS = {"uid", "request_id", "uhash", "lang", "platform", "version", "hash"};
+const std::set<std::string> SIGNING_FIELDS = {"uid",      "request_id", "uhash", "lang",
+                                              "platform", "version",    "hash"};
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -186,7 +195,8 @@ bool World::Load(std::string* error) {
         m_Locales[lang] = std::move(texts->as_object());
     }
     if (!m_Locales.count(DEFAULT_LANG)) {
-        *error = std::string("no ") + LOCALE_PREFIX + DEFAULT_LANG + ".json in " + m_Config.fixturesDir.string();
+        *error =
+            std::string("no ") + LOCALE_PREFIX + DEFAULT_LANG + ".json in " + m_Config.fixturesDir.string();
         return false;
     }
     if (!m_Fixtures["data"].if_contains("profile") || !m_Fixtures["data"]["profile"].is_object()) {
@@ -199,7 +209,8 @@ bool World::Load(std::string* error) {
 Reply World::Handle(const HttpRequest& request) {
     const size_t question = request.target.find('?');
     std::string rawPath = request.target.substr(0, question);
-    const std::string rawQuery = question == std::string::npos ? std::string() : request.target.substr(question + 1);
+    const std::string rawQuery =
+        question == std::string::npos ? std::string() : request.target.substr(question + 1);
     while (!rawPath.empty() && rawPath.front() == '/') rawPath.erase(0, 1);
     const std::string path = PercentDecode(rawPath, false);
     engine::Log::Debug("sandbox: ", request.method, " ", engine::RedactUrl(request.target));
@@ -236,7 +247,8 @@ Reply World::Handle(const HttpRequest& request) {
 Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQuery) {
     const Fields query = ParseFields(rawQuery, false);
     Fields form;
-    if (request.method == "POST" && request.contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
+    if (request.method == "POST" &&
+        request.contentType.find("application/x-www-form-urlencoded") != std::string::npos) {
         form = ParseFields(request.body, true);
     }
 
@@ -261,15 +273,19 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     if (const std::string shortKey = AreaAndVerb(command); !shortKey.empty()) targets.push_back(shortKey);
 
     const auto refuse = [&](const std::string& error) {
-        engine::Log::Warning("sandbox: refused ", command, " (", error, "): ", engine::RedactUrl(request.target));
+        engine::Log::Warning("sandbox: refused ", command, " (", error,
+                             "): ", engine::RedactUrl(request.target));
         Reply reply = Refusal(error);
         reply.faultTargets = targets;
         return reply;
     };
     switch (CheckSignature(rawQuery, m_Config.salt)) {
-        case SignatureCheck::Ok: break;
-        case SignatureCheck::Missing: return refuse("no hash");
-        case SignatureCheck::Bad: return refuse("bad hash");
+        case SignatureCheck::Ok:
+            break;
+        case SignatureCheck::Missing:
+            return refuse("no hash");
+        case SignatureCheck::Bad:
+            return refuse("bad hash");
     }
     const std::string* uid = FindField(query, "uid");
     if (!uid || uid->empty()) return refuse("no uid");
@@ -340,7 +356,8 @@ json::object World::CommandReply(const std::string& command, const std::string& 
         const json::value parsed = json::parse(text, ec);
         if (ec || !parsed.is_object()) {
             // The stored state stays as it was: a broken upload never replaces a good one.
-            engine::Log::Warning("sandbox: save_settings from ", uid, " is no JSON object; kept the stored state");
+            engine::Log::Warning("sandbox: save_settings from ", uid,
+                                 " is no JSON object; kept the stored state");
             return {{"status", false}, {"error", "settings is no JSON object"}};
         }
         player.settings = text;
@@ -392,9 +409,10 @@ json::object World::VisitReply(const Player& player, const std::string& friendUi
     // Every farm of this server is the fixture farm; the visited player's own stored state
     // (farm name, avatar) comes with its profile.
     auto friendPlayer = m_Players.find(friendUid);
-    json::object friendProfile = friendPlayer != m_Players.end() ? ProfileOf(friendPlayer->second)
-                                                                 : data.at("profile").as_object();
-    if (const json::value* level = friendProfile.if_contains("level")) friendProfile["last_level_get"] = *level;
+    json::object friendProfile =
+        friendPlayer != m_Players.end() ? ProfileOf(friendPlayer->second) : data.at("profile").as_object();
+    if (const json::value* level = friendProfile.if_contains("level"))
+        friendProfile["last_level_get"] = *level;
     json::object farm;
     if (const json::value* map = data.if_contains("map"); map && map->is_object()) {
         if (const json::value* main = map->as_object().if_contains("main")) farm["main"] = *main;
@@ -438,7 +456,8 @@ Reply World::HandleIdentity(const Fields& query) {
     const std::string* gpgsUid = FindField(query, "gpgsuid");
     if (gpgsUid && !gpgsUid->empty()) {
         for (const auto& [uid, player] : m_Players) {
-            if (player.gpgsUid == *gpgsUid) return JsonReply({{"uid", uid}, {"uhash", player.uhash}, {"start_ms", NowMs()}});
+            if (player.gpgsUid == *gpgsUid)
+                return JsonReply({{"uid", uid}, {"uhash", player.uhash}, {"start_ms", NowMs()}});
         }
     }
     Player player;
@@ -467,7 +486,8 @@ Reply World::HandleSaveLog(const HttpRequest& request, const Fields& query) {
         fs::create_directories(m_Config.dataDir, ec);
         std::ofstream out(m_Config.dataDir / ERROR_LOG_FILE, std::ios::app | std::ios::binary);
         out << json::serialize(entry) << '\n';
-        if (!out) engine::Log::Error("sandbox: cannot append to ", (m_Config.dataDir / ERROR_LOG_FILE).string());
+        if (!out)
+            engine::Log::Error("sandbox: cannot append to ", (m_Config.dataDir / ERROR_LOG_FILE).string());
     }
     return JsonReply({{"status", true}});
 }
@@ -559,12 +579,9 @@ void World::SavePlayers() {
     json::object players;
     for (const auto& [uid, player] : m_Players) {
         players[uid] = json::object{
-            {"uhash", player.uhash},
-            {"registered", player.registered},
-            {"settings", player.settings},
-            {"notify_settings", player.notifySettings},
-            {"fbuid", player.fbUid},
-            {"gpgsuid", player.gpgsUid},
+            {"uhash", player.uhash},       {"registered", player.registered},
+            {"settings", player.settings}, {"notify_settings", player.notifySettings},
+            {"fbuid", player.fbUid},       {"gpgsuid", player.gpgsUid},
             {"token", player.pushToken},
         };
     }
@@ -577,7 +594,8 @@ void World::SavePlayers() {
         out << json::serialize(json::object{{"players", std::move(players)}});
         out.flush();
         if (!out) {
-            engine::Log::Error("sandbox: cannot write ", temp.string(), "; the players stay as stored before");
+            engine::Log::Error("sandbox: cannot write ", temp.string(),
+                               "; the players stay as stored before");
             return;
         }
     }

@@ -22,8 +22,8 @@ class ChatHub;
 class FaultControl;
 
 struct HttpRequest {
-    std::string method;      // "GET", "POST", ...
-    std::string target;      // as received: path and query, undecoded
+    std::string method;  // "GET", "POST", ...
+    std::string target;  // as received: path and query, undecoded
     std::string contentType;
     std::string body;
 };

@@ -21,7 +21,9 @@ float AnimationState::normalizedTime() const {
     return len > 0 ? m_Time / len : 0.0f;
 }
 
-void AnimationState::SetNormalizedTime(float value) { SetTime(value * length()); }
+void AnimationState::SetNormalizedTime(float value) {
+    SetTime(value * length());
+}
 
 void AnimationState::SetEnabled(bool value) {
     if (m_Enabled == value) return;
@@ -49,7 +51,8 @@ Animation::Animation(const Animation& other)
 
 void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string name) {
     if (!clip) {
-        Log::Warning("Animation: no clip given for '", name, "' on '", gameObject() ? gameObject()->name : "", "'");
+        Log::Warning("Animation: no clip given for '", name, "' on '", gameObject() ? gameObject()->name : "",
+                     "'");
         return;
     }
     std::unique_ptr<AnimationState> state(new AnimationState(std::move(name), std::move(clip)));
@@ -64,7 +67,8 @@ void Animation::AddClip(std::shared_ptr<const AnimationClip> clip, std::string n
 }
 
 void Animation::RemoveClip(std::string_view name) {
-    const auto it = std::find_if(m_States.begin(), m_States.end(), [&](const auto& s) { return s->m_Name == name; });
+    const auto it =
+        std::find_if(m_States.begin(), m_States.end(), [&](const auto& s) { return s->m_Name == name; });
     if (it == m_States.end()) return;
     m_States.erase(it);
     ++m_Version;
@@ -151,7 +155,9 @@ void Animation::OnEnable() {
     if (playAutomatically && m_DefaultClip && !isPlaying()) Play();
 }
 
-void Animation::Update() { Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animation::Update() {
+    Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 WrapMode Animation::EffectiveWrap(const AnimationState& state) const {
     if (state.wrapMode != WrapMode::Default) return state.wrapMode;
@@ -213,10 +219,11 @@ void Animation::Advance(AnimationState& s, float deltaTime) {
     const std::shared_ptr<const AnimationClip> clip = s.m_Clip;  // kept alive while handlers run
     if (delta >= 0 && !clip->events().empty()) {
         GameObject* target = gameObject();
-        anim_detail::ForEachEventPassed(*clip, wrap, from, s.m_Time, includeFrom, [&](const AnimationEvent& e) {
-            AnimationEventReceivers::Dispatch(*target, e);
-            return m_Version == version && s.m_PlayId == playId && !target->destroyQueued();
-        });
+        anim_detail::ForEachEventPassed(
+            *clip, wrap, from, s.m_Time, includeFrom, [&](const AnimationEvent& e) {
+                AnimationEventReceivers::Dispatch(*target, e);
+                return m_Version == version && s.m_PlayId == playId && !target->destroyQueued();
+            });
     }
     if (finished && m_Version == version && s.m_PlayId == playId) StopState(s);
 }

@@ -60,8 +60,8 @@ private:
     std::shared_ptr<const AnimationClip> m_Clip;
     float m_Time = 0;
     bool m_Enabled = false;
-    bool m_IncludeFrom = true;  // events at the current time are still to be raised
-    std::uint64_t m_PlayId = 0; // changes at every start, stop and time jump
+    bool m_IncludeFrom = true;   // events at the current time are still to be raised
+    std::uint64_t m_PlayId = 0;  // changes at every start, stop and time jump
     ClipSampler m_Sampler;
 };
 

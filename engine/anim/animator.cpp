@@ -12,10 +12,14 @@ namespace {
 
 const char* TypeName(AnimatorControllerParameterType type) {
     switch (type) {
-        case AnimatorControllerParameterType::Float: return "float";
-        case AnimatorControllerParameterType::Int: return "int";
-        case AnimatorControllerParameterType::Bool: return "bool";
-        case AnimatorControllerParameterType::Trigger: return "trigger";
+        case AnimatorControllerParameterType::Float:
+            return "float";
+        case AnimatorControllerParameterType::Int:
+            return "int";
+        case AnimatorControllerParameterType::Bool:
+            return "bool";
+        case AnimatorControllerParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -37,7 +41,8 @@ std::vector<std::shared_ptr<const AnimationClip>> RuntimeAnimatorController::ani
         for (const auto& state : layer.states) {
             if (!state.motion) continue;
             auto clip = ResolveClip(state.motion);
-            if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end()) clips.push_back(std::move(clip));
+            if (clip && std::find(clips.begin(), clips.end(), clip) == clips.end())
+                clips.push_back(std::move(clip));
         }
     }
     return clips;
@@ -56,7 +61,8 @@ int AnimatorController::AddLayer(std::string name) {
     return static_cast<int>(layers.size()) - 1;
 }
 
-AnimatorState& AnimatorController::AddState(int layer, std::string name, std::shared_ptr<const AnimationClip> motion) {
+AnimatorState& AnimatorController::AddState(int layer, std::string name,
+                                            std::shared_ptr<const AnimationClip> motion) {
     auto& states = layers.at(static_cast<size_t>(layer)).states;
     states.push_back({});
     states.back().name = std::move(name);
@@ -64,13 +70,16 @@ AnimatorState& AnimatorController::AddState(int layer, std::string name, std::sh
     return states.back();
 }
 
-AnimatorOverrideController::AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> controller)
+AnimatorOverrideController::AnimatorOverrideController(
+    std::shared_ptr<const RuntimeAnimatorController> controller)
     : m_Controller(std::move(controller)) {
     if (m_Controller) name = m_Controller->name;
 }
 
-void AnimatorOverrideController::SetClip(std::string_view originalName, std::shared_ptr<const AnimationClip> clip) {
-    const auto it = std::find_if(m_Overrides.begin(), m_Overrides.end(), [&](const auto& o) { return o.first == originalName; });
+void AnimatorOverrideController::SetClip(std::string_view originalName,
+                                         std::shared_ptr<const AnimationClip> clip) {
+    const auto it = std::find_if(m_Overrides.begin(), m_Overrides.end(),
+                                 [&](const auto& o) { return o.first == originalName; });
     if (!clip) {
         if (it != m_Overrides.end()) m_Overrides.erase(it);
     } else if (it != m_Overrides.end()) {
@@ -80,7 +89,8 @@ void AnimatorOverrideController::SetClip(std::string_view originalName, std::sha
     }
 }
 
-std::shared_ptr<const AnimationClip> AnimatorOverrideController::GetClip(std::string_view originalName) const {
+std::shared_ptr<const AnimationClip> AnimatorOverrideController::GetClip(
+    std::string_view originalName) const {
     for (const auto& [n, clip] : m_Overrides)
         if (n == originalName) return clip;
     return nullptr;
@@ -100,7 +110,10 @@ std::shared_ptr<const AnimationClip> AnimatorOverrideController::ResolveClip(
 // --- Animator ---------------------------------------------------------------------------------
 
 Animator::Animator(const Animator& other)
-    : Behaviour(other), speed(other.speed), useUnscaledTime(other.useUnscaledTime), m_Controller(other.m_Controller) {
+    : Behaviour(other),
+      speed(other.speed),
+      useUnscaledTime(other.useUnscaledTime),
+      m_Controller(other.m_Controller) {
     Build();
 }
 
@@ -124,7 +137,8 @@ void Animator::Build() {
     for (const auto& p : base->parameters) {
         const int id = StringToHash(p.name);
         if (m_ParamIndex.count(id)) {
-            Log::Warning("Animator: controller '", controllerName, "' repeats parameter '", p.name, "'; the first is used");
+            Log::Warning("Animator: controller '", controllerName, "' repeats parameter '", p.name,
+                         "'; the first is used");
             continue;
         }
         m_ParamIndex[id] = m_Params.size();
@@ -142,25 +156,29 @@ void Animator::Build() {
                 if (data.states[i].name == n) return static_cast<int>(i);
             return -1;
         };
-        const auto resolve = [&](const AnimatorStateTransition& t, std::string_view from, std::vector<Transition>& out) {
+        const auto resolve = [&](const AnimatorStateTransition& t, std::string_view from,
+                                 std::vector<Transition>& out) {
             Transition r;
             r.data = &t;
             r.destination = stateIndex(t.destinationState);
             if (r.destination < 0) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name, "': transition from '", from,
-                             "' leads to unknown state '", t.destinationState, "'; ignored");
+                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
+                             "': transition from '", from, "' leads to unknown state '", t.destinationState,
+                             "'; ignored");
                 return;
             }
             if (t.conditions.empty() && !t.hasExitTime) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name, "': transition from '", from,
-                             "' to '", t.destinationState, "' has neither conditions nor exit time; ignored");
+                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
+                             "': transition from '", from, "' to '", t.destinationState,
+                             "' has neither conditions nor exit time; ignored");
                 return;
             }
             for (const auto& c : t.conditions) {
                 const auto it = m_ParamIndex.find(StringToHash(c.parameter));
                 if (it == m_ParamIndex.end()) {
-                    Log::Warning("Animator: controller '", controllerName, "' layer '", data.name, "': transition from '",
-                                 from, "' tests unknown parameter '", c.parameter, "'; it never fires");
+                    Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
+                                 "': transition from '", from, "' tests unknown parameter '", c.parameter,
+                                 "'; it never fires");
                     r.params.push_back(-1);
                 } else {
                     r.params.push_back(static_cast<int>(it->second));
@@ -172,13 +190,14 @@ void Animator::Build() {
         layer.states.resize(data.states.size());
         for (size_t si = 0; si < data.states.size(); ++si) {
             layer.states[si].data = &data.states[si];
-            for (const auto& t : data.states[si].transitions) resolve(t, data.states[si].name, layer.states[si].transitions);
+            for (const auto& t : data.states[si].transitions)
+                resolve(t, data.states[si].name, layer.states[si].transitions);
         }
         if (!data.states.empty()) {
             layer.current = data.defaultState.empty() ? 0 : stateIndex(data.defaultState);
             if (layer.current < 0) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name, "' has no default state '",
-                             data.defaultState, "'; the first state is used");
+                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
+                             "' has no default state '", data.defaultState, "'; the first state is used");
                 layer.current = 0;
             }
         }
@@ -187,18 +206,21 @@ void Animator::Build() {
 
 // --- parameters -------------------------------------------------------------------------------
 
-const Animator::Param* Animator::Lookup(int id, std::string_view name, AnimatorControllerParameterType type) const {
+const Animator::Param* Animator::Lookup(int id, std::string_view name,
+                                        AnimatorControllerParameterType type) const {
     const auto it = m_ParamIndex.find(id);
     if (it == m_ParamIndex.end()) {
         const std::string label = name.empty() ? std::to_string(id) : std::string(name);
-        if (anim_detail::FirstReport("param\n" + (m_Controller ? m_Controller->name : std::string()) + "\n" + label))
+        if (anim_detail::FirstReport("param\n" + (m_Controller ? m_Controller->name : std::string()) + "\n" +
+                                     label))
             Log::Warning("Animator: parameter '", label, "' does not exist on '", gameObject()->name, "'");
         return nullptr;
     }
     const Param& p = m_Params[it->second];
     if (p.type != type) {
         if (anim_detail::FirstReport("paramtype\n" + p.name + "\n" + TypeName(type)))
-            Log::Warning("Animator: parameter '", p.name, "' is a ", TypeName(p.type), ", not a ", TypeName(type));
+            Log::Warning("Animator: parameter '", p.name, "' is a ", TypeName(p.type), ", not a ",
+                         TypeName(type));
         return nullptr;
     }
     return &p;
@@ -314,7 +336,9 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
 
 // --- stepping ---------------------------------------------------------------------------------
 
-void Animator::Update() { Step((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed); }
+void Animator::Update() {
+    Step((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed);
+}
 
 bool Animator::Holds(const LayerRuntime& layer, const Transition& t) const {
     if (t.data->hasExitTime && layer.normalizedTime < t.data->exitTime) return false;
@@ -327,10 +351,18 @@ bool Animator::Holds(const LayerRuntime& layer, const Transition& t) const {
         const bool isFlag = !isInt && !isFloat;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = isFlag && p.b; break;
-            case AnimatorConditionMode::IfNot: ok = isFlag && !p.b; break;
-            case AnimatorConditionMode::Greater: ok = isInt ? p.i > c.threshold : isFloat && p.f > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = isInt ? p.i < c.threshold : isFloat && p.f < c.threshold; break;
+            case AnimatorConditionMode::If:
+                ok = isFlag && p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = isFlag && !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = isInt ? p.i > c.threshold : isFloat && p.f > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = isInt ? p.i < c.threshold : isFloat && p.f < c.threshold;
+                break;
             case AnimatorConditionMode::Equals:
                 ok = isInt ? p.i == static_cast<int>(c.threshold) : isFloat && p.f == c.threshold;
                 break;
@@ -380,11 +412,12 @@ bool Animator::Play(int layerIndex, float from, float to, bool includeFrom) {
     if (clip->events().empty() || !(to >= from)) return true;
     const std::uint64_t enterId = layer.enterId;
     GameObject* target = gameObject();
-    anim_detail::ForEachEventPassed(*clip, wrap, from * length, to * length, includeFrom, [&](const AnimationEvent& e) {
-        AnimationEventReceivers::Dispatch(*target, e);
-        return m_Generation == generation && m_Layers[static_cast<size_t>(layerIndex)].enterId == enterId &&
-               !target->destroyQueued();
-    });
+    anim_detail::ForEachEventPassed(
+        *clip, wrap, from * length, to * length, includeFrom, [&](const AnimationEvent& e) {
+            AnimationEventReceivers::Dispatch(*target, e);
+            return m_Generation == generation &&
+                   m_Layers[static_cast<size_t>(layerIndex)].enterId == enterId && !target->destroyQueued();
+        });
     return m_Generation == generation;
 }
 
@@ -405,7 +438,8 @@ void Animator::Step(float deltaTime) {
         const float from = layer.normalizedTime;
         const bool includeFrom = layer.includeFrom;
         layer.includeFrom = false;
-        layer.normalizedTime += deltaTime * layer.states[static_cast<size_t>(layer.current)].data->speed / length;
+        layer.normalizedTime +=
+            deltaTime * layer.states[static_cast<size_t>(layer.current)].data->speed / length;
         if (!Play(index, from, m_Layers[li].normalizedTime, includeFrom)) return;
 
         LayerRuntime& now = m_Layers[li];
@@ -425,4 +459,3 @@ void Animator::Step(float deltaTime) {
 }
 
 }  // namespace engine
-

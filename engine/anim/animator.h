@@ -78,8 +78,8 @@ struct AnimatorStateTransition {
     std::string destinationState;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;       // normalized time of the source state
-    float offset = 0;         // normalized time at which the destination starts
+    float exitTime = 1;  // normalized time of the source state
+    float offset = 0;    // normalized time at which the destination starts
     // For any-state transitions: whether the transition may restart the state it leads to.
     bool canTransitionToSelf = false;
 };
@@ -130,7 +130,8 @@ public:
     // The controller whose graph runs.
     virtual const AnimatorController* baseController() const = 0;
     // The clip that plays for a state whose own clip is `original`.
-    virtual std::shared_ptr<const AnimationClip> ResolveClip(const std::shared_ptr<const AnimationClip>& original) const = 0;
+    virtual std::shared_ptr<const AnimationClip> ResolveClip(
+        const std::shared_ptr<const AnimationClip>& original) const = 0;
 
     // The clips that play, overrides applied, in layer and state order, each once.
     std::vector<std::shared_ptr<const AnimationClip>> animationClips() const;
@@ -145,10 +146,12 @@ public:
     // until the layer's states change.
     void AddParameter(std::string name, AnimatorControllerParameterType type);
     int AddLayer(std::string name);
-    AnimatorState& AddState(int layer, std::string name, std::shared_ptr<const AnimationClip> motion = nullptr);
+    AnimatorState& AddState(int layer, std::string name,
+                            std::shared_ptr<const AnimationClip> motion = nullptr);
 
     const AnimatorController* baseController() const override { return this; }
-    std::shared_ptr<const AnimationClip> ResolveClip(const std::shared_ptr<const AnimationClip>& original) const override {
+    std::shared_ptr<const AnimationClip> ResolveClip(
+        const std::shared_ptr<const AnimationClip>& original) const override {
         return original;
     }
 };
@@ -157,16 +160,21 @@ class AnimatorOverrideController final : public RuntimeAnimatorController {
 public:
     explicit AnimatorOverrideController(std::shared_ptr<const RuntimeAnimatorController> controller);
 
-    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const { return m_Controller; }
+    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const {
+        return m_Controller;
+    }
     // Replaces the clip named `originalName` by `clip`; a null clip takes the override away.
     void SetClip(std::string_view originalName, std::shared_ptr<const AnimationClip> clip);
     // The override for that name, or null.
     std::shared_ptr<const AnimationClip> GetClip(std::string_view originalName) const;
-    std::shared_ptr<const AnimationClip> operator[](std::string_view originalName) const { return GetClip(originalName); }
+    std::shared_ptr<const AnimationClip> operator[](std::string_view originalName) const {
+        return GetClip(originalName);
+    }
     int overridesCount() const { return static_cast<int>(m_Overrides.size()); }
 
     const AnimatorController* baseController() const override;
-    std::shared_ptr<const AnimationClip> ResolveClip(const std::shared_ptr<const AnimationClip>& original) const override;
+    std::shared_ptr<const AnimationClip> ResolveClip(
+        const std::shared_ptr<const AnimationClip>& original) const override;
 
 private:
     std::shared_ptr<const RuntimeAnimatorController> m_Controller;
@@ -192,7 +200,9 @@ public:
     float speed = 1;
     bool useUnscaledTime = false;
 
-    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const { return m_Controller; }
+    const std::shared_ptr<const RuntimeAnimatorController>& runtimeAnimatorController() const {
+        return m_Controller;
+    }
     void SetController(std::shared_ptr<const RuntimeAnimatorController> controller);
 
     void SetTrigger(std::string_view name);

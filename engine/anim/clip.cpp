@@ -37,7 +37,8 @@ void BindCurves(const AnimationClip& clip, GameObject& root, const Curves& curve
         auto property = find(b.type, b.property);
         if (!property) {
             if (anim_detail::FirstReport("noprop\n" + b.type + "\n" + b.property))
-                Log::Warning("Animation: no animatable property ", b.type, ".", b.property, " (", BindingText(clip, b), ")");
+                Log::Warning("Animation: no animatable property ", b.type, ".", b.property, " (",
+                             BindingText(clip, b), ")");
             continue;
         }
         GameObject* go = FindTarget(root, b.path);
@@ -148,10 +149,12 @@ void ClipSampler::Apply(float time) const {
     // Setters may change the object tree (an "active" key switches a child off); targets are
     // resolved through their handles, so a target that went away is skipped.
     for (const auto& f : m_Floats) {
-        if (Object* o = Object::Resolve(f.target)) f.property->set(*o, m_Clip->floatCurves()[f.curve].curve.Evaluate(t));
+        if (Object* o = Object::Resolve(f.target))
+            f.property->set(*o, m_Clip->floatCurves()[f.curve].curve.Evaluate(t));
     }
     for (const auto& f : m_Objects) {
-        if (Object* o = Object::Resolve(f.target)) f.property->set(*o, m_Clip->objectCurves()[f.curve].Evaluate(t));
+        if (Object* o = Object::Resolve(f.target))
+            f.property->set(*o, m_Clip->objectCurves()[f.curve].Evaluate(t));
     }
 }
 

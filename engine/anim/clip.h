@@ -18,7 +18,8 @@
 // step. An event whose function name nobody on the object handles is logged once.
 //
 //   AnimationEventReceivers::Register<SalesmanView>("OnDisappearEnd", &SalesmanView::OnDisappearEnd);
-//   AnimationEventReceivers::Register<Pointer>("OnStep", &Pointer::OnStep);  // void OnStep(const AnimationEvent&)
+//   AnimationEventReceivers::Register<Pointer>("OnStep", &Pointer::OnStep);  // void OnStep(const
+//   AnimationEvent&)
 
 #include <cstdint>
 #include <functional>
@@ -72,7 +73,8 @@ public:
     // Sets the float curve of a binding; an empty curve removes the binding.
     void SetCurve(std::string path, std::string type, std::string property, AnimationCurve curve);
     // Sets the object-reference keys of a binding (sorted by time here); no keys remove it.
-    void SetObjectCurve(std::string path, std::string type, std::string property, std::vector<ObjectKeyframe> keys);
+    void SetObjectCurve(std::string path, std::string type, std::string property,
+                        std::vector<ObjectKeyframe> keys);
     void ClearCurves();
 
     // Adds an event in time order (events of equal time keep the order they were added in).
@@ -122,7 +124,8 @@ public:
         Add(functionName, MakeEntry<T>([method](T& t, const AnimationEvent& e) { (t.*method)(e); }));
     }
     template <class T>
-    static void RegisterHandler(std::string_view functionName, std::function<void(T&, const AnimationEvent&)> handler) {
+    static void RegisterHandler(std::string_view functionName,
+                                std::function<void(T&, const AnimationEvent&)> handler) {
         Add(functionName, MakeEntry<T>(std::move(handler)));
     }
 

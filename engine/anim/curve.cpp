@@ -7,7 +7,9 @@ namespace engine {
 
 namespace {
 
-bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool ByTime(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // x modulo m in [0, m).
 float PositiveMod(float x, float m) {
@@ -33,7 +35,9 @@ float WrapTime(float t, float start, float end, WrapMode mode) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     m_Keys = std::move(keys);

@@ -19,8 +19,8 @@
 namespace engine {
 
 enum class WrapMode {
-    Default = 0,       // the clip's or curve's own choice (Once for clips, Clamp for curves)
-    Once = 1,          // clips: play to the end, then stop and rewind; curves: like Clamp
+    Default = 0,  // the clip's or curve's own choice (Once for clips, Clamp for curves)
+    Once = 1,     // clips: play to the end, then stop and rewind; curves: like Clamp
     Clamp = 1,
     Loop = 2,
     PingPong = 4,
@@ -66,7 +66,8 @@ public:
     WrapMode postWrapMode = WrapMode::Clamp;
 
     bool operator==(const AnimationCurve& other) const {
-        return m_Keys == other.m_Keys && preWrapMode == other.preWrapMode && postWrapMode == other.postWrapMode;
+        return m_Keys == other.m_Keys && preWrapMode == other.preWrapMode &&
+               postWrapMode == other.postWrapMode;
     }
 
     // A straight line from (timeStart, valueStart) to (timeEnd, valueEnd).

@@ -23,7 +23,8 @@ using Axis = float Vector3::*;
 
 void RegisterVector(Registry& r, std::string_view name, Vector3 (Transform::*get)() const,
                     void (Transform::*set)(Vector3)) {
-    static constexpr std::pair<const char*, Axis> AXES[] = {{".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
+    static constexpr std::pair<const char*, Axis> AXES[] = {
+        {".x", &Vector3::x}, {".y", &Vector3::y}, {".z", &Vector3::z}};
     for (const auto& [suffix, axis] : AXES) {
         auto property = std::make_shared<AnimatedProperties::FloatProperty>();
         property->find = [](GameObject& go) -> Object* { return go.transform(); };
@@ -66,15 +67,15 @@ void AnimatedProperties::AddObject(std::string_view type, std::string_view prope
     Get().objects[Key(type, property)] = std::make_shared<const ObjectProperty>(std::move(p));
 }
 
-std::shared_ptr<const AnimatedProperties::FloatProperty> AnimatedProperties::FindFloat(std::string_view type,
-                                                                                       std::string_view property) {
+std::shared_ptr<const AnimatedProperties::FloatProperty> AnimatedProperties::FindFloat(
+    std::string_view type, std::string_view property) {
     const auto& map = Get().floats;
     const auto it = map.find(Key(type, property));
     return it == map.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<const AnimatedProperties::ObjectProperty> AnimatedProperties::FindObject(std::string_view type,
-                                                                                         std::string_view property) {
+std::shared_ptr<const AnimatedProperties::ObjectProperty> AnimatedProperties::FindObject(
+    std::string_view type, std::string_view property) {
     const auto& map = Get().objects;
     const auto it = map.find(Key(type, property));
     return it == map.end() ? nullptr : it->second;

@@ -52,17 +52,19 @@ public:
     };
 
     template <class T>
-    static void RegisterFloat(std::string_view type, std::string_view property, std::function<void(T&, float)> set) {
+    static void RegisterFloat(std::string_view type, std::string_view property,
+                              std::function<void(T&, float)> set) {
         AddFloat(type, property, FloatProperty{MakeFinder<T>(), [set = std::move(set)](Object& o, float v) {
-                                                    set(static_cast<T&>(o), v);
-                                                }});
+                                                   set(static_cast<T&>(o), v);
+                                               }});
     }
     template <class T>
     static void RegisterObject(std::string_view type, std::string_view property,
                                std::function<void(T&, const std::string&)> set) {
-        AddObject(type, property, ObjectProperty{MakeFinder<T>(), [set = std::move(set)](Object& o, const std::string& v) {
-                                                     set(static_cast<T&>(o), v);
-                                                 }});
+        AddObject(type, property,
+                  ObjectProperty{MakeFinder<T>(), [set = std::move(set)](Object& o, const std::string& v) {
+                                     set(static_cast<T&>(o), v);
+                                 }});
     }
 
     // The registered property, or null.

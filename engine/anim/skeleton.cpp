@@ -36,7 +36,8 @@ bool SafeRelativePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -95,12 +96,14 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
     auto data = std::make_shared<SkeletonData>();
 
     data->m_Name = std::string(fallbackName);
-    if (const json::value* n = top.if_contains("name"); n && n->is_string()) data->m_Name = std::string(n->get_string());
+    if (const json::value* n = top.if_contains("name"); n && n->is_string())
+        data->m_Name = std::string(n->get_string());
     const std::string where = "'" + data->m_Name + "'";
 
     if (const json::value* v = top.if_contains("version")) {
         if (!v->is_int64() || v->get_int64() != 1)
-            Log::Warning("Skeleton ", where, ": format version ", json::serialize(*v), " is not 1; reading what is known");
+            Log::Warning("Skeleton ", where, ": format version ", json::serialize(*v),
+                         " is not 1; reading what is known");
     }
 
     const float scale = Number(top, "scale", 0.01f, where);
@@ -111,8 +114,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
     }
     if (const json::value* size = top.if_contains("size")) {
         const json::array* a = size->if_array();
-        if (a && a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number() && (*a)[0].to_number<double>() > 0 &&
-            (*a)[1].to_number<double>() > 0) {
+        if (a && a->size() == 2 && (*a)[0].is_number() && (*a)[1].is_number() &&
+            (*a)[0].to_number<double>() > 0 && (*a)[1].to_number<double>() > 0) {
             data->m_Width = static_cast<float>((*a)[0].to_number<double>());
             data->m_Height = static_cast<float>((*a)[1].to_number<double>());
         } else {
@@ -203,7 +206,8 @@ std::shared_ptr<const SkeletonData> SkeletonData::Parse(std::string_view text, s
                     }
                     attachment.imagePath = imagePath(attachment.image);
                     if (attachment.imagePath.empty())
-                        Log::Warning("Skeleton ", attWhere, ": no picture '", attachment.image, "'; a placeholder is drawn");
+                        Log::Warning("Skeleton ", attWhere, ": no picture '", attachment.image,
+                                     "'; a placeholder is drawn");
                     skin.attachments.emplace_back(slot, std::move(attachment));
                 }
                 data->m_Skins.push_back(std::move(skin));
@@ -261,17 +265,20 @@ float TrackEntry::animationTime() const {
     return std::fmod(m_TrackTime, d);
 }
 
-std::shared_ptr<TrackEntry> SkeletonAnimationState::SetAnimation(int trackIndex, std::string_view animationName, bool loop) {
+std::shared_ptr<TrackEntry> SkeletonAnimationState::SetAnimation(int trackIndex,
+                                                                 std::string_view animationName, bool loop) {
     if (trackIndex < 0 || trackIndex >= MAX_TRACKS) {
         Log::Warning("Skeleton: track ", trackIndex, " is outside 0..", MAX_TRACKS - 1);
         return nullptr;
     }
     const SkeletonAnimationData* animation = m_Data ? m_Data->FindAnimation(animationName) : nullptr;
     if (!animation) {
-        Log::Warning("Skeleton '", m_Data ? m_Data->name() : std::string(), "' has no animation '", animationName, "'");
+        Log::Warning("Skeleton '", m_Data ? m_Data->name() : std::string(), "' has no animation '",
+                     animationName, "'");
         return nullptr;
     }
-    if (m_Tracks.size() <= static_cast<size_t>(trackIndex)) m_Tracks.resize(static_cast<size_t>(trackIndex) + 1);
+    if (m_Tracks.size() <= static_cast<size_t>(trackIndex))
+        m_Tracks.resize(static_cast<size_t>(trackIndex) + 1);
     auto entry = std::make_shared<TrackEntry>(*animation, trackIndex, loop);
     m_Tracks[static_cast<size_t>(trackIndex)] = entry;
     return entry;
@@ -283,10 +290,13 @@ std::shared_ptr<TrackEntry> SkeletonAnimationState::GetCurrent(int trackIndex) c
 }
 
 void SkeletonAnimationState::ClearTrack(int trackIndex) {
-    if (trackIndex >= 0 && static_cast<size_t>(trackIndex) < m_Tracks.size()) m_Tracks[static_cast<size_t>(trackIndex)].reset();
+    if (trackIndex >= 0 && static_cast<size_t>(trackIndex) < m_Tracks.size())
+        m_Tracks[static_cast<size_t>(trackIndex)].reset();
 }
 
-void SkeletonAnimationState::ClearTracks() { m_Tracks.clear(); }
+void SkeletonAnimationState::ClearTracks() {
+    m_Tracks.clear();
+}
 
 void SkeletonAnimationState::Update(float deltaTime) {
     const float dt = deltaTime * timeScale;
@@ -342,9 +352,11 @@ bool SkeletonBase::SetSkin(std::string_view name) {
     return true;
 }
 
-std::shared_ptr<TrackEntry> SkeletonBase::SetAnimation(int trackIndex, std::string_view animationName, bool loop) {
+std::shared_ptr<TrackEntry> SkeletonBase::SetAnimation(int trackIndex, std::string_view animationName,
+                                                       bool loop) {
     if (!m_State) {
-        Log::Warning("Skeleton on '", gameObject()->name, "' is not initialised; animation '", animationName, "' not set");
+        Log::Warning("Skeleton on '", gameObject()->name, "' is not initialised; animation '", animationName,
+                     "' not set");
         return nullptr;
     }
     return m_State->SetAnimation(trackIndex, animationName, loop);

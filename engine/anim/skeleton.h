@@ -37,7 +37,7 @@ struct SkeletonAnimationData {
 };
 
 struct SkeletonAttachment {
-    std::string image;      // the picture's key in the data's "images"
+    std::string image;  // the picture's key in the data's "images"
     // Its path (a file, or an asset key inside a bundle), resolved against the folder of the
     // skeleton's own path; empty when unknown.
     std::string imagePath;
@@ -55,8 +55,8 @@ struct SkeletonSkin {
 class SkeletonData {
 public:
     // Reads the JSON text of a skeleton. `baseDir` is the folder (of a file, or of an asset key)
-    // that image paths are relative to; `name` is used when the text names no skeleton. Null (and a log line) when the text is
-    // not a skeleton; parts that cannot be read are logged and left out.
+    // that image paths are relative to; `name` is used when the text names no skeleton. Null (and a log line)
+    // when the text is not a skeleton; parts that cannot be read are logged and left out.
     static std::shared_ptr<const SkeletonData> Parse(std::string_view json, std::string_view name = {},
                                                      std::string_view baseDir = {});
     // Reads a skeleton file; image paths are relative to its folder.

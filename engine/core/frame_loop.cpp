@@ -14,14 +14,18 @@ std::array<Event<>, 5>& Hooks() {
     static std::array<Event<>, 5> hooks;
     return hooks;
 }
-void RunHooks(FramePhase phase) { Hooks()[static_cast<size_t>(phase)].Invoke(); }
+void RunHooks(FramePhase phase) {
+    Hooks()[static_cast<size_t>(phase)].Invoke();
+}
 }  // namespace
 
 EventToken FrameLoop::AddHook(FramePhase phase, std::function<void()> hook) {
     return Hooks()[static_cast<size_t>(phase)].Add(std::move(hook));
 }
 
-void FrameLoop::RemoveHook(FramePhase phase, EventToken token) { Hooks()[static_cast<size_t>(phase)].Remove(token); }
+void FrameLoop::RemoveHook(FramePhase phase, EventToken token) {
+    Hooks()[static_cast<size_t>(phase)].Remove(token);
+}
 
 void FrameLoop::RunFrame(float fixedDelta) {
     Scene& scene = Scene::Current();
@@ -53,6 +57,8 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames, 
     return condition();
 }
 
-void FrameLoop::SetPaused(bool paused) { Scene::Current().BroadcastApplicationPause(paused); }
+void FrameLoop::SetPaused(bool paused) {
+    Scene::Current().BroadcastApplicationPause(paused);
+}
 
 }  // namespace engine

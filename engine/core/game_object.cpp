@@ -11,11 +11,17 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_GameObject ? m_GameObject->transform() : nullptr;
+}
 
-const std::string& Component::tag() const { return m_GameObject->tag; }
+const std::string& Component::tag() const {
+    return m_GameObject->tag;
+}
 
-bool Component::CompareTag(std::string_view t) const { return m_GameObject && m_GameObject->tag == t; }
+bool Component::CompareTag(std::string_view t) const {
+    return m_GameObject && m_GameObject->tag == t;
+}
 
 // --- Behaviour ---------------------------------------------------------------------------------
 
@@ -30,7 +36,9 @@ void Behaviour::SetEnabled(bool value) {
     if (gameObject()) RefreshActive();
 }
 
-bool Behaviour::isActiveAndEnabled() const { return m_Live; }
+bool Behaviour::isActiveAndEnabled() const {
+    return m_Live;
+}
 
 TaskHandle Behaviour::StartCoroutine(Task task, std::string name) {
     if (!m_Live) {
@@ -102,7 +110,9 @@ const Matrix2D& Transform::localToWorldMatrix() const {
     return m_World;
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().MultiplyPoint({0, 0, 0}); }
+Vector3 Transform::position() const {
+    return localToWorldMatrix().MultiplyPoint({0, 0, 0});
+}
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
@@ -152,7 +162,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     go->RefreshActiveTree();
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->m_Children.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->m_Children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject()->m_Children;
@@ -183,8 +195,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(moved));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
@@ -277,6 +293,5 @@ void GameObject::Visit(const std::function<bool(GameObject&)>& visitor, bool inc
     if (!visitor(*this)) return;
     for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->Visit(visitor, includeInactive);
 }
-
 
 }  // namespace engine

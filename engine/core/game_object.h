@@ -72,10 +72,14 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Called on each copy after a whole tree was instantiated, before Awake: re-point references
     // that led inside the source tree.
@@ -127,8 +131,8 @@ private:
     bool m_Enabled = true;
     bool m_Awoken = false;
     bool m_Started = false;
-    bool m_Live = false;           // OnEnable delivered and OnDisable not yet
-    int m_UpdateIndex = -1;        // slot in the scene's update list
+    bool m_Live = false;     // OnEnable delivered and OnDisable not yet
+    int m_UpdateIndex = -1;  // slot in the scene's update list
 };
 
 class Transform final : public Component {
@@ -197,11 +201,16 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
     // Visits this object and its descendants in hierarchy order (depth first, siblings in order).
@@ -235,7 +244,9 @@ private:
 // Copies an object tree (a template or a live object) under `parent` (or as a root): every
 // component copies itself, references inside the tree are re-pointed, then the copies wake up.
 GameObject* Instantiate(const GameObject& source, Transform* parent);
-inline GameObject* Instantiate(const GameObject& source) { return Instantiate(source, nullptr); }
+inline GameObject* Instantiate(const GameObject& source) {
+    return Instantiate(source, nullptr);
+}
 template <class T>
 T* Instantiate(const T& sourceComponent, Transform* parent = nullptr);
 
@@ -321,14 +332,22 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return m_GameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return m_GameObject->GetComponentsInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return m_GameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return m_GameObject->GetComponentInParent<T>();
+}
 
 template <class T>
 T* Instantiate(const T& sourceComponent, Transform* parent) {

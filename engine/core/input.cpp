@@ -4,10 +4,18 @@
 
 namespace engine {
 
-void Input::PointerDown(int id, Vector2 p) { s_Queue.push_back({id, p, TouchPhase::Began}); }
-void Input::PointerMove(int id, Vector2 p) { s_Queue.push_back({id, p, TouchPhase::Moved}); }
-void Input::PointerUp(int id, Vector2 p) { s_Queue.push_back({id, p, TouchPhase::Ended}); }
-void Input::PointerCancel(int id) { s_Queue.push_back({id, {}, TouchPhase::Canceled}); }
+void Input::PointerDown(int id, Vector2 p) {
+    s_Queue.push_back({id, p, TouchPhase::Began});
+}
+void Input::PointerMove(int id, Vector2 p) {
+    s_Queue.push_back({id, p, TouchPhase::Moved});
+}
+void Input::PointerUp(int id, Vector2 p) {
+    s_Queue.push_back({id, p, TouchPhase::Ended});
+}
+void Input::PointerCancel(int id) {
+    s_Queue.push_back({id, {}, TouchPhase::Canceled});
+}
 
 void Input::BeginFrame() {
     s_BackReleased = s_BackQueued;
@@ -63,7 +71,8 @@ void Input::BeginFrame() {
                 }
                 it->phase = q.phase;
                 break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Stationary:
+                break;
         }
         changed.push_back(q.fingerId);
     }

@@ -10,8 +10,12 @@ Log::Sink g_Sink;
 constexpr std::array<const char*, 4> LEVEL_NAMES = {"debug", "info", "warning", "error"};
 }  // namespace
 
-void Log::SetLevel(LogLevel level) { g_Level = level; }
-LogLevel Log::GetLevel() { return g_Level; }
+void Log::SetLevel(LogLevel level) {
+    g_Level = level;
+}
+LogLevel Log::GetLevel() {
+    return g_Level;
+}
 
 bool Log::SetLevel(std::string_view name) {
     for (size_t i = 0; i < LEVEL_NAMES.size(); ++i) {
@@ -27,7 +31,9 @@ bool Log::SetLevel(std::string_view name) {
     return false;
 }
 
-void Log::SetSink(Sink sink) { g_Sink = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    g_Sink = std::move(sink);
+}
 
 void Log::Write(LogLevel level, std::string_view line) {
     if (g_Sink) {

@@ -25,13 +25,21 @@ public:
     static void Write(LogLevel level, std::string_view line);
 
     template <class... A>
-    static void Debug(const A&... a) { Emit(LogLevel::Debug, a...); }
+    static void Debug(const A&... a) {
+        Emit(LogLevel::Debug, a...);
+    }
     template <class... A>
-    static void Info(const A&... a) { Emit(LogLevel::Info, a...); }
+    static void Info(const A&... a) {
+        Emit(LogLevel::Info, a...);
+    }
     template <class... A>
-    static void Warning(const A&... a) { Emit(LogLevel::Warning, a...); }
+    static void Warning(const A&... a) {
+        Emit(LogLevel::Warning, a...);
+    }
     template <class... A>
-    static void Error(const A&... a) { Emit(LogLevel::Error, a...); }
+    static void Error(const A&... a) {
+        Emit(LogLevel::Error, a...);
+    }
 
 private:
     template <class... A>

@@ -69,7 +69,9 @@ struct Rect {
     constexpr float yMax() const { return y + height; }
     constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
     constexpr Vector2 size() const { return {width, height}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
     }
@@ -106,10 +108,12 @@ struct Matrix2D {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y, t.z};
     }
     Matrix2D operator*(const Matrix2D& m) const {
-        return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
+        return {a * m.a + c * m.b,        b * m.a + d * m.b,        a * m.c + c * m.d, b * m.c + d * m.d,
                 a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty, m.tz + tz};
     }
-    Vector3 MultiplyPoint(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
+    Vector3 MultiplyPoint(Vector3 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz};
+    }
     Vector3 MultiplyVector(Vector3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, v.z}; }
     Matrix2D Inverse() const {
         const float det = a * d - b * c;
@@ -120,11 +124,21 @@ struct Matrix2D {
 };
 
 namespace mathf {
-constexpr float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-constexpr float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+constexpr float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+constexpr float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);

@@ -23,9 +23,13 @@ std::int64_t g_NextInstanceId = 0;
 size_t g_Live = 0;
 }  // namespace
 
-Object::Object() { Register(); }
+Object::Object() {
+    Register();
+}
 
-Object::Object(const Object& other) : name(other.name) { Register(); }
+Object::Object(const Object& other) : name(other.name) {
+    Register();
+}
 
 void Object::Register() {
     auto& slots = Slots();
@@ -62,6 +66,8 @@ Object* Object::Resolve(ObjectHandle handle) {
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
-size_t Object::LiveCount() { return g_Live; }
+size_t Object::LiveCount() {
+    return g_Live;
+}
 
 }  // namespace engine

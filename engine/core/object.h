@@ -13,7 +13,7 @@
 namespace engine {
 
 struct ObjectHandle {
-    std::uint32_t index = 0;       // 0 is the empty handle
+    std::uint32_t index = 0;  // 0 is the empty handle
     std::uint32_t generation = 0;
     constexpr bool operator==(const ObjectHandle&) const = default;
 };
@@ -49,7 +49,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}  // NOLINT: a null Ref reads naturally as `= nullptr`
-    Ref(T* object) : m_Handle(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}  // NOLINT
+    Ref(T* object)
+        : m_Handle(object ? static_cast<const Object*>(object)->handle() : ObjectHandle{}) {}  // NOLINT
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : m_Handle(other.handle()) {}  // NOLINT
 

@@ -11,7 +11,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -25,7 +27,9 @@ float Random::value() {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector2 Random::insideUnitCircle() {
     const float angle = Range(0.0f, 6.2831853f);

@@ -15,8 +15,8 @@ struct TaskRoot {
     ObjectHandle owner;
     bool hasOwner = false;
     std::string name;
-    Task::Handle frame;                    // the root coroutine, owned here
-    std::coroutine_handle<> resumePoint;   // the innermost suspended coroutine
+    Task::Handle frame;                   // the root coroutine, owned here
+    std::coroutine_handle<> resumePoint;  // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
     double until = 0;
     std::function<bool()> predicate;
@@ -39,9 +39,9 @@ struct Slot {
 };
 
 struct Scheduler {
-    std::vector<Slot> slots{1};             // slot 0 is never used
+    std::vector<Slot> slots{1};  // slot 0 is never used
     std::vector<std::uint32_t> freeSlots;
-    std::vector<TaskHandle> order;          // live tasks in start order
+    std::vector<TaskHandle> order;  // live tasks in start order
     size_t running = 0;
 };
 
@@ -103,10 +103,14 @@ void Step(TaskRoot* root) {
 bool Ready(TaskRoot& r) {
     if (Time::frameCount() <= r.suspendedFrame) return false;
     switch (r.wait) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::ScaledSeconds: return Time::timeAsDouble() >= r.until;
-        case WaitKind::RealSeconds: return Time::realtimeSinceStartupAsDouble() >= r.until;
-        case WaitKind::OtherTask: return Find(r.other) == nullptr;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::ScaledSeconds:
+            return Time::timeAsDouble() >= r.until;
+        case WaitKind::RealSeconds:
+            return Time::realtimeSinceStartupAsDouble() >= r.until;
+        case WaitKind::OtherTask:
+            return Find(r.other) == nullptr;
         case WaitKind::Until:
             try {
                 return !r.predicate || r.predicate();
@@ -116,12 +120,15 @@ bool Ready(TaskRoot& r) {
                 return false;
             }
         case WaitKind::EndOfFrame:
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }
 
-bool OwnerGone(const TaskRoot& r) { return r.hasOwner && Object::Resolve(r.owner) == nullptr; }
+bool OwnerGone(const TaskRoot& r) {
+    return r.hasOwner && Object::Resolve(r.owner) == nullptr;
+}
 
 template <class Pick>
 void ResumeWhere(Pick pick) {
@@ -234,14 +241,17 @@ bool TaskScheduler::IsRunning(TaskHandle handle) {
     return root && !root->cancelled;
 }
 
-size_t TaskScheduler::RunningCount() { return S().running; }
+size_t TaskScheduler::RunningCount() {
+    return S().running;
+}
 
 void TaskScheduler::ResumeFrameTasks() {
     ResumeWhere([](TaskRoot& r) { return r.wait != WaitKind::EndOfFrame && Ready(r); });
 }
 
 void TaskScheduler::ResumeEndOfFrameTasks() {
-    ResumeWhere([](TaskRoot& r) { return r.wait == WaitKind::EndOfFrame && Time::frameCount() > r.suspendedFrame; });
+    ResumeWhere(
+        [](TaskRoot& r) { return r.wait == WaitKind::EndOfFrame && Time::frameCount() > r.suspendedFrame; });
 }
 
 void TaskScheduler::StopAll() {

@@ -103,13 +103,21 @@ struct SimpleWait {
 }  // namespace detail
 
 // Resumes in the next frame's task phase.
-inline auto NextFrame() { return detail::SimpleWait<detail::WaitKind::NextFrame>(); }
+inline auto NextFrame() {
+    return detail::SimpleWait<detail::WaitKind::NextFrame>();
+}
 // Resumes in this frame's end-of-frame phase (after rendering, before deferred destruction).
-inline auto EndOfFrame() { return detail::SimpleWait<detail::WaitKind::EndOfFrame>(); }
+inline auto EndOfFrame() {
+    return detail::SimpleWait<detail::WaitKind::EndOfFrame>();
+}
 // Resumes in the first task phase at which at least `seconds` of scaled time have passed.
-inline auto WaitSeconds(double seconds) { return detail::SimpleWait<detail::WaitKind::ScaledSeconds>(seconds); }
+inline auto WaitSeconds(double seconds) {
+    return detail::SimpleWait<detail::WaitKind::ScaledSeconds>(seconds);
+}
 // The same in real (unscaled) time.
-inline auto WaitRealSeconds(double seconds) { return detail::SimpleWait<detail::WaitKind::RealSeconds>(seconds); }
+inline auto WaitRealSeconds(double seconds) {
+    return detail::SimpleWait<detail::WaitKind::RealSeconds>(seconds);
+}
 // Resumes in the first task phase (from the next frame on) at which the condition holds.
 inline auto WaitUntil(std::function<bool()> condition) {
     return detail::SimpleWait<detail::WaitKind::Until>(0, std::move(condition));
@@ -118,7 +126,9 @@ inline auto WaitWhile(std::function<bool()> condition) {
     return WaitUntil([c = std::move(condition)] { return !c(); });
 }
 // Resumes once the other task has ended (at once in the next task phase if it is not running).
-inline auto WaitTask(TaskHandle other) { return detail::SimpleWait<detail::WaitKind::OtherTask>(0, {}, other); }
+inline auto WaitTask(TaskHandle other) {
+    return detail::SimpleWait<detail::WaitKind::OtherTask>(0, {}, other);
+}
 
 // --- scheduler -----------------------------------------------------------------------------
 

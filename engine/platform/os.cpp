@@ -47,7 +47,8 @@ const char* UrlProblem(std::string_view url) {
     const size_t hostEnd = url.find_first_of("/?#", rest);
     if (hostEnd == rest || rest == url.size()) return "the address has no host";
     for (char c : url)
-        if (IsForbidden(static_cast<unsigned char>(c))) return "the address contains a space, control or quote character";
+        if (IsForbidden(static_cast<unsigned char>(c)))
+            return "the address contains a space, control or quote character";
     return nullptr;
 }
 
@@ -93,9 +94,13 @@ bool Os::OpenUrl(std::string_view url) {
     return g_Spawner ? g_Spawner(argv) : PosixSpawn(argv);
 }
 
-void Os::SetSpawner(Spawner spawner) { g_Spawner = std::move(spawner); }
+void Os::SetSpawner(Spawner spawner) {
+    g_Spawner = std::move(spawner);
+}
 
-void Os::SetMinimizeHook(std::function<void()> hook) { g_MinimizeHook = std::move(hook); }
+void Os::SetMinimizeHook(std::function<void()> hook) {
+    g_MinimizeHook = std::move(hook);
+}
 
 bool Os::MoveToBackground() {
     if (!g_MinimizeHook) {

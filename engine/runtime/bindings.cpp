@@ -63,7 +63,8 @@ private:
 namespace {
 
 // A world skeleton's quads become one mesh on a mesh renderer; a UI skeleton's quads are drawn by
-// a graphic on its canvas. A world skeleton's quads become one mesh: a sub-mesh per picture, solid for placeholders.
+// a graphic on its canvas. A world skeleton's quads become one mesh: a sub-mesh per picture, solid for
+// placeholders.
 void DrawSkeleton(SkeletonBase& skeleton, const std::vector<SkeletonQuad>& quads) {
     GameObject* go = skeleton.gameObject();
     if (dynamic_cast<SkeletonGraphic*>(&skeleton)) {
@@ -94,15 +95,17 @@ void DrawSkeleton(SkeletonBase& skeleton, const std::vector<SkeletonQuad>& quads
 }  // namespace
 
 void InstallEngineBindings() {
-    AnimatedProperties::RegisterFloat<SpriteRenderer>("SpriteRenderer", "color.a", [](SpriteRenderer& r, float a) {
-        Color c = r.color();
-        c.a = a;
-        r.SetColor(c);
-    });
-    AnimatedProperties::RegisterObject<SpriteRenderer>(
-        "SpriteRenderer", "sprite", [](SpriteRenderer& r, const std::string& name) {
-            if (auto sprite = Resources::Load<Sprite>(name)) r.SetSprite(sprite);
-        });
+    AnimatedProperties::RegisterFloat<SpriteRenderer>("SpriteRenderer", "color.a",
+                                                      [](SpriteRenderer& r, float a) {
+                                                          Color c = r.color();
+                                                          c.a = a;
+                                                          r.SetColor(c);
+                                                      });
+    AnimatedProperties::RegisterObject<SpriteRenderer>("SpriteRenderer", "sprite",
+                                                       [](SpriteRenderer& r, const std::string& name) {
+                                                           if (auto sprite = Resources::Load<Sprite>(name))
+                                                               r.SetSprite(sprite);
+                                                       });
     for (const char* type : {"Graphic", "Image", "RawImage", "Text"}) {
         AnimatedProperties::RegisterFloat<Graphic>(type, "color.a", [](Graphic& g, float a) {
             Color c = g.color();
@@ -110,7 +113,8 @@ void InstallEngineBindings() {
             g.SetColor(c);
         });
     }
-    AnimatedProperties::RegisterFloat<CanvasGroup>("CanvasGroup", "alpha", [](CanvasGroup& g, float a) { g.alpha = a; });
+    AnimatedProperties::RegisterFloat<CanvasGroup>("CanvasGroup", "alpha",
+                                                   [](CanvasGroup& g, float a) { g.alpha = a; });
     SkeletonBase::drawHook = &DrawSkeleton;
     RegisterRenderTemplateTypes();
 }

@@ -6,11 +6,11 @@ namespace engine {
 
 void DesktopAdService::RequestConsentInfoUpdate(bool underAgeOfConsent, ErrorCallback done) {
     m_Calls.Record(underAgeOfConsent ? "RequestConsentInfoUpdate under-age" : "RequestConsentInfoUpdate");
-    m_Delivery.Post([this, error = settings.consentUpdateError, status = settings.consentStatus,
-                     done = std::move(done)] {
-        if (!error) m_ConsentStatus = status;
-        if (done) done(error);
-    });
+    m_Delivery.Post(
+        [this, error = settings.consentUpdateError, status = settings.consentStatus, done = std::move(done)] {
+            if (!error) m_ConsentStatus = status;
+            if (done) done(error);
+        });
 }
 
 void DesktopAdService::LoadConsentForm(ErrorCallback done) {
@@ -23,7 +23,8 @@ void DesktopAdService::LoadConsentForm(ErrorCallback done) {
 
 void DesktopAdService::ShowConsentForm(ErrorCallback done) {
     m_Calls.Record("ShowConsentForm");
-    std::optional<std::string> error = m_FormLoaded ? settings.formShowError : std::string("No consent form loaded");
+    std::optional<std::string> error =
+        m_FormLoaded ? settings.formShowError : std::string("No consent form loaded");
     m_FormLoaded = false;  // a form is shown once
     m_Delivery.Post([this, error = std::move(error), done = std::move(done)] {
         if (!error) m_ConsentStatus = ConsentStatus::Obtained;

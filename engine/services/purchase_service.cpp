@@ -6,22 +6,24 @@ void DesktopPurchaseService::Initialize(std::vector<std::string> productIds, Pur
     m_Calls.Record("Initialize " + detail::Join(productIds, ","));
     m_Listener = std::move(listener);
     const bool success = settings.initializeSucceeds;
-    m_Delivery.Post([this, success, error = settings.initializeError,
-                     ids = std::set<std::string, std::less<>>(productIds.begin(), productIds.end())]() mutable {
-        if (!success) {
-            if (m_Listener.onInitializeFailed) m_Listener.onInitializeFailed(error);
-            return;
-        }
-        m_Products = std::move(ids);
-        m_Initialized = true;
-        if (m_Listener.onInitialized) m_Listener.onInitialized();
-    });
+    m_Delivery.Post(
+        [this, success, error = settings.initializeError,
+         ids = std::set<std::string, std::less<>>(productIds.begin(), productIds.end())]() mutable {
+            if (!success) {
+                if (m_Listener.onInitializeFailed) m_Listener.onInitializeFailed(error);
+                return;
+            }
+            m_Products = std::move(ids);
+            m_Initialized = true;
+            if (m_Listener.onInitialized) m_Listener.onInitialized();
+        });
 }
 
 std::optional<ProductInfo> DesktopPurchaseService::GetProduct(std::string_view productId) const {
     if (!m_Initialized || m_Products.find(productId) == m_Products.end()) return std::nullopt;
     const auto price = settings.prices.find(productId);
-    return ProductInfo{std::string(productId), price != settings.prices.end() ? price->second : settings.defaultPrice};
+    return ProductInfo{std::string(productId),
+                       price != settings.prices.end() ? price->second : settings.defaultPrice};
 }
 
 void DesktopPurchaseService::Purchase(std::string productId) {

@@ -56,7 +56,8 @@ void DesktopSocialService::Api(std::string edge, Parameters parameters, TextCall
 std::string DesktopSocialService::Reply(const std::string& edge) const {
     if (edge == "me") {
         boost::json::object picture{{"data", boost::json::object{{"url", settings.pictureUrl}}}};
-        return boost::json::serialize(boost::json::object{{"id", settings.userId}, {"picture", std::move(picture)}});
+        return boost::json::serialize(
+            boost::json::object{{"id", settings.userId}, {"picture", std::move(picture)}});
     }
     if (edge == "me/friends") {
         boost::json::array data;

@@ -29,7 +29,8 @@ std::filesystem::path HomeDir() {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / APP_FOLDER;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / APP_FOLDER;
     const std::filesystem::path home = HomeDir();
     if (home.empty()) {
         Log::Error("DataDir: neither XDG_DATA_HOME nor a home folder is known; using ./", APP_FOLDER);
@@ -58,7 +59,9 @@ bool CreateFolders(const std::filesystem::path& dir) {
 
 }  // namespace
 
-void SetDataDir(std::filesystem::path dir) { g_Override = std::move(dir); }
+void SetDataDir(std::filesystem::path dir) {
+    g_Override = std::move(dir);
+}
 
 std::filesystem::path DataDir() {
     std::filesystem::path dir = g_Override.empty() ? DefaultDataDir() : g_Override;

@@ -1,8 +1,8 @@
 #include "engine/store/device_store.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,7 +80,9 @@ std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& file
     return store;
 }
 
-std::unique_ptr<DeviceStore> DeviceStore::OpenInMemory() { return std::unique_ptr<DeviceStore>(new DeviceStore()); }
+std::unique_ptr<DeviceStore> DeviceStore::OpenInMemory() {
+    return std::unique_ptr<DeviceStore>(new DeviceStore());
+}
 
 DeviceStore& DeviceStore::Current() {
     auto& slot = CurrentSlot();
@@ -91,7 +93,9 @@ DeviceStore& DeviceStore::Current() {
     return *slot;
 }
 
-void DeviceStore::SetCurrent(std::unique_ptr<DeviceStore> store) { CurrentSlot() = std::move(store); }
+void DeviceStore::SetCurrent(std::unique_ptr<DeviceStore> store) {
+    CurrentSlot() = std::move(store);
+}
 
 DeviceStore::~DeviceStore() {
     if (m_Db && (m_ClearAll || !m_Dirty.empty())) Save();
@@ -130,7 +134,8 @@ bool DeviceStore::OpenFile(const std::filesystem::path& file) {
             case LoadResult::Corrupt:
                 Close();
                 m_Values.clear();
-                Log::Error("DeviceStore: ", file.string(), " is corrupt; setting it aside and starting empty");
+                Log::Error("DeviceStore: ", file.string(),
+                           " is corrupt; setting it aside and starting empty");
                 SetAside(file);
                 break;
         }
@@ -161,7 +166,8 @@ DeviceStore::LoadResult DeviceStore::Load() {
         "PRAGMA journal_mode=DELETE;"
         "PRAGMA synchronous=FULL;"
         "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
-    if (const int rc = sqlite3_exec(m_Db, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail("setup", rc);
+    if (const int rc = sqlite3_exec(m_Db, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        return fail("setup", rc);
 
     Statement select(m_Db, "SELECT key, kind, value FROM prefs");
     if (select.PrepareResult() != SQLITE_OK) {
@@ -213,7 +219,8 @@ void DeviceStore::SetAside(const std::filesystem::path& file) {
     auto moveAside = [&](const std::filesystem::path& from, std::string_view sideSuffix) {
         if (!Exists(from)) return;
         std::filesystem::path base = WithSuffix(file, stamp);
-        for (int n = 2; Exists(WithSuffix(base, sideSuffix)); ++n) base = WithSuffix(file, stamp + "-" + std::to_string(n));
+        for (int n = 2; Exists(WithSuffix(base, sideSuffix)); ++n)
+            base = WithSuffix(file, stamp + "-" + std::to_string(n));
         const std::filesystem::path to = WithSuffix(base, sideSuffix);
         std::error_code ec;
         std::filesystem::rename(from, to, ec);
@@ -226,7 +233,9 @@ void DeviceStore::SetAside(const std::filesystem::path& file) {
     for (const char* suffix : SIDE_SUFFIXES) moveAside(WithSuffix(file, suffix), suffix);
 }
 
-void DeviceStore::MarkDirty(std::string_view key) { m_Dirty.emplace(key); }
+void DeviceStore::MarkDirty(std::string_view key) {
+    m_Dirty.emplace(key);
+}
 
 template <class T>
 T DeviceStore::Get(std::string_view key, T defaultValue) const {
@@ -236,9 +245,15 @@ T DeviceStore::Get(std::string_view key, T defaultValue) const {
     return defaultValue;
 }
 
-bool DeviceStore::HasKey(std::string_view key) const { return m_Values.find(key) != m_Values.end(); }
-int DeviceStore::GetInt(std::string_view key, int defaultValue) const { return Get<int>(key, defaultValue); }
-float DeviceStore::GetFloat(std::string_view key, float defaultValue) const { return Get<float>(key, defaultValue); }
+bool DeviceStore::HasKey(std::string_view key) const {
+    return m_Values.find(key) != m_Values.end();
+}
+int DeviceStore::GetInt(std::string_view key, int defaultValue) const {
+    return Get<int>(key, defaultValue);
+}
+float DeviceStore::GetFloat(std::string_view key, float defaultValue) const {
+    return Get<float>(key, defaultValue);
+}
 
 std::string DeviceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     const auto it = m_Values.find(key);
@@ -278,7 +293,8 @@ void DeviceStore::DeleteAll() {
 bool DeviceStore::Save() {
     if (!m_ClearAll && m_Dirty.empty()) return true;
     if (!m_Db) {
-        if (!m_WarnedMemoryOnly) Log::Warning("DeviceStore: memory-only store; changes are not written to disk");
+        if (!m_WarnedMemoryOnly)
+            Log::Warning("DeviceStore: memory-only store; changes are not written to disk");
         m_WarnedMemoryOnly = true;
         return false;
     }

@@ -77,7 +77,9 @@ void Canvas::OnEnable() {
     UpdateForScreen(Screen::width(), Screen::height());
 }
 
-void Canvas::OnDisable() { UISystem::UnregisterCanvas(this); }
+void Canvas::OnDisable() {
+    UISystem::UnregisterCanvas(this);
+}
 
 // --- CanvasGroup -------------------------------------------------------------------------------
 
@@ -89,7 +91,8 @@ void CanvasGroup::SetInteractable(bool value) {
 
 void CanvasGroup::NotifyBelow() {
     if (!gameObject()) return;
-    for (UIBehaviour* ui : gameObject()->GetComponentsInChildren<UIBehaviour>(true)) ui->OnCanvasGroupChanged();
+    for (UIBehaviour* ui : gameObject()->GetComponentsInChildren<UIBehaviour>(true))
+        ui->OnCanvasGroupChanged();
 }
 
 namespace {

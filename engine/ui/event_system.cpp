@@ -36,7 +36,8 @@ RaycastResult FirstHit(Vector2 p) {
 void HandleEnterExit(PointerEventData& data, GameObject* target) {
     if (!target || !data.pointerEnter) {
         for (const Ref<GameObject>& h : data.hovered)
-            ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         data.hovered.clear();
         if (!target) {
             data.pointerEnter.Reset();
@@ -50,14 +51,16 @@ void HandleEnterExit(PointerEventData& data, GameObject* target) {
             if (target->transform()->IsChildOf(t)) common = t->gameObject();
         for (Transform* t = old->transform(); t && t->gameObject() != common; t = t->parent()) {
             GameObject* go = t->gameObject();
-            ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                go, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
             std::erase_if(data.hovered, [go](const Ref<GameObject>& h) { return h.Get() == go || !h; });
         }
     }
     data.pointerEnter = target;
     for (Transform* t = target->transform(); t && t->gameObject() != common; t = t->parent()) {
         GameObject* go = t->gameObject();
-        ExecuteEvents::Execute<IPointerEnterHandler>(go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            go, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.emplace_back(go);
     }
 }
@@ -104,7 +107,8 @@ void ProcessRelease(PointerEventData& data, bool canceled) {
     ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     if (!canceled && pressed && pressed == clickHandler && data.eligibleForClick)
-        ExecuteEvents::Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     data.eligibleForClick = false;
     data.pointerPress.Reset();
     data.rawPointerPress.Reset();
@@ -122,13 +126,15 @@ void ProcessDrag(PointerEventData& data) {
         const float threshold = static_cast<float>(State().dragThreshold);
         const Vector2 d = data.pressPosition - data.position;
         if (!data.useDragThreshold || d.x * d.x + d.y * d.y >= threshold * threshold) {
-            ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+            ExecuteEvents::Execute<IBeginDragHandler>(drag,
+                                                      [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
             data.dragging = true;
         }
     }
     if (!data.dragging) return;
     if (GameObject* pressed = data.pointerPress.Get(); pressed && pressed != drag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(pressed,
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
@@ -138,10 +144,16 @@ void ProcessDrag(PointerEventData& data) {
 
 }  // namespace
 
-int EventSystem::pixelDragThreshold() { return State().dragThreshold; }
-void EventSystem::SetPixelDragThreshold(int pixels) { State().dragThreshold = std::max(pixels, 0); }
+int EventSystem::pixelDragThreshold() {
+    return State().dragThreshold;
+}
+void EventSystem::SetPixelDragThreshold(int pixels) {
+    State().dragThreshold = std::max(pixels, 0);
+}
 
-GameObject* EventSystem::currentSelectedGameObject() { return State().selected.Get(); }
+GameObject* EventSystem::currentSelectedGameObject() {
+    return State().selected.Get();
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* go) {
     EventState& s = State();

@@ -10,7 +10,9 @@ namespace engine {
 // --- GlyphAtlasPage ----------------------------------------------------------------------------
 
 GlyphAtlasPage::GlyphAtlasPage(int width, int height, std::string name)
-    : m_Width(width), m_Height(height), m_Name(std::move(name)),
+    : m_Width(width),
+      m_Height(height),
+      m_Name(std::move(name)),
       m_Pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
 bool GlyphAtlasPage::Insert(int w, int h, const std::uint8_t* rgba, int pitchBytes, Rect& uv) {
@@ -24,11 +26,15 @@ bool GlyphAtlasPage::Insert(int w, int h, const std::uint8_t* rgba, int pitchByt
     if (m_PenY + h + GAP > m_Height) return false;
     for (int y = 0; y < h; ++y) {
         std::memcpy(&m_Pixels[(static_cast<size_t>(m_PenY + y) * static_cast<size_t>(m_Width) +
-                               static_cast<size_t>(m_PenX)) * 4],
-                    rgba + static_cast<size_t>(y) * static_cast<size_t>(pitchBytes), static_cast<size_t>(w) * 4);
+                               static_cast<size_t>(m_PenX)) *
+                              4],
+                    rgba + static_cast<size_t>(y) * static_cast<size_t>(pitchBytes),
+                    static_cast<size_t>(w) * 4);
     }
-    uv = {static_cast<float>(m_PenX) / static_cast<float>(m_Width), static_cast<float>(m_PenY) / static_cast<float>(m_Height),
-          static_cast<float>(w) / static_cast<float>(m_Width), static_cast<float>(h) / static_cast<float>(m_Height)};
+    uv = {static_cast<float>(m_PenX) / static_cast<float>(m_Width),
+          static_cast<float>(m_PenY) / static_cast<float>(m_Height),
+          static_cast<float>(w) / static_cast<float>(m_Width),
+          static_cast<float>(h) / static_cast<float>(m_Height)};
     m_PenX += w + GAP;
     m_RowHeight = std::max(m_RowHeight, h);
     m_Dirty = true;
@@ -80,6 +86,8 @@ std::shared_ptr<FontMetrics> Fonts::Cjk() {
     return cjk ? cjk : Default();
 }
 
-void Fonts::SetDefault(std::shared_ptr<FontMetrics> font) { DefaultSlot() = std::move(font); }
+void Fonts::SetDefault(std::shared_ptr<FontMetrics> font) {
+    DefaultSlot() = std::move(font);
+}
 
 }  // namespace engine

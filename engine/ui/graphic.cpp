@@ -10,12 +10,14 @@ namespace engine {
 // --- Material ----------------------------------------------------------------------------------
 
 const std::shared_ptr<const Material>& Material::Default() {
-    static const std::shared_ptr<const Material> m = std::make_shared<Material>("Default UI", DrawMaterial::Default);
+    static const std::shared_ptr<const Material> m =
+        std::make_shared<Material>("Default UI", DrawMaterial::Default);
     return m;
 }
 
 const std::shared_ptr<const Material>& Material::Grayscale() {
-    static const std::shared_ptr<const Material> m = std::make_shared<Material>("Grayscale UI", DrawMaterial::Grayscale);
+    static const std::shared_ptr<const Material> m =
+        std::make_shared<Material>("Grayscale UI", DrawMaterial::Grayscale);
     return m;
 }
 
@@ -49,7 +51,9 @@ const std::shared_ptr<const Material>& Graphic::material() const {
     return m_Material ? m_Material : Material::Default();
 }
 
-void Graphic::SetMaterial(std::shared_ptr<const Material> material) { m_Material = std::move(material); }
+void Graphic::SetMaterial(std::shared_ptr<const Material> material) {
+    m_Material = std::move(material);
+}
 
 CanvasRenderer* Graphic::canvasRenderer() const {
     GameObject* go = gameObject();
@@ -76,7 +80,9 @@ void Graphic::SetAllDirty() {
     SetLayoutDirty();
 }
 
-void Graphic::Awake() { canvasRenderer(); }
+void Graphic::Awake() {
+    canvasRenderer();
+}
 
 void Graphic::OnEnable() {
     JoinRect();

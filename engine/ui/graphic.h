@@ -39,7 +39,7 @@ public:
 struct UIVertex {
     Vector2 position;  // local, y up
     Color color = Color::White();
-    Vector2 uv;        // normalised texture coordinates, v down (0 is the top row)
+    Vector2 uv;  // normalised texture coordinates, v down (0 is the top row)
 };
 
 // One quad: vertices bottom-left, top-left, top-right, bottom-right. A quad without a texture is a
@@ -60,7 +60,8 @@ public:
     void Clear() { m_Quads.clear(); }
     void AddQuad(const UIQuad& q) { m_Quads.push_back(q); }
     // An axis-aligned quad over `r` with the texture rectangle `uv` (v down).
-    void AddRect(Rect r, Color color, Rect uv = {0, 0, 1, 1}, std::shared_ptr<const Texture> texture = nullptr);
+    void AddRect(Rect r, Color color, Rect uv = {0, 0, 1, 1},
+                 std::shared_ptr<const Texture> texture = nullptr);
 
 private:
     std::vector<UIQuad> m_Quads;

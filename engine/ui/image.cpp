@@ -113,8 +113,8 @@ void Image::GenerateSliced(VertexHelper& vh, const Rect& r, const Sprite& s, Col
     }
 }
 
-void Image::GenerateFilled(VertexHelper& vh, const Rect& r, const Rect& uv, std::shared_ptr<const Texture> tex,
-                           Color c) const {
+void Image::GenerateFilled(VertexHelper& vh, const Rect& r, const Rect& uv,
+                           std::shared_ptr<const Texture> tex, Color c) const {
     const float amount = m_FillAmount;
     if (amount <= 0) return;
     if (amount >= 1) {
@@ -123,15 +123,19 @@ void Image::GenerateFilled(VertexHelper& vh, const Rect& r, const Rect& uv, std:
     }
     if (m_FillMethod == FillMethod::Horizontal) {
         const float w = r.width * amount;
-        const Rect part = m_FillOrigin == 1 ? Rect{r.xMax() - w, r.y, w, r.height} : Rect{r.x, r.y, w, r.height};
-        const Vector2 a = UvAt(r, uv, {part.xMin(), part.yMax()}), b = UvAt(r, uv, {part.xMax(), part.yMin()});
+        const Rect part =
+            m_FillOrigin == 1 ? Rect{r.xMax() - w, r.y, w, r.height} : Rect{r.x, r.y, w, r.height};
+        const Vector2 a = UvAt(r, uv, {part.xMin(), part.yMax()}),
+                      b = UvAt(r, uv, {part.xMax(), part.yMin()});
         vh.AddRect(part, c, {a.x, a.y, b.x - a.x, b.y - a.y}, std::move(tex));
         return;
     }
     if (m_FillMethod == FillMethod::Vertical) {
         const float h = r.height * amount;
-        const Rect part = m_FillOrigin == 1 ? Rect{r.x, r.yMax() - h, r.width, h} : Rect{r.x, r.y, r.width, h};
-        const Vector2 a = UvAt(r, uv, {part.xMin(), part.yMax()}), b = UvAt(r, uv, {part.xMax(), part.yMin()});
+        const Rect part =
+            m_FillOrigin == 1 ? Rect{r.x, r.yMax() - h, r.width, h} : Rect{r.x, r.y, r.width, h};
+        const Vector2 a = UvAt(r, uv, {part.xMin(), part.yMax()}),
+                      b = UvAt(r, uv, {part.xMax(), part.yMin()});
         vh.AddRect(part, c, {a.x, a.y, b.x - a.x, b.y - a.y}, std::move(tex));
         return;
     }
@@ -142,13 +146,16 @@ void Image::GenerateFilled(VertexHelper& vh, const Rect& r, const Rect& uv, std:
     float lo = 0, sweepTotal = 0;  // degrees: the fill's angular range starts at `lo`
     const int origin = ((m_FillOrigin % 4) + 4) % 4;
     if (m_FillMethod == FillMethod::Radial90) {
-        const Vector2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        const Vector2 corners[4] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
         const float los[4] = {0, -90, 180, 90};
         centre = corners[origin];
         lo = los[origin];
         sweepTotal = 90;
     } else if (m_FillMethod == FillMethod::Radial180) {
-        const Vector2 mids[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()},
+        const Vector2 mids[4] = {{r.center().x, r.yMin()},
+                                 {r.xMin(), r.center().y},
+                                 {r.center().x, r.yMax()},
                                  {r.xMax(), r.center().y}};
         const float los[4] = {0, -90, 180, 90};
         centre = mids[origin];
@@ -167,7 +174,8 @@ void Image::GenerateFilled(VertexHelper& vh, const Rect& r, const Rect& uv, std:
     const float sweep = sweepTotal * amount;
 
     std::vector<float> steps{0, sweep};
-    const Vector2 rectCorners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+    const Vector2 rectCorners[4] = {
+        {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
     for (const Vector2& k : rectCorners) {
         const Vector2 d = k - centre;
         if (std::fabs(d.x) < 1e-6f && std::fabs(d.y) < 1e-6f) continue;

@@ -26,7 +26,9 @@ public:
     // Drawn in place of `sprite` while set.
     const std::shared_ptr<const Sprite>& overrideSprite() const { return m_OverrideSprite; }
     void SetOverrideSprite(std::shared_ptr<const Sprite> s);
-    const std::shared_ptr<const Sprite>& activeSprite() const { return m_OverrideSprite ? m_OverrideSprite : m_Sprite; }
+    const std::shared_ptr<const Sprite>& activeSprite() const {
+        return m_OverrideSprite ? m_OverrideSprite : m_Sprite;
+    }
 
     Type type() const { return m_Type; }
     void SetType(Type t) { Set(m_Type, t); }

@@ -71,7 +71,8 @@ void InputField::UpdateLabel() {
 void InputField::Append(const std::string& typed) {
     std::string clean;
     for (char c : typed)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) clean.push_back(c);  // one line: no control characters
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
+            clean.push_back(c);  // one line: no control characters
     if (clean.empty()) return;
     std::string next = m_Text + clean;
     next = Limited(std::move(next));
@@ -122,11 +123,14 @@ void InputField::ActivateInputField() {
         area = {b.x, static_cast<float>(Screen::height()) - b.yMax(), b.width, b.height};
     }
     m_Session = TextEntry::Begin(std::move(sink), area);
-    if (EventSystem::currentSelectedGameObject() != gameObject()) EventSystem::SetSelectedGameObject(gameObject());
+    if (EventSystem::currentSelectedGameObject() != gameObject())
+        EventSystem::SetSelectedGameObject(gameObject());
     UpdateLabel();
 }
 
-void InputField::DeactivateInputField() { End(false); }
+void InputField::DeactivateInputField() {
+    End(false);
+}
 
 void InputField::End(bool canceled) {
     if (!m_Focused) return;
@@ -144,7 +148,9 @@ void InputField::End(bool canceled) {
     onEndEdit.Invoke(m_Text);
 }
 
-void InputField::OnPointerClick(PointerEventData& e) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData& e) {
+    ActivateInputField();
+}
 
 void InputField::OnSelect(BaseEventData& e) {
     Selectable::OnSelect(e);

@@ -128,8 +128,12 @@ bool IgnoresLayout(GameObject* go) {
     return ignore;
 }
 
-void Component2(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
-float Component2(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+void Component2(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
+float Component2(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 }  // namespace
 
@@ -141,13 +145,14 @@ float LayoutUtility::GetMinSize(RectTransform* rect, int axis) {
 
 float LayoutUtility::GetPreferredSize(RectTransform* rect, int axis) {
     const float min = GetMinSize(rect, axis);
-    const float pref =
-        GetLayoutProperty(rect, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
+    const float pref = GetLayoutProperty(
+        rect, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
     return std::max(min, pref);
 }
 
 float LayoutUtility::GetFlexibleSize(RectTransform* rect, int axis) {
-    return GetLayoutProperty(rect, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
+    return GetLayoutProperty(rect,
+                             axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
 }
 
 // --- LayoutRebuilder ---------------------------------------------------------------------------
@@ -199,7 +204,9 @@ void LayoutRebuilder::RebuildDirty() {
         if (LayoutWatched* w = ref.Get(); w && w->isActiveAndEnabled()) w->CheckChanged();
 }
 
-size_t LayoutRebuilder::pendingCount() { return State().queue.size(); }
+size_t LayoutRebuilder::pendingCount() {
+    return State().queue.size();
+}
 
 void LayoutRebuilder::Reset() {
     State().queue.clear();
@@ -285,8 +292,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    const float required = requiredSpaceWithoutPadding +
+                           static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float available = Component2(rectTransform()->rect().size(), axis);
     const float surplus = available - required;
     return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
@@ -394,7 +401,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (totalMinSize(axis) != totalPreferredSize(axis))
-        minMaxLerp = mathf::Clamp01((size - totalMinSize(axis)) / (totalPreferredSize(axis) - totalMinSize(axis)));
+        minMaxLerp =
+            mathf::Clamp01((size - totalMinSize(axis)) / (totalPreferredSize(axis) - totalMinSize(axis)));
     for (RectTransform* child : m_RectChildren) {
         float min = 0, preferred = 0, flexible = 0;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -414,17 +422,29 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 // --- GridLayoutGroup ---------------------------------------------------------------------------
 
@@ -440,7 +460,9 @@ void GridLayoutGroup::SnapshotSettings(std::vector<float>& out) const {
 }
 
 namespace {
-int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? a : (a + b - 1) / b;
+}
 }  // namespace
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -458,7 +480,8 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
     }
     const float pad = static_cast<float>(padding.horizontal());
     SetLayoutInputForAxis(pad + (cellSize.x + spacing.x) * static_cast<float>(minColumns) - spacing.x,
-                          pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x, -1, 0);
+                          pad + (cellSize.x + spacing.x) * static_cast<float>(preferredColumns) - spacing.x,
+                          -1, 0);
 }
 
 void GridLayoutGroup::CalculateLayoutInputVertical() {
@@ -472,17 +495,22 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     } else {
         const float width = rectTransform()->rect().width;
         const int cellCountX = std::max(
-            1, static_cast<int>(std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
-                                           (cellSize.x + spacing.x))));
+            1, static_cast<int>(
+                   std::floor((width - static_cast<float>(padding.horizontal()) + spacing.x + 0.001f) /
+                              (cellSize.x + spacing.x))));
         minRows = CeilDiv(count, cellCountX);
     }
-    const float minSpace =
-        static_cast<float>(padding.vertical()) + (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
+    const float minSpace = static_cast<float>(padding.vertical()) +
+                           (cellSize.y + spacing.y) * static_cast<float>(minRows) - spacing.y;
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
-void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
-void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
+void GridLayoutGroup::SetLayoutHorizontal() {
+    SetCellsAlongAxis(0);
+}
+void GridLayoutGroup::SetLayoutVertical() {
+    SetCellsAlongAxis(1);
+}
 
 void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     const int count = static_cast<int>(m_RectChildren.size());
@@ -522,8 +550,9 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         actualY = std::clamp(cellCountY, 1, count);
         actualX = std::clamp(cellCountX, 1, CeilDiv(count, cellsPerMainAxis));
     }
-    const Vector2 required{static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
-                           static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y};
+    const Vector2 required{
+        static_cast<float>(actualX) * cellSize.x + static_cast<float>(actualX - 1) * spacing.x,
+        static_cast<float>(actualY) * cellSize.y + static_cast<float>(actualY - 1) * spacing.y};
     const Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
     for (int i = 0; i < count; ++i) {
         int posX = 0, posY = 0;
@@ -537,8 +566,10 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
         if (cornerX == 1) posX = actualX - 1 - posX;
         if (cornerY == 1) posY = actualY - 1 - posY;
         RectTransform* child = m_RectChildren[static_cast<size_t>(i)];
-        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(posX), cellSize.x);
-        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(posY), cellSize.y);
+        SetChildAlongAxis(child, 0, start.x + (cellSize.x + spacing.x) * static_cast<float>(posX),
+                          cellSize.x);
+        SetChildAlongAxis(child, 1, start.y + (cellSize.y + spacing.y) * static_cast<float>(posY),
+                          cellSize.y);
     }
 }
 
@@ -555,10 +586,15 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int axis) {
     RectTransform* rt = rectTransform();
     const float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
                                                : LayoutUtility::GetPreferredSize(rt, axis);
-    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+    rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
+                                  size);
 }
 
-void ContentSizeFitter::SetLayoutHorizontal() { HandleSelfFittingAlongAxis(0); }
-void ContentSizeFitter::SetLayoutVertical() { HandleSelfFittingAlongAxis(1); }
+void ContentSizeFitter::SetLayoutHorizontal() {
+    HandleSelfFittingAlongAxis(0);
+}
+void ContentSizeFitter::SetLayoutVertical() {
+    HandleSelfFittingAlongAxis(1);
+}
 
 }  // namespace engine

@@ -134,8 +134,11 @@ public:
     LayoutGroup() = default;
     // A copy keeps the settings; it finds its own children at its first rebuild.
     LayoutGroup(const LayoutGroup& other)
-        : LayoutWatched(other), ILayoutElement(other), ILayoutController(other),
-          padding(other.padding), childAlignment(other.childAlignment) {}
+        : LayoutWatched(other),
+          ILayoutElement(other),
+          ILayoutController(other),
+          padding(other.padding),
+          childAlignment(other.childAlignment) {}
 
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;

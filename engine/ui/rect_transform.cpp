@@ -53,7 +53,9 @@ void RectTransform::RegisterLive(UIBehaviour* component) {
     m_Live.push_back(component);
 }
 
-void RectTransform::UnregisterLive(UIBehaviour* component) { std::erase(m_Live, component); }
+void RectTransform::UnregisterLive(UIBehaviour* component) {
+    std::erase(m_Live, component);
+}
 
 Rect RectTransform::ParentRect() const {
     const RectTransform* p = parentRect();
@@ -81,7 +83,8 @@ bool RectTransform::ApplyWith(const Rect& pr) const {
         m_AnchoredPosition = Vector2{local.x, local.y} - ref;  // moved through the Transform
     }
     const Vector2 expected = ref + m_AnchoredPosition;
-    if (expected.x != local.x || expected.y != local.y) t->SetLocalPosition({expected.x, expected.y, local.z});
+    if (expected.x != local.x || expected.y != local.y)
+        t->SetLocalPosition({expected.x, expected.y, local.z});
     m_AppliedLocal = expected;
     const Rect own = RectFor(m_AnchorMin, m_AnchorMax, m_Pivot, m_SizeDelta, pr.size());
     const bool changed = !(own == m_AppliedRect);
@@ -89,7 +92,9 @@ bool RectTransform::ApplyWith(const Rect& pr) const {
     return changed;
 }
 
-void RectTransform::Apply() const { ApplyWith(ParentRect()); }
+void RectTransform::Apply() const {
+    ApplyWith(ParentRect());
+}
 
 void RectTransform::ApplyChain() const {
     // Ancestors first, so every world matrix on the way down is current.
@@ -184,7 +189,9 @@ void RectTransform::Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vec
     Changed(pre);
 }
 
-void RectTransform::StretchToParent() { Set({0, 0}, {1, 1}, m_Pivot, {0, 0}, {0, 0}); }
+void RectTransform::StretchToParent() {
+    Set({0, 0}, {1, 1}, m_Pivot, {0, 0}, {0, 0});
+}
 
 Vector2 RectTransform::offsetMin() const {
     const Vector2 ap = anchoredPosition();
@@ -223,10 +230,18 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     SetSizeDelta(sd);
 }
 
-Vector3 RectTransform::localScale() const { return transform()->localScale(); }
-void RectTransform::SetLocalScale(Vector3 s) { transform()->SetLocalScale(s); }
-Vector3 RectTransform::localEulerAngles() const { return transform()->localEulerAngles(); }
-void RectTransform::SetLocalEulerAngles(Vector3 e) { transform()->SetLocalEulerAngles(e); }
+Vector3 RectTransform::localScale() const {
+    return transform()->localScale();
+}
+void RectTransform::SetLocalScale(Vector3 s) {
+    transform()->SetLocalScale(s);
+}
+Vector3 RectTransform::localEulerAngles() const {
+    return transform()->localEulerAngles();
+}
+void RectTransform::SetLocalEulerAngles(Vector3 e) {
+    transform()->SetLocalEulerAngles(e);
+}
 
 Vector3 RectTransform::localPosition() const {
     Apply();

@@ -47,7 +47,8 @@ public:
     Vector2 offsetMax() const;
     void SetOffsetMax(Vector2 v);
     // Sets anchors, pivot, position and size in one step (one propagation to the children).
-    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition, Vector2 sizeDelta);
+    void Set(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 anchoredPosition,
+             Vector2 sizeDelta);
     // Makes the rectangle fill its parent (anchors 0..1, no offsets).
     void StretchToParent();
     // Gives the rectangle this size along the axis, keeping its anchors.

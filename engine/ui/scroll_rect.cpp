@@ -8,12 +8,17 @@
 namespace engine {
 
 namespace {
-float Axis(Vector2 v, int a) { return a == 0 ? v.x : v.y; }
-void SetAxis(Vector2& v, int a, float x) { (a == 0 ? v.x : v.y) = x; }
+float Axis(Vector2 v, int a) {
+    return a == 0 ? v.x : v.y;
+}
+void SetAxis(Vector2& v, int a, float x) {
+    (a == 0 ? v.x : v.y) = x;
+}
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 // Critically damped approach to `target` (no speed limit).
@@ -128,7 +133,9 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
     UpdateBounds();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) { m_Velocity = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
+    m_Velocity = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = viewport();
@@ -155,7 +162,9 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& e) { m_Dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData& e) {
+    m_Dragging = false;
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* content = m_Content.Get();
@@ -168,7 +177,9 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
                 float speed = Axis(m_Velocity, a);
-                SetAxis(position, a, SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity, dt));
+                SetAxis(position, a,
+                        SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity,
+                                   dt));
                 if (std::fabs(speed) < 1) speed = 0;
                 SetAxis(m_Velocity, a, speed);
             } else if (inertia) {
@@ -180,7 +191,8 @@ void ScrollRect::LateUpdate() {
                 SetAxis(m_Velocity, a, 0);
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - content->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (m_Dragging && inertia && dt > 0) {
@@ -190,7 +202,8 @@ void ScrollRect::LateUpdate() {
     UpdateBounds();
     const bool moved = !m_HasPrev || content->anchoredPosition() != m_PrevPosition ||
                        m_ViewBounds.min != m_PrevViewBounds.min || m_ViewBounds.max != m_PrevViewBounds.max ||
-                       m_ContentBounds.min != m_PrevContentBounds.min || m_ContentBounds.max != m_PrevContentBounds.max;
+                       m_ContentBounds.min != m_PrevContentBounds.min ||
+                       m_ContentBounds.max != m_PrevContentBounds.max;
     if (moved && m_HasPrev) onValueChanged.Invoke(normalizedPosition());
     m_PrevPosition = content->anchoredPosition();
     m_PrevViewBounds = m_ViewBounds;
@@ -234,7 +247,9 @@ void ScrollRect::SetNormalized(float value, int axis) {
     }
 }
 
-void ScrollRect::OnEnable() { m_HasPrev = false; }
+void ScrollRect::OnEnable() {
+    m_HasPrev = false;
+}
 
 void ScrollRect::OnDisable() {
     m_Dragging = false;

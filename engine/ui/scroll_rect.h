@@ -23,7 +23,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
-    float elasticity = 0.1f;       // smoothing time of the spring back, seconds
+    float elasticity = 0.1f;  // smoothing time of the spring back, seconds
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept per second
     UIEvent<Vector2> onValueChanged;
@@ -38,7 +38,9 @@ public:
     void SetVelocity(Vector2 v) { m_Velocity = v; }
     void StopMovement() { m_Velocity = {}; }
 
-    Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+    Vector2 normalizedPosition() const {
+        return {horizontalNormalizedPosition(), verticalNormalizedPosition()};
+    }
     void SetNormalizedPosition(Vector2 p);
     float horizontalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float v) { SetNormalized(v, 0); }

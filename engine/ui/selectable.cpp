@@ -9,7 +9,9 @@ Selectable::Selectable(const Selectable& other)
       m_Colors(other.m_Colors),
       m_TargetGraphic(other.m_TargetGraphic) {}
 
-void Selectable::OnCloned(const CloneMap& map) { m_TargetGraphic = map.Remap(m_TargetGraphic); }
+void Selectable::OnCloned(const CloneMap& map) {
+    m_TargetGraphic = map.Remap(m_TargetGraphic);
+}
 
 bool Selectable::IsInteractable() const {
     return m_Interactable && CanvasGroup::AllowsInteraction(gameObject());
@@ -18,7 +20,8 @@ bool Selectable::IsInteractable() const {
 void Selectable::SetInteractable(bool value) {
     if (m_Interactable == value) return;
     m_Interactable = value;
-    if (!value && EventSystem::currentSelectedGameObject() == gameObject()) EventSystem::SetSelectedGameObject(nullptr);
+    if (!value && EventSystem::currentSelectedGameObject() == gameObject())
+        EventSystem::SetSelectedGameObject(nullptr);
     EvaluateAndTransition();
 }
 
@@ -56,14 +59,25 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
     if (!g) return;
     Color tint;
     switch (state) {
-        case SelectionState::Normal: tint = m_Colors.normalColor; break;
-        case SelectionState::Highlighted: tint = m_Colors.highlightedColor; break;
-        case SelectionState::Pressed: tint = m_Colors.pressedColor; break;
-        case SelectionState::Selected: tint = m_Colors.selectedColor; break;
-        case SelectionState::Disabled: tint = m_Colors.disabledColor; break;
+        case SelectionState::Normal:
+            tint = m_Colors.normalColor;
+            break;
+        case SelectionState::Highlighted:
+            tint = m_Colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            tint = m_Colors.pressedColor;
+            break;
+        case SelectionState::Selected:
+            tint = m_Colors.selectedColor;
+            break;
+        case SelectionState::Disabled:
+            tint = m_Colors.disabledColor;
+            break;
     }
     const float k = m_Colors.colorMultiplier;
-    g->CrossFadeColor({tint.r * k, tint.g * k, tint.b * k, tint.a * k}, instant ? 0 : m_Colors.fadeDuration, true, true);
+    g->CrossFadeColor({tint.r * k, tint.g * k, tint.b * k, tint.a * k}, instant ? 0 : m_Colors.fadeDuration,
+                      true, true);
 }
 
 void Selectable::Select() {
@@ -80,7 +94,9 @@ void Selectable::OnDisable() {
     DoStateTransition(SelectionState::Normal, true);
 }
 
-void Selectable::OnCanvasGroupChanged() { EvaluateAndTransition(); }
+void Selectable::OnCanvasGroupChanged() {
+    EvaluateAndTransition();
+}
 
 void Selectable::OnPointerDown(PointerEventData& e) {
     if (!IsInteractable()) return;
@@ -116,7 +132,9 @@ void Selectable::OnDeselect(BaseEventData& e) {
 
 // --- Button ------------------------------------------------------------------------------------
 
-void Button::OnPointerClick(PointerEventData& e) { Press(); }
+void Button::OnPointerClick(PointerEventData& e) {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

@@ -29,7 +29,9 @@ float Slider::ClampValue(float v) const {
     return c;
 }
 
-float Slider::value() const { return m_WholeNumbers ? std::round(m_Value) : m_Value; }
+float Slider::value() const {
+    return m_WholeNumbers ? std::round(m_Value) : m_Value;
+}
 
 void Slider::Set(float v, bool sendCallback) {
     const float c = ClampValue(v);
@@ -62,7 +64,9 @@ float Slider::normalizedValue() const {
     return mathf::InverseLerp(m_Min, m_Max, value());
 }
 
-void Slider::SetNormalizedValue(float v) { SetValue(mathf::Lerp(m_Min, m_Max, v)); }
+void Slider::SetNormalizedValue(float v) {
+    SetValue(mathf::Lerp(m_Min, m_Max, v));
+}
 
 void Slider::SetDirection(Direction d) {
     m_Direction = d;

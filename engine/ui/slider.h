@@ -48,8 +48,12 @@ private:
     float ClampValue(float v) const;
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
-    int axis() const { return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1; }
-    bool reversed() const { return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom; }
+    int axis() const {
+        return m_Direction == Direction::LeftToRight || m_Direction == Direction::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return m_Direction == Direction::RightToLeft || m_Direction == Direction::TopToBottom;
+    }
 
     float m_Min = 0, m_Max = 1, m_Value = 0;
     bool m_WholeNumbers = false;

@@ -5,7 +5,11 @@
 namespace engine {
 
 Text::Text(const Text& other)
-    : Graphic(other), ILayoutElement(other), m_Text(other.m_Text), m_Font(other.m_Font), m_Settings(other.m_Settings) {}
+    : Graphic(other),
+      ILayoutElement(other),
+      m_Text(other.m_Text),
+      m_Font(other.m_Font),
+      m_Settings(other.m_Settings) {}
 
 void Text::SetText(std::string value) {
     if (value == m_Text) return;
@@ -13,7 +17,9 @@ void Text::SetText(std::string value) {
     SetAllDirty();
 }
 
-std::shared_ptr<FontMetrics> Text::font() const { return m_Font ? m_Font : Fonts::Default(); }
+std::shared_ptr<FontMetrics> Text::font() const {
+    return m_Font ? m_Font : Fonts::Default();
+}
 
 void Text::SetFont(std::shared_ptr<FontMetrics> font) {
     if (font == m_Font) return;
@@ -51,7 +57,9 @@ float Text::RasterScale() const {
     return c ? c->scaleFactor() : 1.0f;
 }
 
-bool Text::MeshOutdated() const { return RasterScale() != m_MeshScale; }
+bool Text::MeshOutdated() const {
+    return RasterScale() != m_MeshScale;
+}
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
     vh.Clear();
@@ -64,10 +72,12 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     const std::shared_ptr<FontMetrics>& f = settings.font;
     const int size = m_Generator.fontSizeUsedForBestFit();
     for (const TextCharacter& c : m_Generator.characters()) {
-        if (c.codePoint == ' ' || c.codePoint == '\t' || c.codePoint == 0xA0 || c.codePoint == 0x3000) continue;
+        if (c.codePoint == ' ' || c.codePoint == '\t' || c.codePoint == 0xA0 || c.codePoint == 0x3000)
+            continue;
         GlyphImage image;
         if (f->Glyph(c.codePoint, size, settings.fontStyle, m_MeshScale, image)) {
-            vh.AddRect({c.cursorPos.x, c.cursorPos.y - image.height, image.width, image.height}, c.color, image.uv);
+            vh.AddRect({c.cursorPos.x, c.cursorPos.y - image.height, image.width, image.height}, c.color,
+                       image.uv);
             vh.quads().back().atlas = image.page;
         } else {
             vh.AddRect({c.cursorPos.x, c.cursorPos.y - c.lineHeight, c.advance, c.lineHeight}, c.color);

@@ -66,8 +66,12 @@ void TextEntry::End(std::uint64_t session) {
     StopBackend(s);
 }
 
-bool TextEntry::active() { return State().session != 0; }
-std::uint64_t TextEntry::currentSession() { return State().session; }
+bool TextEntry::active() {
+    return State().session != 0;
+}
+std::uint64_t TextEntry::currentSession() {
+    return State().session;
+}
 
 void TextEntry::Commit(std::string_view utf8) {
     InputState& s = State();
@@ -104,11 +108,21 @@ void TextEntry::SetBackend(Backend backend) {
 void TextEntry::DrainWindowInput() {
     for (const TextInputEvent& e : TextInput::Take()) {
         switch (e.kind) {
-            case TextInputEvent::Kind::Text: Commit(e.text); break;
-            case TextInputEvent::Kind::Backspace: Key(TextEntryKey::Backspace); break;
-            case TextInputEvent::Kind::Submit: Key(TextEntryKey::Return); break;
-            case TextInputEvent::Kind::Composition: Compose(e.text); break;
-            case TextInputEvent::Kind::Cancel: Key(TextEntryKey::Escape); break;
+            case TextInputEvent::Kind::Text:
+                Commit(e.text);
+                break;
+            case TextInputEvent::Kind::Backspace:
+                Key(TextEntryKey::Backspace);
+                break;
+            case TextInputEvent::Kind::Submit:
+                Key(TextEntryKey::Return);
+                break;
+            case TextInputEvent::Kind::Composition:
+                Compose(e.text);
+                break;
+            case TextInputEvent::Kind::Cancel:
+                Key(TextEntryKey::Escape);
+                break;
         }
     }
 }
@@ -168,7 +182,8 @@ std::shared_ptr<OnScreenKeyboard> OnScreenKeyboard::Open(std::string text) {
         }
     };
     sink.onEnd = [weak] {
-        if (auto self = weak.lock(); self && self->m_Status == Status::Visible) self->m_Status = Status::LostFocus;
+        if (auto self = weak.lock(); self && self->m_Status == Status::Visible)
+            self->m_Status = Status::LostFocus;
     };
     k->m_Session = TextEntry::Begin(std::move(sink));
     OpenKeyboard() = k;
@@ -185,6 +200,8 @@ void OnScreenKeyboard::Close() {
     TextEntry::End(m_Session);
 }
 
-OnScreenKeyboard::~OnScreenKeyboard() { TextEntry::End(m_Session); }
+OnScreenKeyboard::~OnScreenKeyboard() {
+    TextEntry::End(m_Session);
+}
 
 }  // namespace engine

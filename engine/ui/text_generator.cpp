@@ -78,12 +78,12 @@ struct NamedColor {
     unsigned rgb;
 };
 constexpr NamedColor NAMED_COLORS[] = {
-    {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},      {"brown", 0xA52A2A},
-    {"cyan", 0x00FFFF},   {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-    {"grey", 0x808080},   {"gray", 0x808080},   {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},     {"olive", 0x808000},
-    {"orange", 0xFFA500}, {"purple", 0x800080}, {"red", 0xFF0000},       {"silver", 0xC0C0C0},
-    {"teal", 0x008080},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+    {"aqua", 0x00FFFF},    {"black", 0x000000},    {"blue", 0x0000FF},      {"brown", 0xA52A2A},
+    {"cyan", 0x00FFFF},    {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF},   {"green", 0x008000},
+    {"grey", 0x808080},    {"gray", 0x808080},     {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
+    {"magenta", 0xFF00FF}, {"maroon", 0x800000},   {"navy", 0x000080},      {"olive", 0x808000},
+    {"orange", 0xFFA500},  {"purple", 0x800080},   {"red", 0xFF0000},       {"silver", 0xC0C0C0},
+    {"teal", 0x008080},    {"white", 0xFFFFFF},    {"yellow", 0xFFFF00},
 };
 
 int HexDigit(char c) {
@@ -120,7 +120,8 @@ std::optional<Color> ParseColorValue(std::string_view v) {
     for (const NamedColor& c : NAMED_COLORS) {
         if (v.size() == std::char_traits<char>::length(c.name) && StartsWithNoCase(v, 0, c.name)) {
             return Color{static_cast<float>((c.rgb >> 16) & 0xFF) / 255.0f,
-                         static_cast<float>((c.rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(c.rgb & 0xFF) / 255.0f, 1};
+                         static_cast<float>((c.rgb >> 8) & 0xFF) / 255.0f,
+                         static_cast<float>(c.rgb & 0xFF) / 255.0f, 1};
         }
     }
     return std::nullopt;
@@ -168,12 +169,16 @@ struct Span {
 struct Layout {
     std::vector<Span> spans;
     std::vector<float> advances;  // per character, kerning with its left neighbour included
-    bool brokeWord = false;       // a word was split between characters, or a character is wider than the line
+    bool brokeWord = false;  // a word was split between characters, or a character is wider than the line
     float widest = 0;
 };
 
-bool IsBreakSpace(char32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
-bool IsSkipped(char32_t cp) { return cp < 0x20 && cp != '\n' && cp != '\t'; }
+bool IsBreakSpace(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
+bool IsSkipped(char32_t cp) {
+    return cp < 0x20 && cp != '\n' && cp != '\t';
+}
 
 float LineWidth(const std::vector<RichChar>& chars, const std::vector<float>& adv, Span s) {
     size_t end = s.end;
@@ -269,7 +274,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     const float W = s.generationExtents.x, H = s.generationExtents.y;
 
     if (chars.empty()) {
-        if (s.resizeTextForBestFit) m_FontSize = std::max(std::max(s.resizeTextMinSize, 1), s.resizeTextMaxSize);
+        if (s.resizeTextForBestFit)
+            m_FontSize = std::max(std::max(s.resizeTextMinSize, 1), s.resizeTextMaxSize);
         return true;
     }
     Layout layout;
@@ -279,7 +285,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         bool found = false;
         for (int size = maxSize; size >= minSize; --size) {
             layout = Break(chars, *font, size, s.fontStyle, wrap, W);
-            const float h = BlockHeight(layout.spans.size(), font->LineHeight(size, s.fontStyle), s.lineSpacing);
+            const float h =
+                BlockHeight(layout.spans.size(), font->LineHeight(size, s.fontStyle), s.lineSpacing);
             const bool fitsWidth = wrap ? !layout.brokeWord : layout.widest <= W + 1e-3f;
             if (fitsWidth && h <= H + 1e-3f) {
                 m_FontSize = size;
@@ -324,9 +331,10 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
             tc.codePoint = c.codePoint;
             tc.sourceIndex = c.sourceIndex;
             // The advance holds the kerning with the left neighbour: it moves this glyph itself.
-            const float kern = k > span.begin && chars[k - 1].codePoint != '\n'
-                                   ? font->Kerning(chars[k - 1].codePoint, c.codePoint, m_FontSize, s.fontStyle)
-                                   : 0.0f;
+            const float kern =
+                k > span.begin && chars[k - 1].codePoint != '\n'
+                    ? font->Kerning(chars[k - 1].codePoint, c.codePoint, m_FontSize, s.fontStyle)
+                    : 0.0f;
             tc.cursorPos = {x + kern, line.topY};
             tc.advance = layout.advances[k];
             tc.lineHeight = lineHeight;

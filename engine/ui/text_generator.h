@@ -40,23 +40,23 @@ struct TextGenerationSettings {
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     Color color = Color::White();
-    Vector2 generationExtents;       // the rectangle's size
-    Vector2 pivot{0.5f, 0.5f};       // positions are relative to this point of the rectangle
+    Vector2 generationExtents;  // the rectangle's size
+    Vector2 pivot{0.5f, 0.5f};  // positions are relative to this point of the rectangle
 };
 
 struct TextLine {
     int startCharIdx = 0;  // index of its first character in characters()
     int charCount = 0;
-    std::string text;      // its characters, UTF-8, tags removed
-    float width = 0;       // without trailing spaces
-    float height = 0;      // the line height
-    float topY = 0;        // local y of its top edge
+    std::string text;  // its characters, UTF-8, tags removed
+    float width = 0;   // without trailing spaces
+    float height = 0;  // the line height
+    float topY = 0;    // local y of its top edge
 };
 
 struct TextCharacter {
     char32_t codePoint = 0;
-    int sourceIndex = 0;   // byte offset in the source string
-    Vector2 cursorPos;     // local position of the character's top-left (pen on the line's top)
+    int sourceIndex = 0;  // byte offset in the source string
+    Vector2 cursorPos;    // local position of the character's top-left (pen on the line's top)
     float advance = 0;
     float lineHeight = 0;
     Color color;

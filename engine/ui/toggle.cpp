@@ -23,7 +23,9 @@ void Toggle::SetGraphic(Graphic* g) {
     PlayEffect(true);
 }
 
-ToggleGroup* Toggle::group() const { return m_Group.Get(); }
+ToggleGroup* Toggle::group() const {
+    return m_Group.Get();
+}
 
 void Toggle::SetGroup(ToggleGroup* group) {
     // A toggle is in at most one group.
@@ -96,7 +98,8 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(m_Toggles.begin(), m_Toggles.end(), [](const Ref<Toggle>& t) { return t && t->isOn(); });
+    return std::any_of(m_Toggles.begin(), m_Toggles.end(),
+                       [](const Ref<Toggle>& t) { return t && t->isOn(); });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {

@@ -18,15 +18,21 @@ constexpr int MAX_PIXEL_SIZE = 400;
 
 int StyleFlags(FontStyle style) {
     switch (style) {
-        case FontStyle::Bold: return TTF_STYLE_BOLD;
-        case FontStyle::Italic: return TTF_STYLE_ITALIC;
-        case FontStyle::BoldAndItalic: return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
-        case FontStyle::Normal: break;
+        case FontStyle::Bold:
+            return TTF_STYLE_BOLD;
+        case FontStyle::Italic:
+            return TTF_STYLE_ITALIC;
+        case FontStyle::BoldAndItalic:
+            return TTF_STYLE_BOLD | TTF_STYLE_ITALIC;
+        case FontStyle::Normal:
+            break;
     }
     return TTF_STYLE_NORMAL;
 }
 
-int ClampSize(int size) { return std::clamp(size, 1, MAX_PIXEL_SIZE); }
+int ClampSize(int size) {
+    return std::clamp(size, 1, MAX_PIXEL_SIZE);
+}
 }  // namespace
 
 struct TtfFont::Face {
@@ -142,7 +148,8 @@ bool TtfFont::Glyph(char32_t cp, int size, FontStyle style, float rasterScale, G
     }
     if (face->failed.count(cp)) return false;
 
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face->font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(face->font, static_cast<Uint32>(cp), SDL_Color{255, 255, 255, 255});
     SDL_Surface* rgba = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (!rgba || rgba->w <= 0 || rgba->h <= 0) {
@@ -154,7 +161,8 @@ bool TtfFont::Glyph(char32_t cp, int size, FontStyle style, float rasterScale, G
     SDL_LockSurface(rgba);
     const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
     bool placed = false;
-    if (!face->pages.empty()) placed = face->pages.back()->Insert(rgba->w, rgba->h, pixels, rgba->pitch, image.uv);
+    if (!face->pages.empty())
+        placed = face->pages.back()->Insert(rgba->w, rgba->h, pixels, rgba->pitch, image.uv);
     if (!placed) {
         const int w = std::max(PAGE_SIZE, rgba->w + 1), h = std::max(PAGE_SIZE, rgba->h + 1);
         auto page = std::make_shared<GlyphAtlasPage>(

@@ -18,7 +18,9 @@ public:
     UIEvent(UIEvent&&) noexcept = default;
     UIEvent& operator=(UIEvent&&) noexcept = default;
 
-    EventToken AddListener(typename Event<Args...>::Handler handler) { return m_Event.Add(std::move(handler)); }
+    EventToken AddListener(typename Event<Args...>::Handler handler) {
+        return m_Event.Add(std::move(handler));
+    }
     bool RemoveListener(EventToken token) { return m_Event.Remove(token); }
     void RemoveAllListeners() { m_Event.Clear(); }
     size_t listenerCount() const { return m_Event.Count(); }

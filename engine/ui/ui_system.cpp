@@ -84,8 +84,8 @@ public:
 
 private:
     template <class Visit>
-    static void WalkObject(GameObject* go, RectTransform* rt, const Rect& parentRect, Inherited in, float scale,
-                           int& depth, Visit& visit) {
+    static void WalkObject(GameObject* go, RectTransform* rt, const Rect& parentRect, Inherited in,
+                           float scale, int& depth, Visit& visit) {
         if (!go->activeSelf()) return;
         Rect own{};
         const Mask* mask = nullptr;
@@ -145,7 +145,9 @@ void UISystem::Uninstall() {
     s.installed = false;
 }
 
-bool UISystem::installed() { return State().installed; }
+bool UISystem::installed() {
+    return State().installed;
+}
 
 void UISystem::PointerPass() {
     TextEntry::DrainWindowInput();
@@ -193,7 +195,8 @@ std::vector<Canvas*> UISystem::RootCanvases() {
             roots.emplace_back(c, ScenePath(c->transform()));
     }
     std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
         return a.second < b.second;
     });
     std::vector<Canvas*> out;
@@ -249,7 +252,9 @@ bool RectUv(const UIQuad& q) {
            q.v[0].uv.y == q.v[3].uv.y;
 }
 
-Rect ToScreenDown(const Rect& up, float height) { return {up.x, height - up.yMax(), up.width, up.height}; }
+Rect ToScreenDown(const Rect& up, float height) {
+    return {up.x, height - up.yMax(), up.width, up.height};
+}
 
 }  // namespace
 
@@ -266,7 +271,8 @@ void UISystem::Emit(DrawList& list) {
             const float alpha = tint.a * in.alpha;
             if (alpha <= 0) return;
             if (in.clip && (in.clip->width <= 0 || in.clip->height <= 0)) return;
-            const std::optional<Rect> clip = in.clip ? std::optional<Rect>(ToScreenDown(*in.clip, height)) : std::nullopt;
+            const std::optional<Rect> clip =
+                in.clip ? std::optional<Rect>(ToScreenDown(*in.clip, height)) : std::nullopt;
             const Matrix2D& m = rt->transform()->localToWorldMatrix();
             const DrawMaterial material = g->material()->shader;
             const std::int64_t source = g->gameObject()->GetInstanceID();
@@ -294,7 +300,8 @@ void UISystem::Emit(DrawList& list) {
                     y1 = std::max(y1, d.corners[k].y);
                 }
                 // Nothing of it inside the clip (touching an edge shows nothing either): not drawn.
-                if (clip && (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()))
+                if (clip &&
+                    (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()))
                     continue;
                 if (RectUv(q)) {
                     d.uv = {q.v[1].uv.x, q.v[1].uv.y, q.v[2].uv.x - q.v[1].uv.x, q.v[0].uv.y - q.v[1].uv.y};

@@ -17,7 +17,9 @@ enum class TextAnchor {
 };
 
 // Horizontal fraction of an anchor: 0 left, 0.5 centre, 1 right.
-constexpr float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+constexpr float HorizontalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 // Vertical fraction measured from the top: 0 upper, 0.5 middle, 1 lower.
 constexpr float VerticalFractionFromTop(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;

@@ -136,7 +136,8 @@ void RegisterGameSceneTemplateTypes() {
     RegisterWidgetTemplateTypes();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Find("PreloaderUIBehaviour"))
-        ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour").Field("logo", &PreloaderUIBehaviour::logo);
+        ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour")
+            .Field("logo", &PreloaderUIBehaviour::logo);
     if (!ComponentRegistry::Find("UpdateRewardInfoBehaviour")) {
         using U = UpdateRewardInfoBehaviour;
         ComponentRegistry::Register<U>("UpdateRewardInfoBehaviour")

@@ -54,7 +54,7 @@ public:
 #include "game/core/main_manager_names.inc"
 #include "game/core/main_manager_format.inc"
 #include "game/core/main_manager_assets.inc"
-// clang-format on
+    // clang-format on
 
     // The catalogue and the player's state built from the start-up replies; defined in
     // game/core/catalogue.h.

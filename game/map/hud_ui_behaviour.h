@@ -62,7 +62,8 @@ public:
         Record(std::string("OnValuesChanged ") + std::string(name_id) + (inc ? " inc" : ""));
     }
     // A flying icon of the data's item from a screen point to its HUD counter.
-    void InstateMovingBaseWithoutRectTransform(const MovingUIBehaviour::Data& data, engine::Vector2 screenPosition) {
+    void InstateMovingBaseWithoutRectTransform(const MovingUIBehaviour::Data& data,
+                                               engine::Vector2 screenPosition) {
         Record("InstateMovingBaseWithoutRectTransform " + data.name_id + " " + data.flyText);
         handedOver.push_back({data, screenPosition});
     }
@@ -124,10 +125,12 @@ public:
     // The friend-help avatars and the build-progress badges.
     void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
     void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
-    void InstantiateProductionBuildProgressUIBehaviours() { Record("InstantiateProductionBuildProgressUIBehaviours"); }
+    void InstantiateProductionBuildProgressUIBehaviours() {
+        Record("InstantiateProductionBuildProgressUIBehaviours");
+    }
     // `count` icons of the item from the rectangle to its HUD counter, with a "+count" text.
-    void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform, bool isAbove,
-                               bool hasSpread) {
+    void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform,
+                               bool isAbove, bool hasSpread) {
         Record("InstateMovingWithSize " + std::string(name_id) + " " + std::to_string(count));
     }
     // The tutorial's speech dialog.

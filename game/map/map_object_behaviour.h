@@ -48,8 +48,8 @@ public:
         float pos_x = 0;
         float pos_y = 0;
         float rotation = 0;
-        BOOST_DESCRIBE_CLASS(Shadow, (), (server_name_id, shadow_name, scale_x, scale_y, pos_x, pos_y, rotation),
-                             (), ())
+        BOOST_DESCRIBE_CLASS(Shadow, (),
+                             (server_name_id, shadow_name, scale_x, scale_y, pos_x, pos_y, rotation), (), ())
     };
     struct Shadows {
         std::vector<Shadow> decorations;

@@ -17,7 +17,8 @@ std::string MyUid() {
 
 std::string SocketConnectionManager::DefaultAddress(std::string_view urlBase) {
     std::string_view rest = urlBase;
-    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+    if (const auto scheme = rest.find("://"); scheme != std::string_view::npos)
+        rest.remove_prefix(scheme + 3);
     rest = rest.substr(0, rest.find_first_of("/?#"));
     if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest.remove_prefix(at + 1);
     std::string_view host = rest;
@@ -53,10 +54,9 @@ void SocketConnectionManager::Initialize() {
     socket->onError.Add([self, weak](const engine::WebSocketError& error) {
         engine::Log::Debug("SOCKET MANAGER: OnError ", error.text);
         if (error.statusCode != 0) {
-            engine::Log::Warning(
-                engine::FormatText("Status Code from Server: {0} and Message: {1}", error.statusCode,
-                                   error.statusMessage)
-                    .value_or(""));
+            engine::Log::Warning(engine::FormatText("Status Code from Server: {0} and Message: {1}",
+                                                    error.statusCode, error.statusMessage)
+                                     .value_or(""));
         } else {
             engine::Log::Warning("");
         }

@@ -12,7 +12,8 @@
 
 namespace farm {
 
-class SocketConnectionManager : public engine::Behaviour, public engine::SingletonAccess<SocketConnectionManager> {
+class SocketConnectionManager : public engine::Behaviour,
+                                public engine::SingletonAccess<SocketConnectionManager> {
 public:
     // The chat server's address, a deployment setting; empty: DefaultAddress of the server's base
     // address. Read when the component is created.

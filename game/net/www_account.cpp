@@ -42,7 +42,8 @@ void WWWManager::SaveUID(const std::string& uid, const std::string& uhash) {
     engine::DeviceStore& store = engine::DeviceStore::Current();
     store.SetString(KEY_UID, uid);
     store.SetString(KEY_UHASH, uhash);
-    if (!store.Save()) engine::Log::Error("WWWManager.SaveUID: the identity could not be saved on this device");
+    if (!store.Save())
+        engine::Log::Error("WWWManager.SaveUID: the identity could not be saved on this device");
 }
 
 void WWWManager::CheckUser(const std::string& uid, ReplyCallback callback) {
@@ -61,7 +62,9 @@ void WWWManager::LoadLocalization(ReplyCallback callback) {
     RequestReloadable(std::move(callback), {FIELD_UID, myUID, FIELD_URL_PATH, "Settings/locale"});
 }
 
-void WWWManager::LoadData(ReplyCallback callback) { RequestReloadable(std::move(callback), {FIELD_UID, myUID}); }
+void WWWManager::LoadData(ReplyCallback callback) {
+    RequestReloadable(std::move(callback), {FIELD_UID, myUID});
+}
 
 void WWWManager::LoadInfo(ReplyCallback callback) {
     RequestReloadable(std::move(callback), {FIELD_UID, myUID, FIELD_URL_PATH, "Shop/get"});
@@ -105,6 +108,8 @@ void WWWManager::ApplyDeepLink(const std::string& link, ReplyCallback callback) 
     Request(std::move(callback), {FIELD_UID, myUID, "apply_deep_link", "1", "deep_link", link});
 }
 
-void WWWManager::GetProfile() { Request(&WWWManager::CallbackBase, {FIELD_UID, myUID, "get_user_box", "1"}); }
+void WWWManager::GetProfile() {
+    Request(&WWWManager::CallbackBase, {FIELD_UID, myUID, "get_user_box", "1"});
+}
 
 }  // namespace farm

@@ -49,7 +49,8 @@ void WWWManager::UpdateDataHandler(const engine::JsonNode& reply) {
         MapObjectsManager* map = MapObjectsManager::Singleton();
         CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
         if (house && house->data) {
-            if (CoopHouseBehaviour::CoopData* coop = house->data->CurrentCoop()) coop->UpdateParams(reply["coop"]);
+            if (CoopHouseBehaviour::CoopData* coop = house->data->CurrentCoop())
+                coop->UpdateParams(reply["coop"]);
         }
     }
     m_IsCoopDataUpdating = false;

@@ -51,7 +51,8 @@ void WWWManager::CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehavio
     std::optional<std::string> serverId;
     if (product.Has("id")) serverId = product["id"].AsString();
     if (map_id_server_id.count(mapObject->map_id))
-        engine::Log::Warning("WWWManager.CallbackBuy: map id ", mapObject->map_id, " already had a server id");
+        engine::Log::Warning("WWWManager.CallbackBuy: map id ", mapObject->map_id,
+                             " already had a server id");
     map_id_server_id[mapObject->map_id] = serverId;
 
     if (mapObject->CompareTag("AutoBuilding")) {

@@ -60,7 +60,9 @@ void WWWManager::Configure(std::string urlBase, std::string hashPrefix) {
     if (s_HashPrefix.empty()) engine::Log::Warning("WWWManager: no request salt is configured");
 }
 
-std::string WWWManager::RequestIdText(double requestId) { return engine::FormatGeneral(requestId, 15); }
+std::string WWWManager::RequestIdText(double requestId) {
+    return engine::FormatGeneral(requestId, 15);
+}
 
 std::string WWWManager::Digest(std::string_view text) {
     std::string ascii;
@@ -74,11 +76,15 @@ std::string WWWManager::Digest(std::string_view text) {
         }
         // One UTF-8 sequence is one character; a byte that starts no valid sequence is one too.
         size_t length = 1;
-        if (c >= 0xC2 && c <= 0xDF) length = 2;
-        else if (c >= 0xE0 && c <= 0xEF) length = 3;
-        else if (c >= 0xF0 && c <= 0xF4) length = 4;
+        if (c >= 0xC2 && c <= 0xDF)
+            length = 2;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4;
         size_t run = 1;
-        while (run < length && i + run < text.size() && (static_cast<unsigned char>(text[i + run]) & 0xC0) == 0x80)
+        while (run < length && i + run < text.size() &&
+               (static_cast<unsigned char>(text[i + run]) & 0xC0) == 0x80)
             ++run;
         ascii.push_back('?');
         i += run == length ? length : 1;
@@ -86,14 +92,18 @@ std::string WWWManager::Digest(std::string_view text) {
     return engine::Md5Hex(ascii);
 }
 
-std::string WWWManager::Wrap(const Values& values) { return Wrap(URL(), values); }
+std::string WWWManager::Wrap(const Values& values) {
+    return Wrap(URL(), values);
+}
 
 std::string WWWManager::Wrap(const std::string& url, const Values& values) {
-    if (values.size() % 2 != 0) engine::Log::Warning("WWWManager.Wrap: a field without a value is sent empty");
+    if (values.size() % 2 != 0)
+        engine::Log::Warning("WWWManager.Wrap: a field without a value is sent empty");
     std::string query;
     query.reserve(256);
     for (size_t i = 0; i < values.size(); i += 2)
-        AppendField(query, values[i], i + 1 < values.size() ? std::string_view(values[i + 1]) : std::string_view());
+        AppendField(query, values[i],
+                    i + 1 < values.size() ? std::string_view(values[i + 1]) : std::string_view());
     lastRequestId = core.currentTime ? core.currentTime() : 0.0;
     AppendField(query, REQUEST_ID, RequestIdText(lastRequestId));
     AppendField(query, FIELD_UHASH, m_MyUHash);
@@ -146,7 +156,8 @@ std::string WWWManager::GetNameId_Client(const std::string& serverNameId) {
     const std::string& type = words[0];
     if (type == "animal") {
         if (words.size() < 3) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ", serverNameId);
+            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ",
+                                 serverNameId);
             return serverNameId;
         }
         std::swap(words[1], words[2]);
@@ -159,7 +170,8 @@ std::string WWWManager::GetNameId_Client(const std::string& serverNameId) {
         bool ok = !digits.empty() && digits.size() < 10;
         for (char ch : digits) ok = ok && ch >= '0' && ch <= '9';
         if (!ok) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ", serverNameId);
+            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ",
+                                 serverNameId);
             return serverNameId;
         }
         index = std::stoi(digits);
@@ -203,14 +215,14 @@ std::string WWWManager::ServerId(std::uint64_t mapId) const {
     return *it->second;
 }
 
-std::pair<int, int> WWWManager::GetCoordinates_Client(int serverX, int serverY, const std::string* clientNameId,
-                                                      bool rotated) {
+std::pair<int, int> WWWManager::GetCoordinates_Client(int serverX, int serverY,
+                                                      const std::string* clientNameId, bool rotated) {
     const int h = GridHeight(clientNameId, rotated);
     return {serverY - 32, 32 - serverX - h};
 }
 
-std::pair<int, int> WWWManager::GetCoordinates_Server(int clientX, int clientY, const std::string* clientNameId,
-                                                      bool rotated) {
+std::pair<int, int> WWWManager::GetCoordinates_Server(int clientX, int clientY,
+                                                      const std::string* clientNameId, bool rotated) {
     const int h = GridHeight(clientNameId, rotated);
     return {32 - clientY - h, clientX + 32};
 }

@@ -58,19 +58,19 @@ public:
     // --- what the server client reads from the game core ---------------------------------------
     // The game core installs these at start-up; until then the defaults below stand in.
     struct RetrySettings {
-        int reloadTimes = 0;          // connection_request_reload_times; 0 or less: 5
-        int reloadWaitInterval = 0;   // connection_request_reload_wait_interval, s; 0 or less: 10
+        int reloadTimes = 0;         // connection_request_reload_times; 0 or less: 5
+        int reloadWaitInterval = 0;  // connection_request_reload_wait_interval, s; 0 or less: 10
     };
     struct CoreLinks {
-        std::function<double()> currentTime;                           // server seconds now; default 0
-        std::function<void(const engine::JsonNode&)> syncTime;         // clock sync from a reply
-        std::function<std::string()> languageSname;                    // current language; default "ENGLISH"
-        std::function<void(const engine::JsonNode&)> updateProfile;    // the profile snapshot owner
-        std::function<RetrySettings()> retrySettings;                  // default: the fallbacks
-        std::function<bool()> visiting;                                // on another farm; default false
-        std::function<std::string()> visitingUid;                      // uid of the farm visited
-        std::function<std::pair<int, int>(std::string_view)> gridSize; // grid size of a client name id
-        std::function<std::string()> userInfoJson;                     // the player's client-state record
+        std::function<double()> currentTime;                            // server seconds now; default 0
+        std::function<void(const engine::JsonNode&)> syncTime;          // clock sync from a reply
+        std::function<std::string()> languageSname;                     // current language; default "ENGLISH"
+        std::function<void(const engine::JsonNode&)> updateProfile;     // the profile snapshot owner
+        std::function<RetrySettings()> retrySettings;                   // default: the fallbacks
+        std::function<bool()> visiting;                                 // on another farm; default false
+        std::function<std::string()> visitingUid;                       // uid of the farm visited
+        std::function<std::pair<int, int>(std::string_view)> gridSize;  // grid size of a client name id
+        std::function<std::string()> userInfoJson;                      // the player's client-state record
     };
     static inline CoreLinks core;
 
@@ -134,8 +134,8 @@ public:
     void Request(ReplyCallback callback, Values values);
     void Request(ReplyCallback callback, bool ignoreError, bool isHandleResponse2, Values values);
     void Request(ReplyCallback callback, Form form, bool ignoreError, bool isHandleResponse2, Values values);
-    void Request(ReplyCallback callback, const std::string& url, Form form, bool ignoreError, bool isHandleResponse2,
-                 Values values);
+    void Request(ReplyCallback callback, const std::string& url, Form form, bool ignoreError,
+                 bool isHandleResponse2, Values values);
     void Request(ImageCallback imageCallback, ReplyCallback callback, std::string readyUrl, Form form,
                  bool ignoreError, bool isHandleResponse2);
     // Retrying, forms 1 to 3. Each try is signed anew.
@@ -150,7 +150,8 @@ public:
     static int ReplyMarker(std::string_view rawText);
     // The transfer check: Internet for a failed transfer, Server_1/Server_2 for a marked reply
     // when isHandleResponse2 is set.
-    void ErrorHandlerWebRequest(const engine::HttpResponse& response, const std::string& url, bool isHandleResponse2);
+    void ErrorHandlerWebRequest(const engine::HttpResponse& response, const std::string& url,
+                                bool isHandleResponse2);
     // The reply check: Parse for no tree (unless marked), Server_False, Server_Error.
     void ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url, std::string_view text);
     // Uploads the error log: values are the error class name, the failed address, then name and
@@ -198,10 +199,10 @@ public:
     static std::string GetNameId_Client(const std::string& serverNameId);
     static std::string GetNameId_Server(const std::string& clientNameId);
     std::uint64_t GetClientMapId(const std::string& serverId) const;
-    static std::pair<int, int> GetCoordinates_Client(int serverX, int serverY, const std::string* clientNameId,
-                                                     bool rotated);
-    static std::pair<int, int> GetCoordinates_Server(int clientX, int clientY, const std::string* clientNameId,
-                                                     bool rotated);
+    static std::pair<int, int> GetCoordinates_Client(int serverX, int serverY,
+                                                     const std::string* clientNameId, bool rotated);
+    static std::pair<int, int> GetCoordinates_Server(int clientX, int clientY,
+                                                     const std::string* clientNameId, bool rotated);
     // The server id of a map id; empty when the table has none (or none was known).
     std::string ServerId(std::uint64_t mapId) const;
 
@@ -254,17 +255,20 @@ private:
     };
 
     engine::Task OneShotTask(ImageCallback imageCallback, ReplyCallback callback, std::string url, Form form,
-                             bool ignoreError, bool isHandleResponse2, std::shared_ptr<engine::HttpTransfer> transfer);
+                             bool ignoreError, bool isHandleResponse2,
+                             std::shared_ptr<engine::HttpTransfer> transfer);
     engine::Task ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url, Form form,
                                 bool ignoreError, bool needReload, Values values);
     engine::Task ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values);
-    engine::Task SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form, Values values);
+    engine::Task SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form,
+                            Values values);
     // The slot of request `number` is filled, or was already read.
     bool SlotDone(std::int32_t number) const;
     engine::Task RequestLog(std::shared_ptr<engine::HttpTransfer> transfer);
     engine::Task PreloadTask(bool coopEvent, std::function<void()> callback);
     std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form);
-    void Report(UIManager::ErrorCode code, const std::string& url, std::string_view text, std::string_view error);
+    void Report(UIManager::ErrorCode code, const std::string& url, std::string_view text,
+                std::string_view error);
     void QueueWork(std::vector<std::string>& ids, std::uint64_t mapId);
     void SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help, const char* levelField);
     void QueueHarvest(bool tree, std::uint64_t mapId, const Movings& icons, const HelpData* help, bool byLvl);

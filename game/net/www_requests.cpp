@@ -95,7 +95,8 @@ void WWWManager::Request(ReplyCallback callback, Form form, bool ignoreError, bo
 void WWWManager::Request(ReplyCallback callback, const std::string& url, Form form, bool ignoreError,
                          bool isHandleResponse2, Values values) {
     std::string address = Wrap(url, values);
-    Request(nullptr, std::move(callback), std::move(address), std::move(form), ignoreError, isHandleResponse2);
+    Request(nullptr, std::move(callback), std::move(address), std::move(form), ignoreError,
+            isHandleResponse2);
 }
 
 void WWWManager::Request(ImageCallback imageCallback, ReplyCallback callback, std::string readyUrl, Form form,
@@ -107,8 +108,8 @@ void WWWManager::Request(ImageCallback imageCallback, ReplyCallback callback, st
         engine::Log::Error("WWWManager.Request: the server client is not active; the request is dropped");
 }
 
-engine::Task WWWManager::OneShotTask(ImageCallback imageCallback, ReplyCallback callback, std::string url, Form form,
-                                     bool ignoreError, bool isHandleResponse2,
+engine::Task WWWManager::OneShotTask(ImageCallback imageCallback, ReplyCallback callback, std::string url,
+                                     Form form, bool ignoreError, bool isHandleResponse2,
                                      std::shared_ptr<engine::HttpTransfer> transfer) {
     while (!transfer->isDone()) co_await engine::NextFrame();
     const engine::HttpResponse& response = transfer->response();
@@ -141,10 +142,12 @@ void WWWManager::ErrorHandlerWebRequest(const engine::HttpResponse& response, co
     }
     const int marker = ReplyMarker(response.body);
     if (marker == 0 || !isHandleResponse2) return;
-    Report(marker == 1 ? UIManager::ErrorCode::Server_1 : UIManager::ErrorCode::Server_2, url, response.body, "");
+    Report(marker == 1 ? UIManager::ErrorCode::Server_1 : UIManager::ErrorCode::Server_2, url, response.body,
+           "");
 }
 
-void WWWManager::ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url, std::string_view text) {
+void WWWManager::ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url,
+                                  std::string_view text) {
     if (reply.IsNone()) {
         if (ReplyMarker(text) != 0) return;
         Report(UIManager::ErrorCode::Parse, url, text, "");
@@ -167,14 +170,15 @@ void WWWManager::RequestReloadable(ReplyCallback callback, Form form, bool ignor
     RequestReloadable(std::move(callback), URL(), std::move(form), ignoreError, true, std::move(values));
 }
 
-void WWWManager::RequestReloadable(ReplyCallback callback, const std::string& url, Form form, bool ignoreError,
-                                   bool needReload, Values values) {
+void WWWManager::RequestReloadable(ReplyCallback callback, const std::string& url, Form form,
+                                   bool ignoreError, bool needReload, Values values) {
     const std::int32_t number = completedRequestCounter++;
     completedRequests[number] = nullptr;
-    if (!StartCoroutine(ReloadableTask(number, std::move(callback), url, std::move(form), ignoreError, needReload,
-                                       std::move(values)),
+    if (!StartCoroutine(ReloadableTask(number, std::move(callback), url, std::move(form), ignoreError,
+                                       needReload, std::move(values)),
                         "WWWManager.RequestReloadable"))
-        engine::Log::Error("WWWManager.RequestReloadable: the server client is not active; the request is dropped");
+        engine::Log::Error(
+            "WWWManager.RequestReloadable: the server client is not active; the request is dropped");
 }
 
 bool WWWManager::SlotDone(std::int32_t number) const {
@@ -182,8 +186,8 @@ bool WWWManager::SlotDone(std::int32_t number) const {
     return it == completedRequests.end() || it->second != nullptr;
 }
 
-engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url, Form form,
-                                        bool ignoreError, bool needReload, Values values) {
+engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url,
+                                        Form form, bool ignoreError, bool needReload, Values values) {
     if (needReload) {
         StartCoroutine(ReloadSubRequest(number, url, form, values), "WWWManager.ReloadSubRequest");
     } else {
@@ -256,7 +260,8 @@ void WWWManager::SaveErrorLog(const Values& values) {
     form.emplace_back("lastUrl", values.size() > 1 ? StripCredentials(values[1]) : std::string());
     for (size_t i = 2; i + 1 < values.size(); i += 2) {
         std::string value = values[i + 1];
-        if (values[i] == "response" && value.size() > ERROR_LOG_RESPONSE_LIMIT) value.resize(ERROR_LOG_RESPONSE_LIMIT);
+        if (values[i] == "response" && value.size() > ERROR_LOG_RESPONSE_LIMIT)
+            value.resize(ERROR_LOG_RESPONSE_LIMIT);
         form.emplace_back(values[i], std::move(value));
     }
     auto transfer = engine::HttpClient::Current().Send(engine::HttpRequest::Post(url, std::move(form)));

@@ -24,7 +24,9 @@ std::string JoinIds(const std::vector<std::string>& ids) {
     return out;
 }
 
-bool Visiting() { return WWWManager::core.visiting && WWWManager::core.visiting(); }
+bool Visiting() {
+    return WWWManager::core.visiting && WWWManager::core.visiting();
+}
 
 }  // namespace
 
@@ -63,19 +65,21 @@ void WWWManager::QueueHarvest(bool tree, std::uint64_t mapId, const Movings& ico
     // A harvest with a friend's help goes out at once; what was queued before it without help
     // goes first, in its own batch, so that no earlier harvest is reported as helped.
     if (help) tree ? CollectTreeHandler(nullptr) : CollectFieldHandler(nullptr);
-    HarvestBatch& batch = tree ? (byLvl ? m_CollectTreeByLvl : m_CollectTree)
-                               : (byLvl ? m_CollectFieldByLvl : m_CollectField);
+    HarvestBatch& batch =
+        tree ? (byLvl ? m_CollectTreeByLvl : m_CollectTree) : (byLvl ? m_CollectFieldByLvl : m_CollectField);
     HoldIcons(icons);
     QueueWork(batch.ids, mapId);
     batch.icons.insert(batch.icons.end(), icons.begin(), icons.end());
     if (help) tree ? CollectTreeHandler(help) : CollectFieldHandler(help);
 }
 
-void WWWManager::Collect_Field(std::uint64_t mapId, const Movings& icons, const HelpData* help, bool speedUpByLvlUp) {
+void WWWManager::Collect_Field(std::uint64_t mapId, const Movings& icons, const HelpData* help,
+                               bool speedUpByLvlUp) {
     QueueHarvest(false, mapId, icons, help, speedUpByLvlUp);
 }
 
-void WWWManager::Collect_Tree(std::uint64_t mapId, const Movings& icons, const HelpData* help, bool speedUpByLvlUp) {
+void WWWManager::Collect_Tree(std::uint64_t mapId, const Movings& icons, const HelpData* help,
+                              bool speedUpByLvlUp) {
     QueueHarvest(true, mapId, icons, help, speedUpByLvlUp);
 }
 
@@ -108,7 +112,8 @@ void WWWManager::QueuePlant(const std::string& seedNameId, std::uint64_t fieldMa
     m_BuyPlantNameId = seedNameId;
 }
 
-void WWWManager::SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help, const char* levelField) {
+void WWWManager::SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help,
+                             const char* levelField) {
     // Icons of harvests that added no id wait for the next batch that is sent.
     if (batch.ids.empty()) return;
     Movings icons = std::move(batch.icons);
@@ -134,36 +139,44 @@ void WWWManager::CollectTreeHandler(const HelpData* help) {
 
 void WWWManager::SpeedUpFieldHandler(const HelpData* help) {
     if (!m_SpeedUpFieldsServerIds.empty())
-        SliceHandlerBase("Agrobatch/speed_up", m_SpeedUpFieldsServerIds, &WWWManager::CallbackBase, help, nullptr);
+        SliceHandlerBase("Agrobatch/speed_up", m_SpeedUpFieldsServerIds, &WWWManager::CallbackBase, help,
+                         nullptr);
 }
 
 void WWWManager::SpeedUpTreeHandler(const HelpData* help) {
     if (!m_SpeedUpTreeServerIds.empty())
-        SliceHandlerBase("Treebatch/speed_up", m_SpeedUpTreeServerIds, &WWWManager::CallbackBase, help, nullptr);
+        SliceHandlerBase("Treebatch/speed_up", m_SpeedUpTreeServerIds, &WWWManager::CallbackBase, help,
+                         nullptr);
 }
 
 void WWWManager::FertilizeFieldHandler(const HelpData* help) {
     if (!m_FertilizeFieldsServerIds.empty())
-        SliceHandlerBase("Agrobatch/fertilize", m_FertilizeFieldsServerIds, &WWWManager::CallbackBase, help, nullptr);
+        SliceHandlerBase("Agrobatch/fertilize", m_FertilizeFieldsServerIds, &WWWManager::CallbackBase, help,
+                         nullptr);
 }
 
 void WWWManager::FertilizeTreeHandler(const HelpData* help) {
     if (!m_FertilizeTreeServerIds.empty())
-        SliceHandlerBase("Treebatch/fertilize", m_FertilizeTreeServerIds, &WWWManager::CallbackBase, help, nullptr);
+        SliceHandlerBase("Treebatch/fertilize", m_FertilizeTreeServerIds, &WWWManager::CallbackBase, help,
+                         nullptr);
 }
 
-void WWWManager::SliceHandlerBase(const std::string& path, std::vector<std::string>& ids, ReplyCallback callback,
-                                  const HelpData* help, const char* levelField) {
+void WWWManager::SliceHandlerBase(const std::string& path, std::vector<std::string>& ids,
+                                  ReplyCallback callback, const HelpData* help, const char* levelField) {
     const bool visiting = Visiting();
-    Values values{FIELD_UID, myUID, FIELD_URL_PATH, visiting ? std::string(VALUE_HELP_FRIEND) : path,
-                  visiting ? FIELD_OBJECT_IDS : FIELD_IDS, JoinIds(ids)};
+    Values values{FIELD_UID,
+                  myUID,
+                  FIELD_URL_PATH,
+                  visiting ? std::string(VALUE_HELP_FRIEND) : path,
+                  visiting ? FIELD_OBJECT_IDS : FIELD_IDS,
+                  JoinIds(ids)};
     if (visiting) {
         values.push_back(FIELD_FRIEND_ID);
         values.push_back(WWWManager::core.visitingUid ? WWWManager::core.visitingUid() : std::string());
     }
     if (help) {
-        values.insert(values.end(), {FIELD_HELP_FLAG, "1", FIELD_HELPER_UID, help->userData.m_UID, FIELD_HELP_KEY,
-                                     help->key});
+        values.insert(values.end(), {FIELD_HELP_FLAG, "1", FIELD_HELPER_UID, help->userData.m_UID,
+                                     FIELD_HELP_KEY, help->key});
     }
     if (levelField) values.insert(values.end(), {levelField, "1"});
     ids.clear();
@@ -174,12 +187,14 @@ void WWWManager::SliceHandler() {
     if (!m_BuyPlantServerIds.empty()) {
         std::string timeShift;
         for (size_t i = 0; i < m_BuyPlantServerIds.size(); ++i) timeShift += i ? ",0" : "0";
-        Values values{FIELD_UID,   myUID,
-                      FIELD_URL_PATH, Visiting() ? std::string(VALUE_HELP_FRIEND) : std::string("Shop/buy_seeds"),
-                      FIELD_SNAME, m_BuyPlantNameId,
-                      "plot_ids",  JoinIds(m_BuyPlantServerIds),
-                      "time_shift", timeShift};
-        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton(); toss && toss->m_Data && toss->m_Data->active)
+        Values values{
+            FIELD_UID,      myUID,
+            FIELD_URL_PATH, Visiting() ? std::string(VALUE_HELP_FRIEND) : std::string("Shop/buy_seeds"),
+            FIELD_SNAME,    m_BuyPlantNameId,
+            "plot_ids",     JoinIds(m_BuyPlantServerIds),
+            "time_shift",   timeShift};
+        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton();
+            toss && toss->m_Data && toss->m_Data->active)
             values.insert(values.end(), {"toss", toss->m_Data->eid});
         const std::string kept = Wrap(values);
         Request(

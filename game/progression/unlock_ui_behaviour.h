@@ -16,7 +16,7 @@ public:
     // The unlock requirements of a feature; mapped whole from JSON ("lvl", "items", "unlocks").
     struct Info {
         int lvl = 0;
-        std::vector<records::Item> items;   // MainManager::Item
+        std::vector<records::Item> items;    // MainManager::Item
         std::vector<std::uint64_t> unlocks;  // map ids
         BOOST_DESCRIBE_CLASS(Info, (), (lvl, items, unlocks), (), ())
     };

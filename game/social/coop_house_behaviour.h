@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <vector>
 
@@ -71,7 +70,8 @@ public:
                 unlock.emplace();
                 engine::FromJson(config["unlock"], *unlock);
             }
-            for (const auto& member : config["languages"]) languages.push_back(member.value["sname"].AsString());
+            for (const auto& member : config["languages"])
+                languages.push_back(member.value["sname"].AsString());
         }
     };
     // Keeps the record, taking over the previous record's unlock when the new one has none.

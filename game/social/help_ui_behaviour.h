@@ -18,7 +18,7 @@ public:
         std::string server_id;  // the helped object's server id
         std::string key;        // the help's key, sent as "object_id"
         std::uint64_t map_id = 0;
-        UserData userData;      // the friend who helped
+        UserData userData;  // the friend who helped
     };
 };
 

@@ -20,7 +20,9 @@ public:
         engine::Log::Debug("SocialUIBehaviour.LoadSocialData");
     }
 
-    void LoadFBPicture(std::function<void(const std::string&)> callback) { fbPictureCallback = std::move(callback); }
+    void LoadFBPicture(std::function<void(const std::string&)> callback) {
+        fbPictureCallback = std::move(callback);
+    }
     void LoadFBFriends() { ++fbFriendsLoads; }
     void LoadFBPictureHandler(const engine::JsonNode& picture) { fbPicture = picture; }
     std::function<void(const std::string&)> fbPictureCallback;

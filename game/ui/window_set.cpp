@@ -14,9 +14,9 @@ namespace farm {
 namespace {
 
 constexpr const char* WINDOW_TEMPLATES[] = {
-    "default_settings",       "default_advanced_settings",   "default_language_settings",
-    "default_support",        "default_about_the_game",      "default_terms",
-    "default_message_dialog", "note_message_dialog_by_data", "default_received",
+    "default_settings",          "default_advanced_settings",   "default_language_settings",
+    "default_support",           "default_about_the_game",      "default_terms",
+    "default_message_dialog",    "note_message_dialog_by_data", "default_received",
     "default_received_exchange",
 };
 constexpr const char* ERROR_OVERLAY_TEMPLATE = "error_overlay";

@@ -227,7 +227,8 @@ bool BuildWindowShowcase(std::string_view window, const std::string& textsFile) 
     curtain->SetEnabled(false);
     ui->curtainTop = curtain;
 
-    for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, canvasObject->transform());
+    for (const char* name : FrameworkWindowTemplates())
+        InstantiateUITemplate(name, canvasObject->transform());
     BuildBarnList(canvasObject->transform());
     InstallErrorOverlay(*ui, canvasObject->transform());
     ui->Initialize();

@@ -61,7 +61,8 @@ bool ReadEffect(const JsonNode& node, BaseUIBehaviour::Effect& out) {
         effect.duration = v.AsFloat();
     }
     if (const JsonNode v = node["easying"]; !v.IsNone() && !ReadCurve(v, effect.easying)) return false;
-    if (const JsonNode v = node["easyingScale"]; !v.IsNone() && !ReadCurve(v, effect.easyingScale)) return false;
+    if (const JsonNode v = node["easyingScale"]; !v.IsNone() && !ReadCurve(v, effect.easyingScale))
+        return false;
     out = std::move(effect);
     return true;
 }

@@ -10,9 +10,10 @@ using farm::app::Options;
 
 TEST(Options, ParsesTheShellsFlagsAndRejectsBadOnes) {
     Options o;
-    EXPECT_FALSE(farm::app::ParseOptions({"--server", "http://127.0.0.1:9/", "--headless", "--frames", "3",
-                                          "--size", "800x600", "--screenshot", "a.png", "--log-level", "debug"},
-                                         o));
+    EXPECT_FALSE(
+        farm::app::ParseOptions({"--server", "http://127.0.0.1:9/", "--headless", "--frames", "3", "--size",
+                                 "800x600", "--screenshot", "a.png", "--log-level", "debug"},
+                                o));
     EXPECT_EQ(o.serverUrl, "http://127.0.0.1:9/");
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 3);
@@ -20,7 +21,8 @@ TEST(Options, ParsesTheShellsFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.screenshot, "a.png");
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "x"}, {"--frames", "-5"}, {"--size", "800"}, {"--size", "8x8"}, {"--salt", "s"},
+        {"--frames"},      {"--frames", "x"}, {"--frames", "-5"},
+        {"--size", "800"}, {"--size", "8x8"}, {"--salt", "s"},
     };
     for (const auto& args : bad) {
         Options b;
@@ -32,7 +34,8 @@ TEST(Options, DeploymentComesFromTheFileAndTheEnvironmentOverridesIt) {
     const auto file = std::filesystem::temp_directory_path() / "farm_options_test.conf";
     {
         std::ofstream out(file);
-        out << "# deployment\nserver_url = http://example.invalid/game/\nrequest_salt=abc # comment\nnot a line\n";
+        out << "# deployment\nserver_url = http://example.invalid/game/\nrequest_salt=abc # comment\nnot a "
+               "line\n";
     }
     unsetenv("FARM_SERVER_URL");
     unsetenv("FARM_REQUEST_SALT");

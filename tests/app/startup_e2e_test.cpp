@@ -65,12 +65,14 @@ std::string ReadFile(const fs::path& file) {
 // The value of one field of a URL's query; "<absent>" when it has none.
 std::string QueryField(const std::string& url, std::string_view name) {
     const auto q = url.find('?');
-    std::string_view query = q == std::string::npos ? std::string_view() : std::string_view(url).substr(q + 1);
+    std::string_view query =
+        q == std::string::npos ? std::string_view() : std::string_view(url).substr(q + 1);
     while (!query.empty()) {
         const auto amp = query.find('&');
         const std::string_view field = query.substr(0, amp);
         const auto eq = field.find('=');
-        if (field.substr(0, eq) == name) return engine::UrlDecode(field.substr(eq == std::string::npos ? field.size() : eq + 1));
+        if (field.substr(0, eq) == name)
+            return engine::UrlDecode(field.substr(eq == std::string::npos ? field.size() : eq + 1));
         if (amp == std::string_view::npos) break;
         query.remove_prefix(amp + 1);
     }
@@ -192,18 +194,27 @@ protected:
                 out.push_back("save_log.php");
             } else if (url.find("over_http.php") != std::string::npos) {
                 const std::string path = QueryField(url, "url_path");
-                if (path != "<absent>") out.push_back(path);
-                else if (QueryField(url, "start") == "1") out.push_back("start");
-                else if (QueryField(url, "register") == "1") out.push_back("register");
-                else if (QueryField(url, "save_settings") == "1") out.push_back("save_settings");
-                else if (QueryField(url, "uid") != "<absent>" && url.find("?uid=") != std::string::npos) out.push_back("data");
+                if (path != "<absent>")
+                    out.push_back(path);
+                else if (QueryField(url, "start") == "1")
+                    out.push_back("start");
+                else if (QueryField(url, "register") == "1")
+                    out.push_back("register");
+                else if (QueryField(url, "save_settings") == "1")
+                    out.push_back("save_settings");
+                else if (QueryField(url, "uid") != "<absent>" && url.find("?uid=") != std::string::npos)
+                    out.push_back("data");
             }
         }
         return out;
     }
 
-    std::string StoredUid() const { return engine::DeviceStore::Current().GetString(WWWManager::KEY_UID, ""); }
-    std::string StoredUHash() const { return engine::DeviceStore::Current().GetString(WWWManager::KEY_UHASH, ""); }
+    std::string StoredUid() const {
+        return engine::DeviceStore::Current().GetString(WWWManager::KEY_UID, "");
+    }
+    std::string StoredUHash() const {
+        return engine::DeviceStore::Current().GetString(WWWManager::KEY_UHASH, "");
+    }
 
     // The restart offer's button, as the player taps it.
     void TapRestart() {
@@ -241,9 +252,9 @@ private:
     fs::path m_Dir;
 };
 
-const std::vector<std::string> CHAIN = {"Settings/get", "Settings/locale", "data",      "Shop/get",
-                                        "Sklad/get_sklad", "Tasks/get_data", "Achievement/get", "Chef/get",
-                                        "CommisVoyageur/get"};
+const std::vector<std::string> CHAIN = {"Settings/get",    "Settings/locale", "data",
+                                        "Shop/get",        "Sklad/get_sklad", "Tasks/get_data",
+                                        "Achievement/get", "Chef/get",        "CommisVoyageur/get"};
 
 TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithTheSameIdentity) {
     engine::DesktopAnalyticsService analytics;
@@ -264,8 +275,8 @@ TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithThe
     std::vector<std::string> expected = {"uid.php", "start", "register"};
     expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
     EXPECT_EQ(Commands(), expected);
-    for (const char* step : {"identity", "user check", "registration", "configuration", "salesman", "start bundle",
-                             "main bundle", "terms window"})
+    for (const char* step : {"identity", "user check", "registration", "configuration", "salesman",
+                             "start bundle", "main bundle", "terms window"})
         EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     MainManager* main = MainManager::Singleton();
     EXPECT_FALSE(main->isInitialized());
@@ -324,10 +335,12 @@ TEST_F(StartupEndToEnd, AFailedLoadOffersTheRestartAndTheRestartStartsAgain) {
         EXPECT_FALSE(MainManager::Singleton()->isInitialized());
 
         // The error log went out, and its failed address carries no credentials.
-        ASSERT_TRUE(RunUntil([&] {
-            const auto commands = Commands();
-            return std::find(commands.begin(), commands.end(), "save_log.php") != commands.end();
-        }, 10));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const auto commands = Commands();
+                return std::find(commands.begin(), commands.end(), "save_log.php") != commands.end();
+            },
+            10));
         for (const auto& request : client.requests) {
             if (request.url.find("save_log.php") == std::string::npos) continue;
             for (const auto& [name, value] : request.form) {

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
-#include <gtest/gtest.h>
 
 #include "engine/crypto/md5.h"
 #include "sandbox/query.h"
@@ -69,7 +69,8 @@ RawReply Split(std::string all) {
     if (split != std::string::npos) {
         reply.head = reply.all.substr(0, split);
         reply.body = reply.all.substr(split + 4);
-        if (reply.head.rfind("HTTP/1.1 ", 0) == 0) reply.status = static_cast<unsigned>(std::stoi(reply.head.substr(9, 3)));
+        if (reply.head.rfind("HTTP/1.1 ", 0) == 0)
+            reply.status = static_cast<unsigned>(std::stoi(reply.head.substr(9, 3)));
     }
     return reply;
 }
@@ -90,8 +91,9 @@ RawReply Get(std::uint16_t port, const std::string& target) {
 
 RawReply Post(std::uint16_t port, const std::string& target, const std::string& body,
               const std::string& contentType = "application/x-www-form-urlencoded") {
-    return Exchange(port, "POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
-                              contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+    return Exchange(
+        port, "POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: " +
+                  contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
 // A form upload that sends its body only after the server's "100 Continue", as libcurl does.
@@ -99,12 +101,16 @@ RawReply PostAfterContinue(std::uint16_t port, const std::string& target, const 
     asio::io_context io;
     tcp::socket socket(io);
     socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-    asio::write(socket, asio::buffer("POST /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                     "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
-                                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+    asio::write(socket,
+                asio::buffer("POST /" + target +
+                             " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                             "Content-Type: application/x-www-form-urlencoded\r\nExpect: 100-continue\r\n"
+                             "Content-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n"));
     asio::streambuf interim;
     boost::system::error_code readEc = asio::error::timed_out;
-    asio::async_read_until(socket, interim, "\r\n\r\n", [&](boost::system::error_code ec, std::size_t) { readEc = ec; });
+    asio::async_read_until(socket, interim, "\r\n\r\n",
+                           [&](boost::system::error_code ec, std::size_t) { readEc = ec; });
     RunGuarded(io);
     const std::string head(asio::buffers_begin(interim.data()), asio::buffers_end(interim.data()));
     if (readEc || head.rfind("HTTP/1.1 100", 0) != 0) return {};
@@ -132,9 +138,9 @@ json::object FixtureFile(const std::string& name) {
 class SandboxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_DataDir = fs::temp_directory_path() /
-                    ("sandbox_test_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_DataDir =
+            fs::temp_directory_path() / ("sandbox_test_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_DataDir);
         std::string error;
         auto config = sandbox::LoadConfigFile(SANDBOX_DIR / "sandbox.conf", &error);
@@ -169,7 +175,8 @@ protected:
     // The signed query exactly as the client writes it: own fields, then the signing fields.
     std::string Signed(const std::string& fields, const std::string& uid, const std::string& uhash) const {
         std::string query = "uid=" + uid + (fields.empty() ? "" : "&" + fields) +
-                            "&request_id=1714564800.12345&uhash=" + uhash + "&lang=ENGLISH&platform=android&version=119";
+                            "&request_id=1714564800.12345&uhash=" + uhash +
+                            "&lang=ENGLISH&platform=android&version=119";
         return "over_http.php?" + query + "&hash=" + engine::Md5Hex(m_Server->Salt() + query);
     }
     std::string Signed(const std::string& fields) const { return Signed(fields, m_Uid, m_Uhash); }
@@ -215,12 +222,14 @@ TEST(SandboxConfig, RefusesBadValuesWithoutRepeatingTheSalt) {
 
 TEST(SandboxSignature, ChecksTheDigestOverSaltAndQuery) {
     const std::string salt = "abcdefghij0123456789";
-    const std::string query = "uid=42&url_path=Shop/get&request_id=5&uhash=h&lang=ENGLISH&platform=android&version=119";
+    const std::string query =
+        "uid=42&url_path=Shop/get&request_id=5&uhash=h&lang=ENGLISH&platform=android&version=119";
     const std::string good = query + "&hash=" + engine::Md5Hex(salt + query);
     // A non-ASCII character is digested as one '?', whether it arrives raw or percent-escaped.
     const std::string utf8 = "uid=42&message=caf\xC3\xA9&version=119";
     const std::string utf8Signed = utf8 + "&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
-    const std::string escaped = "uid=42&message=caf%C3%A9&version=119&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
+    const std::string escaped = "uid=42&message=caf%C3%A9&version=119&hash=" +
+                                engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
     const struct {
         std::string query;
         sandbox::SignatureCheck expected;
@@ -251,14 +260,10 @@ TEST_F(SandboxTest, NewPlayerWalksTheStartUpChain) {
         const char* fields;
         const char* fixture;
     } loads[] = {
-        {"url_path=Settings/get", "settings.json"},
-        {"url_path=Shop/get", "shop.json"},
-        {"url_path=Sklad/get_sklad", "sklad.json"},
-        {"url_path=Tasks/get_data", "tasks.json"},
-        {"url_path=Achievement/get", "achievements.json"},
-        {"url_path=Chef/get", "chef.json"},
-        {"url_path=CommisVoyageur/get", "salesman.json"},
-        {"", "data.json"},
+        {"url_path=Settings/get", "settings.json"},        {"url_path=Shop/get", "shop.json"},
+        {"url_path=Sklad/get_sklad", "sklad.json"},        {"url_path=Tasks/get_data", "tasks.json"},
+        {"url_path=Achievement/get", "achievements.json"}, {"url_path=Chef/get", "chef.json"},
+        {"url_path=CommisVoyageur/get", "salesman.json"},  {"", "data.json"},
     };
     for (const auto& load : loads) {
         json::object reply = Command(load.fields);
@@ -319,7 +324,8 @@ TEST_F(SandboxTest, ClientStateIsKeptAcrossRestartsAndBrokenUploadsAreRefused) {
         form += escaped;
     }
     EXPECT_EQ(AsObject(PostAfterContinue(m_Http, Signed("save_settings=1"), form).body).at("status"), true);
-    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7Bbroken").body).at("status"), false);
+    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7Bbroken").body).at("status"),
+              false);
 
     m_Server.reset();
     StartServer();
@@ -339,7 +345,10 @@ TEST_F(SandboxTest, UnknownCommandsAreAcknowledgedWithTheProfile) {
 TEST_F(SandboxTest, VisitShowsTheFriendsFarmAndState) {
     NewIdentity();
     const std::string friendUid = m_Uid;
-    EXPECT_EQ(AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7B%22farm_name%22%3A%22Ridge%22%7D").body).at("status"), true);
+    EXPECT_EQ(
+        AsObject(Post(m_Http, Signed("save_settings=1"), "settings=%7B%22farm_name%22%3A%22Ridge%22%7D").body)
+            .at("status"),
+        true);
     NewIdentity();
     const json::object visit = Command("url_path=Guest/visit_friend&friend_id=" + friendUid);
     EXPECT_EQ(visit.at("UserData").at("main"), FixtureFile("data.json").at("map").at("main"));
@@ -353,8 +362,10 @@ TEST_F(SandboxTest, VisitShowsTheFriendsFarmAndState) {
 }
 
 TEST_F(SandboxTest, ErrorLogsAreStoredWithoutCredentials) {
-    const std::string failed = "http%3A%2F%2F127.0.0.1%2Fover_http.php%3Fuid%3D42%26uhash%3Dsecrethash%26hash%3Dfeed";
-    const RawReply raw = Post(m_Http, "save_log.php?uid=42", "uid=42&errorCode=Parse&lastUrl=" + failed + "&response=oops");
+    const std::string failed =
+        "http%3A%2F%2F127.0.0.1%2Fover_http.php%3Fuid%3D42%26uhash%3Dsecrethash%26hash%3Dfeed";
+    const RawReply raw =
+        Post(m_Http, "save_log.php?uid=42", "uid=42&errorCode=Parse&lastUrl=" + failed + "&response=oops");
     EXPECT_EQ(raw.status, 200u);
     std::ifstream in(m_DataDir / "error_logs.jsonl");
     std::string line;
@@ -380,8 +391,8 @@ TEST_F(SandboxTest, ServesBundlesVersionTextsAndIcons) {
     EXPECT_EQ(icon.body.substr(0, 8), "\x89PNG\r\n\x1a\n");
     EXPECT_NE(icon.head.find("image/png"), std::string::npos);
 
-    for (const char* escape : {"file_assets/../sandbox.conf", "file_assets/%2e%2e/sandbox.conf", "..%2Fsandbox.conf",
-                               "file_assets//test", "assets/missing.txt"}) {
+    for (const char* escape : {"file_assets/../sandbox.conf", "file_assets/%2e%2e/sandbox.conf",
+                               "..%2Fsandbox.conf", "file_assets//test", "assets/missing.txt"}) {
         EXPECT_EQ(Get(m_Http, escape).status, 404u) << escape;
     }
 }
@@ -448,20 +459,28 @@ TEST_F(SandboxTest, ControlEndpointScriptsAndClearsFaults) {
         {R"({"drop":true})", 400},
         {"not json", 400},
     };
-    for (const auto& r : refusals) EXPECT_EQ(Post(m_Http, "_control/fault", r.body, "application/json").status, r.status) << r.body;
+    for (const auto& r : refusals)
+        EXPECT_EQ(Post(m_Http, "_control/fault", r.body, "application/json").status, r.status) << r.body;
     EXPECT_EQ(Get(m_Http, "_control/fault").status, 405u);
 
-    EXPECT_EQ(Post(m_Http, "_control/fault", R"({"target":"Sklad/get_sklad","prefix":"\n2","times":3})", "application/json").status, 200u);
+    EXPECT_EQ(Post(m_Http, "_control/fault", R"({"target":"Sklad/get_sklad","prefix":"\n2","times":3})",
+                   "application/json")
+                  .status,
+              200u);
     EXPECT_EQ(Get(m_Http, Signed("url_path=Sklad/get_sklad")).body.substr(0, 2), "\n2");
     EXPECT_EQ(Post(m_Http, "_control/clear", "{}", "application/json").status, 200u);
     EXPECT_TRUE(AsObject(Get(m_Http, Signed("url_path=Sklad/get_sklad")).body).contains("items"));
 }
 
 TEST_F(SandboxTest, AnswersSeveralRequestsOnOneConnection) {
-    const RawReply both = Exchange(m_Http, "GET /uid.php HTTP/1.1\r\nHost: x\r\n\r\n"
-                                           "GET /file_assets/test/platforms/Android/116/version.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    const RawReply both = Exchange(m_Http,
+                                   "GET /uid.php HTTP/1.1\r\nHost: x\r\n\r\n"
+                                   "GET /file_assets/test/platforms/Android/116/version.txt "
+                                   "HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     std::size_t answers = 0;
-    for (std::size_t at = both.all.find("HTTP/1.1 200"); at != std::string::npos; at = both.all.find("HTTP/1.1 200", at + 1)) ++answers;
+    for (std::size_t at = both.all.find("HTTP/1.1 200"); at != std::string::npos;
+         at = both.all.find("HTTP/1.1 200", at + 1))
+        ++answers;
     EXPECT_EQ(answers, 2u);
     EXPECT_EQ(both.all.back(), '1');
 }
@@ -504,7 +523,8 @@ TEST(SandboxLargeWorld, ServesAThousandObjectFarm) {
     const std::string uid = json::value_to<std::string>(identity.at("uid"));
     const std::string uhash = json::value_to<std::string>(identity.at("uhash"));
     const auto load = [&](const std::string& fields) {
-        std::string query = "uid=" + uid + fields + "&request_id=1&uhash=" + uhash + "&lang=ENGLISH&platform=android&version=119";
+        std::string query = "uid=" + uid + fields + "&request_id=1&uhash=" + uhash +
+                            "&lang=ENGLISH&platform=android&version=119";
         return Get(ports->http, "over_http.php?" + query + "&hash=" + engine::Md5Hex(server.Salt() + query));
     };
     EXPECT_GE(AsObject(load("").body).at("map").at("main").as_object().size(), 1000u);
@@ -555,7 +575,10 @@ TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
         members.push_back({m_Uid, m_Uhash});
     }
     const auto say = [&](const Member& who, const std::string& text) {
-        return AsObject(Get(m_Http, Signed("message=" + text + "&url_path=Coop/chat_send", who.uid, who.uhash)).body).at("status") == true;
+        return AsObject(
+                   Get(m_Http, Signed("message=" + text + "&url_path=Coop/chat_send", who.uid, who.uhash))
+                       .body)
+                   .at("status") == true;
     };
     ChatClient alice(m_Ws, members[0].uid), bob(m_Ws, members[1].uid), carol(m_Ws, members[2].uid);
     alice.Enter(7);
@@ -565,7 +588,8 @@ TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
     // server has taken that member's room entry, and is sent again.
     for (const Member& member : members) {
         int attempt = 0;
-        while (!say(member, "probe") && ++attempt < 500) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!say(member, "probe") && ++attempt < 500)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         ASSERT_LT(attempt, 500) << "room never entered";
     }
     ASSERT_TRUE(say(members[0], "hello%20farmers"));
@@ -582,7 +606,10 @@ TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
     // Carol's first line is her own room's: room 7's lines were sent before it and never reached her.
     EXPECT_EQ(carol.NextLine(), "anyone?");
 
-    const json::array history = AsObject(Get(m_Http, Signed("url_path=Coop/chat_get", members[1].uid, members[1].uhash)).body).at("history").as_array();
+    const json::array history =
+        AsObject(Get(m_Http, Signed("url_path=Coop/chat_get", members[1].uid, members[1].uhash)).body)
+            .at("history")
+            .as_array();
     ASSERT_EQ(history.size(), 4u);
     EXPECT_EQ(history[3].at("message"), "hi");
 }

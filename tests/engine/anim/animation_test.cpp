@@ -46,7 +46,8 @@ void RegisterOnce() {
     static bool done = false;
     if (done) return;
     done = true;
-    AnimatedProperties::RegisterFloat<FakeSprite>("FakeSprite", "color.a", [](FakeSprite& s, float a) { s.alpha = a; });
+    AnimatedProperties::RegisterFloat<FakeSprite>("FakeSprite", "color.a",
+                                                  [](FakeSprite& s, float a) { s.alpha = a; });
     AnimatedProperties::RegisterObject<FakeSprite>("FakeSprite", "sprite",
                                                    [](FakeSprite& s, const std::string& v) { s.sprite = v; });
     AnimationEventReceivers::Register<EventLog>("OnHit", &EventLog::OnHit);
@@ -93,10 +94,9 @@ TEST_F(AnimationTest, WrapModesDecideWhereTheClipIsAndWhetherItStillPlays) {
         float time;
     };
     const Case cases[] = {
-        {WrapMode::Default, 2, 5, true, 0.5f},       // Default is Once
-        {WrapMode::Once, 5, 10, false, 0},           // last frame applied, then stopped and rewound
-        {WrapMode::Loop, 5, 2.5f, true, 1.25f},
-        {WrapMode::PingPong, 5, 7.5f, true, 1.25f},
+        {WrapMode::Default, 2, 5, true, 0.5f},  // Default is Once
+        {WrapMode::Once, 5, 10, false, 0},      // last frame applied, then stopped and rewound
+        {WrapMode::Loop, 5, 2.5f, true, 1.25f},      {WrapMode::PingPong, 5, 7.5f, true, 1.25f},
         {WrapMode::ClampForever, 8, 10, true, 2.0f},
     };
     for (const Case& c : cases) {
@@ -185,7 +185,8 @@ TEST_F(AnimationTest, AnimatesRegisteredPropertiesOfChildrenAndSkipsMissingOnes)
     auto clip = std::make_shared<AnimationClip>("look");
     clip->SetCurve("Icon", "FakeSprite", "color.a", AnimationCurve::Linear(0, 1, 1, 0));
     clip->SetObjectCurve("Icon", "FakeSprite", "sprite", {{0.5f, "open"}, {0, "closed"}});
-    clip->SetCurve("Icon", "GameObject", "active", AnimationCurve({Keyframe(0, 1, 0, INFINITY), Keyframe(0.75f, 0)}));
+    clip->SetCurve("Icon", "GameObject", "active",
+                   AnimationCurve({Keyframe(0, 1, 0, INFINITY), Keyframe(0.75f, 0)}));
     clip->SetCurve("Nobody", "Transform", "localScale.x", AnimationCurve::Linear(0, 1, 1, 2));
     clip->SetCurve("", "Unknown", "thing", AnimationCurve::Linear(0, 1, 1, 2));
     anim->AddClip(clip, "look");

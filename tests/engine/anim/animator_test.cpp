@@ -41,7 +41,8 @@ AnimatorStateTransition AfterExitTime(std::string destination, float exitTime = 
 
 class EnterLog : public StateMachineBehaviour {
 public:
-    EnterLog(std::vector<std::pair<std::string, int>>& out, std::string state) : m_Out(out), m_State(std::move(state)) {}
+    EnterLog(std::vector<std::pair<std::string, int>>& out, std::string state)
+        : m_Out(out), m_State(std::move(state)) {}
     void OnStateEnter(Animator&, const AnimatorStateInfo& info, int layerIndex) override {
         m_Out.emplace_back(info.IsName(m_State) ? m_State : "?", layerIndex);
     }
@@ -59,7 +60,8 @@ public:
 
 // Base Layer: idle <-> hover (trigger "hoverT", back after the clip), any -> produce while
 // "produceB". Second Layer: away / arriving / docked by "stateI" 1, 10, 20.
-std::shared_ptr<AnimatorController> MakeController(std::vector<std::pair<std::string, int>>* enters = nullptr) {
+std::shared_ptr<AnimatorController> MakeController(
+    std::vector<std::pair<std::string, int>>* enters = nullptr) {
     auto c = std::make_shared<AnimatorController>();
     c->name = "farm";
     c->AddParameter("hoverT", PT::Trigger);
@@ -73,9 +75,11 @@ std::shared_ptr<AnimatorController> MakeController(std::vector<std::pair<std::st
     peak.time = 0.25f;
     peak.functionName = "OnHoverPeak";
     hover->AddEvent(peak);
-    c->AddState(base, "idle", Clip("idle", 1, 1, true)).transitions.push_back(To("hover", {{CM::If, "hoverT"}}));
+    c->AddState(base, "idle", Clip("idle", 1, 1, true))
+        .transitions.push_back(To("hover", {{CM::If, "hoverT"}}));
     c->AddState(base, "hover", hover).transitions.push_back(AfterExitTime("idle"));
-    c->AddState(base, "produce", Clip("production", 2, 3, true)).transitions.push_back(To("idle", {{CM::IfNot, "produceB"}}));
+    c->AddState(base, "produce", Clip("production", 2, 3, true))
+        .transitions.push_back(To("idle", {{CM::IfNot, "produceB"}}));
     c->layers[base].anyStateTransitions.push_back(To("produce", {{CM::If, "produceB"}}));
 
     const int second = c->AddLayer("Second Layer");
@@ -100,7 +104,9 @@ protected:
         go = GameObject::Create("animated");
         animator = go->AddComponent<Animator>();
     }
-    bool In(const char* state, int layer = 0) const { return animator->GetCurrentAnimatorStateInfo(layer).IsName(state); }
+    bool In(const char* state, int layer = 0) const {
+        return animator->GetCurrentAnimatorStateInfo(layer).IsName(state);
+    }
     float X() const { return go->transform()->localPosition().x; }
     GameObject* go = nullptr;
     Animator* animator = nullptr;
@@ -175,15 +181,23 @@ TEST_F(AnimatorTest, ConditionsCompareParametersWithThresholds) {
         bool fires;
     };
     const Case cases[] = {
-        {PT::Int, CM::Equals, 10, 10, true},    {PT::Int, CM::Equals, 10, 9, false},
-        {PT::Int, CM::NotEqual, 10, 9, true},   {PT::Int, CM::NotEqual, 10, 10, false},
-        {PT::Int, CM::Greater, 3, 4, true},     {PT::Int, CM::Greater, 3, 3, false},
-        {PT::Int, CM::Less, 3, 2, true},        {PT::Int, CM::Less, 3, 3, false},
-        {PT::Float, CM::Greater, 0.5f, 0.6f, true}, {PT::Float, CM::Greater, 0.5f, 0.5f, false},
-        {PT::Float, CM::Less, 0.5f, 0.4f, true},    {PT::Float, CM::Less, 0.5f, 0.5f, false},
-        {PT::Bool, CM::If, 0, 1, true},         {PT::Bool, CM::If, 0, 0, false},
-        {PT::Bool, CM::IfNot, 0, 0, true},      {PT::Bool, CM::IfNot, 0, 1, false},
-        {PT::Int, CM::If, 0, 1, false},          // a test that does not fit the type never holds
+        {PT::Int, CM::Equals, 10, 10, true},
+        {PT::Int, CM::Equals, 10, 9, false},
+        {PT::Int, CM::NotEqual, 10, 9, true},
+        {PT::Int, CM::NotEqual, 10, 10, false},
+        {PT::Int, CM::Greater, 3, 4, true},
+        {PT::Int, CM::Greater, 3, 3, false},
+        {PT::Int, CM::Less, 3, 2, true},
+        {PT::Int, CM::Less, 3, 3, false},
+        {PT::Float, CM::Greater, 0.5f, 0.6f, true},
+        {PT::Float, CM::Greater, 0.5f, 0.5f, false},
+        {PT::Float, CM::Less, 0.5f, 0.4f, true},
+        {PT::Float, CM::Less, 0.5f, 0.5f, false},
+        {PT::Bool, CM::If, 0, 1, true},
+        {PT::Bool, CM::If, 0, 0, false},
+        {PT::Bool, CM::IfNot, 0, 0, true},
+        {PT::Bool, CM::IfNot, 0, 1, false},
+        {PT::Int, CM::If, 0, 1, false},  // a test that does not fit the type never holds
     };
     for (const Case& c : cases) {
         auto controller = std::make_shared<AnimatorController>();
@@ -196,8 +210,8 @@ TEST_F(AnimatorTest, ConditionsCompareParametersWithThresholds) {
         if (c.type == PT::Float) animator->SetFloat("p", c.value);
         if (c.type == PT::Bool) animator->SetBool("p", c.value != 0);
         Run(1, 0.1f);
-        EXPECT_EQ(In("b"), c.fires) << static_cast<int>(c.type) << " mode " << static_cast<int>(c.mode) << " value "
-                                    << c.value;
+        EXPECT_EQ(In("b"), c.fires) << static_cast<int>(c.type) << " mode " << static_cast<int>(c.mode)
+                                    << " value " << c.value;
     }
 }
 

@@ -88,7 +88,8 @@ TEST_F(SkeletonTest, UnreadableTextGivesNoDataAndBadPartsAreLeftOut) {
         "broken": 5
       },
       "animations": {"back": {"duration": -3}, "odd": [], "fine": {"duration": 0.5}}
-    })", "messy", "base");
+    })",
+                                    "messy", "base");
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->name(), "messy");
     EXPECT_FLOAT_EQ(data->scale(), 0.01f);
@@ -96,7 +97,7 @@ TEST_F(SkeletonTest, UnreadableTextGivesNoDataAndBadPartsAreLeftOut) {
     EXPECT_EQ(data->slots(), (std::vector<std::string>{"a", "b", "c", "d"}));
     const SkeletonSkin* skin = data->defaultSkin();
     ASSERT_NE(skin, nullptr);
-    ASSERT_EQ(skin->attachments.size(), 2u);  // c has no width, d no height, ghost no slot
+    ASSERT_EQ(skin->attachments.size(), 2u);    // c has no width, d no height, ghost no slot
     EXPECT_EQ(skin->Find("a")->imagePath, "");  // the path leaving the folder was refused
     EXPECT_EQ(skin->Find("b")->imagePath, "base/a/./b.png");
     ASSERT_NE(data->FindSkin("broken"), nullptr);
@@ -236,8 +237,10 @@ TEST_F(SkeletonTest, QuadsFollowTheSkinWithDefaultFallbackAndPlaceholders) {
 
     // Pictures that are not there, or no attachments at all, draw placeholders.
     auto bare = SkeletonData::Parse(R"({"size": [40, 20], "slots": ["a"],
-        "skins": {"default": {"a": {"image": "missing", "width": 4, "height": 4}}}})", "bare");
-    auto empty = SkeletonData::Parse(R"({"size": [40, 20], "animations": {"idle": {"duration": 1}}})", "empty");
+        "skins": {"default": {"a": {"image": "missing", "width": 4, "height": 4}}}})",
+                                    "bare");
+    auto empty =
+        SkeletonData::Parse(R"({"size": [40, 20], "animations": {"idle": {"duration": 1}}})", "empty");
     portrait->SetSkeletonData(bare);
     portrait->Initialize(true);
     quads.clear();
@@ -252,7 +255,6 @@ TEST_F(SkeletonTest, QuadsFollowTheSkinWithDefaultFallbackAndPlaceholders) {
     EXPECT_TRUE(quads[0].placeholder);
     EXPECT_EQ(quads[0].corners[0], Vector2(-20, 20));
     EXPECT_EQ(quads[0].corners[2], Vector2(20, 0));
-
 }
 
 TEST_F(SkeletonTest, TheDrawHookGetsEachFramesQuadsFromWorldAndUiSkeletons) {

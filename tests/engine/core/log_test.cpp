@@ -6,7 +6,8 @@ namespace {
 
 TEST(RedactUrl, HidesCredentialValuesOnly) {
     const std::pair<const char*, const char*> cases[] = {
-        {"http://h/over_http.php?uid=5&uhash=abc&hash=ff00", "http://h/over_http.php?uid=5&uhash=***&hash=***"},
+        {"http://h/over_http.php?uid=5&uhash=abc&hash=ff00",
+         "http://h/over_http.php?uid=5&uhash=***&hash=***"},
         {"http://h/x?hash=1", "http://h/x?hash=***"},
         {"http://h/x?myhash=1&uhashes=2", "http://h/x?myhash=1&uhashes=2"},
         {"http://h/x?uid=1", "http://h/x?uid=1"},

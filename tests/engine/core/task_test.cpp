@@ -1,6 +1,6 @@
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core_fixture.h"
@@ -12,7 +12,9 @@ namespace {
 
 class TaskTest : public CoreTest {
 protected:
-    Behaviour* Owner(const char* name = "owner") { return GameObject::Create(name)->AddComponent<Behaviour>(); }
+    Behaviour* Owner(const char* name = "owner") {
+        return GameObject::Create(name)->AddComponent<Behaviour>();
+    }
 };
 
 Task Steps(std::vector<std::string>& log) {
@@ -48,10 +50,18 @@ TEST_F(TaskTest, TaskThatNeverWaitsEndsInsideStart) {
 
 Task WaitFor(int kind, double s, bool& flag, bool* condition, TaskHandle other) {
     switch (kind) {
-        case 0: co_await WaitSeconds(s); break;
-        case 1: co_await WaitRealSeconds(s); break;
-        case 2: co_await WaitUntil([condition] { return *condition; }); break;
-        case 3: co_await WaitTask(other); break;
+        case 0:
+            co_await WaitSeconds(s);
+            break;
+        case 1:
+            co_await WaitRealSeconds(s);
+            break;
+        case 2:
+            co_await WaitUntil([condition] { return *condition; });
+            break;
+        case 3:
+            co_await WaitTask(other);
+            break;
     }
     flag = true;
 }

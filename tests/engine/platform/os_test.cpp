@@ -208,7 +208,8 @@ TEST_F(OsTest, LocalDateAndUtcOffsetFollowTheTimeZone) {
         const std::string before = dateAt(std::time(nullptr));
         const auto d = Os::LocalDate();
         const std::string after = dateAt(std::time(nullptr));
-        const std::string got = std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
+        const std::string got =
+            std::to_string(d.year) + "-" + std::to_string(d.month) + "-" + std::to_string(d.day);
         EXPECT_TRUE(got == before || got == after) << got << " vs " << before;
     }
 }

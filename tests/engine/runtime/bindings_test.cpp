@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(BindingsTest, AWorldSkeletonDrawsThroughAMeshRendererOnItsObject) {
-    auto data = SkeletonData::Parse(R"({"scale": 0.5, "size": [40, 20], "animations": {"idle": {"duration": 1}}})",
-                                    "thing");
+    auto data = SkeletonData::Parse(
+        R"({"scale": 0.5, "size": [40, 20], "animations": {"idle": {"duration": 1}}})", "thing");
     ASSERT_TRUE(data);
     GameObject* go = GameObject::Create("thing");
     auto* skeleton = go->AddComponent<SkeletonAnimation>();

@@ -108,9 +108,10 @@ TEST_F(ServicesTest, AnalyticsRecordsEventsAndTheCrashReporterTheUid) {
     analytics.LogEvent("ad_impression", {{"item_id", std::string("newspaper")}, {"level", std::int64_t{12}}});
     analytics.LogEvent("ad_show_newspaper");
     EXPECT_TRUE(analytics.CollectionEnabled());
-    EXPECT_EQ(analytics.Calls(), (std::vector<std::string>{"CheckDependencies", "SetCollectionEnabled true",
-                                                           "LogEvent ad_impression item_id=newspaper level=12",
-                                                           "LogEvent ad_show_newspaper"}));
+    EXPECT_EQ(analytics.Calls(),
+              (std::vector<std::string>{"CheckDependencies", "SetCollectionEnabled true",
+                                        "LogEvent ad_impression item_id=newspaper level=12",
+                                        "LogEvent ad_show_newspaper"}));
 
     engine::DesktopCrashReporter crashes;
     crashes.SetUserId("5125");

@@ -60,13 +60,15 @@ TEST_F(AdServiceTest, ShownAdRunsItsEventsInOrderOnTheMainThreadOnly) {
     m_Ads.ShowAd();
     EXPECT_FALSE(m_Ads.CanShowAd());
     MainThread::Drain();
-    EXPECT_EQ(m_Events, (std::vector<std::string>{"loaded", "opening", "reward reward", "paid 1500000 USD", "closed"}));
+    EXPECT_EQ(m_Events,
+              (std::vector<std::string>{"loaded", "opening", "reward reward", "paid 1500000 USD", "closed"}));
 
     m_Events.clear();
     m_Ads.ShowAd();  // the ad is gone: no event at all
     MainThread::Drain();
     EXPECT_TRUE(m_Events.empty());
-    EXPECT_EQ(m_Ads.Calls(), (std::vector<std::string>{"Initialize", "LoadRewardedAd unit-1", "ShowAd", "ShowAd"}));
+    EXPECT_EQ(m_Ads.Calls(),
+              (std::vector<std::string>{"Initialize", "LoadRewardedAd unit-1", "ShowAd", "ShowAd"}));
 }
 
 TEST_F(AdServiceTest, FailuresFollowTheSettings) {

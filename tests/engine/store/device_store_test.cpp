@@ -39,7 +39,8 @@ void WriteAll(const fs::path& p, const std::string& bytes) {
 std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     std::vector<fs::path> out;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(entry.path());
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos)
+            out.push_back(entry.path());
     return out;
 }
 
@@ -215,7 +216,8 @@ TEST_F(DeviceStoreTest, CorruptFileIsSetAsideAndReplacedByAnEmptyStore) {
 TEST_F(DeviceStoreTest, DatabaseOfAnotherShapeCountsAsCorrupt) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(m_File.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2)", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (a, b); INSERT INTO prefs VALUES (1, 2)", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 

@@ -13,7 +13,8 @@ class CanvasRenderTest : public UITest {
 protected:
     static std::shared_ptr<const Sprite> MakeSprite(int w, int h, SpriteBorder border = {}) {
         auto tex = Texture::Create(w, h, std::vector<std::uint8_t>(static_cast<size_t>(w * h * 4), 255), "t");
-        return Sprite::Create(tex, Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f}, 100, border);
+        return Sprite::Create(tex, Rect{0, 0, static_cast<float>(w), static_cast<float>(h)}, {0.5f, 0.5f},
+                              100, border);
     }
     static std::vector<DrawQuad> QuadsOf(const DrawList& list, const GameObject* go) {
         std::vector<DrawQuad> out;
@@ -40,8 +41,9 @@ TEST_F(CanvasRenderTest, CanvasesBySortOrderThenHierarchyOrder) {
     const DrawList list = EmitFrame();
     std::vector<std::int64_t> order;
     for (const DrawQuad& q : list.quads) order.push_back(q.sourceId);
-    EXPECT_EQ(order, (std::vector<std::int64_t>{b->gameObject()->GetInstanceID(), child->gameObject()->GetInstanceID(),
-                                                c->gameObject()->GetInstanceID(), a->gameObject()->GetInstanceID()}));
+    EXPECT_EQ(order, (std::vector<std::int64_t>{
+                         b->gameObject()->GetInstanceID(), child->gameObject()->GetInstanceID(),
+                         c->gameObject()->GetInstanceID(), a->gameObject()->GetInstanceID()}));
     // Screen pixels, y down: a 10 x 10 image at the bottom-left corner.
     const DrawQuad& q = list.quads.front();
     EXPECT_EQ(q.corners[0], (Vector2{0, 590}));
@@ -64,9 +66,11 @@ TEST_F(CanvasRenderTest, MaskClipsAndCullsRowsOutsideIt) {
     auto* mask = view->gameObject()->AddComponent<Mask>();
     std::vector<Image*> rows;
     for (int i = 0; i < 5; ++i)  // rows 60 tall stacked upwards from 60 below the view's bottom
-        rows.push_back(MakeImage(view, "row" + std::to_string(i), {0, -60 + 60.0f * static_cast<float>(i), 200, 60}));
+        rows.push_back(
+            MakeImage(view, "row" + std::to_string(i), {0, -60 + 60.0f * static_cast<float>(i), 200, 60}));
     const DrawList list = EmitFrame();
-    for (int i : {0, 3, 4}) EXPECT_TRUE(QuadsOf(list, rows[static_cast<size_t>(i)]->gameObject()).empty()) << i;
+    for (int i : {0, 3, 4})
+        EXPECT_TRUE(QuadsOf(list, rows[static_cast<size_t>(i)]->gameObject()).empty()) << i;
     for (int i : {1, 2}) {
         auto quads = QuadsOf(list, rows[static_cast<size_t>(i)]->gameObject());
         ASSERT_EQ(quads.size(), 1u);
@@ -135,11 +139,12 @@ TEST_F(CanvasRenderTest, FilledImagesCoverTheirFraction) {
     const std::vector<Case> cases = {
         {Image::FillMethod::Horizontal, 0, true, 0.3f, 0.3f},
         {Image::FillMethod::Vertical, 1, true, 0.6f, 0.6f},
-        {Image::FillMethod::Radial360, 0, true, 0.25f, 0.25f},   // bottom to left: the lower-left quarter
+        {Image::FillMethod::Radial360, 0, true, 0.25f, 0.25f},  // bottom to left: the lower-left quarter
         {Image::FillMethod::Radial360, 2, false, 0.75f, 0.75f},
-        {Image::FillMethod::Radial360, 0, true, 0.125f, 0.075f},  // 45 degrees: a 60 x 60 triangle of 200 x 120
+        {Image::FillMethod::Radial360, 0, true, 0.125f,
+         0.075f},  // 45 degrees: a 60 x 60 triangle of 200 x 120
         {Image::FillMethod::Radial180, 1, true, 0.5f, 0.5f},
-        {Image::FillMethod::Radial90, 3, false, 0.5f, 0.3f},     // from the lower-right corner up to 45 degrees
+        {Image::FillMethod::Radial90, 3, false, 0.5f, 0.3f},  // from the lower-right corner up to 45 degrees
         {Image::FillMethod::Radial360, 0, true, 0, 0},
         {Image::FillMethod::Radial360, 0, true, 1, 1},
     };
@@ -148,8 +153,8 @@ TEST_F(CanvasRenderTest, FilledImagesCoverTheirFraction) {
     image->SetSprite(MakeSprite(20, 12));
     image->SetType(Image::Type::Filled);
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount "
-                                          << c.amount);
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
         image->SetFillMethod(c.method);
         image->SetFillOrigin(c.origin);
         image->SetFillClockwise(c.clockwise);

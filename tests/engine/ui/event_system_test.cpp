@@ -89,24 +89,50 @@ TEST_F(TapTable, Gestures) {
     };
     const std::vector<Case> cases = {
         {"click inside", 10, {{Step::DownAt, {100, 75}}, {Step::UpAt, {100, 75}}}, {{"plain", 1}}, 0},
-        {"release outside", 10, {{Step::DownAt, {100, 75}}, {Step::MoveTo, {700, 550}}, {Step::UpAt, {700, 550}}}, {}, 0},
-        {"out and back in", 10,
-         {{Step::DownAt, {100, 75}}, {Step::MoveTo, {700, 550}}, {Step::MoveTo, {110, 80}}, {Step::UpAt, {110, 80}}},
-         {{"plain", 1}}, 0},
+        {"release outside",
+         10,
+         {{Step::DownAt, {100, 75}}, {Step::MoveTo, {700, 550}}, {Step::UpAt, {700, 550}}},
+         {},
+         0},
+        {"out and back in",
+         10,
+         {{Step::DownAt, {100, 75}},
+          {Step::MoveTo, {700, 550}},
+          {Step::MoveTo, {110, 80}},
+          {Step::UpAt, {110, 80}}},
+         {{"plain", 1}},
+         0},
         {"cancelled press", 10, {{Step::DownAt, {100, 75}}, {Step::Cancel, {}}}, {}, 0},
         // The move that passes the threshold starts the drag; the content follows from there.
-        {"drag past threshold scrolls", 10,
-         {{Step::DownAt, {400, 200}}, {Step::MoveTo, {400, 230}}, {Step::MoveTo, {400, 260}}, {Step::UpAt, {400, 260}}},
-         {}, 30},
-        {"move within threshold clicks", 10,
-         {{Step::DownAt, {400, 200}}, {Step::MoveTo, {400, 205}}, {Step::UpAt, {400, 205}}}, {{"row", 1}}, 0},
-        {"threshold set by the game", 50,
-         {{Step::DownAt, {400, 200}}, {Step::MoveTo, {400, 230}}, {Step::UpAt, {400, 230}}}, {{"row", 1}}, 0},
+        {"drag past threshold scrolls",
+         10,
+         {{Step::DownAt, {400, 200}},
+          {Step::MoveTo, {400, 230}},
+          {Step::MoveTo, {400, 260}},
+          {Step::UpAt, {400, 260}}},
+         {},
+         30},
+        {"move within threshold clicks",
+         10,
+         {{Step::DownAt, {400, 200}}, {Step::MoveTo, {400, 205}}, {Step::UpAt, {400, 205}}},
+         {{"row", 1}},
+         0},
+        {"threshold set by the game",
+         50,
+         {{Step::DownAt, {400, 200}}, {Step::MoveTo, {400, 230}}, {Step::UpAt, {400, 230}}},
+         {{"row", 1}},
+         0},
         {"blocker swallows", 10, {{Step::DownAt, {100, 325}}, {Step::UpAt, {100, 325}}}, {}, 0},
-        {"group without blocking lets through", 10, {{Step::DownAt, {350, 325}}, {Step::UpAt, {350, 325}}},
-         {{"under", 1}}, 0},
-        {"inactive cover lets through", 10, {{Step::DownAt, {600, 325}}, {Step::UpAt, {600, 325}}},
-         {{"hidden", 1}}, 0},
+        {"group without blocking lets through",
+         10,
+         {{Step::DownAt, {350, 325}}, {Step::UpAt, {350, 325}}},
+         {{"under", 1}},
+         0},
+        {"inactive cover lets through",
+         10,
+         {{Step::DownAt, {600, 325}}, {Step::UpAt, {600, 325}}},
+         {{"hidden", 1}},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,9 +141,15 @@ TEST_F(TapTable, Gestures) {
         EventSystem::SetPixelDragThreshold(c.threshold);
         for (const Step& s : c.steps) {
             switch (s.kind) {
-                case Step::DownAt: Down(s.p); break;
-                case Step::MoveTo: Move(s.p); break;
-                case Step::UpAt: Up(s.p); break;
+                case Step::DownAt:
+                    Down(s.p);
+                    break;
+                case Step::MoveTo:
+                    Move(s.p);
+                    break;
+                case Step::UpAt:
+                    Up(s.p);
+                    break;
                 case Step::Cancel:
                     Input::PointerCancel(0);
                     Frame();

@@ -120,9 +120,9 @@ TEST_F(UITest, SliderFollowsThePointer) {
     slider->SetWholeNumbers(true);
     std::vector<float> values;
     slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
-    Down({150, 110});  // a quarter along
+    Down({150, 110});                     // a quarter along
     EXPECT_FLOAT_EQ(slider->value(), 3);  // 2.5 rounds to a whole number
-    Move({250, 110});  // dragging starts at once: no threshold on a slider
+    Move({250, 110});                     // dragging starts at once: no threshold on a slider
     EXPECT_FLOAT_EQ(slider->value(), 8);
     Move({500, 110});  // beyond the end
     Up({500, 110});

@@ -16,9 +16,9 @@ TEST_F(RectTransformTest, CanvasMapsTheReferenceResolutionToTheScreen) {
     const std::vector<Case> cases = {
         {1920, 1080, {1920, 1080}, 0, 1},
         {960, 540, {1920, 1080}, 0.5f, 0.5f},
-        {1280, 1080, {1920, 1080}, 1, 1},         // height decides
+        {1280, 1080, {1920, 1080}, 1, 1},               // height decides
         {1280, 1080, {1920, 1080}, 0, 1280 / 1920.0f},  // width decides
-        {2000, 500, {1000, 1000}, 0.5f, 1},        // log-space blend of 2 and 0.5
+        {2000, 500, {1000, 1000}, 0.5f, 1},             // log-space blend of 2 and 0.5
     };
     for (const Case& c : cases) {
         Reset();
@@ -46,7 +46,7 @@ TEST_F(RectTransformTest, AnchorsPivotAndWorldCorners) {
     EXPECT_EQ(bar->rect(), (Rect{-390, -50, 780, 50}));
     Vector3 c[4];
     bar->GetWorldCorners(c);
-    EXPECT_EQ(Vector2(c[0]), (Vector2{10, 540}));  // bottom-left
+    EXPECT_EQ(Vector2(c[0]), (Vector2{10, 540}));   // bottom-left
     EXPECT_EQ(Vector2(c[2]), (Vector2{790, 590}));  // top-right
     EXPECT_TRUE(bar->ContainsScreenPoint({400, 560}));
     EXPECT_FALSE(bar->ContainsScreenPoint({400, 530}));
@@ -83,7 +83,7 @@ TEST_F(RectTransformTest, MovesThroughTheTransformBecomeTheAnchoredPosition) {
     RectTransform* canvas = MakeCanvas();
     RectTransform* panel = MakeRect(canvas, "panel", {0, 0, 200, 100});
     RectTransform* child = CreateUIRect("child", panel);  // anchors and pivot centred
-    child->transform()->SetPosition({150, 70, 0});      // a tween moving it in world space
+    child->transform()->SetPosition({150, 70, 0});        // a tween moving it in world space
     EXPECT_EQ(child->anchoredPosition(), (Vector2{50, 20}));
     panel->SetSizeDelta({400, 100});  // the anchor point moves with the parent; the offset stays
     EXPECT_EQ(Vector2(child->position()), (Vector2{250, 70}));

@@ -63,11 +63,24 @@ TEST(TextGenerator, BestFitSearchesDownFromTheMaximum) {
     };
     const std::vector<Case> cases = {
         {"one line at the width limit", "hello world", {110, 20}, 5, 40, HorizontalWrapMode::Wrap, 20, 1},
-        {"two lines when the height allows", "hello world", {110, 100}, 5, 40, HorizontalWrapMode::Wrap, 40, 2},
+        {"two lines when the height allows",
+         "hello world",
+         {110, 100},
+         5,
+         40,
+         HorizontalWrapMode::Wrap,
+         40,
+         2},
         {"a long word never breaks", "abcdefghij", {50, 100}, 5, 40, HorizontalWrapMode::Wrap, 10, 1},
         {"nothing fits: the minimum", "abcdefghij", {10, 100}, 8, 20, HorizontalWrapMode::Wrap, 8, 5},
-        {"without wrapping the widest line decides", "hello world", {55, 100}, 5, 40, HorizontalWrapMode::Overflow,
-         10, 1},
+        {"without wrapping the widest line decides",
+         "hello world",
+         {55, 100},
+         5,
+         40,
+         HorizontalWrapMode::Overflow,
+         10,
+         1},
         {"empty text keeps the maximum", "", {10, 10}, 5, 40, HorizontalWrapMode::Wrap, 40, 0},
     };
     for (const Case& c : cases) {
@@ -143,8 +156,11 @@ TEST(TextGenerator, RichTextColoursAndHostileInput) {
     g.Populate("<color=red>x</color>", s);
     EXPECT_EQ(g.visibleText(), "<color=red>x</color>");
 
-    g.Populate(std::string("a\xff\xc3") + "b\xe2\x82\xac", s);  // stray bytes, a cut sequence, then a valid one
-    EXPECT_EQ(g.visibleText(), "a\xef\xbf\xbd\xef\xbf\xbd" "b\xe2\x82\xac");
+    g.Populate(std::string("a\xff\xc3") + "b\xe2\x82\xac",
+               s);  // stray bytes, a cut sequence, then a valid one
+    EXPECT_EQ(g.visibleText(),
+              "a\xef\xbf\xbd\xef\xbf\xbd"
+              "b\xe2\x82\xac");
 }
 
 TEST(TextGenerator, PreferredSizes) {
@@ -187,7 +203,9 @@ public:
     float LineHeight(int size, FontStyle) override { return static_cast<float>(size); }
     float Ascent(int size, FontStyle) override { return static_cast<float>(size) * 0.8f; }
     float Advance(char32_t, int size, FontStyle) override { return static_cast<float>(size) * 0.5f; }
-    float Kerning(char32_t l, char32_t r, int, FontStyle) override { return l == U'T' && r == U'o' ? -2.0f : 0.0f; }
+    float Kerning(char32_t l, char32_t r, int, FontStyle) override {
+        return l == U'T' && r == U'o' ? -2.0f : 0.0f;
+    }
 
 private:
     std::string m_Name = "kerned";

@@ -61,7 +61,8 @@ protected:
     }
     // A child rectangle centred on `center` (screen pixels, y up, for a parent covering the
     // screen from the origin) with anchors and pivot in the parent's lower-left corner.
-    static engine::RectTransform* MakeRect(engine::RectTransform* parent, const std::string& name, engine::Rect r) {
+    static engine::RectTransform* MakeRect(engine::RectTransform* parent, const std::string& name,
+                                           engine::Rect r) {
         engine::RectTransform* rt = engine::CreateUIRect(name, parent);
         rt->Set({0, 0}, {0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height});
         return rt;
@@ -69,7 +70,8 @@ protected:
     static engine::Image* MakeImage(engine::RectTransform* parent, const std::string& name, engine::Rect r) {
         return MakeRect(parent, name, r)->gameObject()->AddComponent<engine::Image>();
     }
-    static engine::Button* MakeButton(engine::RectTransform* parent, const std::string& name, engine::Rect r) {
+    static engine::Button* MakeButton(engine::RectTransform* parent, const std::string& name,
+                                      engine::Rect r) {
         engine::Image* image = MakeImage(parent, name, r);
         auto* button = image->gameObject()->AddComponent<engine::Button>();
         button->SetTargetGraphic(image);

@@ -192,11 +192,14 @@ TEST_F(AssetsTest, LoadingScreenShowsTheEnglishLogoAtEveryShowOfItsWindow) {
 TEST_F(AssetsTest, TemplatesLoadAtTheEndOfTheFrameAndOnlyFoundOnesCallBack) {
     WriteFile("resources/Templates/default_shop.json", R"({"name": "default_shop"})");
     engine::BundleWriter writer("assetsbundle");
-    writer.Add("assets/assetsbundle/templates/note_reward.json", engine::AssetType::Template, R"({"name": "r"})");
+    writer.Add("assets/assetsbundle/templates/note_reward.json", engine::AssetType::Template,
+               R"({"name": "r"})");
     MainManager::m_StaticAssetBundle = engine::AssetBundle::LoadFromMemory(*writer.ToBytes(), "main");
     auto* host = engine::GameObject::Create("host")->AddComponent<engine::Behaviour>();
     std::vector<std::string> found;
-    auto record = [&](const std::shared_ptr<const engine::Template>& t) { found.push_back(t ? t->name() : "null"); };
+    auto record = [&](const std::shared_ptr<const engine::Template>& t) {
+        found.push_back(t ? t->name() : "null");
+    };
     for (const char* name : {"default_shop", "note_reward", "event_none"})
         host->StartCoroutine(MainManager::LoadTemplateAsync(name, record, "ignored"));
     EXPECT_TRUE(found.empty()) << "looked up at the end of the frame";

@@ -4,8 +4,8 @@
 
 namespace {
 
-using farm::WWWManager;
 using engine::ScriptedHttpRule;
+using farm::WWWManager;
 using Code = farm::UIManager::ErrorCode;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
@@ -34,22 +34,102 @@ TEST_F(AccountTest, StartUpAndAccountCommandsCarryTheirFieldsAndKinds) {
     const std::string uid = "1234567890";
     WWWManager::core.userInfoJson = [] { return std::string(R"({"farm_name":"A & B"})"); };
     const std::vector<Case> cases = {
-        {"CheckUser", [](WWWManager& w, auto cb) { w.CheckUser("other", cb); }, {{"uid", "other"}, {"start", "1"}}, true, false, Reply::Caller},
-        {"RegisterUser", [](WWWManager& w, auto cb) { w.RegisterUser(cb); }, {{"uid", uid}, {"register", "1"}}, false, false, Reply::Caller},
-        {"LoadConfig", [](WWWManager& w, auto cb) { w.LoadConfig(cb); }, {{"uid", uid}, {"url_path", "Settings/get"}}, true, false, Reply::Caller},
-        {"LoadLocalization", [](WWWManager& w, auto cb) { w.LoadLocalization(cb); }, {{"uid", uid}, {"url_path", "Settings/locale"}}, true, false, Reply::Caller},
-        {"LoadData", [](WWWManager& w, auto cb) { w.LoadData(cb); }, {{"uid", uid}}, true, false, Reply::Caller},
-        {"LoadInfo", [](WWWManager& w, auto cb) { w.LoadInfo(cb); }, {{"uid", uid}, {"url_path", "Shop/get"}}, true, false, Reply::Caller},
-        {"LoadInventory", [](WWWManager& w, auto cb) { w.LoadInventory(cb); }, {{"uid", uid}, {"url_path", "Sklad/get_sklad"}}, true, false, Reply::Caller},
-        {"LoadQuests", [](WWWManager& w, auto cb) { w.LoadQuests(cb); }, {{"uid", uid}, {"url_path", "Tasks/get_data"}}, true, false, Reply::Caller},
-        {"LoadAchievements", [](WWWManager& w, auto cb) { w.LoadAchievements(cb); }, {{"uid", uid}, {"url_path", "Achievement/get"}}, true, false, Reply::Caller},
-        {"SendUser", [](WWWManager& w, auto) { w.SendUser(); }, {{"uid", uid}, {"save_settings", "1"}}, false, true, Reply::None},
-        {"SendNotifySettings", [](WWWManager& w, auto) { w.SendNotifySettings("1,0,1"); }, {{"uid", uid}, {"save_notify_settings", "1"}, {"notify_settings", "1,0,1"}}, false, false, Reply::None},
-        {"LinkFB", [](WWWManager& w, auto cb) { w.LinkFB("fb9", cb); }, {{"uid", uid}, {"save_facebook_uid", "1"}, {"fbuid", "fb9"}}, false, false, Reply::Caller},
-        {"LinkGS", [](WWWManager& w, auto cb) { w.LinkGS("g7", cb); }, {{"uid", uid}, {"save_gpgs_uid", "1"}, {"gpgsuid", "g7"}}, false, false, Reply::Caller},
-        {"LinkPN", [](WWWManager& w, auto) { w.LinkPN("tok"); }, {{"uid", uid}, {"save_firebase_token", "1"}, {"token", "tok"}}, false, false, Reply::None},
-        {"ApplyDeepLink", [](WWWManager& w, auto cb) { w.ApplyDeepLink("farm://x?a=1&b=2", cb); }, {{"uid", uid}, {"apply_deep_link", "1"}, {"deep_link", "farm://x?a=1&b=2"}}, false, false, Reply::Caller},
-        {"GetProfile", [](WWWManager& w, auto) { w.GetProfile(); }, {{"uid", uid}, {"get_user_box", "1"}}, false, false, Reply::Dispatcher},
+        {"CheckUser",
+         [](WWWManager& w, auto cb) { w.CheckUser("other", cb); },
+         {{"uid", "other"}, {"start", "1"}},
+         true,
+         false,
+         Reply::Caller},
+        {"RegisterUser",
+         [](WWWManager& w, auto cb) { w.RegisterUser(cb); },
+         {{"uid", uid}, {"register", "1"}},
+         false,
+         false,
+         Reply::Caller},
+        {"LoadConfig",
+         [](WWWManager& w, auto cb) { w.LoadConfig(cb); },
+         {{"uid", uid}, {"url_path", "Settings/get"}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadLocalization",
+         [](WWWManager& w, auto cb) { w.LoadLocalization(cb); },
+         {{"uid", uid}, {"url_path", "Settings/locale"}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadData",
+         [](WWWManager& w, auto cb) { w.LoadData(cb); },
+         {{"uid", uid}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadInfo",
+         [](WWWManager& w, auto cb) { w.LoadInfo(cb); },
+         {{"uid", uid}, {"url_path", "Shop/get"}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadInventory",
+         [](WWWManager& w, auto cb) { w.LoadInventory(cb); },
+         {{"uid", uid}, {"url_path", "Sklad/get_sklad"}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadQuests",
+         [](WWWManager& w, auto cb) { w.LoadQuests(cb); },
+         {{"uid", uid}, {"url_path", "Tasks/get_data"}},
+         true,
+         false,
+         Reply::Caller},
+        {"LoadAchievements",
+         [](WWWManager& w, auto cb) { w.LoadAchievements(cb); },
+         {{"uid", uid}, {"url_path", "Achievement/get"}},
+         true,
+         false,
+         Reply::Caller},
+        {"SendUser",
+         [](WWWManager& w, auto) { w.SendUser(); },
+         {{"uid", uid}, {"save_settings", "1"}},
+         false,
+         true,
+         Reply::None},
+        {"SendNotifySettings",
+         [](WWWManager& w, auto) { w.SendNotifySettings("1,0,1"); },
+         {{"uid", uid}, {"save_notify_settings", "1"}, {"notify_settings", "1,0,1"}},
+         false,
+         false,
+         Reply::None},
+        {"LinkFB",
+         [](WWWManager& w, auto cb) { w.LinkFB("fb9", cb); },
+         {{"uid", uid}, {"save_facebook_uid", "1"}, {"fbuid", "fb9"}},
+         false,
+         false,
+         Reply::Caller},
+        {"LinkGS",
+         [](WWWManager& w, auto cb) { w.LinkGS("g7", cb); },
+         {{"uid", uid}, {"save_gpgs_uid", "1"}, {"gpgsuid", "g7"}},
+         false,
+         false,
+         Reply::Caller},
+        {"LinkPN",
+         [](WWWManager& w, auto) { w.LinkPN("tok"); },
+         {{"uid", uid}, {"save_firebase_token", "1"}, {"token", "tok"}},
+         false,
+         false,
+         Reply::None},
+        {"ApplyDeepLink",
+         [](WWWManager& w, auto cb) { w.ApplyDeepLink("farm://x?a=1&b=2", cb); },
+         {{"uid", uid}, {"apply_deep_link", "1"}, {"deep_link", "farm://x?a=1&b=2"}},
+         false,
+         false,
+         Reply::Caller},
+        {"GetProfile",
+         [](WWWManager& w, auto) { w.GetProfile(); },
+         {{"uid", uid}, {"get_user_box", "1"}},
+         false,
+         false,
+         Reply::Dispatcher},
     };
     int profileUpdates = 0;
     WWWManager::core.updateProfile = [&](const engine::JsonNode&) { ++profileUpdates; };
@@ -77,7 +157,8 @@ TEST_F(AccountTest, StartUpAndAccountCommandsCarryTheirFieldsAndKinds) {
     http.ClearRequests();
     www->SendUser();
     ASSERT_EQ(http.Requests().at(0).form.size(), 1u);
-    EXPECT_EQ(http.Requests()[0].form[0], (std::pair<std::string, std::string>{"settings", R"({"farm_name":"A & B"})"}));
+    EXPECT_EQ(http.Requests()[0].form[0],
+              (std::pair<std::string, std::string>{"settings", R"({"farm_name":"A & B"})"}));
 }
 
 TEST_F(AccountTest, StoredIdentityIsUsedWithoutARequestAndCallsBackAtOnce) {
@@ -114,9 +195,10 @@ TEST_F(AccountTest, IdentityReplyWithoutBothHalvesIsReportedAndStopsTheStartUp) 
         const char* body;
         std::vector<Code> reported;
     };
-    for (const Case& c : {Case{R"({"uid":"1"})", {Code::Server_Error}}, Case{R"({"uhash":"h"})", {Code::Server_Error}},
-                          Case{"", {Code::Server_Error}}, Case{R"({"status":false})", {Code::Server_False}},
-                          Case{R"({"error":"busy"})", {Code::Server_Error}}, Case{"{\"uid\":", {Code::Parse}}}) {
+    for (const Case& c :
+         {Case{R"({"uid":"1"})", {Code::Server_Error}}, Case{R"({"uhash":"h"})", {Code::Server_Error}},
+          Case{"", {Code::Server_Error}}, Case{R"({"status":false})", {Code::Server_False}},
+          Case{R"({"error":"busy"})", {Code::Server_Error}}, Case{"{\"uid\":", {Code::Parse}}}) {
         http.ClearRules();
         http.AddRule(ScriptedHttpRule::Reply("*", c.body));
         ui->errorReports.clear();

@@ -16,8 +16,8 @@
 
 namespace {
 
-using farm::WWWManager;
 using engine::JsonNode;
+using farm::WWWManager;
 
 class DispatchTest : public NetTest {
 protected:
@@ -40,8 +40,9 @@ protected:
         farm::OutmapFortuneWheelBehaviour::lastWheelState = {};
         engine::Log::SetLevel(engine::LogLevel::Debug);
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
-            for (const char* owner : {"QuestsManager", "AchievementsManager", "MapObjectsManager", "CoopHouseBehaviour",
-                                      "CoopEventBehaviour", "OutmapFortuneWheelBehaviour"}) {
+            for (const char* owner :
+                 {"QuestsManager", "AchievementsManager", "MapObjectsManager", "CoopHouseBehaviour",
+                  "CoopEventBehaviour", "OutmapFortuneWheelBehaviour"}) {
                 if (line.rfind(owner, 0) == 0) order.emplace_back(line);
             }
         });

@@ -7,9 +7,9 @@
 #include "engine/http/curl_http_client.h"
 #include "game/net/socket_connection_manager.h"
 #include "net_fixture.h"
-#include "tests/common/recording_http_client.h"
 #include "sandbox/config.h"
 #include "sandbox/server.h"
+#include "tests/common/recording_http_client.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ protected:
         engine::HttpClient::SetCurrent(&client);
         WWWManager::Configure(server->BaseUrl(), server->Salt());
         // A clock that follows the server's "start_ms".
-        WWWManager::core.currentTime = [this] { return offset + engine::Time::realtimeSinceStartupAsDouble(); };
+        WWWManager::core.currentTime = [this] {
+            return offset + engine::Time::realtimeSinceStartupAsDouble();
+        };
         WWWManager::core.syncTime = [this](const engine::JsonNode& reply) {
             const double ms = reply["start_ms"].AsDouble();
             if (ms <= 0) return;
@@ -111,11 +113,12 @@ TEST_F(EndToEndTest, IdentityUserCheckRegistrationAndTheStartUpLoadsInOrder) {
     www->LoadAchievements(step("Achievement/get"));
     wait(9);
     for (const char* path : {"Chef/get", "CommisVoyageur/get"}) {
-        www->RequestReloadable(step(path), {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, path});
+        www->RequestReloadable(step(path),
+                               {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, path});
         wait(answered.size() + 1);
     }
-    EXPECT_EQ(answered, (std::vector<std::string>{"start", "register", "Settings/get", "Settings/locale", "data",
-                                                  "Shop/get", "Sklad/get_sklad", "Tasks/get_data",
+    EXPECT_EQ(answered, (std::vector<std::string>{"start", "register", "Settings/get", "Settings/locale",
+                                                  "data", "Shop/get", "Sklad/get_sklad", "Tasks/get_data",
                                                   "Achievement/get", "Chef/get", "CommisVoyageur/get"}));
     EXPECT_TRUE(ui->errorReports.empty());
     // Every command after the identity request was signed, and each reply set the clock.
@@ -140,8 +143,8 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
         bool retrying;
         bool handle2;
         std::vector<Code> reported;
-        bool tree;        // the callback receives a tree
-        size_t sends;     // requests sent
+        bool tree;     // the callback receives a tree
+        size_t sends;  // requests sent
     };
     const std::vector<Case> cases = {
         {"delay beyond the interval", {.delayMs = 1500}, true, false, {}, true, 2},
@@ -166,7 +169,8 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
             ++calls;
             tree = r.IsObject();
         };
-        const WWWManager::Values values{WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, "Shop/get"};
+        const WWWManager::Values values{WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH,
+                                        "Shop/get"};
         if (c.retrying) {
             www->RequestReloadable(callback, values);
         } else {
@@ -186,10 +190,12 @@ TEST_F(EndToEndTest, ReplyCutShortIsNeverDispatchedAsWhole) {
     server->Faults().Script("Shop/get", {.cutAfter = 40});
     int calls = 0;
     bool tree = true;
-    www->Request([&](const engine::JsonNode& r) {
-        ++calls;
-        tree = r.IsObject() || r.IsArray();
-    }, {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, "Shop/get"});
+    www->Request(
+        [&](const engine::JsonNode& r) {
+            ++calls;
+            tree = r.IsObject() || r.IsArray();
+        },
+        {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, "Shop/get"});
     ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(tree);
@@ -223,8 +229,9 @@ TEST_F(EndToEndTest, ChatSocketGreetsJoinsAndDeliversEachLineOnceAfterAnEarlyRec
     }
     const std::string line = "hello & welcome=1 #farm";
     bool sent = false;
-    www->Request([&](const engine::JsonNode& r) { sent = r["status"].AsBool(true) && !r.Has("error"); },
-                 {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, "Coop/chat_send", "message", line});
+    www->Request(
+        [&](const engine::JsonNode& r) { sent = r["status"].AsBool(true) && !r.Has("error"); },
+        {WWWManager::FIELD_UID, www->myUID, WWWManager::FIELD_URL_PATH, "Coop/chat_send", "message", line});
     ASSERT_TRUE(RunUntil([&] { return sent && !received.empty(); }));
     for (int i = 0; i < 50; ++i) {
         Frame();

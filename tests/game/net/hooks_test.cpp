@@ -77,7 +77,8 @@ TEST_F(HooksTest, SecondLoginWhileOneRunsIsDropped) {
 
 TEST_F(HooksTest, PushTokenIsLinkedAndSentAgainAfterARestart) {
     http.AddRule(engine::ScriptedHttpRule::Reply("*", "{}"));
-    engine::DesktopPushService push(engine::DesktopPushSettings{engine::DependencyStatus::Available, "tok-1"});
+    engine::DesktopPushService push(
+        engine::DesktopPushSettings{engine::DependencyStatus::Available, "tok-1"});
     PushNotifications::SetService(&push);
     PushNotifications::Start();
     auto linked = [this] {

@@ -22,9 +22,12 @@ TEST(NameMapping, TableHas131DistinctPairsThatTranslateBothWays) {
     EXPECT_EQ(servers.size(), 131u);
     EXPECT_EQ(clients.size(), 131u);
     // A few rows written out, so that the table itself is checked too.
-    EXPECT_EQ(table.front(), (std::pair<std::string, std::string>{"building_speed_feed_lab", "autobuilding_speed_feed_lab"}));
-    EXPECT_EQ(table[26], (std::pair<std::string, std::string>{"decoration_cart_with_hay", "decoration_hay_cart"}));
-    EXPECT_EQ(table[87], (std::pair<std::string, std::string>{"decoration_christmas_sledge", "decoration_santa's_sledge"}));
+    EXPECT_EQ(table.front(), (std::pair<std::string, std::string>{"building_speed_feed_lab",
+                                                                  "autobuilding_speed_feed_lab"}));
+    EXPECT_EQ(table[26],
+              (std::pair<std::string, std::string>{"decoration_cart_with_hay", "decoration_hay_cart"}));
+    EXPECT_EQ(table[87], (std::pair<std::string, std::string>{"decoration_christmas_sledge",
+                                                              "decoration_santa's_sledge"}));
     EXPECT_EQ(table.back(), (std::pair<std::string, std::string>{"building_christ", "autobuilding_christ"}));
 }
 
@@ -75,7 +78,8 @@ TEST(CoordinateMapping, ConversionsUseTheObjectsHeightAndAreInverse) {
     EXPECT_EQ(WWWManager::GetCoordinates_Client(10, 40, &bakery, true), (std::pair<int, int>{8, 19}));
     for (const bool rotated : {false, true}) {
         for (const std::string* name : {static_cast<const std::string*>(nullptr), &bakery}) {
-            for (const auto& [x, y] : {std::pair{0, 0}, std::pair{-17, 44}, std::pair{79, 79}, std::pair{5, -3}}) {
+            for (const auto& [x, y] :
+                 {std::pair{0, 0}, std::pair{-17, 44}, std::pair{79, 79}, std::pair{5, -3}}) {
                 const auto server = WWWManager::GetCoordinates_Server(x, y, name, rotated);
                 EXPECT_EQ(WWWManager::GetCoordinates_Client(server.first, server.second, name, rotated),
                           (std::pair<int, int>{x, y}));

@@ -10,8 +10,9 @@ std::vector<std::pair<std::string, std::string>> QueryFields(const std::string& 
         const auto amp = query.find('&');
         const std::string_view field = query.substr(0, amp);
         const auto eq = field.find('=');
-        out.emplace_back(engine::UrlDecode(field.substr(0, eq)),
-                         eq == std::string_view::npos ? std::string() : engine::UrlDecode(field.substr(eq + 1)));
+        out.emplace_back(
+            engine::UrlDecode(field.substr(0, eq)),
+            eq == std::string_view::npos ? std::string() : engine::UrlDecode(field.substr(eq + 1)));
         if (amp == std::string_view::npos) break;
         query.remove_prefix(amp + 1);
     }

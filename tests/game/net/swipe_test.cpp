@@ -7,8 +7,8 @@
 
 namespace {
 
-using farm::WWWManager;
 using engine::ScriptedHttpRule;
+using farm::WWWManager;
 using Code = farm::UIManager::ErrorCode;
 
 class SwipeTest : public NetTest {
@@ -28,7 +28,8 @@ protected:
     std::vector<std::pair<std::string, std::string>> Batches() const {
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& url : SentUrls()) {
-            const std::string ids = Field(url, "ids") != "<absent>" ? Field(url, "ids") : Field(url, "plot_ids");
+            const std::string ids =
+                Field(url, "ids") != "<absent>" ? Field(url, "ids") : Field(url, "plot_ids");
             out.emplace_back(Field(url, "url_path"), ids);
         }
         return out;
@@ -36,7 +37,8 @@ protected:
     WWWManager::Movings Icons(int n) {
         WWWManager::Movings icons;
         for (int i = 0; i < n; ++i)
-            icons.emplace_back(engine::GameObject::Create("icon")->AddComponent<farm::MovingObjectBehaviour>());
+            icons.emplace_back(
+                engine::GameObject::Create("icon")->AddComponent<farm::MovingObjectBehaviour>());
         return icons;
     }
     farm::CameraManager* camera = nullptr;
@@ -140,8 +142,12 @@ TEST_F(SwipeTest, WhileVisitingEveryBatchGoesToTheFriendHelpCommand) {
     const auto fields = QueryFields(SentUrls()[1]);
     using P = std::pair<std::string, std::string>;
     EXPECT_EQ(std::vector<P>(fields.begin(), fields.begin() + 7),
-              (std::vector<P>{{"uid", "1234567890"}, {"url_path", "Guest/save_friend_help"}, {"object_ids", "s2"},
-                              {"friend_id", "host42"}, {"use_friend_help", "1"}, {"friend_id", "helper7"},
+              (std::vector<P>{{"uid", "1234567890"},
+                              {"url_path", "Guest/save_friend_help"},
+                              {"object_ids", "s2"},
+                              {"friend_id", "host42"},
+                              {"use_friend_help", "1"},
+                              {"friend_id", "helper7"},
                               {"object_id", "k1"}}));
 }
 

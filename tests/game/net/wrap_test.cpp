@@ -20,11 +20,12 @@ TEST_F(WrapTest, SignsAKnownQueryWithTheDigestOfSaltAndQuery) {
 
 TEST_F(WrapTest, CommandFieldsComeFirstThenTheSigningFieldsThenTheHash) {
     WWWManager::core.languageSname = [] { return std::string("GERMAN"); };
-    const auto fields = QueryFields(www->Wrap("https://other.example/x.php", {"uid", "7", "b", "2", "a", "1"}));
+    const auto fields =
+        QueryFields(www->Wrap("https://other.example/x.php", {"uid", "7", "b", "2", "a", "1"}));
     std::vector<std::string> names;
     for (const auto& f : fields) names.push_back(f.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"uid", "b", "a", "request_id", "uhash", "lang", "platform", "version",
-                                               "hash"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"uid", "b", "a", "request_id", "uhash", "lang", "platform",
+                                               "version", "hash"}));
     EXPECT_EQ(fields[5].second, "GERMAN");
     EXPECT_EQ(fields[6].second, "android");
     EXPECT_EQ(fields[7].second, "119");
@@ -70,12 +71,24 @@ TEST_F(WrapTest, DigestCountsEachNonAsciiCharacterAsOneQuestionMark) {
     const std::string aQb = "0166d849f21a9d699d896ea2a79a375f";   // MD5 of "a?b"
     const std::string aQQb = "5c04abb6b0cab26b9df5baa55e1a21d7";  // MD5 of "a??b"
     EXPECT_EQ(WWWManager::Digest("a?b"), aQb);
-    EXPECT_EQ(WWWManager::Digest("a\xC3\xA9" "b"), aQb);              // é, two bytes
-    EXPECT_EQ(WWWManager::Digest("a\xE2\x82\xAC" "b"), aQb);          // €, three bytes
-    EXPECT_EQ(WWWManager::Digest("a\xF0\x9F\x8C\xBD" "b"), aQb);      // a four-byte character
-    EXPECT_EQ(WWWManager::Digest("a\xFF" "b"), aQb);                  // a stray byte
-    EXPECT_EQ(WWWManager::Digest("a\xC3\xA9\xC3\xA9" "b"), aQQb);
-    EXPECT_EQ(WWWManager::Digest("a\xC3" "b"), aQb);                  // a sequence cut short
+    EXPECT_EQ(WWWManager::Digest("a\xC3\xA9"
+                                 "b"),
+              aQb);  // é, two bytes
+    EXPECT_EQ(WWWManager::Digest("a\xE2\x82\xAC"
+                                 "b"),
+              aQb);  // €, three bytes
+    EXPECT_EQ(WWWManager::Digest("a\xF0\x9F\x8C\xBD"
+                                 "b"),
+              aQb);  // a four-byte character
+    EXPECT_EQ(WWWManager::Digest("a\xFF"
+                                 "b"),
+              aQb);  // a stray byte
+    EXPECT_EQ(WWWManager::Digest("a\xC3\xA9\xC3\xA9"
+                                 "b"),
+              aQQb);
+    EXPECT_EQ(WWWManager::Digest("a\xC3"
+                                 "b"),
+              aQb);  // a sequence cut short
 }
 
 TEST_F(WrapTest, DigestIgnoresTheAddressBeforeTheQuery) {

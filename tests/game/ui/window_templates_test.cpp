@@ -16,9 +16,10 @@
 
 namespace {
 
-constexpr const char* WINDOWS[] = {"default_settings",       "default_advanced_settings", "default_language_settings",
-                                   "default_support",        "default_about_the_game",    "default_terms",
-                                   "default_message_dialog", "note_message_dialog_by_data"};
+constexpr const char* WINDOWS[] = {"default_settings",          "default_advanced_settings",
+                                   "default_language_settings", "default_support",
+                                   "default_about_the_game",    "default_terms",
+                                   "default_message_dialog",    "note_message_dialog_by_data"};
 
 class WindowTemplateTest : public WindowTest {
 protected:
@@ -47,8 +48,7 @@ protected:
 };
 
 TEST_F(WindowTemplateTest, EveryTemplateBuildsCleanlyAndIsRegisteredWithItsOwnComponent) {
-    for (const std::string& line : Logged())
-        EXPECT_EQ(line.find("Template "), std::string::npos) << line;
+    for (const std::string& line : Logged()) EXPECT_EQ(line.find("Template "), std::string::npos) << line;
     for (const char* name : WINDOWS) EXPECT_NE(ui->GetBaseUI(name), nullptr) << name;
     ASSERT_TRUE(ui->settingsUI);
     EXPECT_TRUE(ui->advancedSettingsUIBehaviour);
