@@ -429,6 +429,27 @@ public:
                       });
     }
 
+    // Every field of a described record (BOOST_DESCRIBE_STRUCT) held by the component, each under
+    // its own name: `.Fields(&ParticleSystem::settings)` lets a template set "duration",
+    // "looping" and the rest directly on the component.
+    template <class R, class C>
+    requires(std::is_base_of_v<C, T>&& boost::describe::has_describe_members<R>::value)
+        ComponentTypeBuilder& Fields(R C::*record) {
+        boost::mp11::mp_for_each<template_detail::Members<R>>([&](auto member) {
+            using M = std::remove_cvref_t<decltype(std::declval<R&>().*member.pointer)>;
+            const auto pointer = member.pointer;
+            Custom(member.name, FieldCodec<M>::HAS_REFERENCES,
+                   [record, pointer](T& component, const JsonNode& value, TemplateContext& context) {
+                       R& held = component.*record;
+                       M read = held.*pointer;
+                       if (!FieldCodec<M>::Read(value, read, context)) return false;
+                       held.*pointer = std::move(read);
+                       return true;
+                   });
+        });
+        return *this;
+    }
+
     // Any setter: returns false when the value is of the wrong kind (logged by the caller).
     // `deferred`: run once the tree stands (the setter looks up objects of the tree).
     ComponentTypeBuilder& Custom(std::string_view name, bool deferred,

@@ -1,9 +1,6 @@
 #include "engine/assets/render_assets.h"
 
-#include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
-#include "engine/render/collider.h"
-#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -96,20 +93,6 @@ std::vector<std::shared_ptr<const SpriteSheet>> AssetDecoder<SpriteSheet>::Decod
                    sprite->border());
     }
     return {std::move(sheet)};
-}
-
-void RegisterRenderTemplateTypes() {
-    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer")
-        .Field("sprite", &SpriteRenderer::SetSprite)
-        .Field("color", &SpriteRenderer::SetColor)
-        .Field("flipX", &SpriteRenderer::SetFlipX)
-        .Field("drawMode", &SpriteRenderer::SetDrawMode)
-        .Field("size", &SpriteRenderer::SetSize)
-        .Field("sortingOrder", &SpriteRenderer::SetSortingOrder)
-        .Field("sortingLayerName", &SpriteRenderer::SetSortingLayerName);
-    ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D")
-        .Field("size", &BoxCollider2D::SetSize)
-        .Field("offset", &BoxCollider2D::SetOffset);
 }
 
 }  // namespace engine

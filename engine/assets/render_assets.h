@@ -9,11 +9,6 @@
 // (pixels, origin at the picture's top-left), and optionally "pivot", "pixelsPerUnit", "border"},
 // the sheet's own "pixelsPerUnit" serving entries without one. An entry that cannot be cut from
 // the picture is logged and left out. The sprites of one item share the one decoded texture.
-//
-// RegisterRenderTemplateTypes() lets templates name the renderer's components:
-//   "SpriteRenderer": sprite (asset path), color, flipX, drawMode (0 simple, 1 sliced, 2 tiled),
-//                     size, sortingOrder, sortingLayerName
-//   "BoxCollider2D":  size, offset
 
 #include <memory>
 #include <vector>
@@ -47,8 +42,5 @@ struct AssetDecoder<SpriteSheet> {
     }
     static std::vector<std::shared_ptr<const SpriteSheet>> Decode(const AssetSource& source);
 };
-
-// Registers the renderer's component types for templates (see above). Safe to call again.
-void RegisterRenderTemplateTypes();
 
 }  // namespace engine

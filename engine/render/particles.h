@@ -11,6 +11,7 @@
 // by the world: the canvas that owns one calls AppendCanvasQuads with the emitter's screen
 // point, and their units are canvas pixels relative to the emitter.
 
+#include <boost/describe/class.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,6 +41,10 @@ struct ParticleSettings {
     std::uint32_t randomSeed = 1;          // the same seed gives the same particles
     bool drawOnCanvas = false;
 };
+BOOST_DESCRIBE_STRUCT(ParticleSettings, (),
+                      (duration, looping, playOnAwake, startLifetime, startSpeed, startSize, endSize,
+                       startColor, endColor, emissionRate, burstCount, maxParticles, spreadAngle, gravity,
+                       sprite, randomSeed, drawOnCanvas))
 
 class ParticleSystem final : public RendererComponent {
 public:

@@ -3,14 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim_template_types.h"
 #include "engine/anim/property.h"
 #include "engine/anim/skeleton.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_template_types.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_template_types.h"
 
 namespace engine {
 namespace {
@@ -116,7 +119,13 @@ void InstallEngineBindings() {
     AnimatedProperties::RegisterFloat<CanvasGroup>("CanvasGroup", "alpha",
                                                    [](CanvasGroup& g, float a) { g.alpha = a; });
     SkeletonBase::drawHook = &DrawSkeleton;
+    RegisterEngineTemplateTypes();
+}
+
+void RegisterEngineTemplateTypes() {
     RegisterRenderTemplateTypes();
+    RegisterAnimTemplateTypes();
+    RegisterUiTemplateTypes();
 }
 
 }  // namespace engine

@@ -1,18 +1,12 @@
 #include "game/ui/window_template_types.h"
 
-#include "engine/anim/animation.h"
 #include "engine/anim/curve.h"
 #include "engine/assets/component_registry.h"
-#include "engine/assets/render_assets.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/graphic.h"
+#include "engine/runtime/bindings.h"
 #include "engine/ui/image.h"
-#include "engine/ui/layout.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "engine/ui/toggle.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/info_windows.h"
 #include "game/ui/message_ui.h"
@@ -67,96 +61,14 @@ bool ReadEffect(const JsonNode& node, BaseUIBehaviour::Effect& out) {
     return true;
 }
 
-// The toolkit's components that window templates are made of, unless they are registered already.
-void RegisterToolkitTypes() {
-    using namespace engine;
-    if (!ComponentRegistry::Find("RectTransform"))
-        ComponentRegistry::Register<RectTransform>("RectTransform")
-            .Field("anchorMin", &RectTransform::SetAnchorMin)
-            .Field("anchorMax", &RectTransform::SetAnchorMax)
-            .Field("pivot", &RectTransform::SetPivot)
-            .Field("anchoredPosition", &RectTransform::SetAnchoredPosition)
-            .Field("sizeDelta", &RectTransform::SetSizeDelta);
-    if (!ComponentRegistry::Find("Image"))
-        ComponentRegistry::Register<Image>("Image")
-            .Field("color", &Graphic::SetColor)
-            .Field("raycastTarget", &Graphic::SetRaycastTarget)
-            .Field("sprite", &Image::SetSprite)
-            .Field("type", &Image::SetType)
-            .Field("fillCenter", &Image::SetFillCenter);
-    if (!ComponentRegistry::Find("RawImage"))
-        ComponentRegistry::Register<RawImage>("RawImage")
-            .Field("color", &Graphic::SetColor)
-            .Field("raycastTarget", &Graphic::SetRaycastTarget)
-            .Field("texture", &RawImage::SetTexture);
-    if (!ComponentRegistry::Find("Text"))
-        ComponentRegistry::Register<Text>("Text")
-            .Field("text", &Text::SetText)
-            .Field("color", &Graphic::SetColor)
-            .Field("raycastTarget", &Graphic::SetRaycastTarget)
-            .Field("fontSize", &Text::SetFontSize)
-            .Field("fontStyle", &Text::SetFontStyle)
-            .Field("alignment", &Text::SetAlignment)
-            .Field("lineSpacing", &Text::SetLineSpacing)
-            .Field("horizontalOverflow", &Text::SetHorizontalOverflow)
-            .Field("verticalOverflow", &Text::SetVerticalOverflow)
-            .Field("resizeTextForBestFit", &Text::SetResizeTextForBestFit)
-            .Field("resizeTextMinSize", &Text::SetResizeTextMinSize)
-            .Field("resizeTextMaxSize", &Text::SetResizeTextMaxSize);
-    if (!ComponentRegistry::Find("Outline"))
-        ComponentRegistry::Register<Outline>("Outline")
-            .Field("effectColor", &Shadow::SetEffectColor)
-            .Field("effectDistance", &Shadow::SetEffectDistance);
-    if (!ComponentRegistry::Find("Shadow"))
-        ComponentRegistry::Register<Shadow>("Shadow")
-            .Field("effectColor", &Shadow::SetEffectColor)
-            .Field("effectDistance", &Shadow::SetEffectDistance);
-    if (!ComponentRegistry::Find("Button"))
-        ComponentRegistry::Register<Button>("Button")
-            .Field("targetGraphic", &Selectable::SetTargetGraphic)
-            .Field("interactable", &Selectable::SetInteractable);
-    if (!ComponentRegistry::Find("Toggle"))
-        ComponentRegistry::Register<Toggle>("Toggle")
-            .Field("targetGraphic", &Selectable::SetTargetGraphic)
-            .Field("graphic", &Toggle::SetGraphic)
-            // After the check mark is set (references are set once the tree stands).
-            .Custom("isOn", true, [](Toggle& t, const JsonNode& v, TemplateContext&) {
-                if (!v.IsBool()) return false;
-                t.SetIsOnWithoutNotify(v.AsBool());
-                return true;
-            });
-    if (!ComponentRegistry::Find("ScrollRect"))
-        ComponentRegistry::Register<ScrollRect>("ScrollRect")
-            .Field("content", &ScrollRect::SetContent)
-            .Field("viewport", &ScrollRect::SetViewport)
-            .Field("horizontal", &ScrollRect::horizontal)
-            .Field("vertical", &ScrollRect::vertical)
-            .Field("movementType", &ScrollRect::movementType)
-            .Field("inertia", &ScrollRect::inertia);
-    if (!ComponentRegistry::Find("HorizontalLayoutGroup"))
-        ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup")
-            .Field("spacing", &HorizontalLayoutGroup::spacing)
-            .Field("childAlignment", &HorizontalLayoutGroup::childAlignment)
-            .Field("childControlWidth", &HorizontalLayoutGroup::childControlWidth)
-            .Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight)
-            .Field("childForceExpandWidth", &HorizontalLayoutGroup::childForceExpandWidth)
-            .Field("childForceExpandHeight", &HorizontalLayoutGroup::childForceExpandHeight);
-    if (!ComponentRegistry::Find("Mask"))
-        ComponentRegistry::Register<Mask>("Mask").Field("showMaskGraphic", &Mask::showMaskGraphic);
-    if (!ComponentRegistry::Find("CanvasGroup"))
-        ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
-            .Field("alpha", &CanvasGroup::alpha)
-            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    if (!ComponentRegistry::Find("Animation")) ComponentRegistry::Register<Animation>("Animation");
-}
-
 }  // namespace
 
 void RegisterWindowTemplateTypes() {
     static bool registered = false;
     if (registered) return;
     registered = true;
-    RegisterToolkitTypes();
+    // The engine's components the windows are built of.
+    engine::RegisterEngineTemplateTypes();
 
     using B = BaseUIBehaviour;
     ComponentRegistry::Register<B>("BaseUIBehaviour")

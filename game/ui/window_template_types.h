@@ -1,9 +1,8 @@
 #pragma once
 // Lets window templates name the framework's window components (the window base, the dialogs, the
-// settings and information windows and the click catcher) and set their fields, with the
-// toolkit's components the windows are built of (RectTransform, Image, Text, Outline, Shadow,
-// Button, Toggle, ScrollRect, HorizontalLayoutGroup, Mask, CanvasGroup, Animation) when nothing registered
-// those yet.
+// settings and information windows and the click catcher) and set their fields, after the
+// engine's own component types the windows are built of (engine::RegisterEngineTemplateTypes:
+// RectTransform, Image, Text, Button, layout groups and the rest).
 //
 // A window effect is written {"alpha": bool, "movement": 0 None, 1 Left, 2 Right, 3 Center,
 // 4 Bottom, 5 Top, "duration": seconds, "easying": curve, "easyingScale": curve}, a curve as a

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/template.h"
+#include "engine/render/render_template_types.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace {

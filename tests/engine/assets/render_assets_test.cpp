@@ -5,6 +5,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/collider.h"
 #include "engine/render/png.h"
+#include "engine/render/render_template_types.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace {
