@@ -7,8 +7,14 @@
 
 #include "engine/core/log.h"
 #include "engine/json/record.h"
+#include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/map_objects_manager.h"
 #include "game/progression/achievements_manager.h"
 #include "game/social/coop_unlocked_add_request_ui_behaviour.h"
 
@@ -42,12 +48,12 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
                         const engine::JsonNode& data, const engine::JsonNode& quests,
                         const engine::JsonNode& achievementsReply)
     : limits(MapWhole<LimitsManager::Info>(config["limits"])),
-      outmap_fishing_spots(FishingSpotBehaviour::Info::ParseArray(config["outmap_fishing_spots"])),
+      outmap_fishing_spots(records::FishingSpotInfo::ParseArray(config["outmap_fishing_spots"])),
       outmap_unlocks(OutmapUnlocks::ParseArray(config["outmap_unlocks"])),
       outmap_market_stand(MapWhole<MarketStandBehaviour::Info>(config["outmap_market_stand"])),
       outmap_newspaper(MapWhole<NewspaperUIBehaviour::Info>(config["outmap_newspaper"])),
       outmap_fisherman_box(MapWhole<OutmapInfo>(config["outmap_fisherman_box"])),
-      outmap_mine(MapWhole<OutmapMineBehaviour::Info>(config["outmap_mine"])),
+      outmap_mine(MapWhole<records::MineInfo>(config["outmap_mine"])),
       outmap_parcel(MapWhole<ParcelOpenUIBehaviour::Info>(config["outmap_parcel"])),
       outmap_ship_orders(MapWhole<ShipOrdersBehaviour::Info>(config["outmap_ship_orders"])),
       audios_info(MapWhole<AudioManager::Info>(config["audios_info"])),
@@ -58,14 +64,14 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
       outmap_helicopter(MapWhole<HelicopterBehaviour::Info>(config["outmap_helicopter"])),
       outmap_fortune_wheel(config["outmap_fortune_wheel"]),
       store(shopReply["ShopProducts"]),
-      storages(StorageBehaviour::Info::ParserToArray(shopReply["silo_barn"])),
-      products(ProductBehaviour::Info::ParseArray(shopReply["recipes"])),
+      storages(records::StorageInfo::ParserToArray(shopReply["silo_barn"])),
+      products(records::ProductInfo::ParseArray(shopReply["recipes"])),
       materials(MaterialInfo::ParseArray(shopReply["materials"])),
-      hurdles_info(HurdleBehaviour::Info::ParserArray(data["chests_and_hurdles"]["conf_hurdles"])),
-      hurdles_location(HurdleBehaviour::Location::ParserArray(
-          data["chests_and_hurdles"]["conf_hurdlespositions"], config)),
-      chests_location(ChestBehaviour::Location::ParserArray(data["chests_and_hurdles"]["conf_positions"])),
-      lands_info(GrassBehaviour::Info::ParseArray(quests["list"])),
+      hurdles_info(records::HurdleInfo::ParserArray(data["chests_and_hurdles"]["conf_hurdles"])),
+      hurdles_location(
+          records::HurdleLocation::ParserArray(data["chests_and_hurdles"]["conf_hurdlespositions"], config)),
+      chests_location(records::ChestLocation::ParserArray(data["chests_and_hurdles"]["conf_positions"])),
+      lands_info(records::GrassInfo::ParseArray(quests["list"])),
       achievements(AchievementEntity::Info::ParseArray(achievementsReply["list"])),
       shop(shopReply) {
     for (const auto& member : config["animals_drop_time"])
@@ -83,8 +89,8 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
 MainManager::Data::Data(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
                         const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
     : profile(ProfileManager::Data(data["profile"], data["request_id"])),
-      map(MapObjectsManager::Data(data, false)),
-      inventory(StoragesManager::Data(inventoryReply)),
+      map(records::FarmMapData(data, false)),
+      inventory(records::StoragesData(inventoryReply)),
       quests(QuestsManager::Info(questsReply)),
       current_ts(data["current_ts"].AsDouble()) {
     if (!achievementsReply.IsNone())
@@ -177,7 +183,7 @@ void MainManager::SetInfo(const Info& info) {
 
     t.buildings_products.Clear();
     t.consume_products.Clear();
-    for (const ProductBehaviour::Info& product : info.products) {
+    for (const records::ProductInfo& product : info.products) {
         AppendTo(t.buildings_products, product.building_name_id, product.name_id);
         for (const Item& input : product.consume)
             AppendTo(t.consume_products, input.name_id, product.name_id);

@@ -19,14 +19,8 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
-#include "game/farming/product_behaviour.h"
-#include "game/farming/storages_manager.h"
-#include "game/map/chest_behaviour.h"
-#include "game/map/grass_behaviour.h"
-#include "game/map/hurdle_behaviour.h"
-#include "game/map/map_objects_manager.h"
+#include "game/farming/farming_records.h"
+#include "game/map/map_records.h"
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/market_stand_behaviour.h"
@@ -44,16 +38,16 @@ namespace farm {
 // first entry of a key.
 struct MainManager::Tables {
     // Land-patch record by its patch index (territory id).
-    OrderedDictionary<int, GrassBehaviour::Info> lands_info;
+    OrderedDictionary<int, records::GrassInfo> lands_info;
     // Storage record by name id ("storage_barn", "storage_silo").
-    OrderedDictionary<std::string, StorageBehaviour::Info> storages_info;
+    OrderedDictionary<std::string, records::StorageInfo> storages_info;
     // Product (recipe) record by name id.
-    OrderedDictionary<std::string, ProductBehaviour::Info> products_info;
+    OrderedDictionary<std::string, records::ProductInfo> products_info;
     // Hurdle kind by name id.
-    OrderedDictionary<std::string, HurdleBehaviour::Info> hurdles_info;
+    OrderedDictionary<std::string, records::HurdleInfo> hurdles_info;
     // The placement lists as received.
-    std::vector<HurdleBehaviour::Location> hurdles_location;
-    std::vector<ChestBehaviour::Location> chests_location;
+    std::vector<records::HurdleLocation> hurdles_location;
+    std::vector<records::ChestLocation> chests_location;
     // Material prices by name id.
     OrderedDictionary<std::string, MaterialInfo> materials_info;
     // For a fish, an animal good or a rare-animal good: the name id of the map object that
@@ -77,12 +71,12 @@ struct MainManager::Tables {
 // quests reply and the achievements reply; its parts are handed out by MainManager::SetInfo.
 struct MainManager::Info {
     LimitsManager::Info limits;
-    std::vector<FishingSpotBehaviour::Info> outmap_fishing_spots;
+    std::vector<records::FishingSpotInfo> outmap_fishing_spots;
     std::vector<OutmapUnlocks> outmap_unlocks;
     MarketStandBehaviour::Info outmap_market_stand;
     NewspaperUIBehaviour::Info outmap_newspaper;
     OutmapInfo outmap_fisherman_box;
-    OutmapMineBehaviour::Info outmap_mine;
+    records::MineInfo outmap_mine;
     ParcelOpenUIBehaviour::Info outmap_parcel;
     ShipOrdersBehaviour::Info outmap_ship_orders;
     AudioManager::Info audios_info;
@@ -95,13 +89,13 @@ struct MainManager::Info {
     OrderedDictionary<std::string, float> animals_drop_time;
     OrderedDictionary<std::string, std::vector<std::string>> grounds;
     StoreManager::Info store;
-    std::vector<StorageBehaviour::Info> storages;
-    std::vector<ProductBehaviour::Info> products;
+    std::vector<records::StorageInfo> storages;
+    std::vector<records::ProductInfo> products;
     std::vector<MaterialInfo> materials;
-    std::vector<HurdleBehaviour::Info> hurdles_info;
-    std::vector<HurdleBehaviour::Location> hurdles_location;
-    std::vector<ChestBehaviour::Location> chests_location;
-    std::vector<GrassBehaviour::Info> lands_info;
+    std::vector<records::HurdleInfo> hurdles_info;
+    std::vector<records::HurdleLocation> hurdles_location;
+    std::vector<records::ChestLocation> chests_location;
+    std::vector<records::GrassInfo> lands_info;
     std::vector<AchievementEntity::Info> achievements;
     // The whole "Shop/get" reply, kept for the co-op request lists.
     engine::JsonNode shop;
@@ -117,8 +111,8 @@ struct MainManager::Info {
 // MainManager::SetData.
 struct MainManager::Data {
     std::optional<ProfileManager::Data> profile;
-    std::optional<MapObjectsManager::Data> map;
-    std::optional<StoragesManager::Data> inventory;
+    std::optional<records::FarmMapData> map;
+    std::optional<records::StoragesData> inventory;
     std::optional<QuestsManager::Info> quests;
     // None when there is no achievements reply (the error recovery passes none).
     std::optional<std::vector<AchievementEntity::Data>> achievements;

@@ -46,10 +46,45 @@ class FillUIBehaviour;
 
 class MainManager : public engine::Behaviour, public engine::SingletonAccess<MainManager> {
 public:
-    // The shared records nested in MainManager (Item, Resource, Range, Slots, Size, ...), the
-    // settings and client-state records, the name-id helpers and the number and time formats.
+    // The shared records (game/core/records.h, game/map/map_records.h) under MainManager's name.
+    using INameId = records::INameId;
+    using ILvl = records::ILvl;
+    using IPrice = records::IPrice;
+    using Item = records::Item;
+    using Resource = records::Resource;
+    using Range = records::Range;
+    using MaterialInfo = records::MaterialInfo;
+    using Slots = records::Slots;
+    using Upgradable = records::Upgradable;
+    using Size = records::Size;
+    using OutmapUnlocks = records::OutmapUnlocks;
+    using OutmapInfo = records::OutmapInfo;
+    using FishHelper = records::FishHelper;
+
+    // A dictionary from name id to record, in list order; see records::ToDictionaryByNameId.
+    template <class T>
+    static OrderedDictionary<std::string, T> ToDictionaryByNameId(const std::vector<T>& list) {
+        return records::ToDictionaryByNameId(list);
+    }
+    template <class T>
+    static bool IsNullOrEmpty(const std::vector<T>* list) {
+        return records::IsNullOrEmpty(list);
+    }
+    template <class T>
+    static bool IsNullOrEmpty(const std::vector<T>& list) {
+        return records::IsNullOrEmpty(list);
+    }
+
+    // The texts of the tree's elements, in order.
+    static std::vector<std::string> JSONNodeArrayToList(const engine::JsonNode& node);
+    // A child of `parent` whose name equals `starts_with` (first choice) or begins with it; with a
+    // depth other than 1 the children are searched the same way, in order, with depth - 1. A
+    // depth of 0 or less searches the whole subtree.
+    static engine::Transform* FindChild(std::string_view starts_with, const engine::Transform* parent,
+                                        int depth);
+    static engine::Vector3 VectorSetZ(engine::Vector3 v, float z) { return {v.x, v.y, z}; }
+
 // clang-format off
-#include "game/core/main_manager_records.inc"
 #include "game/core/main_manager_settings.inc"
 #include "game/core/main_manager_names.inc"
 #include "game/core/main_manager_format.inc"
@@ -279,7 +314,7 @@ public:
     }
 
     // The shadow placement of decorations and auto-buildings, by client name id.
-    MapObjectBehaviour::Shadows shadows;
+    records::Shadows shadows;
 
     // The HUD social button's position at start; restored when the player comes back home.
     engine::Vector2 m_SocialButtonDefaultPosition{};

@@ -16,12 +16,10 @@
 #include "engine/core/math.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
-#include "game/farming/upgradable_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/visitor_behaviour.h"
-#include "game/progression/unlock_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 
 namespace engine {

@@ -91,44 +91,32 @@ void Item::Split(const std::vector<Item>& items, std::vector<std::string>& nameI
 
 // --- other records ------------------------------------------------------------------------------
 
-std::vector<MainManager::Resource> MainManager::Resource::ParserToArray(const engine::JsonNode& node,
-                                                                        bool isChance) {
+std::vector<records::Resource> records::Resource::ParserToArray(const engine::JsonNode& node, bool isChance) {
     return {Resource(node["name"].AsString(), node["count"].AsInt(), node["interval"].AsInt(), isChance)};
 }
 
-MainManager::MaterialInfo::MaterialInfo(const engine::JsonNode& node)
+records::MaterialInfo::MaterialInfo(const engine::JsonNode& node)
     : name_id(node["sname"].AsString()),
       market(node["cost_from"].AsInt(), node["cost_to"].AsInt()),
       instant(Item::ParserToArray(node["material_sell"])) {}
 
-std::vector<MainManager::MaterialInfo> MainManager::MaterialInfo::ParseArray(const engine::JsonNode& list) {
+std::vector<records::MaterialInfo> records::MaterialInfo::ParseArray(const engine::JsonNode& list) {
     std::vector<MaterialInfo> out;
     for (const engine::JsonMember& element : list) {
         if (!element.value["material_sell"].IsObject()) continue;
-        if (!element.value["sname"].AsString().starts_with(TYPE_MATERIAL)) continue;
+        if (!element.value["sname"].AsString().starts_with(MainManager::TYPE_MATERIAL)) continue;
         out.emplace_back(element.value);
     }
     return out;
 }
 
-MainManager::Slots::Slots(int slotsStart, const std::vector<std::vector<Item>>& prices)
+records::Slots::Slots(int slotsStart, const std::vector<std::vector<Item>>& prices)
     : slots_start(slotsStart) {
     upgrades.reserve(prices.size());
     for (const std::vector<Item>& price : prices) upgrades.emplace_back(price);
 }
 
-MainManager::Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
-                                    std::uint64_t mapId)
-    : tile(mapEntry, mapId) {
-    if (GetNameType(tile.name_id) == TYPE_STORAGE) {
-        const engine::JsonNode conf = mapEntry["conf"];
-        lvl = conf.Has("level") ? conf["level"].AsInt() - 1 : 0;
-    } else {
-        lvl = static_cast<int>(unlockSlot[mapEntry["id"].AsString()].Count());
-    }
-}
-
-std::vector<MainManager::OutmapUnlocks> MainManager::OutmapUnlocks::ParseArray(const engine::JsonNode& list) {
+std::vector<records::OutmapUnlocks> records::OutmapUnlocks::ParseArray(const engine::JsonNode& list) {
     std::vector<OutmapUnlocks> out;
     out.reserve(list.Count());
     for (const engine::JsonMember& element : list) {

@@ -1,11 +1,14 @@
 #pragma once
-// The item record and the three record interfaces, at namespace level so that the records of
-// other subsystems that MainManager's own records hold (unlock requirements, upgrade steps) can
-// name them before MainManager is complete. MainManager re-exports them under its own name:
-// MainManager::Item, MainManager::INameId, MainManager::ILvl, MainManager::IPrice.
+// The game core's records: the item record, the three record interfaces and the records every
+// subsystem shares (drop rows, price ranges, production slots, unlock requirements, grid sizes),
+// at namespace level. This header includes engine/ only; each subsystem's own records header
+// (game/<subsystem>/<subsystem>_records.h) builds on it and on nothing else of game/.
+// MainManager re-exports these records under its own name by alias (MainManager::Item,
+// MainManager::Resource, MainManager::Slots, ...).
 
 #include <boost/describe/class.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/json/json.h"
 
 namespace farm::records {
@@ -89,6 +94,131 @@ struct Item : INameId {
     BOOST_DESCRIBE_CLASS(Item, (), (name_id, count), (), ())
 };
 
+// One row of a drop table. `interval`: -1 every drop, 0 only the first, k every k-th; with
+// `isChance` the row is a percentage roll against `interval`.
+struct Resource : INameId {
+    std::string name_id;  // as the server sends it
+    int count = 0;
+    int interval = 0;
+    bool isChance = false;
+
+    Resource() = default;
+    Resource(std::string nameId, int count, int interval, bool isChance)
+        : name_id(std::move(nameId)), count(count), interval(interval), isChance(isChance) {}
+    const std::string& GetNameId() const override { return name_id; }
+
+    // One resource from the keys "name", "count" and "interval" of the object.
+    static std::vector<Resource> ParserToArray(const engine::JsonNode& node, bool isChance);
+
+    BOOST_DESCRIBE_CLASS(Resource, (), (name_id, count, interval, isChance), (), ())
+};
+
+// The market price range of a good.
+struct Range {
+    int from = 0;
+    int to = 0;
+
+    Range() = default;
+    Range(int from, int to) : from(from), to(to) {}
+    // From an object's "from" and "to".
+    explicit Range(const engine::JsonNode& node) : from(node["from"].AsInt()), to(node["to"].AsInt()) {}
+    bool operator==(const Range&) const = default;
+
+    BOOST_DESCRIBE_CLASS(Range, (), (from, to), (), ())
+};
+
+// A material's prices, from one entry of the "Shop/get" reply's "materials".
+struct MaterialInfo : INameId {
+    std::string name_id;        // "sname", as it stands
+    Range market;               // "cost_from", "cost_to"
+    std::vector<Item> instant;  // "material_sell": the ruby price of one unit; 0 or 1 entries
+
+    MaterialInfo() = default;
+    explicit MaterialInfo(const engine::JsonNode& node);
+    const std::string& GetNameId() const override { return name_id; }
+
+    // Keeps, in order, the entries that have a "material_sell" object and whose "sname" begins
+    // with "material".
+    static std::vector<MaterialInfo> ParseArray(const engine::JsonNode& list);
+};
+
+// The price of one upgrade step of a placed object (UpgradableBehaviour::Info); mapped whole
+// from JSON as {"items": [item, ...]}.
+struct UpgradeStep {
+    std::vector<Item> items;
+    UpgradeStep() = default;
+    explicit UpgradeStep(std::vector<Item> price) : items(std::move(price)) {}
+    BOOST_DESCRIBE_CLASS(UpgradeStep, (), (items), (), ())
+};
+
+// The unlock requirements of a feature (UnlockUIBehaviour::Info), which the outmap objects hold;
+// mapped whole from JSON ("lvl", "items", "unlocks").
+struct UnlockInfo {
+    int lvl = 0;
+    std::vector<Item> items;
+    std::vector<std::uint64_t> unlocks;  // map ids
+    BOOST_DESCRIBE_CLASS(UnlockInfo, (), (lvl, items, unlocks), (), ())
+};
+
+// The production slots of a building: those it has from the start, and the price of each slot
+// that can be bought, in buying order.
+struct Slots {
+    int slots_start = 0;
+    std::vector<UpgradeStep> upgrades;
+
+    Slots() = default;
+    Slots(int slotsStart, const std::vector<std::vector<Item>>& prices);
+    int maxSlots() const { return slots_start + static_cast<int>(upgrades.size()); }
+
+    BOOST_DESCRIBE_CLASS(Slots, (), (slots_start, upgrades), (), ())
+};
+
+// The grid size of a kind of map object, from the configuration's "sizes".
+struct Size : INameId {
+    std::string name_id;
+    engine::Vector2Int value;  // {"x": .., "y": ..}
+
+    Size() = default;
+    Size(std::string nameId, engine::Vector2Int value) : name_id(std::move(nameId)), value(value) {}
+    const std::string& GetNameId() const override { return name_id; }
+
+    BOOST_DESCRIBE_CLASS(Size, (), (name_id, value), (), ())
+};
+
+// The unlock requirements of an outmap building, from the configuration's "outmap_unlocks".
+struct OutmapUnlocks : INameId {
+    std::string name_id;
+    UnlockInfo unlock;
+
+    const std::string& GetNameId() const override { return name_id; }
+    // Each element mapped whole, in order.
+    static std::vector<OutmapUnlocks> ParseArray(const engine::JsonNode& list);
+
+    BOOST_DESCRIBE_CLASS(OutmapUnlocks, (), (name_id, unlock), (), ())
+};
+
+// The configuration of an outmap production building (mapped whole).
+struct OutmapInfo {
+    UnlockInfo unlock;
+    Slots slots;
+
+    BOOST_DESCRIBE_CLASS(OutmapInfo, (), (unlock, slots), (), ())
+};
+
+// Which fishing spot a fish is caught at, with the fish's probability there.
+struct FishHelper : INameId {
+    std::string spot_name_id;
+    std::string name_id;  // the fish
+    int interval = 0;
+
+    FishHelper() = default;
+    FishHelper(std::string spotNameId, std::string nameId, int interval)
+        : spot_name_id(std::move(spotNameId)), name_id(std::move(nameId)), interval(interval) {}
+    const std::string& GetNameId() const override { return name_id; }
+    // Larger interval first; equal intervals are equivalent.
+    static bool Compare(const FishHelper& a, const FishHelper& b) { return a.interval > b.interval; }
+};
+
 }  // namespace farm::records
 
 namespace farm {
@@ -136,5 +266,30 @@ private:
     std::vector<Entry> m_Entries;
     std::map<K, std::size_t, std::less<>> m_Index;
 };
+
+namespace records {
+
+// A dictionary from name id to record, in list order. A name id that comes again is not added:
+// the first record stays, and the log gets an error line.
+template <class T>
+OrderedDictionary<std::string, T> ToDictionaryByNameId(const std::vector<T>& list) {
+    OrderedDictionary<std::string, T> out;
+    for (const T& record : list) {
+        const std::string& nameId = record.GetNameId();
+        if (!out.Add(nameId, record)) engine::Log::Error("Уже содержит ", nameId);
+    }
+    return out;
+}
+
+template <class T>
+bool IsNullOrEmpty(const std::vector<T>* list) {
+    return list == nullptr || list->empty();
+}
+template <class T>
+bool IsNullOrEmpty(const std::vector<T>& list) {
+    return list.empty();
+}
+
+}  // namespace records
 
 }  // namespace farm

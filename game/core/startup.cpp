@@ -21,6 +21,7 @@
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/json/json.h"
-#include "game/core/main_manager.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 
@@ -16,25 +15,10 @@ class AnimalBehaviour : public engine::Behaviour {
 public:
     enum class Age { None = 0, Adult = 1, Fair = 2 };
 
-    // What one kind of food makes the animal drop.
-    struct Food {
-        std::vector<MainManager::Resource> drop_resources;
-    };
-
-    // An animal's catalogue record: one "animals" element of "ShopProducts".
-    struct Info : MainManager::INameId, MainManager::ILvl, MainManager::IPrice {
-        std::string name_id;                        // short client name id, without age
-        int lvl = 0;                                // "level"
-        std::vector<MainManager::Item> cost_adult;  // "cost"
-        // Adult food ("drop_resource") first, then fair food ("fair_drop_resource").
-        std::vector<Food> foods;
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& element);
-        const std::string& GetNameId() const override { return name_id; }
-        int GetLvl() const override { return lvl; }
-        const std::vector<MainManager::Item>& GetPrice() const override { return cost_adult; }
-    };
+    // What one kind of food makes the animal drop, and an animal's catalogue record
+    // (farming_records.h).
+    using Food = records::AnimalFood;
+    using Info = records::AnimalInfo;
 
     // name_id, or name_id + "_" + the age in lower case when the age is not None.
     static std::string FullNameId(std::string_view name_id, Age age);
@@ -50,19 +34,8 @@ public:
 
 class RareAnimalBehaviour : public engine::Behaviour {
 public:
-    // A rare animal's catalogue record: one "rareanimals" element of "ShopProducts".
-    struct Info : MainManager::INameId, MainManager::ILvl, MainManager::IPrice {
-        std::string name_id;
-        int lvl = 0;
-        std::vector<MainManager::Item> cost;
-        AnimalBehaviour::Food food;  // "drop_resource"
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& element);
-        const std::string& GetNameId() const override { return name_id; }
-        int GetLvl() const override { return lvl; }
-        const std::vector<MainManager::Item>& GetPrice() const override { return cost; }
-    };
+    // A rare animal's catalogue record (farming_records.h).
+    using Info = records::RareAnimalInfo;
 };
 
 }  // namespace farm

@@ -6,27 +6,14 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/json/json.h"
-#include "game/core/main_manager.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 
 class PlantBehaviour : public engine::Behaviour {
 public:
-    // A crop's catalogue record: one "plants" element of "ShopProducts".
-    struct Info : MainManager::INameId, MainManager::ILvl, MainManager::IPrice {
-        std::string name_id;                     // "sname", as a client name id
-        int lvl = 0;                             // "level"
-        std::vector<MainManager::Item> cost;     // "cost"
-        MainManager::Range market;               // "product_cost" {"from", "to"}
-        std::vector<MainManager::Item> instant;  // "material_sell": the ruby price of one unit
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& element);
-        const std::string& GetNameId() const override { return name_id; }
-        int GetLvl() const override { return lvl; }
-        const std::vector<MainManager::Item>& GetPrice() const override { return cost; }
-    };
+    // A crop's catalogue record (farming_records.h).
+    using Info = records::PlantInfo;
 
     // The extra drop and the toss-event drop its harvest adds.
     std::string rm;

@@ -4,21 +4,21 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/core/main_manager.h"
+#include "game/core/records.h"
 
 namespace farm {
 
 class FishermanBoxBehaviour : public engine::Behaviour {
 public:
     // Keeps the record; its slots go to the box's production queue.
-    void SetInfo(const MainManager::OutmapInfo& value) {
+    void SetInfo(const records::OutmapInfo& value) {
         m_Info = value;
         engine::Log::Debug("FishermanBoxBehaviour.info slots ", value.slots.slots_start);
     }
-    const MainManager::OutmapInfo& info() const { return m_Info; }
+    const records::OutmapInfo& info() const { return m_Info; }
 
 private:
-    MainManager::OutmapInfo m_Info;
+    records::OutmapInfo m_Info;
 };
 
 }  // namespace farm

@@ -6,37 +6,16 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/json/json.h"
-#include "game/core/main_manager.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 
 class ProductionBehaviour : public engine::Behaviour {
 public:
-    // The price and unlock level of one copy of the building: the first, second, ... .
-    struct Costs {
-        std::vector<MainManager::Item> cost;
-        int lvl = 0;
-    };
-
-    // A building's catalogue record: one "buildings" element of "ShopProducts" that is no
-    // auto-building. Its price steps are "cost", "cost2", "cost3", ... up to the first that is
-    // absent or names "-".
-    struct Info : MainManager::INameId, MainManager::ILvl, MainManager::IPrice {
-        std::string name_id;
-        std::vector<Costs> costs;
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& element);
-        const std::string& GetNameId() const override { return name_id; }
-        // The first step's level; 0 without steps.
-        int GetLvl() const override { return costs.empty() ? 0 : costs.front().lvl; }
-        // The first step's price; empty without steps.
-        const std::vector<MainManager::Item>& GetPrice() const override {
-            static const std::vector<MainManager::Item> NONE;
-            return costs.empty() ? NONE : costs.front().cost;
-        }
-    };
+    // The price and unlock level of one copy of the building, and the building's catalogue
+    // record (farming_records.h).
+    using Costs = records::ProductionCosts;
+    using Info = records::ProductionInfo;
 
     // Server seconds at which the construction completes.
     void SetBuildCompletedTime(int serverSeconds) { m_BuildCompletedTime = serverSeconds; }

@@ -25,11 +25,12 @@ int StoragesManager::GetSiloBarnNumber(std::string_view name) {
     return number == SILO || number == BARN ? number : -1;
 }
 
-StoragesManager::Data::Data(const engine::JsonNode& inventoryReply) {
+records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
     for (const engine::JsonMember& entry : inventoryReply["items"]) {
         const int count = entry.value.AsInt();
         if (count == 0) continue;
-        items[static_cast<std::size_t>(GetStorageNumber(entry.key))][std::string(entry.key)] += count;
+        items[static_cast<std::size_t>(StoragesManager::GetStorageNumber(entry.key))]
+             [std::string(entry.key)] += count;
     }
 }
 

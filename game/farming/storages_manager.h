@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/farming/farming_records.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 
@@ -22,21 +23,8 @@ namespace farm {
 // The silo or barn building on the map.
 class StorageBehaviour : public engine::Behaviour {
 public:
-    // A storage's catalogue record: its name id and its upgrade levels as the "Shop/get" reply's
-    // "silo_barn" lists them.
-    struct Info : records::INameId {
-        std::string name_id;      // "storage_barn", "storage_silo"
-        engine::JsonNode levels;  // the reply's list for that storage
-
-        Info() = default;
-        Info(std::string nameId, engine::JsonNode levelList)
-            : name_id(std::move(nameId)), levels(std::move(levelList)) {}
-        const std::string& GetNameId() const override { return name_id; }
-        // Two records: "barn", then "silo".
-        static std::vector<Info> ParserToArray(const engine::JsonNode& siloBarn) {
-            return {Info("storage_barn", siloBarn["barn"]), Info("storage_silo", siloBarn["silo"])};
-        }
-    };
+    // A storage's catalogue record (farming_records.h).
+    using Info = records::StorageInfo;
 
     // Shows the silo's fill sprite and makes it follow the items added and taken.
     static void SetFills() {
@@ -81,13 +69,8 @@ public:
     static constexpr int CONSUMABLES = 2;
     static constexpr int DECORATIONS = 3;
 
-    // The four storage contents from the inventory reply's "items" object {name: count}.
-    struct Data {
-        std::array<std::map<std::string, int, std::less<>>, 4> items;
-
-        Data() = default;
-        explicit Data(const engine::JsonNode& inventoryReply);
-    };
+    // The four storage contents of an inventory reply (farming_records.h).
+    using Data = records::StoragesData;
     // Replaces the contents (and totals) of the four storages; capacities stay.
     void SetData(const Data& data);
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/json/json.h"
+#include "game/map/map_records.h"
 
 namespace farm {
 
@@ -16,26 +16,8 @@ public:
     // The patches open from the start.
     static constexpr int DEFAULT_IDS[4] = {0, 1, 2, 3};
 
-    // One land row of the quest list.
-    struct Info {
-        std::string server_id;  // "id": the land's quest id
-        int territory_id = 0;   // "open_territory" minus 1: the patch index
-        std::string title;      // "name"
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& row)
-            : server_id(row["id"].AsString()),
-              territory_id(row["open_territory"].AsInt() - 1),
-              title(row["name"].AsString()) {}
-
-        // The rows whose "hero" is "territory", in list order.
-        static std::vector<Info> ParseArray(const engine::JsonNode& list) {
-            std::vector<Info> out;
-            for (const auto& member : list)
-                if (member.value["hero"].AsString() == "territory") out.emplace_back(member.value);
-            return out;
-        }
-    };
+    // One land row of the quest list (map_records.h).
+    using Info = records::GrassInfo;
 
     // Depth-sorts the objects standing on this patch.
     void Sort() {

@@ -15,11 +15,20 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/ui/canvas.h"
+#include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_objects_manager_deps.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
+#include "game/net/www_manager.h"
+#include "game/orders/market_stand_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
@@ -29,7 +38,9 @@ class CoopHouseBehaviour;
 class CoopEventBehaviour;
 class SalesmanBehaviour;
 
-class MapObjectsManager : public engine::Behaviour, public engine::SingletonAccess<MapObjectsManager> {
+class MapObjectsManager : public engine::Behaviour,
+                          public engine::SingletonAccess<MapObjectsManager>,
+                          public records::MapIds {
 public:
     // Reads "profile"."neighbors" of a reply into the visitor queue (recorded here).
     void UpdateVisitors(const engine::JsonNode& reply) {
@@ -137,7 +148,57 @@ public:
     engine::Ref<CoopEventBehaviour> coopEventBehaviour;
     std::vector<engine::JsonNode> visitorUpdates;
 
-#include "game/map/map_objects_manager_load.inc"
+    // --- what the start-up and the catalogue hand-out use -----------------------------------------
+    // The fixed map ids come from records::MapIds (map_records.h); the parsed farm of a data reply:
+    using Data = records::FarmMapData;
+
+    // Rebuilds the farm from the record (recorded here) and hands its id table to the server client.
+    void SetData(const Data& value) {
+        engine::Log::Debug("MapObjectsManager.data ", value.objects.size(), " objects");
+        loadedObjects = value.objects.size();
+        ++dataLoads;
+        if (WWWManager* www = WWWManager::Singleton()) {
+            www->map_id_server_id.clear();
+            for (const auto& [mapId, key] : value.map_id_server_id) www->map_id_server_id.emplace(mapId, key);
+        }
+    }
+
+    // Creates the id lists and indexes the scene's fishing spots by the map id of their object.
+    void PreInitialize() {
+        fishingSpotBehaviours.clear();
+        for (FishingSpotBehaviour* spot : engine::FindObjectsOfType<FishingSpotBehaviour>(true))
+            if (BaseMapObjectBehaviour* object = spot->GetComponent<BaseMapObjectBehaviour>())
+                fishingSpotBehaviours[object->map_id] = spot;
+        engine::Log::Debug("MapObjectsManager.PreInitialize ", fishingSpotBehaviours.size(),
+                           " fishing spots");
+    }
+
+    // Depth-sorts the placed objects; nothing while the start-up is loading.
+    void Sort() {
+        if (MainManager::Singleton() && MainManager::Singleton()->isLoading) return;
+        ++sortCount;
+        engine::Log::Debug("MapObjectsManager.Sort");
+    }
+    // Re-joins the fence segments; nothing while the start-up is loading.
+    void CheckFences() {
+        if (MainManager::Singleton() && MainManager::Singleton()->isLoading) return;
+        ++checkFencesCount;
+        engine::Log::Debug("MapObjectsManager.CheckFences");
+    }
+
+    // The outmap components that receive their configuration from the catalogue hand-out.
+    engine::Ref<MarketStandBehaviour> marketStandBehaviour;
+    engine::Ref<OutmapMineBehaviour> mine;
+    engine::Ref<ShipOrdersBehaviour> shipOrdersBehaviour;
+    engine::Ref<FishermanBoxBehaviour> fishermanBoxBehaviour;
+    std::map<std::uint64_t, engine::Ref<FishingSpotBehaviour>> fishingSpotBehaviours;
+    // The production buildings, re-sorted in place by MainManager::SortAll.
+    std::vector<engine::Ref<BaseProductionBehaviour>> sortedBaseProductionBehaviours;
+
+    std::size_t loadedObjects = 0;
+    int dataLoads = 0;
+    int sortCount = 0;
+    int checkFencesCount = 0;
 
 private:
     // An active copy of the floating-text template under temp_objects; none when the object

@@ -1,5 +1,5 @@
-// The catalogue records of crops, trees, animals, buildings and recipes, each read from its own
-// element of the "Shop/get" reply, and the animal name-id helpers.
+// The farming records (farming_records.h) of crops, trees, animals, buildings and recipes, each
+// read from its own element of the "Shop/get" reply, and the animal name-id helpers.
 
 #include <cctype>
 #include <charconv>
@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/farming_records.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/production_behaviour.h"
@@ -20,8 +22,8 @@ namespace farm {
 
 namespace {
 
-using Item = MainManager::Item;
-using Resource = MainManager::Resource;
+using Item = records::Item;
+using Resource = records::Resource;
 
 std::string ClientNameId(const engine::JsonNode& element) {
     return WWWManager::GetNameId_Client(element["sname"].AsString());
@@ -64,14 +66,14 @@ std::vector<int> Levels(const engine::JsonNode& node) {
 
 }  // namespace
 
-PlantBehaviour::Info::Info(const engine::JsonNode& element)
+records::PlantInfo::PlantInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
       market(element["product_cost"]),
       instant(StoreManager::ParsePrice(element["material_sell"])) {}
 
-TreeBehaviour::Info::Info(const engine::JsonNode& element)
+records::TreeInfo::TreeInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
@@ -83,29 +85,30 @@ TreeBehaviour::Info::Info(const engine::JsonNode& element)
         drop_resources.front().name_id = element["fruit_sname"].AsString();
 }
 
-AnimalBehaviour::Info::Info(const engine::JsonNode& element)
+records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost_adult(StoreManager::ParsePrice(element["cost"])),
-      foods{Food{DropRows(element["drop_resource"])}, Food{DropRows(element["fair_drop_resource"])}} {}
+      foods{AnimalFood{DropRows(element["drop_resource"])},
+            AnimalFood{DropRows(element["fair_drop_resource"])}} {}
 
-RareAnimalBehaviour::Info::Info(const engine::JsonNode& element)
+records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
       food{DropRows(element["drop_resource"])} {}
 
-AnimalHouseBehaviour::Info::Info(const engine::JsonNode& element)
+records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])) {
     std::vector<std::vector<Item>> prices;
     for (const engine::JsonMember& slot : element["slot_conf"])
         prices.push_back(StoreManager::ParsePrice(slot.value));
-    slots = MainManager::Slots(element["slot_start"].AsInt(), prices);
+    slots = records::Slots(element["slot_start"].AsInt(), prices);
 }
 
-ProductionBehaviour::Info::Info(const engine::JsonNode& element) : name_id(ClientNameId(element)) {
+records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_id(ClientNameId(element)) {
     for (int step = 1;; ++step) {
         const engine::JsonNode cost =
             element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
@@ -116,7 +119,7 @@ ProductionBehaviour::Info::Info(const engine::JsonNode& element) : name_id(Clien
     }
 }
 
-ProductBehaviour::Info::Info(const engine::JsonNode& element)
+records::ProductInfo::ProductInfo(const engine::JsonNode& element)
     : name_id(element["sname"].AsString()),
       building_name_id(WWWManager::GetNameId_Client(element["building_sname"].AsString())),
       lvl(element["level"].AsInt()),
@@ -129,8 +132,8 @@ ProductBehaviour::Info::Info(const engine::JsonNode& element)
         speed_up.emplace_back(MainManager::NAME_ID_RUBY, speedUp.AsInt());
 }
 
-std::vector<ProductBehaviour::Info> ProductBehaviour::Info::ParseArray(const engine::JsonNode& list) {
-    std::vector<Info> out;
+std::vector<records::ProductInfo> records::ProductInfo::ParseArray(const engine::JsonNode& list) {
+    std::vector<ProductInfo> out;
     out.reserve(list.Count());
     for (const engine::JsonMember& element : list) out.emplace_back(element.value);
     return out;

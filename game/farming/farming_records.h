@@ -1,0 +1,211 @@
+#pragma once
+// The farming records: the catalogue records of crops, trees, animals, animal houses, production
+// buildings, recipes and storages, the storages' contents of an inventory reply, and the
+// configuration records of fishing spots and the mine. Records only: this header includes engine/
+// and the game core's records (game/core/records.h), never a behaviour, so the catalogue and the
+// data build can name them without pulling in the farming behaviours. The behaviours re-export
+// them under the names the rest of the game uses (PlantBehaviour::Info, StoragesManager::Data, ...).
+
+#include <array>
+#include <boost/describe/class.hpp>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/json/json.h"
+#include "engine/json/record.h"
+#include "game/core/records.h"
+
+namespace farm::records {
+
+// A crop's catalogue record (PlantBehaviour::Info): one "plants" element of "ShopProducts".
+struct PlantInfo : INameId, ILvl, IPrice {
+    std::string name_id;        // "sname", as a client name id
+    int lvl = 0;                // "level"
+    std::vector<Item> cost;     // "cost"
+    Range market;               // "product_cost" {"from", "to"}
+    std::vector<Item> instant;  // "material_sell": the ruby price of one unit
+
+    PlantInfo() = default;
+    explicit PlantInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    int GetLvl() const override { return lvl; }
+    const std::vector<Item>& GetPrice() const override { return cost; }
+};
+
+// A tree's catalogue record (TreeBehaviour::Info): one "trees" element of "ShopProducts".
+struct TreeInfo : INameId, ILvl, IPrice {
+    std::string name_id;        // "sname", as a client name id
+    int lvl = 0;                // "level"
+    std::vector<Item> cost;     // "cost"
+    Range market;               // "product_cost" {"from", "to"}
+    std::vector<Item> instant;  // "material_sell": the ruby price of one fruit
+    // "increase_limit_levels": the level thresholds of the ownership limit, as a list or as
+    // a text of numbers joined by ",".
+    std::vector<int> increase_limit_lvls;
+    // "drop_resource"; the first row is the tree's fruit ("fruit_sname" when the row names
+    // nothing).
+    std::vector<Resource> drop_resources;
+
+    TreeInfo() = default;
+    explicit TreeInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    int GetLvl() const override { return lvl; }
+    const std::vector<Item>& GetPrice() const override { return cost; }
+};
+
+// What one kind of food makes an animal drop (AnimalBehaviour::Food).
+struct AnimalFood {
+    std::vector<Resource> drop_resources;
+};
+
+// An animal's catalogue record (AnimalBehaviour::Info): one "animals" element of "ShopProducts".
+struct AnimalInfo : INameId, ILvl, IPrice {
+    std::string name_id;           // short client name id, without age
+    int lvl = 0;                   // "level"
+    std::vector<Item> cost_adult;  // "cost"
+    // Adult food ("drop_resource") first, then fair food ("fair_drop_resource").
+    std::vector<AnimalFood> foods;
+
+    AnimalInfo() = default;
+    explicit AnimalInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    int GetLvl() const override { return lvl; }
+    const std::vector<Item>& GetPrice() const override { return cost_adult; }
+};
+
+// A rare animal's catalogue record (RareAnimalBehaviour::Info): one "rareanimals" element of
+// "ShopProducts".
+struct RareAnimalInfo : INameId, ILvl, IPrice {
+    std::string name_id;
+    int lvl = 0;
+    std::vector<Item> cost;
+    AnimalFood food;  // "drop_resource"
+
+    RareAnimalInfo() = default;
+    explicit RareAnimalInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    int GetLvl() const override { return lvl; }
+    const std::vector<Item>& GetPrice() const override { return cost; }
+};
+
+// An animal house's catalogue record (AnimalHouseBehaviour::Info): one "rarebuildings" element
+// of "ShopProducts".
+struct AnimalHouseInfo : INameId, ILvl, IPrice {
+    std::string name_id;
+    int lvl = 0;
+    std::vector<Item> cost;
+    // "slot_start" and one upgrade step per entry of "slot_conf".
+    Slots slots;
+
+    AnimalHouseInfo() = default;
+    explicit AnimalHouseInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    int GetLvl() const override { return lvl; }
+    const std::vector<Item>& GetPrice() const override { return cost; }
+};
+
+// The price and unlock level of one copy of a production building: the first, second, ...
+// (ProductionBehaviour::Costs).
+struct ProductionCosts {
+    std::vector<Item> cost;
+    int lvl = 0;
+};
+
+// A production building's catalogue record (ProductionBehaviour::Info): one "buildings" element
+// of "ShopProducts" that is no auto-building. Its price steps are "cost", "cost2", "cost3", ... up
+// to the first that is absent or names "-".
+struct ProductionInfo : INameId, ILvl, IPrice {
+    std::string name_id;
+    std::vector<ProductionCosts> costs;
+
+    ProductionInfo() = default;
+    explicit ProductionInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+    // The first step's level; 0 without steps.
+    int GetLvl() const override { return costs.empty() ? 0 : costs.front().lvl; }
+    // The first step's price; empty without steps.
+    const std::vector<Item>& GetPrice() const override {
+        static const std::vector<Item> NONE;
+        return costs.empty() ? NONE : costs.front().cost;
+    }
+};
+
+// A recipe's catalogue record (ProductBehaviour::Info): one element of the "Shop/get" reply's
+// "recipes".
+struct ProductInfo : INameId {
+    std::string name_id;           // "sname"
+    std::string building_name_id;  // "building_sname", as a client name id
+    int lvl = 0;                   // "level"
+    std::vector<Item> consume;     // "recipe": the inputs
+    std::vector<Item> speed_up;    // "speedupcost": rubies to skip the production
+    Range market;                  // "sale" {"count_from", "count_to"}
+
+    ProductInfo() = default;
+    explicit ProductInfo(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+
+    // One record per element, in order.
+    static std::vector<ProductInfo> ParseArray(const engine::JsonNode& list);
+};
+
+// A storage's catalogue record (StorageBehaviour::Info): its name id and its upgrade levels as
+// the "Shop/get" reply's "silo_barn" lists them.
+struct StorageInfo : INameId {
+    std::string name_id;      // "storage_barn", "storage_silo"
+    engine::JsonNode levels;  // the reply's list for that storage
+
+    StorageInfo() = default;
+    StorageInfo(std::string nameId, engine::JsonNode levelList)
+        : name_id(std::move(nameId)), levels(std::move(levelList)) {}
+    const std::string& GetNameId() const override { return name_id; }
+    // Two records: "barn", then "silo".
+    static std::vector<StorageInfo> ParserToArray(const engine::JsonNode& siloBarn) {
+        return {StorageInfo("storage_barn", siloBarn["barn"]), StorageInfo("storage_silo", siloBarn["silo"])};
+    }
+};
+
+// The four storage contents from the inventory reply's "items" object {name: count}
+// (StoragesManager::Data); defined with the storages' routing in storages_manager.cpp.
+struct StoragesData {
+    std::array<std::map<std::string, int, std::less<>>, 4> items;
+
+    StoragesData() = default;
+    explicit StoragesData(const engine::JsonNode& inventoryReply);
+};
+
+// One fish of a spot and its catch probability there (FishingSpotBehaviour::Fish).
+struct FishingSpotFish {
+    std::string name_id;
+    int probability = 0;
+    BOOST_DESCRIBE_CLASS(FishingSpotFish, (), (name_id, probability), (), ())
+};
+// One element of the configuration's "outmap_fishing_spots", mapped whole
+// (FishingSpotBehaviour::Info).
+struct FishingSpotInfo {
+    std::string name_id;
+    UnlockInfo unlock;
+    std::vector<FishingSpotFish> fishes;
+    BOOST_DESCRIBE_CLASS(FishingSpotInfo, (), (name_id, unlock, fishes), (), ())
+
+    // One record per element, in order.
+    static std::vector<FishingSpotInfo> ParseArray(const engine::JsonNode& list) {
+        std::vector<FishingSpotInfo> out;
+        for (const auto& member : list) {
+            FishingSpotInfo record;
+            engine::FromJson(member.value, record);
+            out.push_back(std::move(record));
+        }
+        return out;
+    }
+};
+
+// The configuration's "outmap_mine", mapped whole (OutmapMineBehaviour::Info).
+struct MineInfo {
+    UnlockInfo unlock;
+    std::vector<std::string> tools;
+    BOOST_DESCRIBE_CLASS(MineInfo, (), (unlock, tools), (), ())
+};
+
+}  // namespace farm::records
