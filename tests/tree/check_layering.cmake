@@ -1,0 +1,27 @@
+# Fails on an include that runs against the layers: engine/ never includes game/, app/ or
+# sandbox/; game/ never includes app/ or sandbox/. Every include of a project header is written
+# from the repository root ("engine/...", "game/..."), so the rule reads directly off the text.
+#   cmake -DROOT=<repository> -P check_layering.cmake
+set(forbidden_engine "game" "app" "sandbox")
+set(forbidden_game "app" "sandbox")
+set(violations "")
+foreach(layer engine game)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.inc)
+  foreach(source ${sources})
+    file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([a-z]+)/.*$" "\\1" target "${line}")
+      list(FIND forbidden_${layer} "${target}" hit)
+      if(NOT hit EQUAL -1)
+        string(STRIP "${line}" line)
+        list(APPEND violations "${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(violations)
+  list(LENGTH violations count)
+  string(REPLACE ";" "\n  " text "${violations}")
+  message(FATAL_ERROR "Layering: ${count} include(s) against the layers:\n  ${text}")
+endif()
+message(STATUS "Layering: engine/ and game/ include no higher layer")
