@@ -1,7 +1,9 @@
-# The hand-made files below resources/ (the build copies them); the generated placeholder art
-# and sounds are listed in placeholders.json.
+# The hand-made files below resources/ (the build copies them); placeholders.json lists the few
+# placeholder pictures left, art/ the tables from which farm-art draws the game's art and sounds.
 set(FARM_RESOURCE_FILES
   placeholders.json
+  art/art.json
+  art/sounds.json
   builtin/Localizations/ENGLISH.json
   builtin/Localizations/decompose_dictionary.json
   builtin/Templates/placeholder_map_object.json
@@ -18,6 +20,6 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_update_reward_info.json
   builtin/Templates/ui/error_overlay.json
   builtin/Templates/ui/note_message_dialog_by_data.json
-  bundles/start/Templates/placeholder_barn.json
+  bundles/start/Templates/bundle_sample.json
   bundles/start/Texts/bundle_info.txt
   bundles/main/Texts/bundle_info.txt)

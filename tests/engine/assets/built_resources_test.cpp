@@ -46,16 +46,15 @@ TEST_F(BuiltResourcesTest, ThePlaceholderBundlesOpenWithTheirAssetsAndVersionTex
     auto start = engine::AssetBundle::LoadFromFile(dir / "assetsbundlestart");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->name(), "assetsbundlestart");
-    auto grasses =
-        start->LoadAssetWithSubAssets<Sprite>("assets/assetsbundlestart/images/grasses/grasses.png");
-    ASSERT_EQ(grasses.size(), 2u);
-    EXPECT_EQ(grasses[0]->name(), "grass_1");
-    EXPECT_EQ(grasses[1]->name(), "grass_2");
-    auto barn =
-        start->LoadAsset<engine::Template>("assets/assetsbundlestart/templates/placeholder_barn.json");
-    ASSERT_TRUE(barn);
-    EXPECT_EQ(barn->Instantiate()->GetComponent<engine::SpriteRenderer>()->sprite(),
-              start->LoadAsset<Sprite>("assets/assetsbundlestart/images/mapobjects/storage_barn.png"));
+    // A grass overlay and a map picture of the farm's art, and a template that names a bundled
+    // picture.
+    auto chest = start->LoadAsset<Sprite>("assets/assetsbundlestart/images/grasses/chest.png");
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->name(), "chest");
+    auto sample = start->LoadAsset<engine::Template>("assets/assetsbundlestart/templates/bundle_sample.json");
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->Instantiate()->GetComponent<engine::SpriteRenderer>()->sprite(),
+              start->LoadAsset<Sprite>("assets/assetsbundlestart/images/mapobjects/field.png"));
 
     auto main = engine::AssetBundle::LoadFromFile(dir / "assetsbundle");
     ASSERT_TRUE(main);
