@@ -146,6 +146,14 @@ int Run(const Options& options) {
 
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
+    if (deployment.requestTimeLimitSeconds > 0)
+        runtime.http.totalTimeoutSeconds = deployment.requestTimeLimitSeconds;
+    if (deployment.replyLimitBytes > 0)
+        runtime.http.maxBodyBytes = static_cast<std::size_t>(deployment.replyLimitBytes);
+    if (deployment.downloadStallSeconds > 0)
+        runtime.http.downloadStallTimeoutSeconds = deployment.downloadStallSeconds;
+    if (deployment.downloadLimitBytes > 0)
+        runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
     farm::RegisterGameSceneTemplateTypes();
 

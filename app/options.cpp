@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -16,6 +19,16 @@ bool ParseInt(const std::string& text, int& out) {
     if (*end != '\0' || v < -1 || v > 1'000'000'000) return false;
     out = static_cast<int>(v);
     return true;
+}
+
+// A positive whole number, or nothing.
+std::optional<long long> ParsePositive(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || v <= 0) return std::nullopt;
+    return v;
 }
 
 std::string Trim(const std::string& s) {
@@ -115,6 +128,22 @@ Deployment LoadDeployment(const std::string& configFile) {
                 d.requestSalt = value;
             else if (key == "chat_url")
                 d.chatUrl = value;
+            else if (key == "request_time_limit_seconds" || key == "reply_limit_bytes" ||
+                     key == "download_stall_seconds" || key == "download_limit_bytes") {
+                const std::optional<long long> parsed = ParsePositive(value);
+                if (!parsed) {
+                    engine::Log::Warning("config ", configFile, ":", number, ": ", key,
+                                         " is not a positive whole number; the default stays");
+                } else if (key == "request_time_limit_seconds") {
+                    d.requestTimeLimitSeconds = static_cast<long>(std::min<long long>(*parsed, 86400));
+                } else if (key == "reply_limit_bytes") {
+                    d.replyLimitBytes = *parsed;
+                } else if (key == "download_stall_seconds") {
+                    d.downloadStallSeconds = static_cast<long>(std::min<long long>(*parsed, 86400));
+                } else {
+                    d.downloadLimitBytes = *parsed;
+                }
+            }
         }
     }
     if (const char* url = std::getenv("FARM_SERVER_URL"); url && *url) d.serverUrl = url;

@@ -34,6 +34,11 @@ struct Deployment {
     std::string serverUrl;
     std::string requestSalt;
     std::string chatUrl;  // the co-op chat socket; empty: port 8080 of the server's host
+    // Transport limits; 0 keeps the transport's default (60 s, 32 MiB, 60 s, 256 MiB).
+    long requestTimeLimitSeconds = 0;  // the whole time a command or load may take
+    long long replyLimitBytes = 0;     // the largest reply body of a command or load
+    long downloadStallSeconds = 0;     // a bundle download receiving nothing this long fails
+    long long downloadLimitBytes = 0;  // the largest bundle download
 };
 
 // Parses the command line; an error text on a bad option.
@@ -41,7 +46,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
 std::string UsageText();
 
 // Reads "key = value" lines ('#' starts a comment). Unknown keys are ignored.
-// Keys: server_url, request_salt, chat_url.
+// Keys: server_url, request_salt, chat_url, request_time_limit_seconds, reply_limit_bytes,
+// download_stall_seconds, download_limit_bytes (positive integers; another value is logged and
+// ignored).
 // The environment overrides the file: FARM_SERVER_URL, FARM_REQUEST_SALT, FARM_CHAT_URL.
 Deployment LoadDeployment(const std::string& configFile);
 

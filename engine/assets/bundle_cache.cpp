@@ -186,7 +186,9 @@ void BundleRequest::Succeed(std::shared_ptr<AssetBundle> bundle) {
 }
 
 void BundleRequest::StartDownload() {
-    m_Transfer = HttpClient::Current().Send(HttpRequest::Get(m_Url));
+    HttpRequest request = HttpRequest::Get(m_Url);
+    request.kind = HttpKind::Download;
+    m_Transfer = HttpClient::Current().Send(std::move(request));
     m_State = State::Downloading;
 }
 

@@ -61,7 +61,8 @@ public:
 
     // Prepares the easy handle; on failure the reason is kept and reported at the next Poll().
     bool Configure(const HttpRequest& request, const CurlHttpSettings& settings) {
-        m_MaxBody = settings.maxBodyBytes;
+        const bool download = request.kind == HttpKind::Download;
+        m_MaxBody = download ? settings.maxDownloadBytes : settings.maxBodyBytes;
         m_Easy = curl_easy_init();
         if (m_Easy == nullptr) return FailStart("Could not create an HTTP transfer");
         m_ErrorBuffer[0] = '\0';
@@ -80,13 +81,19 @@ public:
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_CONNECTTIMEOUT, settings.connectTimeoutSeconds);
         set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-        set(CURLOPT_LOW_SPEED_TIME, settings.stallTimeoutSeconds);
+        set(CURLOPT_LOW_SPEED_TIME,
+            download ? settings.downloadStallTimeoutSeconds : settings.stallTimeoutSeconds);
+        if (!download) set(CURLOPT_TIMEOUT, settings.totalTimeoutSeconds);
+        if (request.sendOnce) {
+            // A connection of its own, closed afterwards: libcurl re-sends only on reused ones.
+            set(CURLOPT_FRESH_CONNECT, 1L);
+            set(CURLOPT_FORBID_REUSE, 1L);
+        }
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
         if (!settings.caFile.empty()) set(CURLOPT_CAINFO, settings.caFile.c_str());
         if (!settings.userAgent.empty()) set(CURLOPT_USERAGENT, settings.userAgent.c_str());
-        set(CURLOPT_MAXFILESIZE_LARGE,
-            static_cast<curl_off_t>(std::min<std::size_t>(settings.maxBodyBytes, INT64_MAX)));
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::size_t>(m_MaxBody, INT64_MAX)));
         set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         set(CURLOPT_WRITEDATA, static_cast<void*>(this));
         set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -222,12 +229,17 @@ private:
 };
 
 CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_Settings(std::move(settings)) {
-    // Without a stall time-out a silent server would hold a transfer for ever.
-    if (m_Settings.stallTimeoutSeconds <= 0) {
-        Log::Warning("HTTP: stall time-out ", m_Settings.stallTimeoutSeconds, " s is not positive, using ",
-                     CurlHttpSettings{}.stallTimeoutSeconds, " s");
-        m_Settings.stallTimeoutSeconds = CurlHttpSettings{}.stallTimeoutSeconds;
-    }
+    // Without these limits a silent or trickling server would hold a transfer for ever.
+    const CurlHttpSettings defaults;
+    const auto positive = [](long& value, long fallback, const char* what) {
+        if (value > 0) return;
+        Log::Warning("HTTP: ", what, " ", value, " s is not positive, using ", fallback, " s");
+        value = fallback;
+    };
+    positive(m_Settings.stallTimeoutSeconds, defaults.stallTimeoutSeconds, "stall time-out");
+    positive(m_Settings.totalTimeoutSeconds, defaults.totalTimeoutSeconds, "total time limit");
+    positive(m_Settings.downloadStallTimeoutSeconds, defaults.downloadStallTimeoutSeconds,
+             "download stall time-out");
     if (GlobalInit()) m_Multi = curl_multi_init();
     if (m_Multi == nullptr) Log::Error("HTTP: could not create the transfer pool; every request will fail");
 }

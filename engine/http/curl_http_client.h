@@ -1,8 +1,10 @@
 #pragma once
 // The network transport: libcurl's multi interface, advanced without waiting by Poll() on the main
 // thread. Only http and https are spoken (redirects included), TLS peers and host names are always
-// verified, and a connect time-out and a stall time-out end every transfer that stops making
-// progress, so none hangs for ever.
+// verified, and no transfer lasts for ever: a reply (a command or a load) has a total time limit
+// and a cap sized for replies; a download (a bundle) has a stall limit and a cap of its own.
+// A request marked sendOnce goes on a fresh connection that is closed after it, which is what
+// keeps libcurl from re-sending it when a reused connection dies under it.
 
 #include "engine/http/http.h"
 
@@ -16,15 +18,24 @@ namespace engine {
 struct CurlHttpSettings {
     // Time allowed to establish the connection (including TLS).
     long connectTimeoutSeconds = 15;
-    // A transfer that receives less than one byte per second for this long fails as timed out.
+    // A reply that receives less than one byte per second for this long fails as timed out.
     // A value of 0 or less is replaced by the default.
     long stallTimeoutSeconds = 30;
+    // The whole time a reply may take, connection included; it fails as timed out after it.
+    // A value of 0 or less is replaced by the default.
+    long totalTimeoutSeconds = 60;
+    // A reply body larger than this fails the transfer (the largest reply, the shop catalogue of
+    // a big world, is a few MB).
+    std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
+    // A download that receives less than one byte per second for this long fails as timed out;
+    // it has no total time limit. A value of 0 or less is replaced by the default.
+    long downloadStallTimeoutSeconds = 60;
+    // A download body larger than this fails the transfer.
+    std::size_t maxDownloadBytes = std::size_t{256} * 1024 * 1024;
     // Certificate authorities to trust in place of the system's (PEM file); empty: the system's.
     std::string caFile;
     // Sent as the User-Agent header when not empty.
     std::string userAgent;
-    // A reply body larger than this fails the transfer.
-    std::size_t maxBodyBytes = std::size_t{256} * 1024 * 1024;
     // Redirects followed before the transfer fails.
     long maxRedirects = 10;
 };

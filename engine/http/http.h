@@ -19,6 +19,15 @@ using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpMethod { Get, Post };
 
+// What a transfer carries, which chooses the transport's limits for it.
+enum class HttpKind {
+    // A command or a load whose reply the game reads: a total time limit and a reply-sized cap.
+    Reply,
+    // A large file (an asset bundle): no total time limit, a stall limit and a cap of its own, so
+    // that a slow but moving link still finishes.
+    Download,
+};
+
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
@@ -27,6 +36,12 @@ struct HttpRequest {
     HttpFields form;
     // Extra request headers, name and value.
     HttpFields headers;
+    HttpKind kind = HttpKind::Reply;
+    // Sent at most once: on a connection of its own that is never reused, so the transport never
+    // re-sends it by itself (a transport re-sends a request whose reused connection died before
+    // any reply byte arrived, even when the server had received it). Set for every request that
+    // changes state on the server.
+    bool sendOnce = false;
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url, HttpFields form);

@@ -266,7 +266,8 @@ private:
     bool SlotDone(std::int32_t number) const;
     engine::Task RequestLog(std::shared_ptr<engine::HttpTransfer> transfer);
     engine::Task PreloadTask(bool coopEvent, std::function<void()> callback);
-    std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form);
+    // `sendOnce`: the transport never re-sends it by itself (one-shot commands change state).
+    std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form, bool sendOnce);
     void Report(UIManager::ErrorCode code, const std::string& url, std::string_view text,
                 std::string_view error);
     void QueueWork(std::vector<std::string>& ids, std::uint64_t mapId);

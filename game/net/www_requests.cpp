@@ -61,9 +61,11 @@ WWWManager::RetrySettings WWWManager::CurrentRetrySettings() {
     return s;
 }
 
-std::shared_ptr<engine::HttpTransfer> WWWManager::Send(const std::string& url, const Form& form) {
+std::shared_ptr<engine::HttpTransfer> WWWManager::Send(const std::string& url, const Form& form,
+                                                       bool sendOnce) {
     engine::HttpRequest request =
         form ? engine::HttpRequest::Post(url, *form) : engine::HttpRequest::Get(url);
+    request.sendOnce = sendOnce;
     return engine::HttpClient::Current().Send(std::move(request));
 }
 
@@ -101,7 +103,8 @@ void WWWManager::Request(ReplyCallback callback, const std::string& url, Form fo
 
 void WWWManager::Request(ImageCallback imageCallback, ReplyCallback callback, std::string readyUrl, Form form,
                          bool ignoreError, bool isHandleResponse2) {
-    auto transfer = Send(readyUrl, form);
+    // A one-shot command reaches the server at most once per send; an image fetch changes nothing.
+    auto transfer = Send(readyUrl, form, !imageCallback);
     if (!StartCoroutine(OneShotTask(std::move(imageCallback), std::move(callback), std::move(readyUrl),
                                     std::move(form), ignoreError, isHandleResponse2, std::move(transfer)),
                         "WWWManager.Request"))
@@ -235,7 +238,7 @@ engine::Task WWWManager::ReloadSubRequest(std::int32_t number, std::string url, 
 
 engine::Task WWWManager::SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form,
                                     Values values) {
-    const std::shared_ptr<engine::HttpTransfer> transfer = Send(Wrap(url, values), form);
+    const std::shared_ptr<engine::HttpTransfer> transfer = Send(Wrap(url, values), form, false);
     while (!transfer->isDone()) co_await engine::NextFrame();
     auto it = completedRequests.find(number);
     if (it == completedRequests.end() || it->second) co_return;
@@ -264,7 +267,9 @@ void WWWManager::SaveErrorLog(const Values& values) {
             value.resize(ERROR_LOG_RESPONSE_LIMIT);
         form.emplace_back(values[i], std::move(value));
     }
-    auto transfer = engine::HttpClient::Current().Send(engine::HttpRequest::Post(url, std::move(form)));
+    engine::HttpRequest request = engine::HttpRequest::Post(url, std::move(form));
+    request.sendOnce = true;
+    auto transfer = engine::HttpClient::Current().Send(std::move(request));
     StartCoroutine(RequestLog(std::move(transfer)), "WWWManager.RequestLog");
 }
 

@@ -35,13 +35,19 @@ TEST(Options, DeploymentComesFromTheFileAndTheEnvironmentOverridesIt) {
     {
         std::ofstream out(file);
         out << "# deployment\nserver_url = http://example.invalid/game/\nrequest_salt=abc # comment\nnot a "
-               "line\n";
+               "line\nrequest_time_limit_seconds = 20\nreply_limit_bytes = 1000000\ndownload_stall_seconds = "
+               "-3\n"
+               "download_limit_bytes = lots\n";
     }
     unsetenv("FARM_SERVER_URL");
     unsetenv("FARM_REQUEST_SALT");
     auto d = farm::app::LoadDeployment(file.string());
     EXPECT_EQ(d.serverUrl, "http://example.invalid/game/");
     EXPECT_EQ(d.requestSalt, "abc");
+    EXPECT_EQ(d.requestTimeLimitSeconds, 20);
+    EXPECT_EQ(d.replyLimitBytes, 1000000);
+    EXPECT_EQ(d.downloadStallSeconds, 0);  // not positive: the default stays
+    EXPECT_EQ(d.downloadLimitBytes, 0);
     setenv("FARM_REQUEST_SALT", "fromenv", 1);
     d = farm::app::LoadDeployment(file.string());
     EXPECT_EQ(d.requestSalt, "fromenv");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -196,21 +198,78 @@ TEST(CurlHttpClient, StalledReplyTimesOut) {
     EXPECT_EQ(response.status, 0);
 }
 
+TEST(CurlHttpClient, TotalTimeLimitEndsATricklingReplyButNotADownload) {
+    // The server sends 2 bytes a second: never a stall, never the end.
+    LoopbackServer server;
+    CurlHttpSettings settings = TestSettings();
+    settings.totalTimeoutSeconds = 1;
+    CurlHttpClient client(settings);
+    auto reply = client.Send(HttpRequest::Get(server.Url("/trickle")));
+    HttpRequest downloadRequest = HttpRequest::Get(server.Url("/trickle"));
+    downloadRequest.kind = engine::HttpKind::Download;
+    auto download = client.Send(std::move(downloadRequest));
+
+    ASSERT_NE(PollUntil(client, [&] { return reply->isDone(); }), -1);
+    EXPECT_FALSE(reply->response().error.empty());
+    EXPECT_TRUE(reply->response().body.empty());
+    // The download outlives the reply's limit by well over a second and keeps receiving.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    PollUntil(client, [&] { return download->isDone() || std::chrono::steady_clock::now() > until; });
+    EXPECT_FALSE(download->isDone()) << download->response().error;
+    EXPECT_GE(download->bytesReceived(), 4u);
+    download->Cancel();
+}
+
 TEST(CurlHttpClient, BodyLargerThanTheCapFails) {
     LoopbackServer server;
     struct Case {
         const char* path;
-        std::size_t cap;
+        engine::HttpKind kind;
+        std::size_t replyCap;
+        std::size_t downloadCap;
         bool ok;
     };
-    for (const Case& c : {Case{"/big", 1000, false}, Case{"/big-chunked", 1000, false},
-                          Case{"/big", 2000, true}, Case{"/big-chunked", 2000, true}}) {
+    using engine::HttpKind;
+    for (const Case& c : {Case{"/big", HttpKind::Reply, 1000, 4000, false},
+                          Case{"/big-chunked", HttpKind::Reply, 1000, 4000, false},
+                          Case{"/big", HttpKind::Reply, 2000, 1000, true},
+                          Case{"/big-chunked", HttpKind::Reply, 2000, 1000, true},
+                          Case{"/big", HttpKind::Download, 4000, 1000, false},
+                          Case{"/big-chunked", HttpKind::Download, 4000, 1000, false},
+                          Case{"/big", HttpKind::Download, 1000, 2000, true}}) {
         CurlHttpSettings settings = TestSettings();
-        settings.maxBodyBytes = c.cap;
+        settings.maxBodyBytes = c.replyCap;
+        settings.maxDownloadBytes = c.downloadCap;
         CurlHttpClient client(settings);
-        const HttpResponse response = Fetch(client, HttpRequest::Get(server.Url(c.path)));
-        EXPECT_EQ(response.Ok(), c.ok) << c.path << " cap " << c.cap << ": " << response.error;
-        EXPECT_EQ(response.body.size(), c.ok ? 2000u : 0u) << c.path << " cap " << c.cap;
+        HttpRequest request = HttpRequest::Get(server.Url(c.path));
+        request.kind = c.kind;
+        const HttpResponse response = Fetch(client, std::move(request));
+        const std::string label =
+            std::string(c.path) + (c.kind == HttpKind::Download ? " download" : " reply");
+        EXPECT_EQ(response.Ok(), c.ok) << label << ": " << response.error;
+        EXPECT_EQ(response.body.size(), c.ok ? 2000u : 0u) << label;
+    }
+}
+
+TEST(CurlHttpClient, ASendOnceRequestIsNotResentWhenItsReusedConnectionDies) {
+    // /drop reads the request and closes the connection without an answer. On a reused connection
+    // the transport would send it again on a new one; a send-once request reaches the server once.
+    for (const bool sendOnce : {false, true}) {
+        LoopbackServer server;
+        CurlHttpClient client(TestSettings());
+        ASSERT_TRUE(Fetch(client, HttpRequest::Get(server.Url("/keep"))).Ok());  // a connection to reuse
+        HttpRequest request = HttpRequest::Post(server.Url("/drop"), {{"register", "1"}});
+        request.sendOnce = sendOnce;
+        const HttpResponse response = Fetch(client, std::move(request));
+        EXPECT_FALSE(response.Ok());
+        const auto requests = server.Requests();
+        const auto drops = std::count_if(requests.begin(), requests.end(),
+                                         [](const farm_test::SeenRequest& r) { return r.target == "/drop"; });
+        if (sendOnce) {
+            EXPECT_EQ(drops, 1);
+        } else {
+            EXPECT_GE(drops, 1);  // the transport's own re-send, which sendOnce rules out
+        }
     }
 }
 

@@ -29,12 +29,14 @@ using tcp = asio::ip::tcp;
 using boost::system::error_code;
 
 constexpr std::size_t BIG_BODY_BYTES = 2000;
+// /trickle's announced length: at 2 bytes a second it would take over an hour.
+constexpr std::size_t TRICKLE_BYTES = 10000;
 
 std::string Reply(int status, std::string_view reason, std::string_view body,
-                  std::string_view extraHeaders = "") {
+                  std::string_view extraHeaders = "", bool keepAlive = false) {
     std::string out = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) + "\r\n";
     out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
-    out += "Connection: close\r\n";
+    if (!keepAlive) out += "Connection: close\r\n";
     out += extraHeaders;
     out += "\r\n";
     out += body;
@@ -125,9 +127,11 @@ struct LoopbackServer::State {
             error_code ec;
             co_await stream.async_handshake(asio::ssl::stream_base::server,
                                             asio::redirect_error(asio::use_awaitable, ec));
-            if (!ec) co_await Serve(stream);
+            while (!ec && co_await Serve(stream)) {
+            }
         } else {
-            co_await Serve(socket);
+            while (co_await Serve(socket)) {
+            }
         }
         sockets.erase(&socket);
         error_code ignored;
@@ -135,13 +139,14 @@ struct LoopbackServer::State {
         socket.close(ignored);
     }
 
+    // Serves one request; true when the connection is kept for another.
     template <class Stream>
-    asio::awaitable<void> Serve(Stream& stream) {
+    asio::awaitable<bool> Serve(Stream& stream) {
         beast::flat_buffer buffer;
         http::request<http::string_body> request;
         error_code ec;
         co_await http::async_read(stream, buffer, request, asio::redirect_error(asio::use_awaitable, ec));
-        if (ec) co_return;
+        if (ec) co_return false;
 
         SeenRequest seenRequest;
         seenRequest.method = std::string(request.method_string());
@@ -156,7 +161,23 @@ struct LoopbackServer::State {
         }
 
         const std::string path = seenRequest.target.substr(0, seenRequest.target.find('?'));
-        if (path == "/hello" || path == "/fast") {
+        if (path == "/keep") {
+            co_return co_await Write(stream, Reply(200, "OK", "kept", "", true));
+        } else if (path == "/drop") {
+            co_return false;
+        } else if (path == "/trickle") {
+            const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(TRICKLE_BYTES) +
+                                     "\r\nConnection: close\r\n\r\n";
+            if (!co_await Write(stream, head)) co_return false;
+            asio::steady_timer timer(io);
+            for (std::size_t sent = 0; sent < TRICKLE_BYTES && !stopping; sent += 2) {
+                if (!co_await Write(stream, "tt")) co_return false;
+                timer.expires_after(std::chrono::seconds(1));
+                auto entry = waiting.emplace(path, &timer);  // a shutdown cancels the wait
+                co_await timer.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+                waiting.erase(entry);
+            }
+        } else if (path == "/hello" || path == "/fast") {
             co_await Write(stream, Reply(200, "OK", path == "/hello" ? "hello" : "fast", "X-Test: yes\r\n"));
         } else if (path == "/echo") {
             co_await Write(stream, Reply(200, "OK", seenRequest.body));
@@ -167,7 +188,7 @@ struct LoopbackServer::State {
             if (!stopping) co_await Write(stream, Reply(200, "OK", "slow"));
         } else if (path == "/partial") {
             std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 200\r\nConnection: close\r\n\r\n";
-            if (!co_await Write(stream, head + std::string(100, 'a'))) co_return;
+            if (!co_await Write(stream, head + std::string(100, 'a'))) co_return false;
             co_await WaitFor(path);
             if (!stopping) co_await Write(stream, std::string(100, 'b'));
         } else if (path == "/stall") {
@@ -183,6 +204,7 @@ struct LoopbackServer::State {
         } else {
             co_await Write(stream, Reply(404, "Not Found", "no such page"));
         }
+        co_return false;
     }
 };
 

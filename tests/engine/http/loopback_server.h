@@ -8,6 +8,9 @@
 //   /slow                200 "slow", held until Release("/slow")
 //   /partial             announces 200 bytes, sends 100, the rest after Release("/partial")
 //   /stall               reads the request and never answers
+//   /trickle             announces 10000 bytes and sends 2 bytes a second
+//   /keep                200 "kept" on a connection kept open for the next request
+//   /drop                reads the request and closes the connection without an answer
 //   /big, /big-chunked   2000 bytes, with a length or chunked
 //   /redirect-ok         302 to /hello
 //   /redirect-ftp        302 to an ftp: address

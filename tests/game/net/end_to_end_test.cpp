@@ -148,8 +148,9 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
     };
     const std::vector<Case> cases = {
         {"delay beyond the interval", {.delayMs = 1500}, true, false, {}, true, 2},
-        // The transport itself retries once on a fresh connection when a reused one dies.
-        {"dropped connection", {.drop = true, .times = 2}, false, false, {Code::Internet}, false, 1},
+        // A one-shot request is never re-sent by the transport, also when its reused connection
+        // died after the server had received it.
+        {"dropped connection", {.drop = true, .times = 1}, false, false, {Code::Internet}, false, 1},
         {"dropped on every try", {.drop = true, .times = 0}, true, false, {Code::Internet}, false, 3},
         {"status 500", {.httpStatus = 500}, false, false, {Code::Internet}, true, 1},
         {"marker 1", {.prefix = "\n1"}, false, true, {Code::Server_1}, true, 1},
@@ -183,6 +184,28 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
         EXPECT_EQ(tree, c.tree) << c.name;
         EXPECT_EQ(client.requests.size(), c.sends) << c.name;
     }
+}
+
+TEST_F(EndToEndTest, ARegistrationWhoseConnectionDiesIsNotSentAgain) {
+    Identify();  // leaves a kept-alive connection that the registration reuses
+    // The server registers the player, then drops the connection before it answers. A re-send by
+    // the transport would be answered and hide the failure.
+    server->Faults().Script("register", {.drop = true, .times = 1});
+    ui->errorReports.clear();
+    client.requests.clear();
+    int calls = 0;
+    bool tree = true;
+    www->RegisterUser([&](const engine::JsonNode& reply) {
+        ++calls;
+        tree = reply.IsObject();
+    });
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(tree);
+    EXPECT_EQ(Errors(), std::vector<Code>{Code::Internet});
+    ASSERT_EQ(client.requests.size(), 1u);
+    EXPECT_TRUE(client.requests[0].sendOnce);
 }
 
 TEST_F(EndToEndTest, ReplyCutShortIsNeverDispatchedAsWhole) {
