@@ -239,7 +239,10 @@ protected:
         ASSERT_NE(terms, nullptr);
         ASSERT_NE(terms->button.Get(), nullptr);
         terms->button->onClick.Invoke();
-        ASSERT_TRUE(RunUntil([] { return MainManager::Singleton()->isInitialized(); }));
+        // The acceptance is uploaded with the player's state; a restart before its transfer ends
+        // would cancel it.
+        ASSERT_TRUE(RunUntil(
+            [this] { return MainManager::Singleton()->isInitialized() && client.ActiveCount() == 0; }));
     }
 
     farm_test::RecordingHttpClient client;
@@ -284,7 +287,8 @@ TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithThe
 
     // Only a tap on the accepting button ends the start-up; the music begins.
     UIManager::Singleton()->termsUI->button->onClick.Invoke();
-    ASSERT_TRUE(RunUntil([&] { return main->isInitialized(); }));
+    // The acceptance travels with the player's state; the restart below must not cancel it.
+    ASSERT_TRUE(RunUntil([&] { return main->isInitialized() && client.ActiveCount() == 0; }));
     EXPECT_TRUE(farm::AudioManager::Singleton()->ambienceAudioSource.IsPlaying());
     const auto commands = Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "save_settings"), commands.end());
