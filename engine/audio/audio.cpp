@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/audio/clip_length.h"
+#include "engine/audio/sound_output.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -205,6 +206,13 @@ AudioBackendKind Audio::Init(AudioBackendKind wanted) {
         const char* driver = std::getenv("SDL_AUDIODRIVER");
         wanted =
             driver && std::string_view(driver) == "dummy" ? AudioBackendKind::Null : AudioBackendKind::Mixer;
+    }
+    if (wanted == AudioBackendKind::Mixer && !detail::HasSoundOutput()) {
+        // Opening a device that is not there costs a wait for the sound library's device thread
+        // and a screen of its errors; the silent backend is chosen without trying.
+        AudioCore::backend = detail::MakeNullBackend(AudioCore::nullCalls);
+        Log::Info("Audio: no sound device found; the game runs silent");
+        return AudioCore::backend->Kind();
     }
     if (wanted == AudioBackendKind::Mixer) {
         AudioCore::backend = detail::OpenMixerBackend();

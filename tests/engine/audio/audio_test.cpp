@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/sound_output.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 
@@ -418,6 +421,63 @@ TEST_F(MixerAudioTest, ReplayAfterStopIsNotEndedByTheStoppedSound) {
     source.Stop();
     musicB.Stop();
     EXPECT_FALSE(source.IsPlaying() || musicB.IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+// The probe that decides, without opening a device, whether there is a sound output to open.
+TEST(SoundOutputProbe, FindsAServerOrAPlaybackDeviceAndNothingElse) {
+    const fs::path root = fs::temp_directory_path() / ("farm_sound_probe_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const fs::path dev = root / "snd";
+    const fs::path runtime = root / "run";
+    struct Case {
+        const char* name;
+        std::vector<std::string> devices;  // files in the device folder
+        std::vector<std::string> sockets;  // files under XDG_RUNTIME_DIR
+        const char* driver;                // SDL_AUDIODRIVER
+        const char* pulseServer;           // PULSE_SERVER
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing at all", {}, {}, nullptr, nullptr, false},
+        {"only a control and a capture device",
+         {"controlC0", "pcmC0D0c", "timer"},
+         {},
+         nullptr,
+         nullptr,
+         false},
+        {"a playback device", {"controlC0", "pcmC0D0p"}, {}, nullptr, nullptr, true},
+        {"a PulseAudio socket", {}, {"pulse/native"}, nullptr, nullptr, true},
+        {"a PipeWire socket", {}, {"pipewire-0"}, nullptr, nullptr, true},
+        {"a remote sound server", {}, {}, nullptr, "tcp:127.0.0.1", true},
+        {"a driver chosen by name", {}, {}, "dummy", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(dev);
+        fs::create_directories(runtime / "pulse");
+        for (const auto& name : c.devices) std::ofstream(dev / name).put('x');
+        for (const auto& name : c.sockets) std::ofstream(runtime / name).put('x');
+        engine::detail::SoundOutputPlaces places;
+        places.deviceFolder = dev;
+        const std::string runtimeText = runtime.string();
+        places.env = [&](const char* name) -> const char* {
+            const std::string_view key(name);
+            if (key == "SDL_AUDIODRIVER") return c.driver;
+            if (key == "PULSE_SERVER") return c.pulseServer;
+            if (key == "XDG_RUNTIME_DIR") return runtimeText.c_str();
+            return nullptr;
+        };
+        EXPECT_EQ(engine::detail::HasSoundOutput(places), c.expected) << c.name;
+    }
+    // A device folder that does not exist is no output.
+    engine::detail::SoundOutputPlaces missing;
+    missing.deviceFolder = root / "absent";
+    EXPECT_FALSE(engine::detail::HasSoundOutput(missing));
+    fs::remove_all(root);
 }
 
 }  // namespace
