@@ -1,6 +1,11 @@
 // Feeds arbitrary reply texts through the server client: the executors' reading and checks, the
 // shared reply dispatcher with every owner, the purchase, planting, identity and co-op handlers,
-// and the name conversions. The first byte picks the executor and its flags.
+// and the name conversions. The first byte is the mode: its two low bits pick the executor
+// (0 a command with the dispatcher, 1 a reloadable command, 2 the identity load, 3 a command
+// without a callback), 0x04 and 0x08 the command's flags, 0x40 an HTTP 500 reply. The seeds
+// use printable mode bytes ('0' = 0x30, '1', '2', '4', '8', 'p' = 0x70) followed by a reply.
+// The rest is the reply's body only: the request itself is always the same, so the time goes
+// into reading replies, not into signing requests.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +34,9 @@
 #include "game/ui/ui_manager.h"
 
 namespace {
+
+// Longer inputs are ignored: the largest reply of the local server's worlds is about 40 KB.
+constexpr std::size_t INPUT_LIMIT = 64 * 1024;
 
 struct World {
     engine::ScriptedHttpClient http;
@@ -105,6 +113,7 @@ World& TheWorld() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size > INPUT_LIMIT) return 0;
     World& w = TheWorld();
     w.Reset();
     const std::uint8_t mode = size > 0 ? data[0] : 0;
@@ -123,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         www->UpdateDataHandler(reply);
         www->UpdateCoopEventDataHandler(reply);
     };
-    const farm::WWWManager::Values values{"uid", www->myUID, "url_path", "Fuzz/run", "value", text};
+    const farm::WWWManager::Values values{"uid", www->myUID, "url_path", "Fuzz/run"};
     switch (mode & 0x3) {
         case 0:
             www->Request(dispatch, (mode & 0x4) != 0, (mode & 0x8) != 0, values);
