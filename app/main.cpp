@@ -5,11 +5,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
+#include "app/display.h"
 #include "app/options.h"
 #include "app/startup_watch.h"
 #include "engine/core/frame_loop.h"
@@ -269,6 +271,13 @@ int main(int argc, char** argv) {
     if (!engine::Log::SetLevel(options.logLevel)) {
         std::fprintf(stderr, "farm: unknown log level '%s'\n", options.logLevel.c_str());
         return 2;
+    }
+    if (!options.headless) {
+        if (const auto message =
+                farm::app::NoDisplayMessage([](const char* name) { return std::getenv(name); })) {
+            std::fputs(message->c_str(), stderr);
+            return 1;
+        }
     }
     return Run(options);
 }

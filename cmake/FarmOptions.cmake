@@ -13,10 +13,15 @@ endif()
 target_compile_definitions(farm_options INTERFACE BOOST_ALLOW_DEPRECATED_HEADERS)
 
 # farm_add_test(NAME SOURCES a.cpp b.cpp LIBS lib...)
-# One GoogleTest executable per test folder; its tests are discovered by CTest.
+# One GoogleTest executable per test folder; its tests are discovered by CTest and each runs in
+# a process of its own. The executable also runs whole once (NAME.whole, label "whole"): all its
+# tests in one process, so that state one test leaves behind fails the next. Its main
+# (tests/common/test_main.cpp) gives every process its own home, data and config folders.
 function(farm_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main farm_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} farm_test_main farm_options)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 1800)
 endfunction()

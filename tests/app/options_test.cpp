@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/display.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -54,4 +55,33 @@ TEST(Options, DeploymentComesFromTheFileAndTheEnvironmentOverridesIt) {
     unsetenv("FARM_REQUEST_SALT");
     EXPECT_TRUE(farm::app::LoadDeployment("/nonexistent/farm.conf").requestSalt.empty());
     std::filesystem::remove(file);
+}
+
+TEST(Display, NoDisplayIsSaidWithTheWayToRunHeadless) {
+    struct Case {
+        const char* display;
+        const char* wayland;
+        const char* driver;
+        bool none;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, true},  {"", "", "", true},
+        {":0", nullptr, nullptr, false},    {nullptr, "wayland-0", nullptr, false},
+        {nullptr, nullptr, "dummy", false},
+    };
+    for (const auto& c : cases) {
+        const auto message = farm::app::NoDisplayMessage([&c](const char* name) -> const char* {
+            const std::string n = name;
+            return n == "DISPLAY"           ? c.display
+                   : n == "WAYLAND_DISPLAY" ? c.wayland
+                   : n == "SDL_VIDEODRIVER" ? c.driver
+                                            : nullptr;
+        });
+        EXPECT_EQ(message.has_value(), c.none)
+            << (c.display ? c.display : "-") << (c.wayland ? c.wayland : "-");
+        if (message) {
+            EXPECT_NE(message->find("no display"), std::string::npos) << *message;
+            EXPECT_NE(message->find("--headless"), std::string::npos) << *message;
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include "app/startup_watch.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/assets/resources.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -26,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 #include "engine/services/analytics_service.h"
+#include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
@@ -100,6 +102,11 @@ protected:
         engine::RenderSystem::SetBackend(std::make_shared<engine::RecordingRenderer>());
         engine::UISystem::Install();
         engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(m_Dir / "device.sqlite"));
+        // The data folder and the bundle cache of this test alone: nothing is read from or left
+        // in the user's folders, and no test finds bundles an earlier one downloaded.
+        engine::SetDataDir(m_Dir / "data");
+        m_Bundles = std::make_unique<engine::BundleCache>(m_Dir / "bundles");
+        WWWManager::bundleCache = m_Bundles.get();
 
         fixtures = m_Dir / "fixtures";
         fs::copy(fs::path(FARM_SANDBOX_DIR) / "fixtures/starter", fixtures);
@@ -117,6 +124,9 @@ protected:
         engine::Runtime::Shutdown();
         engine::HttpClient::SetCurrent(nullptr);
         engine::DeviceStore::SetCurrent(nullptr);
+        WWWManager::bundleCache = nullptr;
+        m_Bundles.reset();
+        engine::SetDataDir({});
         if (server) server->Stop();
         server.reset();
         WWWManager::core = {};
@@ -253,6 +263,7 @@ protected:
 
 private:
     fs::path m_Dir;
+    std::unique_ptr<engine::BundleCache> m_Bundles;
 };
 
 const std::vector<std::string> CHAIN = {"Settings/get",    "Settings/locale", "data",

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <optional>
@@ -209,7 +210,13 @@ private:
 
 TEST_F(FormatTest, InvariantUnderACommaLocale) {
     const CommaLocale locale;
-    if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    if (!locale.Active()) {
+        // ./check makes one available (LOCPATH) and says so: there the test must not be skipped.
+        const char* required = std::getenv("FARM_REQUIRE_COMMA_LOCALE");
+        if (required != nullptr && std::string(required) == "1")
+            FAIL() << "FARM_REQUIRE_COMMA_LOCALE=1 but no locale with a decimal comma could be set";
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
     ASSERT_EQ(std::localeconv()->decimal_point, std::string(","));
     for (const auto& c : CompositeCases()) EXPECT_EQ(engine::Format(c.fmt, c.args), c.expected) << c.fmt;
     EXPECT_EQ(engine::FormatGeneral(1700000000.5, 15), "1700000000.5");
