@@ -12,19 +12,19 @@ namespace sandbox {
 
 namespace json = boost::json;
 
-void ChatHub::OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view text) {
+bool ChatHub::OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view text) {
     const Fields fields = ParseFields(text, false);
     const std::string* uid = FindField(fields, "uid");
     if (fields.empty() || fields.front().first != "uid" || uid->empty()) {
         engine::Log::Warning("sandbox chat: frame without a leading uid ignored");
-        return;
+        return false;
     }
     PeerState& state = m_Peers[peer.get()];
     state.peer = peer;
     state.uid = *uid;
     if (const std::string* hello = FindField(fields, "hello"); hello && *hello == "1") {
         engine::Log::Debug("sandbox chat: hello from ", *uid);
-        return;
+        return true;
     }
     const std::string* enter = FindField(fields, "coop_room_enter");
     const std::string* coopText = FindField(fields, "coop_id");
@@ -34,13 +34,14 @@ void ChatHub::OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view te
         const auto result = std::from_chars(coopText->data(), end, coopId);
         if (result.ec != std::errc() || result.ptr != end || coopId <= 0) {
             engine::Log::Warning("sandbox chat: bad coop_id from ", *uid);
-            return;
+            return false;
         }
         state.room = coopId;
         engine::Log::Debug("sandbox chat: ", *uid, " entered room ", coopId);
-        return;
+        return true;
     }
     engine::Log::Debug("sandbox chat: unknown frame from ", *uid, " ignored");
+    return false;
 }
 
 void ChatHub::OnClosed(const ChatPeer* peer) {

@@ -28,7 +28,8 @@ public:
     static constexpr std::size_t HISTORY_LIMIT = 50;
 
     // Applies one frame received from a peer; frames of any other form are logged and ignored.
-    void OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view text);
+    // True when the frame was a greeting or a room entry.
+    bool OnFrame(const std::shared_ptr<ChatPeer>& peer, std::string_view text);
     void OnClosed(const ChatPeer* peer);
 
     // The room that uid's connection entered last (0 when none).

@@ -85,6 +85,14 @@ std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::str
             if (!ParseNumber(value, &ms) || ms <= 0)
                 return fail("request_time_limit_ms is not a positive number");
             config.requestTimeLimit = std::chrono::milliseconds(ms);
+        } else if (key == "timer_grace_s") {
+            long long seconds = 0;
+            if (!ParseNumber(value, &seconds) || seconds < 0)
+                return fail("timer_grace_s is not a number of seconds");
+            config.timerGraceSeconds = static_cast<double>(seconds);
+        } else if (key == "max_connections") {
+            if (!ParseNumber(value, &config.maxConnections) || config.maxConnections == 0)
+                return fail("max_connections is not a positive number");
         } else {
             return fail("unknown key " + key);
         }

@@ -28,6 +28,10 @@ struct Config {
     std::size_t maxRequestBytes = 1u << 20;
     // Reading one request and writing one reply may each take at most this long.
     std::chrono::milliseconds requestTimeLimit{10000};
+    // A timer counts as run out this many seconds early: the client's clock runs a little ahead.
+    double timerGraceSeconds = 5;
+    // Open connections (commands and chat together) beyond this are closed at once.
+    std::size_t maxConnections = 256;
 };
 
 // True when the text is a valid salt: exactly 20 characters, each a lower-case letter or a digit.
@@ -35,8 +39,8 @@ bool IsValidSalt(const std::string& salt);
 
 // Reads a config file. Lines are "key = value"; blank lines and lines starting with '#' are
 // skipped. Known keys: host, http_port, ws_port, data_dir, fixtures_dir, files_dir, salt,
-// max_request_bytes, request_time_limit_ms. Relative paths are taken relative to the file's
-// folder. Returns nothing and fills `error` when the file cannot be read or a value is invalid;
+// max_request_bytes, request_time_limit_ms, timer_grace_s, max_connections. Relative paths are taken relative
+// to the file's folder. Returns nothing and fills `error` when the file cannot be read or a value is invalid;
 // the error text never contains the salt.
 std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::string* error);
 

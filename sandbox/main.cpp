@@ -1,12 +1,17 @@
 // farm-sandbox: runs the local game server until interrupted.
 //
-//   farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]
+//   farm-sandbox [--config FILE] [--data DIR] [--fixtures DIR] [--http-port N] [--ws-port N]
+//                [--log LEVEL]
 //
-// Without --config it reads sandbox/sandbox.conf of the working directory.
+// Without --config it reads the sandbox.conf of the source tree it was built from, and serves
+// the files with the bundles that build made. Without --data (and no data_dir in the config)
+// it keeps its records in the user's data folder ($XDG_DATA_HOME/farm-sandbox, else
+// ~/.local/share/farm-sandbox).
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
@@ -22,18 +27,29 @@ bool ParsePort(const char* text, std::uint16_t* port) {
     return true;
 }
 
+// The user's data folder of the standalone server.
+std::filesystem::path UserDataFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "farm-sandbox";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home && home[0] ? home : ".") / ".local/share/farm-sandbox";
+}
+
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: farm-sandbox [--config FILE] [--fixtures DIR] [--http-port N] [--ws-port N] [--log LEVEL]\n");
+        "usage: farm-sandbox [--config FILE] [--data DIR] [--fixtures DIR] [--http-port N] [--ws-port N] "
+        "[--log LEVEL]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string configFile = "sandbox/sandbox.conf";
+    std::string configFile = FARM_SANDBOX_CONF;
+    bool configGiven = false;
     std::string fixtures;
+    std::string data;
     std::string httpPort, wsPort;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -41,6 +57,9 @@ int main(int argc, char** argv) {
         const char* value = argv[++i];
         if (arg == "--config") {
             configFile = value;
+            configGiven = true;
+        } else if (arg == "--data") {
+            data = value;
         } else if (arg == "--fixtures") {
             fixtures = value;
         } else if (arg == "--http-port") {
@@ -60,6 +79,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!fixtures.empty()) config->fixturesDir = fixtures;
+    if (!configGiven) config->filesDir = FARM_SANDBOX_FILES;  // with the bundles this build made
+    if (!data.empty()) config->dataDir = data;
+    if (config->dataDir.empty()) config->dataDir = UserDataFolder();
     if (!httpPort.empty() && !ParsePort(httpPort.c_str(), &config->httpPort)) return Usage();
     if (!wsPort.empty() && !ParsePort(wsPort.c_str(), &config->wsPort)) return Usage();
 

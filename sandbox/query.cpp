@@ -98,11 +98,9 @@ SignatureCheck CheckSignature(std::string_view rawQuery, const std::string& salt
     if (digest.empty()) return SignatureCheck::Missing;
     if (!IsLowerHexDigest(digest)) return SignatureCheck::Bad;
     const std::string_view signedPart = rawQuery.substr(0, hashAt == 0 ? 0 : hashAt - 1);
+    // Only the text exactly as received counts: a client that signs another form of its query
+    // (decoded, or escaped after signing) is refused.
     if (engine::Md5Hex(salt + FoldToAscii(signedPart)) == digest) return SignatureCheck::Ok;
-    if (signedPart.find('%') != std::string_view::npos &&
-        engine::Md5Hex(salt + FoldToAscii(PercentDecode(signedPart, false))) == digest) {
-        return SignatureCheck::Ok;
-    }
     return SignatureCheck::Bad;
 }
 

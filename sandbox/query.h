@@ -29,8 +29,7 @@ enum class SignatureCheck { Ok, Missing, Bad };
 
 // Checks the signature of a raw query (the text after '?', undecoded): its last field must be
 // "hash", holding the lower-case hexadecimal MD5 of the salt followed by the query up to the '&'
-// before that field. The query is also accepted when it matches after percent-decoding, for
-// transports that escape what the client wrote unescaped.
+// before that field, over the query exactly as received (no decoding).
 SignatureCheck CheckSignature(std::string_view rawQuery, const std::string& salt);
 
 }  // namespace sandbox

@@ -36,6 +36,21 @@ struct Context {
     ChatHub& chat;
     std::size_t maxRequestBytes;
     std::chrono::milliseconds timeLimit;
+    std::size_t maxConnections;
+    // Open connections of both ports.
+    std::size_t connections = 0;
+};
+
+// Counts one open connection for as long as the session that holds it lives.
+class ConnectionSlot {
+public:
+    explicit ConnectionSlot(Context& context) : m_Context(context) { ++m_Context.connections; }
+    ~ConnectionSlot() { --m_Context.connections; }
+    ConnectionSlot(const ConnectionSlot&) = delete;
+    ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+
+private:
+    Context& m_Context;
 };
 
 std::string RawResponse(unsigned status, const std::string& contentType, const std::string& body,
@@ -55,7 +70,10 @@ std::string RawResponse(unsigned status, const std::string& contentType, const s
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(tcp::socket socket, Context& context)
-        : m_Stream(std::move(socket)), m_Timer(m_Stream.get_executor()), m_Context(context) {}
+        : m_Slot(context),
+          m_Stream(std::move(socket)),
+          m_Timer(m_Stream.get_executor()),
+          m_Context(context) {}
 
     void Start() { ReadNext(); }
 
@@ -200,6 +218,7 @@ private:
         m_Stream.socket().close(ignored);
     }
 
+    ConnectionSlot m_Slot;
     beast::tcp_stream m_Stream;
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
@@ -212,7 +231,8 @@ private:
 // One chat connection: text frames in, JSON frames out.
 class WsSession : public ChatPeer, public std::enable_shared_from_this<WsSession> {
 public:
-    WsSession(tcp::socket socket, Context& context) : m_Ws(std::move(socket)), m_Context(context) {}
+    WsSession(tcp::socket socket, Context& context)
+        : m_Slot(context), m_Ws(std::move(socket)), m_Greeting(m_Ws.get_executor()), m_Context(context) {}
 
     void Start() {
         beast::get_lowest_layer(m_Ws).expires_never();
@@ -236,6 +256,16 @@ private:
             engine::Log::Debug("sandbox chat: handshake failed: ", ec.message());
             return;
         }
+        // A connection that does not greet within the time limit is closed: an idle one would
+        // hold its slot for ever.
+        m_Greeting.expires_after(m_Context.timeLimit);
+        m_Greeting.async_wait([weak = weak_from_this()](ErrorCode waitEc) {
+            auto self = weak.lock();
+            if (waitEc || !self || self->m_Greeted) return;
+            engine::Log::Info("sandbox chat: a connection sent no greeting in time; closed");
+            ErrorCode ignored;
+            beast::get_lowest_layer(self->m_Ws).socket().close(ignored);
+        });
         ReadNext();
     }
 
@@ -251,7 +281,10 @@ private:
         const std::string text = beast::buffers_to_string(m_Buffer.data());
         m_Buffer.consume(m_Buffer.size());
         if (m_Ws.got_text()) {
-            m_Context.chat.OnFrame(shared_from_this(), text);
+            if (m_Context.chat.OnFrame(shared_from_this(), text) && !m_Greeted) {
+                m_Greeted = true;
+                m_Greeting.cancel();
+            }
         } else {
             engine::Log::Warning("sandbox chat: binary frame ignored");
         }
@@ -271,24 +304,72 @@ private:
                          });
     }
 
+    ConnectionSlot m_Slot;
     websocket::stream<beast::tcp_stream> m_Ws;
+    asio::steady_timer m_Greeting;
+    bool m_Greeted = false;
     beast::flat_buffer m_Buffer;
     std::deque<std::string> m_Queue;
     Context& m_Context;
 };
 
+// Accepts connections one after the other. When accepting fails (the process is out of file
+// descriptors, for one) the loop waits before it tries again, doubling the wait up to a second,
+// and logs the failure once per kind of error rather than once per try. Connections beyond the
+// cap are closed at once.
 template <class Session>
-void AcceptLoop(tcp::acceptor& acceptor, Context& context) {
-    acceptor.async_accept([&acceptor, &context](ErrorCode ec, tcp::socket socket) {
-        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+class Acceptor : public std::enable_shared_from_this<Acceptor<Session>> {
+public:
+    Acceptor(tcp::acceptor& acceptor, Context& context)
+        : m_Acceptor(acceptor), m_Timer(acceptor.get_executor()), m_Context(context) {}
+
+    void Next() {
+        m_Acceptor.async_accept([self = this->shared_from_this()](ErrorCode ec, tcp::socket socket) {
+            self->OnAccept(ec, std::move(socket));
+        });
+    }
+
+private:
+    static constexpr std::chrono::milliseconds FIRST_WAIT{10};
+    static constexpr std::chrono::milliseconds LONGEST_WAIT{1000};
+
+    void OnAccept(ErrorCode ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !m_Acceptor.is_open()) return;
         if (ec) {
-            engine::Log::Warning("sandbox: accept failed: ", ec.message());
-        } else {
-            std::make_shared<Session>(std::move(socket), context)->Start();
+            if (ec != m_LastError)
+                engine::Log::Warning("sandbox: accept failed, waiting before the next try: ", ec.message());
+            m_LastError = ec;
+            m_Wait = m_Wait.count() == 0 ? FIRST_WAIT : std::min(m_Wait * 2, LONGEST_WAIT);
+            m_Timer.expires_after(m_Wait);
+            m_Timer.async_wait([self = this->shared_from_this()](ErrorCode waitEc) {
+                if (!waitEc) self->Next();
+            });
+            return;
         }
-        AcceptLoop<Session>(acceptor, context);
-    });
-}
+        if (m_LastError) engine::Log::Info("sandbox: accepting again");
+        m_LastError = {};
+        m_Wait = std::chrono::milliseconds(0);
+        if (m_Context.connections >= m_Context.maxConnections) {
+            if (!m_AtCap)
+                engine::Log::Warning("sandbox: ", m_Context.maxConnections,
+                                     " connections open; new ones are closed");
+            m_AtCap = true;
+            ErrorCode ignored;
+            socket.close(ignored);
+        } else {
+            m_AtCap = false;
+            std::make_shared<Session>(std::move(socket), m_Context)->Start();
+        }
+        Next();
+    }
+
+    tcp::acceptor& m_Acceptor;
+    asio::steady_timer m_Timer;
+    Context& m_Context;
+    ErrorCode m_LastError;
+    std::chrono::milliseconds m_Wait{0};
+    bool m_AtCap = false;
+};
 
 bool IsLoopback(const std::string& host, asio::ip::address* address) {
     ErrorCode ec;
@@ -334,8 +415,9 @@ std::optional<Ports> Server::Start() {
         engine::Log::Error("sandbox: ", error);
         return std::nullopt;
     }
-    impl->context = std::make_unique<Context>(
-        Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes, m_Config.requestTimeLimit});
+    impl->context =
+        std::make_unique<Context>(Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes,
+                                          m_Config.requestTimeLimit, m_Config.maxConnections});
     const auto bind = [&](tcp::acceptor& acceptor, std::uint16_t port, const char* what) {
         ErrorCode ec;
         const tcp::endpoint endpoint(address, port);
@@ -356,8 +438,8 @@ std::optional<Ports> Server::Start() {
     ports.ws = bind(impl->wsAcceptor, m_Config.wsPort, "WebSocket");
     if (ports.ws == 0) return std::nullopt;
 
-    AcceptLoop<HttpSession>(impl->httpAcceptor, *impl->context);
-    AcceptLoop<WsSession>(impl->wsAcceptor, *impl->context);
+    std::make_shared<Acceptor<HttpSession>>(impl->httpAcceptor, *impl->context)->Next();
+    std::make_shared<Acceptor<WsSession>>(impl->wsAcceptor, *impl->context)->Next();
     impl->thread = std::thread([io = &impl->io] {
         for (;;) {
             try {

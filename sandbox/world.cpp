@@ -13,7 +13,9 @@
 
 #include <boost/json.hpp>
 
+#include <unistd.h>
 #include "engine/core/log.h"
+#include "engine/crypto/md5.h"
 #include "sandbox/chat.h"
 #include "sandbox/faults.h"
 
@@ -38,7 +40,6 @@ constexpr std::array<std::pair<const char*, const char*>, 8> FIXTURE_FILES = {{
 constexpr const char* REPLIES_FILE = "replies.json";
 constexpr const char* LOCALE_PREFIX = "locale_";
 constexpr const char* DEFAULT_LANG = "ENGLISH";
-constexpr const char* PLAYERS_FILE = "players.json";
 constexpr const char* ERROR_LOG_FILE = "error_logs.jsonl";
 constexpr const char* PLACEHOLDER_ICON = "assets/placeholder.png";
 // The uid of the built-in neighbour, whose farm is the static file of its own.
@@ -158,6 +159,8 @@ std::string TextOf(const json::value* value) {
 World::World(const Config& config, FaultControl& faults, ChatHub& chat)
     : m_Config(config), m_Faults(faults), m_Chat(chat), m_Random(std::random_device{}()) {}
 
+World::~World() = default;
+
 bool World::Load(std::string* error) {
     for (const auto& [key, file] : FIXTURE_FILES) {
         auto value = ReadJsonFile(m_Config.fixturesDir / file, error);
@@ -166,7 +169,7 @@ bool World::Load(std::string* error) {
             *error = std::string(file) + " must hold a JSON object";
             return false;
         }
-        m_Fixtures[key] = std::move(value->as_object());
+        m_Fixtures.replies[key] = std::move(value->as_object());
     }
     auto replies = ReadJsonFile(m_Config.fixturesDir / REPLIES_FILE, error);
     if (!replies) return false;
@@ -179,7 +182,7 @@ bool World::Load(std::string* error) {
             *error = std::string(REPLIES_FILE) + ": the reply of " + std::string(key) + " is no object";
             return false;
         }
-        m_Fixtures.emplace(std::string(key), reply.as_object());
+        m_Fixtures.replies.emplace(std::string(key), reply.as_object());
     }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_Config.fixturesDir, ec)) {
@@ -192,18 +195,21 @@ bool World::Load(std::string* error) {
             *error = name + " must hold a JSON object";
             return false;
         }
-        m_Locales[lang] = std::move(texts->as_object());
+        m_Fixtures.locales[lang] = std::move(texts->as_object());
     }
-    if (!m_Locales.count(DEFAULT_LANG)) {
+    if (!m_Fixtures.locales.count(DEFAULT_LANG)) {
         *error =
             std::string("no ") + LOCALE_PREFIX + DEFAULT_LANG + ".json in " + m_Config.fixturesDir.string();
         return false;
     }
-    if (!m_Fixtures["data"].if_contains("profile") || !m_Fixtures["data"]["profile"].is_object()) {
+    const json::object& data = m_Fixtures.replies["data"];
+    if (!data.if_contains("profile") || !data.at("profile").is_object()) {
         *error = "data.json has no \"profile\" object";
         return false;
     }
-    return LoadPlayers(error);
+    m_Fixtures.Index();
+    m_Store = Store::Open(m_Config.dataDir, error);
+    return m_Store != nullptr;
 }
 
 Reply World::Handle(const HttpRequest& request) {
@@ -244,6 +250,55 @@ Reply World::Handle(const HttpRequest& request) {
     return reply;
 }
 
+namespace {
+
+// The timers of a new player's farm and chef that the fixtures give relative to registration.
+const std::set<std::string> TIMER_KEYS = {"ts", "build_complete_ts", "build_ts", "chef_timer",
+                                          "chef_order_timer"};
+constexpr double RELATIVE_LIMIT = 1e9;
+
+void Rebase(json::value& node, double now) {
+    if (node.is_array()) {
+        for (json::value& v : node.as_array()) Rebase(v, now);
+        return;
+    }
+    if (!node.is_object()) return;
+    for (auto& [key, value] : node.as_object()) {
+        if (TIMER_KEYS.count(std::string(key)) && value.is_number()) {
+            const double t = AsDouble(&value);
+            if (t != 0 && t > -RELATIVE_LIMIT && t < RELATIVE_LIMIT) value = now + t;
+        } else {
+            Rebase(value, now);
+        }
+    }
+}
+
+}  // namespace
+
+json::object World::NewState(double now) const {
+    json::object data = m_Fixtures.replies.at("data");
+    json::value map = data["map"];
+    Rebase(map, now);
+    data["map"] = std::move(map);
+    json::value chef = m_Fixtures.replies.at("Chef/get");
+    Rebase(chef, now);
+    json::object sklad = m_Fixtures.replies.at("Sklad/get_sklad");
+    if (!sklad["items"].is_object()) sklad["items"] = json::object();
+    return json::object{{"data", std::move(data)},
+                        {"sklad", std::move(sklad)},
+                        {"tasks", m_Fixtures.replies.at("Tasks/get_data")},
+                        {"chef", std::move(chef)}};
+}
+
+json::object World::ProfileOf(const PlayerRecord& player, const json::object& state) const {
+    json::object profile;
+    if (const json::value* data = state.if_contains("data"); data && data->is_object())
+        if (const json::value* p = data->as_object().if_contains("profile"); p && p->is_object())
+            profile = p->as_object();
+    profile["settings"] = player.settings;
+    return profile;
+}
+
 Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQuery) {
     const Fields query = ParseFields(rawQuery, false);
     Fields form;
@@ -270,7 +325,8 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         }
     }
     std::vector<std::string> targets = {command};
-    if (const std::string shortKey = AreaAndVerb(command); !shortKey.empty()) targets.push_back(shortKey);
+    const std::string shortKey = AreaAndVerb(command);
+    if (!shortKey.empty()) targets.push_back(shortKey);
 
     const auto refuse = [&](const std::string& error) {
         engine::Log::Warning("sandbox: refused ", command, " (", error,
@@ -292,127 +348,136 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     const std::string* uhash = FindField(query, "uhash");
     if (!uhash || uhash->empty()) return refuse("no uhash");
 
-    bool changed = false;
-    bool stamped = false;
-    auto found = m_Players.find(*uid);
-    if (found == m_Players.end()) {
+    // The handler: the full path, else its area and verb with the rest as the object's id.
+    const CommandInfo* info = Commands().Find(command);
+    std::string pathId;
+    if (!info && !shortKey.empty()) {
+        info = Commands().Find(shortKey);
+        if (info) pathId = command.substr(shortKey.size() + 1);
+    }
+    const bool changes = info ? info->changes : false;
+
+    const double now = static_cast<double>(NowMs()) / 1000.0;
+    if (!m_Store->Begin()) {
+        Reply reply = Refusal("the server cannot store this now", 500);
+        reply.faultTargets = targets;
+        return reply;
+    }
+    std::optional<PlayerRecord> found = m_Store->FindPlayer(*uid);
+    if (!found) {
         // A device may keep an identity this server has not issued (a fresh data folder): the
-        // pair is adopted as an unregistered player.
-        Player player;
-        player.uhash = *uhash;
-        found = m_Players.emplace(*uid, std::move(player)).first;
-        changed = true;
-    } else if (found->second.uhash != *uhash) {
+        // pair is adopted as a new, unregistered player.
+        found = PlayerRecord{};
+        found->uid = *uid;
+        found->uhash = *uhash;
+    } else if (found->uhash != *uhash) {
+        m_Store->Rollback();
         return refuse("bad uhash");
     }
+    PlayerRecord& player = *found;
 
-    json::object reply = CommandReply(command, *uid, found->second, query, form, &changed, &stamped);
-    if (changed) SavePlayers();
-
-    const std::int64_t now = NowMs();
-    reply["start_ms"] = now;
-    if (const std::string* requestId = FindField(query, "request_id")) {
-        if (auto id = ParseDouble(*requestId)) reply["request_id"] = *id;
+    // A command that arrives twice (the same signed query and the same form body) gets the
+    // reply it got the first time and is not applied again.
+    const std::string repeatKey = engine::Md5Hex(rawQuery + '\n' + request.body);
+    if (changes) {
+        if (std::optional<std::string> stored = m_Store->FindReply(*uid, repeatKey)) {
+            m_Store->Commit();
+            engine::Log::Info("sandbox: ", command, " from ", *uid,
+                              " arrived again; answered with its first reply");
+            Reply out;
+            boost::system::error_code ec;
+            json::value value = json::parse(*stored, ec);
+            if (!ec)
+                out.json = std::move(value);
+            else
+                out.body = *stored;
+            out.faultTargets = targets;
+            return out;
+        }
     }
-    // The player's profile snapshot always travels with the time it was taken.
-    if (stamped) reply["current_ts"] = static_cast<double>(now) / 1000.0;
-    Reply out = JsonReply(std::move(reply));
+
+    json::object state;
+    if (!player.state.empty()) {
+        boost::system::error_code ec;
+        json::value parsed = json::parse(player.state, ec);
+        if (!ec && parsed.is_object())
+            state = std::move(parsed.as_object());
+        else
+            engine::Log::Error("sandbox: the stored state of ", *uid, " is unreadable; it is made anew");
+    }
+    if (state.empty()) state = NewState(now);
+    const json::object before = state;
+
+    Command c{command, pathId, query, form, player, state, m_Fixtures, m_Config, m_Chat, now};
+    if (info) {
+        info->handler(c);
+    } else if (command == "Guest/visit_friend") {
+        c.reply = VisitReply(c.Field("friend_id"));
+    } else if (command == "Coop/chat_send") {
+        c.withProfile = false;
+        c.reply = ChatSend(player, state, query);
+    } else if (command == "Coop/chat_get") {
+        c.withProfile = false;
+        c.reply = {{"history", m_Chat.History(m_Chat.RoomOf(*uid))}};
+    } else {
+        auto it = m_Fixtures.replies.find(command);
+        if (it == m_Fixtures.replies.end() && !shortKey.empty()) it = m_Fixtures.replies.find(shortKey);
+        if (it != m_Fixtures.replies.end()) {
+            c.withProfile = false;
+            c.reply = it->second;
+        } else {
+            // A command this server does not apply yet is acknowledged and changes nothing.
+            c.reply = {{"status", true}};
+        }
+    }
+    if (c.failed) {
+        state = before;
+    } else if (!c.reply.contains("status") && info && info->changes) {
+        c.reply["status"] = true;
+    }
+    if (c.withProfile && !c.failed) {
+        c.reply["profile"] = ProfileOf(player, state);
+        // Each snapshot is newer than the one before: the client applies only newer ones.
+        const double ts = std::max(now, player.lastTs + 0.001);
+        player.lastTs = ts;
+        c.reply["current_ts"] = ts;
+    }
+    c.reply["start_ms"] = NowMs();
+    if (const std::string* requestId = FindField(query, "request_id")) {
+        if (auto id = ParseDouble(*requestId)) c.reply["request_id"] = *id;
+    }
+    player.state = json::serialize(state);
+    const std::string replyText = json::serialize(c.reply);
+    bool stored = m_Store->SavePlayer(player);
+    if (stored && changes) stored = m_Store->SaveReply(*uid, repeatKey, replyText);
+    // The reply leaves only after the commit: an acknowledged action is never lost.
+    if (!stored || !m_Store->Commit()) {
+        m_Store->Rollback();
+        Reply reply = Refusal("the server cannot store this now", 500);
+        reply.faultTargets = targets;
+        return reply;
+    }
+    Reply out = JsonReply(std::move(c.reply));
     out.faultTargets = targets;
     return out;
 }
 
-json::object World::CommandReply(const std::string& command, const std::string& uid, Player& player,
-                                 const Fields& query, const Fields& form, bool* changed, bool* stamped) {
-    const auto field = [&](const Fields& fields, const char* name) {
-        const std::string* value = FindField(fields, name);
-        return value ? *value : std::string();
-    };
-    if (command == "start") return {{"registered", player.registered ? 1 : 0}};
-    if (command == "register") {
-        if (!player.registered) *changed = true;
-        player.registered = true;
-        return {{"status", true}};
-    }
-    if (command == "data") {
-        *stamped = true;
-        json::object reply = m_Fixtures["data"];
-        reply["profile"] = ProfileOf(player);
-        return reply;
-    }
-    if (command == "Settings/get") {
-        json::object reply = m_Fixtures[command];
-        if (!reply.contains("date_format")) reply["date_format"] = DateText(NowMs());
-        return reply;
-    }
-    if (command == "Settings/locale") {
-        const std::string lang = field(query, "lang");
-        auto it = m_Locales.find(lang);
-        if (it == m_Locales.end()) it = m_Locales.find(DEFAULT_LANG);
-        return {{"locale", it->second}};
-    }
-    if (command == "save_settings") {
-        const std::string text = field(form, "settings");
-        boost::system::error_code ec;
-        const json::value parsed = json::parse(text, ec);
-        if (ec || !parsed.is_object()) {
-            // The stored state stays as it was: a broken upload never replaces a good one.
-            engine::Log::Warning("sandbox: save_settings from ", uid,
-                                 " is no JSON object; kept the stored state");
-            return {{"status", false}, {"error", "settings is no JSON object"}};
-        }
-        player.settings = text;
-        *changed = true;
-        return {{"status", true}};
-    }
-    const auto store = [&](std::string* slot, const char* name) -> json::object {
-        *slot = field(query, name);
-        *changed = true;
-        return {{"status", true}};
-    };
-    if (command == "save_notify_settings") return store(&player.notifySettings, "notify_settings");
-    if (command == "save_facebook_uid") return store(&player.fbUid, "fbuid");
-    if (command == "save_gpgs_uid") return store(&player.gpgsUid, "gpgsuid");
-    if (command == "save_firebase_token") return store(&player.pushToken, "token");
-    if (command == "get_user_box") {
-        *stamped = true;
-        return {{"status", true}, {"profile", ProfileOf(player)}};
-    }
-    if (command == "Guest/visit_friend") {
-        *stamped = true;
-        return VisitReply(player, field(query, "friend_id"));
-    }
-    if (command == "Coop/chat_send") return ChatSend(uid, player, query);
-    if (command == "Coop/chat_get") return {{"history", m_Chat.History(m_Chat.RoomOf(uid))}};
-
-    auto it = m_Fixtures.find(command);
-    if (it == m_Fixtures.end()) {
-        const std::string shortKey = AreaAndVerb(command);
-        if (!shortKey.empty()) it = m_Fixtures.find(shortKey);
-    }
-    if (it != m_Fixtures.end()) return it->second;
-    // Every other command is acknowledged with the player's profile.
-    *stamped = true;
-    return {{"status", true}, {"profile", ProfileOf(player)}};
-}
-
-json::object World::ProfileOf(const Player& player) const {
-    json::object profile = m_Fixtures.at("data").at("profile").as_object();
-    if (!player.settings.empty()) profile["settings"] = player.settings;
-    return profile;
-}
-
-json::object World::VisitReply(const Player& player, const std::string& friendUid) const {
-    json::object reply{{"status", true}, {"profile", ProfileOf(player)}};
+json::object World::VisitReply(const std::string& friendUid) {
+    json::object reply{{"status", true}};
     // The built-in neighbour's farm is a static file; its visit reply carries the profile only.
     if (friendUid.empty() || friendUid == SAM_UID) return reply;
-    const json::object& data = m_Fixtures.at("data");
-    // Every farm of this server is the fixture farm; the visited player's own stored state
-    // (farm name, avatar) comes with its profile.
-    auto friendPlayer = m_Players.find(friendUid);
-    json::object friendProfile =
-        friendPlayer != m_Players.end() ? ProfileOf(friendPlayer->second) : data.at("profile").as_object();
+    std::optional<PlayerRecord> visited = m_Store->FindPlayer(friendUid);
+    json::object state;
+    if (visited && !visited->state.empty()) {
+        boost::system::error_code ec;
+        json::value parsed = json::parse(visited->state, ec);
+        if (!ec && parsed.is_object()) state = std::move(parsed.as_object());
+    }
+    if (state.empty()) state = NewState(static_cast<double>(NowMs()) / 1000.0);
+    json::object friendProfile = visited ? ProfileOf(*visited, state) : ProfileOf(PlayerRecord{}, state);
     if (const json::value* level = friendProfile.if_contains("level"))
         friendProfile["last_level_get"] = *level;
+    const json::object& data = state["data"].as_object();
     json::object farm;
     if (const json::value* map = data.if_contains("map"); map && map->is_object()) {
         if (const json::value* main = map->as_object().if_contains("main")) farm["main"] = *main;
@@ -425,14 +490,14 @@ json::object World::VisitReply(const Player& player, const std::string& friendUi
     return reply;
 }
 
-json::object World::ChatSend(const std::string& uid, const Player& player, const Fields& query) {
-    const std::int64_t room = m_Chat.RoomOf(uid);
+json::object World::ChatSend(const PlayerRecord& player, const json::object& state, const Fields& query) {
+    const std::int64_t room = m_Chat.RoomOf(player.uid);
     if (room <= 0) {
-        engine::Log::Warning("sandbox chat: ", uid, " sent a message without having entered a room");
+        engine::Log::Warning("sandbox chat: ", player.uid, " sent a message without having entered a room");
         return {{"status", false}, {"error", "not in a co-op room"}};
     }
     const std::string* message = FindField(query, "message");
-    const json::object profile = ProfileOf(player);
+    const json::object profile = ProfileOf(player, state);
     std::string farmName;
     boost::system::error_code ec;
     const json::value settings = json::parse(player.settings, ec);
@@ -442,7 +507,7 @@ json::object World::ChatSend(const std::string& uid, const Player& player, const
     m_Chat.Post(room, json::object{
                           {"ts", NowMs() / 1000},
                           {"message", message ? *message : std::string()},
-                          {"uid", uid},
+                          {"uid", player.uid},
                           {"coop_id", room},
                           {"membership_type", "member"},
                           {"player_level", level},
@@ -455,20 +520,20 @@ json::object World::ChatSend(const std::string& uid, const Player& player, const
 Reply World::HandleIdentity(const Fields& query) {
     const std::string* gpgsUid = FindField(query, "gpgsuid");
     if (gpgsUid && !gpgsUid->empty()) {
-        for (const auto& [uid, player] : m_Players) {
-            if (player.gpgsUid == *gpgsUid)
-                return JsonReply({{"uid", uid}, {"uhash", player.uhash}, {"start_ms", NowMs()}});
-        }
+        if (auto player = m_Store->FindPlayerByGpgsUid(*gpgsUid))
+            return JsonReply({{"uid", player->uid}, {"uhash", player->uhash}, {"start_ms", NowMs()}});
     }
-    Player player;
+    PlayerRecord player;
     player.uhash = NewUhash();
     if (gpgsUid) player.gpgsUid = *gpgsUid;
-    const std::string uid = NewUid();
-    const std::string uhash = player.uhash;
-    m_Players.emplace(uid, std::move(player));
-    SavePlayers();
-    engine::Log::Info("sandbox: new identity ", uid);
-    return JsonReply({{"uid", uid}, {"uhash", uhash}, {"start_ms", NowMs()}});
+    player.uid = NewUid();
+    player.state = json::serialize(NewState(static_cast<double>(NowMs()) / 1000.0));
+    if (!m_Store->Begin() || !m_Store->SavePlayer(player) || !m_Store->Commit()) {
+        m_Store->Rollback();
+        return Refusal("the server cannot store this now", 500);
+    }
+    engine::Log::Info("sandbox: new identity ", player.uid);
+    return JsonReply({{"uid", player.uid}, {"uhash", player.uhash}, {"start_ms", NowMs()}});
 }
 
 Reply World::HandleSaveLog(const HttpRequest& request, const Fields& query) {
@@ -482,12 +547,13 @@ Reply World::HandleSaveLog(const HttpRequest& request, const Fields& query) {
     engine::Log::Info("sandbox: error log from ", uid, ": ", TextOf(entry.if_contains("errorCode")), " ",
                       TextOf(entry.if_contains("lastUrl")));
     if (!m_Config.dataDir.empty()) {
-        std::error_code ec;
-        fs::create_directories(m_Config.dataDir, ec);
-        std::ofstream out(m_Config.dataDir / ERROR_LOG_FILE, std::ios::app | std::ios::binary);
-        out << json::serialize(entry) << '\n';
-        if (!out)
-            engine::Log::Error("sandbox: cannot append to ", (m_Config.dataDir / ERROR_LOG_FILE).string());
+        std::string error;
+        const fs::path file = m_Config.dataDir / ERROR_LOG_FILE;
+        const int fd = MakePrivateFolder(m_Config.dataDir, &error) ? OpenPrivateAppend(file) : -1;
+        const std::string line = json::serialize(entry) + "\n";
+        if (fd < 0 || ::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+            engine::Log::Error("sandbox: cannot append to ", file.string());
+        if (fd >= 0) ::close(fd);
     }
     return JsonReply({{"status", true}});
 }
@@ -495,10 +561,10 @@ Reply World::HandleSaveLog(const HttpRequest& request, const Fields& query) {
 Reply World::HandleGetUser(const Fields& query) {
     const std::string* uid = FindField(query, "uid");
     if (!uid) return JsonReply({});
-    auto it = m_Players.find(*uid);
-    if (it == m_Players.end() || it->second.settings.empty()) return JsonReply({});
+    auto player = m_Store->FindPlayer(*uid);
+    if (!player || player->settings.empty()) return JsonReply({});
     boost::system::error_code ec;
-    json::value settings = json::parse(it->second.settings, ec);
+    json::value settings = json::parse(player->settings, ec);
     if (ec || !settings.is_object()) return JsonReply({});
     return JsonReply(std::move(settings.as_object()));
 }
@@ -520,6 +586,24 @@ Reply World::HandleControl(const HttpRequest& request, const std::string& path) 
         if (!fault) return Refusal(error, 400);
         m_Faults.Script(target, std::move(*fault));
         engine::Log::Info("sandbox: fault scripted for ", target);
+        return JsonReply({{"status", true}});
+    }
+    if (path == "_control/reset") {
+        // The player starts again from the fixtures; the identity and the account stay.
+        const std::string uid = TextOf(body.if_contains("uid"));
+        if (uid.empty()) return Refusal("no uid", 400);
+        if (!m_Store->Begin()) return Refusal("the server cannot store this now", 500);
+        std::optional<PlayerRecord> player = m_Store->FindPlayer(uid);
+        if (!player) {
+            m_Store->Rollback();
+            return Refusal("no such player", 404);
+        }
+        player->state = json::serialize(NewState(static_cast<double>(NowMs()) / 1000.0));
+        if (!m_Store->SavePlayer(*player) || !m_Store->ForgetReplies(uid) || !m_Store->Commit()) {
+            m_Store->Rollback();
+            return Refusal("the server cannot store this now", 500);
+        }
+        engine::Log::Info("sandbox: player ", uid, " reset");
         return JsonReply({{"status", true}});
     }
     if (path == "_control/clear") {
@@ -562,7 +646,7 @@ std::string World::NewUid() {
     std::string uid;
     do {
         uid = std::to_string(digits(m_Random));
-    } while (m_Players.count(uid));
+    } while (m_Store->HasPlayer(uid));
     return uid;
 }
 
@@ -572,66 +656,6 @@ std::string World::NewUhash() {
     std::uniform_int_distribution<int> nibble(0, 15);
     for (char& c : hash) c = HEX[nibble(m_Random)];
     return hash;
-}
-
-void World::SavePlayers() {
-    if (m_Config.dataDir.empty()) return;
-    json::object players;
-    for (const auto& [uid, player] : m_Players) {
-        players[uid] = json::object{
-            {"uhash", player.uhash},       {"registered", player.registered},
-            {"settings", player.settings}, {"notify_settings", player.notifySettings},
-            {"fbuid", player.fbUid},       {"gpgsuid", player.gpgsUid},
-            {"token", player.pushToken},
-        };
-    }
-    std::error_code ec;
-    fs::create_directories(m_Config.dataDir, ec);
-    const fs::path file = m_Config.dataDir / PLAYERS_FILE;
-    const fs::path temp = m_Config.dataDir / (std::string(PLAYERS_FILE) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << json::serialize(json::object{{"players", std::move(players)}});
-        out.flush();
-        if (!out) {
-            engine::Log::Error("sandbox: cannot write ", temp.string(),
-                               "; the players stay as stored before");
-            return;
-        }
-    }
-    // The rename replaces the old file whole, so a crash never leaves half a file behind.
-    fs::rename(temp, file, ec);
-    if (ec) engine::Log::Error("sandbox: cannot replace ", file.string(), ": ", ec.message());
-}
-
-bool World::LoadPlayers(std::string* error) {
-    if (m_Config.dataDir.empty()) return true;
-    const fs::path file = m_Config.dataDir / PLAYERS_FILE;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
-    auto value = ReadJsonFile(file, error);
-    if (!value) return false;
-    const json::value* players = value->is_object() ? value->as_object().if_contains("players") : nullptr;
-    if (!players || !players->is_object()) {
-        *error = file.string() + " has no \"players\" object";
-        return false;
-    }
-    for (const auto& [uid, record] : players->as_object()) {
-        if (!record.is_object()) continue;
-        const json::object& r = record.as_object();
-        Player player;
-        player.uhash = TextOf(r.if_contains("uhash"));
-        const json::value* registered = r.if_contains("registered");
-        player.registered = registered && registered->is_bool() && registered->as_bool();
-        player.settings = TextOf(r.if_contains("settings"));
-        player.notifySettings = TextOf(r.if_contains("notify_settings"));
-        player.fbUid = TextOf(r.if_contains("fbuid"));
-        player.gpgsUid = TextOf(r.if_contains("gpgsuid"));
-        player.pushToken = TextOf(r.if_contains("token"));
-        if (player.uhash.empty()) continue;
-        m_Players.emplace(std::string(uid), std::move(player));
-    }
-    return true;
 }
 
 }  // namespace sandbox

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -13,8 +14,10 @@
 
 #include <boost/json/value.hpp>
 
+#include "sandbox/commands/command.h"
 #include "sandbox/config.h"
 #include "sandbox/query.h"
+#include "sandbox/store.h"
 
 namespace sandbox {
 
@@ -38,24 +41,13 @@ struct Reply {
     std::vector<std::string> faultTargets;
 };
 
-// One player known to the server.
-struct Player {
-    std::string uhash;
-    bool registered = false;
-    // The JSON text of the player's client-side state, as last uploaded by "save_settings".
-    std::string settings;
-    std::string notifySettings;
-    std::string fbUid;
-    std::string gpgsUid;
-    std::string pushToken;
-};
-
 class World {
 public:
     World(const Config& config, FaultControl& faults, ChatHub& chat);
+    ~World();
 
-    // Reads the fixtures and the stored players. False (with a reason in `error`) when a fixture
-    // is missing or no valid JSON, or the stored players cannot be read.
+    // Reads the fixtures and opens the player records. False (with a reason in `error`) when a
+    // fixture is missing or no valid JSON, or the records cannot be opened.
     bool Load(std::string* error);
 
     Reply Handle(const HttpRequest& request);
@@ -68,24 +60,21 @@ private:
     Reply HandleControl(const HttpRequest& request, const std::string& path);
     Reply HandleFile(const std::string& path);
 
-    boost::json::object CommandReply(const std::string& command, const std::string& uid, Player& player,
-                                     const Fields& query, const Fields& form, bool* changed, bool* stamped);
-    boost::json::object ProfileOf(const Player& player) const;
-    boost::json::object VisitReply(const Player& player, const std::string& friendUid) const;
-    boost::json::object ChatSend(const std::string& uid, const Player& player, const Fields& query);
+    // A new player's game state, made from the fixtures at the given time.
+    boost::json::object NewState(double now) const;
+    boost::json::object ProfileOf(const PlayerRecord& player, const boost::json::object& state) const;
+    boost::json::object VisitReply(const std::string& friendUid);
+    boost::json::object ChatSend(const PlayerRecord& player, const boost::json::object& state,
+                                 const Fields& query);
 
     std::string NewUid();
     std::string NewUhash();
-    void SavePlayers();
-    bool LoadPlayers(std::string* error);
 
     Config m_Config;
     FaultControl& m_Faults;
     ChatHub& m_Chat;
-    // Replies by command key ("Shop/get", "data", ...), and the texts by language short name.
-    std::map<std::string, boost::json::object> m_Fixtures;
-    std::map<std::string, boost::json::object> m_Locales;
-    std::map<std::string, Player> m_Players;
+    Fixtures m_Fixtures;
+    std::unique_ptr<Store> m_Store;
     std::mt19937_64 m_Random;
 };
 

@@ -2,12 +2,14 @@
 
 #include "game/net/www_manager.h"
 
+#include <iterator>
 #include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/crypto/md5.h"
 #include "engine/http/url.h"
 #include "engine/text/format.h"
+#include "game/net/name_id_pairs.h"
 
 namespace farm {
 
@@ -120,9 +122,8 @@ std::string WWWManager::Wrap(const std::string& url, const Values& values) {
 // --- names --------------------------------------------------------------------------------------
 
 const std::vector<std::pair<std::string, std::string>>& WWWManager::NAME_ID_SERVER_CLIENT() {
-    static const std::vector<std::pair<std::string, std::string>> TABLE = {
-#include "game/net/name_id_table.inc"
-    };
+    static const std::vector<std::pair<std::string, std::string>> TABLE(
+        std::begin(names::SERVER_CLIENT_PAIRS), std::end(names::SERVER_CLIENT_PAIRS));
     return TABLE;
 }
 

@@ -174,9 +174,11 @@ protected:
 
     // The signed query exactly as the client writes it: own fields, then the signing fields.
     std::string Signed(const std::string& fields, const std::string& uid, const std::string& uhash) const {
-        std::string query = "uid=" + uid + (fields.empty() ? "" : "&" + fields) +
-                            "&request_id=1714564800.12345&uhash=" + uhash +
-                            "&lang=ENGLISH&platform=android&version=119";
+        // Each command gets a request id of its own, as the client's clock moves on.
+        char requestId[32];
+        std::snprintf(requestId, sizeof requestId, "%.5f", 1714564800.12345 + 0.001 * ++m_Requests);
+        std::string query = "uid=" + uid + (fields.empty() ? "" : "&" + fields) + "&request_id=" + requestId +
+                            "&uhash=" + uhash + "&lang=ENGLISH&platform=android&version=119";
         return "over_http.php?" + query + "&hash=" + engine::Md5Hex(m_Server->Salt() + query);
     }
     std::string Signed(const std::string& fields) const { return Signed(fields, m_Uid, m_Uhash); }
@@ -190,6 +192,7 @@ protected:
     std::uint16_t m_Ws = 0;
     std::string m_Uid;
     std::string m_Uhash;
+    mutable int m_Requests = 0;
 };
 
 TEST(SandboxConfig, RefusesBadValuesWithoutRepeatingTheSalt) {
@@ -228,15 +231,19 @@ TEST(SandboxSignature, ChecksTheDigestOverSaltAndQuery) {
     // A non-ASCII character is digested as one '?', whether it arrives raw or percent-escaped.
     const std::string utf8 = "uid=42&message=caf\xC3\xA9&version=119";
     const std::string utf8Signed = utf8 + "&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
-    const std::string escaped = "uid=42&message=caf%C3%A9&version=119&hash=" +
-                                engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
+    // Only the text as received counts: an escaped query signed in its decoded form is refused.
+    const std::string escapedText = "uid=42&message=caf%C3%A9&version=119";
+    const std::string escaped =
+        escapedText + "&hash=" + engine::Md5Hex(salt + "uid=42&message=caf?&version=119");
+    const std::string escapedSigned = escapedText + "&hash=" + engine::Md5Hex(salt + escapedText);
     const struct {
         std::string query;
         sandbox::SignatureCheck expected;
     } cases[] = {
         {good, sandbox::SignatureCheck::Ok},
         {utf8Signed, sandbox::SignatureCheck::Ok},
-        {escaped, sandbox::SignatureCheck::Ok},
+        {escaped, sandbox::SignatureCheck::Bad},
+        {escapedSigned, sandbox::SignatureCheck::Ok},
         {query, sandbox::SignatureCheck::Missing},
         {query + "&hash=", sandbox::SignatureCheck::Missing},
         {"uid=43" + good.substr(6), sandbox::SignatureCheck::Bad},
@@ -268,12 +275,24 @@ TEST_F(SandboxTest, NewPlayerWalksTheStartUpChain) {
     for (const auto& load : loads) {
         json::object reply = Command(load.fields);
         EXPECT_GT(reply.at("start_ms").to_number<double>(), 1.6e12) << load.fixture;
-        EXPECT_DOUBLE_EQ(reply.at("request_id").to_number<double>(), 1714564800.12345) << load.fixture;
+        EXPECT_NEAR(reply.at("request_id").to_number<double>(), 1714564800.12345 + 0.001 * m_Requests, 1e-4)
+            << load.fixture;
         for (const auto& [key, value] : FixtureFile(load.fixture)) {
-            if (key == "profile") continue;  // carries the player's stored state
+            // The profile carries the player's stored state; the farm and the chef carry timers
+            // counted from the registration.
+            if (key == "profile" || key == "map" || key == "chef") continue;
             EXPECT_EQ(reply.at(key), value) << load.fixture << " " << key;
         }
     }
+    // A timer the fixture gives as an offset is counted from the player's registration; 0 stays.
+    const double now = Command("").at("current_ts").to_number<double>();
+    const json::object farm = Command("").at("map").at("main").as_object();
+    EXPECT_EQ(farm.size(), FixtureFile("data.json").at("map").at("main").as_object().size());
+    EXPECT_NEAR(farm.at("i_plot_1").at("ts").to_number<double>(), now - 60, 30);
+    EXPECT_NEAR(farm.at("i_plot_3").at("ts").to_number<double>(), now + 290, 30);
+    EXPECT_EQ(farm.at("i_plot_5").at("ts").to_number<double>(), 0);
+    EXPECT_NEAR(Command("url_path=Chef/get").at("chef").at("chef_order_timer").to_number<double>(),
+                now + 86400, 30);
     EXPECT_TRUE(Command("url_path=Settings/get").at("date_format").is_string());
     const json::object locale = Command("url_path=Settings/locale").at("locale").as_object();
     EXPECT_EQ(locale, FixtureFile("locale_ENGLISH.json"));
@@ -336,7 +355,7 @@ TEST_F(SandboxTest, ClientStateIsKeptAcrossRestartsAndBrokenUploadsAreRefused) {
 
 TEST_F(SandboxTest, UnknownCommandsAreAcknowledgedWithTheProfile) {
     NewIdentity();
-    const json::object reply = Command("url_path=Agrobatch/work&ids=1,2,3");
+    const json::object reply = Command("url_path=Boat/unlock");
     EXPECT_EQ(reply.at("status"), true);
     EXPECT_TRUE(reply.at("current_ts").is_double());
     EXPECT_EQ(reply.at("profile").at("level"), FixtureFile("data.json").at("profile").at("level"));
@@ -351,7 +370,8 @@ TEST_F(SandboxTest, VisitShowsTheFriendsFarmAndState) {
         true);
     NewIdentity();
     const json::object visit = Command("url_path=Guest/visit_friend&friend_id=" + friendUid);
-    EXPECT_EQ(visit.at("UserData").at("main"), FixtureFile("data.json").at("map").at("main"));
+    EXPECT_EQ(visit.at("UserData").at("main").as_object().size(),
+              FixtureFile("data.json").at("map").at("main").as_object().size());
     EXPECT_EQ(visit.at("FriendProfile").at("settings"), json::value(R"({"farm_name":"Ridge"})"));
     EXPECT_TRUE(visit.at("profile").is_object());
     EXPECT_EQ(visit.at("bonus").as_array().size(), 2u);
@@ -615,3 +635,210 @@ TEST_F(SandboxTest, ChatReachesTheRoomAndOnlyTheRoom) {
 }
 
 }  // namespace
+
+// --- the player's state -------------------------------------------------------------------------
+
+namespace {
+
+long Coins(const json::object& reply) {
+    return reply.at("profile").at("coins").to_number<long>();
+}
+
+const json::value* Item(const json::object& inventory, const char* name) {
+    return inventory.at("items").as_object().if_contains(name);
+}
+
+}  // namespace
+
+TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
+    NewIdentity();
+    const long coins = Coins(Command(""));
+    // A chicken on free cells: paid, placed under a new key, answered with the keys the client reads.
+    const json::object bought =
+        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    ASSERT_EQ(bought.at("status"), true) << json::serialize(bought);
+    const json::object& product = bought.at("Product").as_object();
+    EXPECT_EQ(product.at("sname"), "animal_white_chicken");
+    EXPECT_TRUE(product.contains("ts") && product.contains("build_complete_ts"));
+    const std::string key = json::value_to<std::string>(product.at("id"));
+    EXPECT_EQ(Coins(bought), coins - 50);
+    json::object data = Command("");
+    EXPECT_EQ(Coins(data), coins - 50);
+    EXPECT_EQ(data.at("map").at("main").at(key).at("x"), 40);
+
+    // The first production building of a kind is keyed "<sname>_1".
+    Command("url_path=Shop/buy_seeds&sname=agro_wheat&plot_ids=i_plot_5&time_shift=0");
+    const struct {
+        const char* fields;
+        const char* why;
+    } refused[] = {
+        {"url_path=Shop/buy_product&sname=animal_white_cow&x=44&y=44&corner=0", "level too low"},
+        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=41&corner=0", "the place is taken"},
+        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=200&y=40&corner=0", "the place is taken"},
+        {"url_path=Shop/buy_product&sname=no_such_thing&x=50&y=50", "no such product"},
+        {"url_path=Map/remove/i_silo&sell_item=1", "this object stays on the farm"},
+        {"url_path=Map/update/not_mine&x=50&y=50", "no such object"},
+        {"url_path=Map/update/i_barn&x=18&y=24", "the place is taken"},
+        {"url_path=Map/open_chest&chest_id=99", "no such chest"},
+    };
+    data = Command("");
+    for (const auto& r : refused) {
+        const json::object reply = Command(r.fields);
+        EXPECT_EQ(reply.at("status"), false) << r.fields;
+        EXPECT_EQ(reply.at("error"), r.why) << r.fields;
+        EXPECT_FALSE(reply.contains("profile")) << r.fields;
+    }
+    json::object after = Command("");
+    EXPECT_EQ(after.at("map"), data.at("map"));
+    EXPECT_EQ(after.at("profile").at("coins"), data.at("profile").at("coins"));
+
+    // Moving, then selling for a fifth of the price, and the inventory's record of a stored object.
+    EXPECT_EQ(Command("url_path=Map/update/" + key + "&x=44&y=44&corner=1").at("status"), true);
+    EXPECT_EQ(Command("").at("map").at("main").at(key).at("corner"), 1);
+    EXPECT_EQ(Command("url_path=Map/remove/" + key + "&sell_item=1").at("status"), true);
+    after = Command("");
+    EXPECT_FALSE(after.at("map").at("main").as_object().contains(key));
+    EXPECT_EQ(Coins(after), Coins(data) + 10);
+    EXPECT_EQ(Command("url_path=Map/remove/i_deco_1&sell_item=0").at("status"), true);
+    EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "decoration_bench"), 1);
+}
+
+TEST_F(SandboxTest, CropsArePlantedHarvestedOnlyWhenRipeAndBatchesSkipWhatFails) {
+    NewIdentity();
+    const long wheat = Item(Command("url_path=Sklad/get_sklad"), "agro_wheat")->to_number<long>();
+    const long coins = Coins(Command(""));
+    // i_plot_1 holds an empty field after nothing; i_plot_5 is empty: only the empty one is planted.
+    const json::object planted = Command(
+        "url_path=Shop/buy_seeds&sname=agro_wheat&plot_ids=i_plot_5,i_plot_2,nothing&time_shift=0,0,0");
+    ASSERT_TRUE(planted.contains("plot")) << json::serialize(planted);
+    EXPECT_EQ(planted.at("plot").as_object().size(), 1u);
+    EXPECT_EQ(planted.at("plot").at("i_plot_5").at("rdrop"), "");
+    EXPECT_EQ(Coins(planted), coins - 1);
+
+    // i_plot_1 is ripe, i_plot_2 still grows, i_plot_6 is empty: one crop is collected.
+    const json::object harvest = Command("url_path=Agrobatch/work&ids=i_plot_1,i_plot_2,i_plot_6");
+    EXPECT_EQ(harvest.at("status"), true);
+    EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "agro_wheat"), wheat + 1);
+    const json::object farm = Command("").at("map").at("main").as_object();
+    EXPECT_EQ(farm.at("i_plot_1").at("seed_sname"), "");
+    EXPECT_EQ(farm.at("i_plot_2").at("seed_sname"), "agro_wheat");
+    EXPECT_EQ(farm.at("i_plot_5").at("seed_sname"), "agro_wheat");
+    EXPECT_GT(harvest.at("profile").at("exp").to_number<long>(), 0);
+
+    // A speed-up takes one "material_speedgrow" per crop and makes it ripe; the fertilized
+    // field gives two.
+    const long speedgrow = Item(Command("url_path=Sklad/get_sklad"), "material_speedgrow")->to_number<long>();
+    EXPECT_EQ(Command("url_path=Agrobatch/speed_up&ids=i_plot_4").at("status"), true);
+    EXPECT_EQ(Command("url_path=Agrobatch/work&ids=i_plot_4").at("status"), true);
+    const json::object inventory = Command("url_path=Sklad/get_sklad");
+    EXPECT_EQ(*Item(inventory, "agro_wheat"), wheat + 3);
+    EXPECT_EQ(*Item(inventory, "material_speedgrow"), speedgrow - 1);
+}
+
+TEST_F(SandboxTest, ACommandThatArrivesTwiceIsAppliedOnceAndTimesOnlyGrow) {
+    NewIdentity();
+    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    const json::object first = AsObject(Get(m_Http, buy).body);
+    const json::object again = AsObject(Get(m_Http, buy).body);
+    EXPECT_EQ(again, first);
+    // The same purchase signed anew is a new command: the place is taken now.
+    EXPECT_EQ(Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0").at("status"),
+              false);
+    EXPECT_EQ(Coins(Command("")), Coins(first));
+
+    double last = 0;
+    for (int i = 0; i < 5; ++i) {
+        const double ts = Command("").at("current_ts").to_number<double>();
+        EXPECT_GT(ts, last);
+        last = ts;
+    }
+}
+
+TEST_F(SandboxTest, ARestartKeepsEveryAcknowledgedActionAndAResetStartsAgain) {
+    NewIdentity();
+    ASSERT_EQ(Command("url_path=Map/open_chest&chest_id=0").at("status"), true);
+    const json::object bought =
+        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    ASSERT_EQ(bought.at("status"), true);
+    m_Server.reset();
+    StartServer();
+    json::object data = Command("");
+    EXPECT_EQ(Coins(data), Coins(bought));
+    EXPECT_TRUE(data.at("map").at("main").as_object().contains(bought.at("Product").at("id").as_string()));
+    EXPECT_TRUE(data.at("profile").at("opened_chest").as_object().contains("chest_0"));
+    EXPECT_EQ(Command("url_path=Map/open_chest&chest_id=0").at("status"), false);
+
+    EXPECT_EQ(Post(m_Http, "_control/reset", R"({"uid": ")" + m_Uid + R"("})", "application/json").status,
+              200u);
+    data = Command("");
+    EXPECT_EQ(Coins(data), FixtureFile("data.json").at("profile").at("coins").to_number<long>());
+    EXPECT_EQ(data.at("profile").at("opened_chest"), json::object());
+    EXPECT_EQ(Post(m_Http, "_control/reset", R"({"uid": "0000000001"})", "application/json").status, 404u);
+}
+
+TEST_F(SandboxTest, HurdlesNeedTheirToolAndStoragesTheirMaterials) {
+    NewIdentity();
+    const json::object inventory = Command("url_path=Sklad/get_sklad");
+    // Place 0 holds a hurdle of kind 1, which needs the axe the starter inventory holds.
+    EXPECT_EQ(Command("url_path=Map/clear_hurdles&hurdles_map_id=0&hurdles_type_id=2").at("status"), false);
+    EXPECT_EQ(Command("url_path=Map/clear_hurdles&hurdles_map_id=0&hurdles_type_id=1").at("status"), true);
+    EXPECT_EQ(Command("url_path=Map/clear_hurdles&hurdles_map_id=0&hurdles_type_id=1").at("status"), false);
+    // Place 2 needs another axe.
+    EXPECT_EQ(Command("url_path=Map/clear_hurdles&hurdles_map_id=2&hurdles_type_id=1").at("status"), false);
+    const json::object after = Command("url_path=Sklad/get_sklad");
+    EXPECT_EQ(Item(after, "recipe_axe"), nullptr);
+    EXPECT_EQ(Item(after, "material_wood")->to_number<long>(), 2);
+    EXPECT_TRUE(Command("").at("profile").at("removed_hurdles").as_object().contains("place_0"));
+    // One bolt is not enough for the barn's next level; bought for rubies it is.
+    EXPECT_EQ(Command("url_path=Sklad/upgrade&storage_type=barn").at("status"), false);
+    const long rubies = Command("").at("profile").at("ruby").to_number<long>();
+    EXPECT_EQ(Command("url_path=Sklad/buy_and_upgrade&storage_type=barn").at("status"), true);
+    const json::object data = Command("");
+    EXPECT_EQ(data.at("map").at("main").at("i_barn").at("conf").at("level"), 2);
+    EXPECT_EQ(data.at("profile").at("ruby").to_number<long>(), rubies - 6);
+    (void)inventory;
+}
+
+// --- the server under bad load ------------------------------------------------------------------
+
+TEST_F(SandboxTest, FilesArePrivateToTheirOwner) {
+    m_Server.reset();
+    m_Config.dataDir = m_DataDir / "nested" / "data";
+    StartServer();
+    NewIdentity();
+    Post(m_Http, "save_log.php?uid=" + m_Uid, "uid=" + m_Uid + "&errorCode=3");
+    const auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(m_DataDir / "nested"), fs::perms::owner_all);
+    EXPECT_EQ(mode(m_Config.dataDir), fs::perms::owner_all);
+    EXPECT_EQ(mode(m_Config.dataDir / "sandbox.sqlite"), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(mode(m_Config.dataDir / "error_logs.jsonl"), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(SandboxTest, ConnectionsBeyondTheCapAndSilentChatsAreClosed) {
+    m_Server.reset();
+    m_Config.maxConnections = 3;
+    m_Config.requestTimeLimit = std::chrono::milliseconds(300);
+    StartServer();
+    asio::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> open;
+    for (int i = 0; i < 3; ++i) {
+        open.push_back(std::make_unique<tcp::socket>(io));
+        open.back()->connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Http));
+    }
+    // Give the server the time to accept the three before the fourth comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    tcp::socket extra(io);
+    extra.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Http));
+    EXPECT_EQ(ReadToEnd(io, extra), "");  // closed without a word
+    open.clear();
+
+    // A chat connection that never greets is closed after the time limit; it reads the close.
+    beast::websocket::stream<tcp::socket> ws(io);
+    ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Ws));
+    ws.handshake("127.0.0.1", "/");
+    beast::flat_buffer buffer;
+    boost::system::error_code readEc;
+    ws.async_read(buffer, [&](boost::system::error_code ec, std::size_t) { readEc = ec; });
+    RunGuarded(io);
+    EXPECT_TRUE(readEc);
+}

@@ -1,0 +1,313 @@
+#include "sandbox/commands/command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/log.h"
+
+namespace sandbox {
+
+namespace json = boost::json;
+
+namespace {
+
+// Server cells of the 80 x 80 grid (client tiles -40..39).
+constexpr int GRID_MIN = -8;
+constexpr int GRID_MAX = 71;
+
+const std::set<std::string> TOKENS = {"white_token", "green_token", "yellow_token", "blue_token",
+                                      "gold_token"};
+const std::set<std::string> FLAGS = {"flag_yellow", "flag_violet", "flag_blue"};
+
+json::object& ObjectAt(json::object& parent, const char* key) {
+    json::value& slot = parent[key];
+    if (!slot.is_object()) slot = json::object();
+    return slot.as_object();
+}
+
+}  // namespace
+
+long AsLong(const json::value* node, long fallback) {
+    if (!node) return fallback;
+    if (node->is_int64()) return static_cast<long>(node->as_int64());
+    if (node->is_uint64()) return static_cast<long>(node->as_uint64());
+    if (node->is_double()) return static_cast<long>(node->as_double());
+    if (node->is_bool()) return node->as_bool() ? 1 : 0;
+    if (node->is_string()) {
+        try {
+            return std::stol(std::string(node->as_string()));
+        } catch (...) {
+            return fallback;
+        }
+    }
+    return fallback;
+}
+
+double AsDouble(const json::value* node, double fallback) {
+    if (!node) return fallback;
+    if (node->is_double()) return node->as_double();
+    if (node->is_int64()) return static_cast<double>(node->as_int64());
+    if (node->is_uint64()) return static_cast<double>(node->as_uint64());
+    return static_cast<double>(AsLong(node, static_cast<long>(fallback)));
+}
+
+std::string AsText(const json::value* node) {
+    if (!node) return {};
+    if (node->is_string()) return std::string(node->as_string());
+    if (node->is_int64()) return std::to_string(node->as_int64());
+    return {};
+}
+
+std::vector<std::pair<std::string, long>> ReadPrice(const json::value* node) {
+    std::vector<std::pair<std::string, long>> price;
+    if (!node) return price;
+    const auto one = [&](const json::object& o) {
+        const std::string name = AsText(o.if_contains("name"));
+        const long count = AsLong(o.if_contains("count"));
+        if (!name.empty() && name != "-" && count != 0) price.emplace_back(name, count);
+    };
+    if (node->is_array()) {
+        for (const json::value& v : node->as_array())
+            if (v.is_object()) one(v.as_object());
+    } else if (node->is_object()) {
+        const json::object& o = node->as_object();
+        if (o.contains("name")) {
+            one(o);
+        } else {
+            for (const auto& [name, count] : o) {
+                const long n = AsLong(&count);
+                if (n != 0) price.emplace_back(std::string(name), n);
+            }
+        }
+    }
+    return price;
+}
+
+// --- fixtures ------------------------------------------------------------------------------
+
+void Fixtures::Index() {
+    products.clear();
+    recipes.clear();
+    sizes.clear();
+    const json::object& shop = replies.at("Shop/get");
+    if (const json::value* rows = shop.if_contains("ShopProducts"); rows && rows->is_array()) {
+        for (const json::value& row : rows->as_array()) {
+            if (!row.is_object()) continue;
+            const std::string sname = AsText(row.as_object().if_contains("sname"));
+            if (!sname.empty()) products.emplace(sname, &row.as_object());
+        }
+    }
+    if (const json::value* rows = shop.if_contains("recipes"); rows && rows->is_array()) {
+        for (const json::value& row : rows->as_array()) {
+            if (!row.is_object()) continue;
+            const std::string sname = AsText(row.as_object().if_contains("sname"));
+            if (!sname.empty()) recipes.emplace(sname, &row.as_object());
+        }
+    }
+    if (const json::value* rows = Config().if_contains("sizes"); rows && rows->is_array()) {
+        for (const json::value& row : rows->as_array()) {
+            if (!row.is_object()) continue;
+            const json::object& r = row.as_object();
+            const json::value* value = r.if_contains("value");
+            if (!value || !value->is_object()) continue;
+            sizes.emplace(AsText(r.if_contains("name_id")),
+                          std::pair<int, int>(static_cast<int>(AsLong(value->as_object().if_contains("x"))),
+                                              static_cast<int>(AsLong(value->as_object().if_contains("y")))));
+        }
+    }
+}
+
+const json::object& Fixtures::Config() const {
+    static const json::object EMPTY;
+    const json::value* settings = replies.at("Settings/get").if_contains("settings");
+    return settings && settings->is_object() ? settings->as_object() : EMPTY;
+}
+
+const json::object& Fixtures::Settings() const {
+    static const json::object EMPTY;
+    const json::value* settings = Config().if_contains("settings");
+    return settings && settings->is_object() ? settings->as_object() : EMPTY;
+}
+
+const json::object* Fixtures::Product(const std::string& serverName) const {
+    auto it = products.find(serverName);
+    return it == products.end() ? nullptr : it->second;
+}
+
+std::pair<int, int> Fixtures::Size(const std::string& client) const {
+    std::string key = client;
+    const std::string type = NameType(client);
+    if (type == "animal") {
+        const std::size_t second = client.find('_', 7);
+        key = "animal_" + client.substr(7, second == std::string::npos ? std::string::npos : second - 7);
+    }
+    if (auto it = sizes.find(key); it != sizes.end()) return it->second;
+    if (type == "production" || type == "storage" || type == "autobuilding" || type == "animalhouse")
+        return {4, 4};
+    if (type == "grass") return {8, 8};
+    if (type == "fence") return client.find("_long") != std::string::npos ? std::pair{1, 3} : std::pair{1, 2};
+    if (type == "visitor") return {1, 1};
+    static const std::set<std::string> TWO = {"decoration",     "rareanimal", "hurdle", "field",
+                                              "decorationtile", "tree",       "chest",  "animal"};
+    if (TWO.count(type)) return {2, 2};
+    return {0, 0};
+}
+
+// --- command -------------------------------------------------------------------------------
+
+std::string Command::Field(const char* name) const {
+    if (const std::string* value = FindField(query, name)) return *value;
+    if (const std::string* value = FindField(form, name)) return *value;
+    return {};
+}
+
+bool Command::Has(const char* name) const {
+    return FindField(query, name) || FindField(form, name);
+}
+
+std::optional<long> Command::Int(const char* name) const {
+    const std::string text = Field(name);
+    if (text.empty()) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        const long value = std::stol(text, &used);
+        if (used != text.size()) return std::nullopt;
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void Command::Fail(const std::string& why) {
+    engine::Log::Info("sandbox: ", name, " from ", player.uid, " refused: ", why);
+    failed = true;
+    reply = json::object{{"status", false}, {"error", why}};
+}
+
+json::object& Command::Profile() {
+    return ObjectAt(ObjectAt(state, "data"), "profile");
+}
+
+json::object& Command::Map() {
+    return ObjectAt(ObjectAt(ObjectAt(state, "data"), "map"), "main");
+}
+
+json::object& Command::Items() {
+    return ObjectAt(ObjectAt(state, "sklad"), "items");
+}
+
+int Command::Level() {
+    return static_cast<int>(std::max(1L, AsLong(Profile().if_contains("level"), 1)));
+}
+
+long Command::Count(const std::string& name) {
+    json::object& profile = Profile();
+    if (name == "coins" || name == "ruby" || name == "balloon_gem") return AsLong(profile.if_contains(name));
+    if (name == "exp") return AsLong(profile.if_contains("exp"));
+    if (name == "trophy") return AsLong(profile.if_contains("rank_points"));
+    if (name == "envelop") return AsLong(profile.if_contains("parcel_points"));
+    if (TOKENS.count(name)) return AsLong(ObjectAt(profile, "tokens").if_contains(name));
+    if (FLAGS.count(name)) return AsLong(ObjectAt(profile, "flags").if_contains(name));
+    return AsLong(Items().if_contains(name));
+}
+
+void Command::Add(const std::string& name, long count) {
+    json::object& profile = Profile();
+    const auto bump = [count](json::object& o, const std::string& key) {
+        o[key] = AsLong(o.if_contains(key)) + count;
+    };
+    if (name == "coins" || name == "ruby" || name == "balloon_gem") return bump(profile, name);
+    if (name == "trophy") return bump(profile, "rank_points");
+    if (name == "envelop") return bump(profile, "parcel_points");
+    if (TOKENS.count(name)) return bump(ObjectAt(profile, "tokens"), name);
+    if (FLAGS.count(name)) return bump(ObjectAt(profile, "flags"), name);
+    if (name == "exp" || name == "xp") {
+        bump(profile, "exp");
+        // The level table holds each level's experience cap; reaching it raises the level.
+        const json::value* levels = fixtures.replies.at("Shop/get").if_contains("levels");
+        if (!levels || !levels->is_array()) return;
+        const long exp = AsLong(profile.if_contains("exp"));
+        for (;;) {
+            const long level = Level();
+            long cap = -1, nextCap = -1;
+            for (const json::value& row : levels->as_array()) {
+                if (!row.is_object()) continue;
+                const long rowLevel = AsLong(row.as_object().if_contains("level"));
+                if (rowLevel == level) cap = AsLong(row.as_object().if_contains("exp_max"));
+                if (rowLevel == level + 1) nextCap = AsLong(row.as_object().if_contains("exp_max"));
+            }
+            if (cap < 0) return;
+            profile["exp_max"] = cap;
+            if (exp < cap || nextCap < 0) return;
+            profile["level"] = level + 1;
+            profile["exp_max"] = nextCap;
+        }
+    }
+    json::object& items = Items();
+    const long now = AsLong(items.if_contains(name)) + count;
+    if (now == 0) {
+        items.erase(name);
+    } else {
+        items[name] = now;
+    }
+}
+
+bool Command::Take(const std::string& name, long count) {
+    if (count <= 0) return true;
+    if (Count(name) < count) return false;
+    Add(name, -count);
+    return true;
+}
+
+bool Command::Pay(const std::vector<std::pair<std::string, long>>& price) {
+    std::map<std::string, long> total;
+    for (const auto& [name, count] : price) total[name] += count;
+    for (const auto& [name, count] : total)
+        if (Count(name) < count) return false;
+    for (const auto& [name, count] : total) Add(name, -count);
+    return true;
+}
+
+std::vector<Cell> Command::CellsOf(const json::object& entry) {
+    const std::string client = ClientNameId(AsText(entry.if_contains("sname")));
+    const bool rotated = AsLong(entry.if_contains("corner")) == 1;
+    return Footprint(static_cast<int>(AsLong(entry.if_contains("x"))),
+                     static_cast<int>(AsLong(entry.if_contains("y"))), fixtures.Size(client), rotated);
+}
+
+bool Command::IsFree(const std::vector<Cell>& cells, const std::string& ignoreKey) {
+    for (const Cell& c : cells)
+        if (c.x < GRID_MIN || c.x > GRID_MAX || c.y < GRID_MIN || c.y > GRID_MAX) return false;
+    std::set<Cell> wanted(cells.begin(), cells.end());
+    for (const auto& [key, entry] : Map()) {
+        if (key == ignoreKey || !entry.is_object()) continue;
+        // The buildings outside the map stand on no cell.
+        if (key == "i_outmap_mine" || key == "i_outmap_fisherman_box") continue;
+        for (const Cell& c : CellsOf(entry.as_object()))
+            if (wanted.count(c)) return false;
+    }
+    return true;
+}
+
+std::string Command::NewKey(const std::string& serverName) {
+    const json::object& map = Map();
+    for (int n = 1;; ++n) {
+        std::string key = serverName + "_" + std::to_string(n);
+        if (!map.contains(key)) return key;
+    }
+}
+
+const CommandTable& Commands() {
+    static const CommandTable TABLE = [] {
+        CommandTable table;
+        AddAccountCommands(table);
+        AddMapCommands(table);
+        AddCropCommands(table);
+        AddStorageCommands(table);
+        return table;
+    }();
+    return TABLE;
+}
+
+}  // namespace sandbox

@@ -1,0 +1,151 @@
+#pragma once
+// One signed command as the local server applies it, the table of command handlers, and the
+// helpers the handlers share to read the catalogue and change a player's state.
+//
+// A handler reads the command's fields, checks what a real server checks and changes the
+// player's state (`Command::state`); it fails the command with `Fail`, which leaves the state
+// as it was. The server runs each command in one transaction and stores its reply with it.
+// Each area of the game registers its handlers in its own file (Add...Commands below).
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "sandbox/config.h"
+#include "sandbox/names.h"
+#include "sandbox/query.h"
+#include "sandbox/store.h"
+
+namespace sandbox {
+
+class ChatHub;
+
+// What the server serves to every player: the fixture files and the text tables.
+struct Fixtures {
+    // Replies by command key ("Shop/get", "data", ...), and the texts by language short name.
+    std::map<std::string, boost::json::object> replies;
+    std::map<std::string, boost::json::object> locales;
+    // Catalogue rows of "ShopProducts" by server name id.
+    std::map<std::string, const boost::json::object*> products;
+    // Recipes by server name id.
+    std::map<std::string, const boost::json::object*> recipes;
+    // Grid sizes by client name id, from the configuration's "sizes".
+    std::map<std::string, std::pair<int, int>> sizes;
+
+    // Indexes the catalogue and the configuration; call after `replies` is filled.
+    void Index();
+    const boost::json::object& Config() const;
+    const boost::json::object& Settings() const;
+    const boost::json::object* Product(const std::string& serverName) const;
+    // The grid footprint of a client name id: the configuration's size, else the default of
+    // its type (the client's rule).
+    std::pair<int, int> Size(const std::string& clientNameId) const;
+};
+
+struct Command {
+    // The command's key ("Shop/buy_product", "start") and, for a path with an id appended
+    // ("Map/remove/plot_3"), that id.
+    std::string name;
+    std::string pathId;
+    const Fields& query;
+    const Fields& form;
+    PlayerRecord& player;
+    // The player's game state: {"data": {"profile", "map": {"main"}, "Territories", ...},
+    // "sklad": {"items"}, "tasks": {...}, "chef": {...}}.
+    boost::json::object& state;
+    const Fixtures& fixtures;
+    const Config& config;
+    ChatHub& chat;
+    // Server time in seconds.
+    double now = 0;
+
+    boost::json::object reply;
+    bool failed = false;
+    // Set by a handler whose reply carries the player's profile (and "current_ts").
+    bool withProfile = true;
+    // Set by a handler that changed the player's account record (not the game state).
+    bool accountChanged = false;
+
+    // The value of a query field, or of a form field when the query has none; empty if absent.
+    std::string Field(const char* name) const;
+    bool Has(const char* name) const;
+    // The field as an integer; nothing when absent or not a number.
+    std::optional<long> Int(const char* name) const;
+
+    // Fails the command: "status": false with the reason; the state is not kept.
+    void Fail(const std::string& why);
+
+    // Parts of the state, created when missing.
+    boost::json::object& Profile();
+    boost::json::object& Map();  // "data"."map"."main"
+    boost::json::object& Items();
+    int Level();
+
+    // The count the player holds of a server name id (wallet counter or storage item).
+    long Count(const std::string& serverName);
+    // Adds (or takes, with a negative count) a server name id: wallet counters go to the
+    // profile, "exp" raises the experience and the level by the level table, everything else
+    // goes to the storages. Take fails (and changes nothing) when the player holds too few.
+    void Add(const std::string& serverName, long count);
+    bool Take(const std::string& serverName, long count);
+    // Takes every item of a price; false (taking nothing) when one is missing.
+    bool Pay(const std::vector<std::pair<std::string, long>>& price);
+
+    // True when every cell of the footprint is inside the grid and no object other than
+    // `ignoreKey` covers it.
+    bool IsFree(const std::vector<Cell>& cells, const std::string& ignoreKey);
+    // The cells the map entry covers.
+    std::vector<Cell> CellsOf(const boost::json::object& entry);
+    // A new server key for an object of that kind: the name id with "_" and the lowest number
+    // from 1 up that no entry uses.
+    std::string NewKey(const std::string& serverName);
+};
+
+// Reads a price as the catalogue writes it: {"name", "count"}, an array of those, or
+// {name: count}; "-" and zero counts are left out.
+std::vector<std::pair<std::string, long>> ReadPrice(const boost::json::value* node);
+long AsLong(const boost::json::value* node, long fallback = 0);
+double AsDouble(const boost::json::value* node, double fallback = 0);
+std::string AsText(const boost::json::value* node);
+
+using Handler = void (*)(Command&);
+
+struct CommandInfo {
+    Handler handler = nullptr;
+    // The command changes the player: its reply is stored and a repeat gets it again.
+    bool changes = true;
+};
+
+class CommandTable {
+public:
+    void Add(const std::string& name, Handler handler, bool changes = true) {
+        m_Table[name] = {handler, changes};
+    }
+    const CommandInfo* Find(const std::string& name) const {
+        auto it = m_Table.find(name);
+        return it == m_Table.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& [name, info] : m_Table) out.push_back(name);
+        return out;
+    }
+
+private:
+    std::map<std::string, CommandInfo> m_Table;
+};
+
+// The areas, each in its own file.
+void AddAccountCommands(CommandTable& table);  // account.cpp: identity flags, loads, settings
+void AddMapCommands(CommandTable& table);      // map.cpp: buying, moving, removing, hurdles, chests
+void AddCropCommands(CommandTable& table);     // crops.cpp: seeds, harvests, speed-ups, fertilizer
+void AddStorageCommands(CommandTable& table);  // storage.cpp: silo and barn upgrades
+
+// The table with every area's handlers.
+const CommandTable& Commands();
+
+}  // namespace sandbox
