@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/net/name_id_pairs.h"
 #include "tools/art_canvas.h"
 #include "tools/art_sound.h"
 
@@ -48,9 +50,8 @@ constexpr float TILE_H = PPU * 0.5f;  // half a tile's height
 constexpr int ICON = 128;
 
 const std::vector<std::pair<std::string, std::string>>& ServerToClientTable() {
-    static const std::vector<std::pair<std::string, std::string>> TABLE = {
-#include "game/net/name_id_table.inc"
-    };
+    static const std::vector<std::pair<std::string, std::string>> TABLE(
+        std::begin(farm::names::SERVER_CLIENT_PAIRS), std::end(farm::names::SERVER_CLIENT_PAIRS));
     return TABLE;
 }
 
