@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr std::array<std::pair<AssetType, std::string_view>, 7> TYPE_NAMES{{
+constexpr std::array<std::pair<AssetType, std::string_view>, 9> TYPE_NAMES{{
     {AssetType::Unknown, "unknown"},
     {AssetType::Texture, "texture"},
     {AssetType::SpriteSheet, "spritesheet"},
@@ -15,6 +15,8 @@ constexpr std::array<std::pair<AssetType, std::string_view>, 7> TYPE_NAMES{{
     {AssetType::Template, "template"},
     {AssetType::Skeleton, "skeleton"},
     {AssetType::Audio, "audio"},
+    {AssetType::Clip, "clip"},
+    {AssetType::Controller, "controller"},
 }};
 
 bool EndsWith(std::string_view text, std::string_view end) {
@@ -39,6 +41,8 @@ AssetType InferAssetType(std::string_view path) {
     const std::string ext = AssetExtension(lower);
     if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return AssetType::Texture;
     if (ext == ".wav" || ext == ".ogg") return AssetType::Audio;
+    if (ext == ".anim") return AssetType::Clip;
+    if (ext == ".controller") return AssetType::Controller;
     if (ext == ".json") {
         if (EndsWith(lower, "_skeletondata.json")) return AssetType::Skeleton;
         if (lower.starts_with("templates/") || lower.find("/templates/") != std::string::npos)

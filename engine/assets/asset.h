@@ -15,7 +15,8 @@
 // again, until it is unloaded.
 //
 // Decoders provided by the engine: TextAsset (here), Template (template.h), Texture, Sprite and
-// SpriteSheet (render_assets.h).
+// SpriteSheet (render_assets.h), SkeletonData, AnimationClip and RuntimeAnimatorController
+// (anim_assets.h).
 
 #include <concepts>
 #include <cstddef>
@@ -38,10 +39,10 @@ class AssetCache;
 
 // The type an item is stored as. A bundle's manifest names it; a built-in file gets it from its
 // name (InferAssetType).
-enum class AssetType { Unknown, Texture, SpriteSheet, Text, Template, Skeleton, Audio };
+enum class AssetType { Unknown, Texture, SpriteSheet, Text, Template, Skeleton, Audio, Clip, Controller };
 
 // The manifest's word for a type: "texture", "spritesheet", "text", "template", "skeleton",
-// "audio"; "unknown" for Unknown.
+// "audio", "clip", "controller"; "unknown" for Unknown.
 std::string_view AssetTypeName(AssetType type);
 // The type of a manifest word; nullopt for a word that names none.
 std::optional<AssetType> ParseAssetType(std::string_view word);
@@ -49,6 +50,8 @@ std::optional<AssetType> ParseAssetType(std::string_view word);
 // The type of a file by its path (case ignored):
 //   .png .jpg .jpeg                     texture (a sprite sheet when its metadata lists sprites)
 //   .wav .ogg                           audio
+//   .anim                               animation clip (docs/animation-format.md)
+//   .controller                         animator controller or override controller
 //   *_skeletondata.json                 skeleton
 //   .json inside a "templates" folder   template
 //   .json .txt .bytes .csv .html .xml   text

@@ -148,21 +148,22 @@ std::shared_ptr<const engine::SkeletonData> MainManager::LoadSkeletonDataAsset(s
                                             Cat({MAIN_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}));
 }
 
-std::shared_ptr<const engine::TextAsset> MainManager::LoadAnimation(std::string_view name_id,
-                                                                    std::string_view clip) const {
-    return FromStores<engine::TextAsset>(Cat({"Animations/", name_id, "/", clip}),
-                                         Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
-                                         Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
+std::shared_ptr<const engine::AnimationClip> MainManager::LoadAnimation(std::string_view name_id,
+                                                                        std::string_view clip) const {
+    return FromStores<engine::AnimationClip>(
+        Cat({"Animations/", name_id, "/", clip}),
+        Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
+        Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
 }
 
-std::shared_ptr<const engine::TextAsset> MainManager::LoadSkeletonAnimation(std::string_view type,
-                                                                            std::string_view name_id,
-                                                                            std::string_view clip) const {
+std::shared_ptr<const engine::AnimationClip> MainManager::LoadSkeletonAnimation(std::string_view type,
+                                                                                std::string_view name_id,
+                                                                                std::string_view clip) const {
     const std::string a = Cat({type, "s/", name_id, "/", clip});
     const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
-    return FromStores<engine::TextAsset>(Cat({SKELETON_FOLDER, "/", a}),
-                                         Cat({START_PREFIX, folder, "/", a, CLIP_ENDING}),
-                                         Cat({MAIN_PREFIX, folder, "/", a, CLIP_ENDING}));
+    return FromStores<engine::AnimationClip>(Cat({SKELETON_FOLDER, "/", a}),
+                                             Cat({START_PREFIX, folder, "/", a, CLIP_ENDING}),
+                                             Cat({MAIN_PREFIX, folder, "/", a, CLIP_ENDING}));
 }
 
 std::shared_ptr<const engine::AudioClip> MainManager::LoadAudioClip(std::string_view name) {

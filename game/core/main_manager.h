@@ -29,6 +29,7 @@
 #include "game/core/main_manager_deps.h"
 
 namespace engine {
+class AnimationClip;
 class AssetBundle;
 class AudioClip;
 class Text;

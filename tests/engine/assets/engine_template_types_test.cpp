@@ -4,6 +4,7 @@
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
+#include "engine/assets/anim_assets.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/template.h"
 #include "engine/render/camera.h"
@@ -38,6 +39,8 @@ protected:
         farm_test::WriteText(ResourceFile("Images/half.png"), farm_test::ReadText(scratch));
         farm_test::WriteText(ResourceFile("Skeletons/cow_SkeletonData.json"),
                              R"({"animations": {"idle": {"duration": 2}, "eat": {"duration": 1}}})");
+        farm_test::WriteText(ResourceFile("Animations/cow/idle.anim"), R"({"length": 2})");
+        farm_test::WriteText(ResourceFile("Animations/cow/hover.anim"), R"({"length": 1})");
     }
 };
 
@@ -47,7 +50,8 @@ TEST_F(EngineTemplateTypesTest, AMapObjectTemplateSetsEveryWorldComponent) {
         {"type": "SpriteRenderer", "fields": {"sprite": "Images/half", "sortingLayerName": "Default"}},
         {"type": "PolygonCollider2D"},
         {"type": "Animator", "fields": {"speed": 0.5}},
-        {"type": "Animation", "fields": {"playAutomatically": false, "wrapMode": 2}}],
+        {"type": "Animation", "fields": {"playAutomatically": false, "wrapMode": 2,
+                                         "clips": ["Animations/cow/idle", "Animations/cow/hover"]}}],
       "children": [
         {"name": "shadow", "components": [
           {"type": "SpriteRenderer", "fields": {"sortingLayerName": "Shadows", "sortingOrder": -1}},
@@ -78,6 +82,9 @@ TEST_F(EngineTemplateTypesTest, AMapObjectTemplateSetsEveryWorldComponent) {
     EXPECT_FLOAT_EQ(object->GetComponent<Animator>()->speed, 0.5f);
     EXPECT_FALSE(object->GetComponent<Animation>()->playAutomatically);
     EXPECT_EQ(object->GetComponent<Animation>()->wrapMode, WrapMode::Loop);
+    EXPECT_EQ(object->GetComponent<Animation>()->GetClipCount(), 2);
+    EXPECT_TRUE(object->GetComponent<Animation>()->GetState("hover"));
+    EXPECT_EQ(object->GetComponent<Animation>()->clip()->name, "idle");  // the first is the default
 
     auto* shadow = object->Find("shadow")->GetComponent<SpriteRenderer>();
     EXPECT_EQ(shadow->sortingLayerName(), "Shadows");

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core_test_util.h"
+#include "engine/anim/clip.h"
+#include "engine/assets/anim_assets.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_pump.h"
 #include "engine/assets/bundle_cache.h"
@@ -124,6 +126,36 @@ TEST_F(AssetsTest, BuiltInWinsThenTheStartBundleThenTheMainBundle) {
     EXPECT_EQ(Red(MainManager::LoadSpriteBase("Coins", "Icons", false)), 20)
         << "the bundle path of LoadSpriteBase is lower-cased";
     EXPECT_EQ(MainManager::LoadSpriteBase("none", "Icons", true), nullptr);
+}
+
+TEST_F(AssetsTest, ClipsAreTypedAssetsOfTheThreeStores) {
+    WriteFile("resources/Animations/animal_cow_white_adult/idle.anim", R"({"length": 2})");
+    WriteFile("resources/Skeletons/animals/animal_cow/eat.anim", R"({"length": 1.5})");
+    engine::BundleWriter start("assetsbundlestart");
+    start.Add("assets/assetsbundlestart/animations/animal_cow_white_adult/hover.anim",
+              engine::AssetType::Clip, R"({"length": 0.5})");
+    MainManager::m_StaticAssetBundleStart =
+        engine::AssetBundle::LoadFromMemory(*start.ToBytes(), "assetsbundlestart");
+    engine::BundleWriter main("assetsbundle");
+    main.Add("assets/assetsbundle/skeletons/productions/production_bakery/production.anim",
+             engine::AssetType::Clip, R"({"length": 4})");
+    MainManager::m_StaticAssetBundle = engine::AssetBundle::LoadFromMemory(*main.ToBytes(), "assetsbundle");
+
+    engine::GameObject* host = engine::GameObject::Create("main");
+    host->SetActive(false);  // no start-up: only the lookups are asked
+    const MainManager* manager = host->AddComponent<MainManager>();
+    auto idle = manager->LoadAnimation("animal_cow_white_adult", "idle");
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(idle->name, "idle");
+    EXPECT_FLOAT_EQ(idle->length(), 2);
+    ASSERT_TRUE(manager->LoadAnimation("animal_cow_white_adult", "hover"));
+    EXPECT_FLOAT_EQ(manager->LoadAnimation("animal_cow_white_adult", "hover")->length(), 0.5f);
+    EXPECT_FALSE(manager->LoadAnimation("animal_cow_white_adult", "walk"));
+    ASSERT_TRUE(manager->LoadSkeletonAnimation("animal", "animal_cow", "eat"));
+    EXPECT_FLOAT_EQ(manager->LoadSkeletonAnimation("animal", "animal_cow", "eat")->length(), 1.5f);
+    ASSERT_TRUE(manager->LoadSkeletonAnimation("production", "production_bakery", "production"));
+    EXPECT_FLOAT_EQ(manager->LoadSkeletonAnimation("production", "production_bakery", "production")->length(),
+                    4);
 }
 
 TEST_F(AssetsTest, SalesmanCurrencyIconComesFromTheRunningEvent) {
