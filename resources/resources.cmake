@@ -7,6 +7,23 @@ set(FARM_RESOURCE_FILES
   builtin/Localizations/ENGLISH.json
   builtin/Localizations/decompose_dictionary.json
   builtin/Templates/placeholder_map_object.json
+  builtin/Templates/animal.json
+  builtin/Templates/animalhouse.json
+  builtin/Templates/autobuilding.json
+  builtin/Templates/chest.json
+  builtin/Templates/decoration.json
+  builtin/Templates/decorationtile.json
+  builtin/Templates/fence.json
+  builtin/Templates/field.json
+  builtin/Templates/fruit.json
+  builtin/Templates/grass.json
+  builtin/Templates/hurdle.json
+  builtin/Templates/plant.json
+  builtin/Templates/production.json
+  builtin/Templates/rareanimal.json
+  builtin/Templates/storage.json
+  builtin/Templates/tree.json
+  builtin/Templates/visitor.json
   builtin/Templates/ui/default_about_the_game.json
   builtin/Templates/ui/default_advanced_settings.json
   builtin/Templates/ui/default_language_settings.json

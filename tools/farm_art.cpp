@@ -220,6 +220,12 @@ public:
             for (std::size_t i = first; i + len <= w.size() && !found; ++i)
                 if (auto* n = names.if_contains(Join(w, i, i + len)); n && n->is_object())
                     Overlay(e.look, n->as_object()), found = true;
+        // An animal house is a house with its animal as the badge.
+        if (e.type == "animalhouse" && found) {
+            e.look.badge = e.look.emoji;
+            e.look.emoji = Str(t->as_object(), "emoji");
+            e.look.tint.clear();
+        }
         auto size = Size(id, e.type, w);
         e.sx = size.first, e.sy = size.second;
         entries.emplace(id, e);
@@ -761,8 +767,33 @@ public:
         Emit("builtin", "Images/MapObjects/selection", std::move(sel), 0.5f, 0.5f, PPU);
     }
 
+    // The pictures that map-object templates name directly: particles, marks and the food bubble.
+    void TemplateParts() {
+        Image sparkle(48, 48);
+        Place(sparkle, Glyph("✨"), 24, 46, 44);
+        Emit("builtin", "Images/Particles/sparkle", std::move(sparkle), 0.5f, 0.5f, PPU);
+        Image smoke(48, 48);
+        smoke.FillSoftEllipse(24, 24, 22, 22, {0.95f, 0.95f, 0.95f, 0.8f}, 0.2f);
+        Emit("builtin", "Images/Particles/smoke", std::move(smoke), 0.5f, 0.5f, PPU);
+        Image leaf(48, 48);
+        Place(leaf, Glyph("🍃"), 24, 46, 40);
+        Emit("builtin", "Images/Particles/leaf", std::move(leaf), 0.5f, 0.5f, PPU);
+        Image mark(72, 80);  // the mark over a building whose goods are ready
+        mark.FillPolygon({{26, 60}, {46, 60}, {36, 79}}, Hex("#FFFFFF"));
+        mark.FillEllipse(36, 34, 33, 33, Hex("#5A3A1A"));
+        mark.FillEllipse(36, 34, 30, 30, Hex("#FFFFFF"));
+        Place(mark, Glyph("⭐"), 36, 60, 40);
+        Emit("builtin", "Images/MapObjects/mark_ready", std::move(mark), 0.5f, 0.0f, PPU);
+        Image bubble(80, 72);  // the food bubble over a hungry animal
+        bubble.FillPolygon({{30, 56}, {46, 56}, {28, 71}}, Hex("#FFFFFF"));
+        bubble.FillEllipse(40, 32, 38, 30, Hex("#8D8D8D"));
+        bubble.FillEllipse(40, 32, 36, 28, Hex("#FFFFFF"));
+        Emit("builtin", "Images/MapObjects/bubble", std::move(bubble), 0.5f, 0.0f, PPU);
+    }
+
     void DrawAll() {
         DefaultShadow();
+        TemplateParts();
         Logo();
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
@@ -905,6 +936,7 @@ int main(int argc, char** argv) {
         if (!art.LoadFixtures(folder)) art.Warn("no readable fixtures in " + folder);
     for (const std::string& id : art.currencies) art.Add(id);
     art.Add("field");
+    art.Add("grass");  // the locked land patch's own picture, named in its template
     art.DrawAll();
     const double drawn = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -22,6 +22,7 @@
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/net/socket_connection_manager.h"
@@ -134,6 +135,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
 void RegisterGameSceneTemplateTypes() {
     RegisterWindowTemplateTypes();
     RegisterWidgetTemplateTypes();
+    RegisterMapObjectTemplateTypes();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Find("PreloaderUIBehaviour"))
         ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour")

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
 
 namespace farm {
@@ -30,12 +31,20 @@ public:
     static std::string ShortNameId(std::string_view subtype);
     // "animal_" + the second part when the first part is "animal", else the name id unchanged.
     static std::string TryShortNameId(std::string_view name_id);
+
+    // Set by the template: the food bubble's icon and the first of the three ground sprites
+    // (the second in the first child of its first child, the third in the first child of that).
+    engine::Ref<engine::SpriteRenderer> foodSpriteRenderer;
+    engine::Ref<engine::SpriteRenderer> ground0SpriteRenderer;
 };
 
 class RareAnimalBehaviour : public engine::Behaviour {
 public:
     // A rare animal's catalogue record (farming_records.h).
     using Info = records::RareAnimalInfo;
+
+    engine::Ref<engine::SpriteRenderer> foodSpriteRenderer;
+    engine::Ref<engine::SpriteRenderer> ground0SpriteRenderer;
 };
 
 }  // namespace farm

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation.h"
+#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
 
 namespace farm {
@@ -18,12 +22,24 @@ public:
     // The extra drop and the toss-event drop its harvest adds.
     std::string rm;
     std::string tdrop;
+
+    // Set by the crop's template: the stage sprite, the seed icon of a fresh planting, the touch
+    // clip player and the particles of a crop that has just ripened.
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    engine::Ref<engine::SpriteRenderer> plantingSpriteRenderer;
+    engine::Ref<engine::Animation> animation;
+    engine::Ref<engine::ParticleSystem> shineOnGrow;
 };
 
 class FieldBehaviour : public engine::Behaviour {
 public:
     // The field's crop; empty when nothing grows.
     engine::Ref<PlantBehaviour> plant;
+    // Set by the field's template: the crop's template, the water under rice and the fertilized
+    // effect.
+    std::shared_ptr<const engine::Template> plantTemplate;
+    std::shared_ptr<const engine::Template> waterTemplate;
+    engine::Ref<engine::ParticleSystem> particleSystem;
 };
 
 }  // namespace farm

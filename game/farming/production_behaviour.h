@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
 
 namespace farm {
@@ -24,6 +26,10 @@ public:
     void CheckIsFirst(bool first) { isFirst = first; }
 
     bool isFirst = false;
+    // Set by the template: the mark over the building (its parent hidden at creation) and the
+    // particles of a building at work.
+    engine::Ref<engine::SpriteRenderer> shield;
+    engine::Ref<engine::ParticleSystem> producing;
 
 private:
     int m_BuildCompletedTime = 0;

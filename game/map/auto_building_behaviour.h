@@ -3,6 +3,7 @@
 // purchase reply sets and its catalogue record.
 
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -15,6 +16,8 @@ public:
     Info info;
     double produceTs = 0;
     double removeTs = 0;
+    // Set by the template: the mark over the building when its product is ready.
+    engine::Ref<engine::SpriteRenderer> readyMark;
 };
 
 }  // namespace farm

@@ -2,7 +2,10 @@
 // DecorationBehaviour: a decoration, decoration tile or fence on the map. Stand-in with its
 // catalogue record.
 
+#include <vector>
+
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -11,6 +14,14 @@ class DecorationBehaviour : public engine::Behaviour {
 public:
     // One "decorations" element of "ShopProducts" (map_records.h).
     using Info = records::DecorationInfo;
+};
+
+// A fence segment, beside its DecorationBehaviour: the sprite parts in template order (0 the
+// post at the bottom tile, 1 the rails, 2 the post at the top tile).
+class FenceBehaviour : public engine::Behaviour {
+public:
+    engine::Ref<DecorationBehaviour> decorationBehaviour;
+    std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
 };
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 // component, bottom tile and rotation that a purchase or a move sends.
 
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/tile_entity.h"
@@ -18,6 +19,11 @@ public:
     TileEntity* tileEntity = nullptr;
     // True while the object is mirrored.
     bool isRotated = false;
+    // Set by the object's template: the shadow (on the "Shadows" layer; none on kinds without
+    // one), the footprint highlight shown while moving, and whether it can never be picked up.
+    engine::Ref<engine::SpriteRenderer> shadow;
+    engine::Ref<engine::SpriteRenderer> selection;
+    bool isUnmovable = false;
 
     // The placement record and the shadow records (map_records.h).
     using Data = records::MapObjectData;

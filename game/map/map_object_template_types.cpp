@@ -1,0 +1,82 @@
+#include "game/map/map_object_template_types.h"
+
+#include "engine/assets/component_registry.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_house_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/chest_behaviour.h"
+#include "game/map/decoration_behaviour.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/hurdle_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/orders/visitor_behaviour.h"
+
+namespace farm {
+
+void RegisterMapObjectTemplateTypes() {
+    using engine::ComponentRegistry;
+    if (ComponentRegistry::Find("MapObjectBehaviour")) return;
+    ComponentRegistry::Register<MapObjectBehaviour>("MapObjectBehaviour")
+        .Field("baseMapObjectBehaviour", &MapObjectBehaviour::baseMapObjectBehaviour)
+        .Field("shadow", &MapObjectBehaviour::shadow)
+        .Field("selection", &MapObjectBehaviour::selection)
+        .Field("isUnmovable", &MapObjectBehaviour::isUnmovable);
+    using B = BaseMapObjectBehaviour;
+    ComponentRegistry::Register<B>("BaseMapObjectBehaviour")
+        .Field("animation", &B::animation)
+        .Field("animator", &B::animator)
+        .Field("spriteRenderer", &B::spriteRenderer)
+        .Field("skeletonAnimation", &B::skeletonAnimation)
+        .Field("animatorFromSkeletonAsset", &B::animatorFromSkeletonAsset)
+        .Field("muteAnimation", &B::muteAnimation)
+        .Field("muteHighlight", &B::muteHighlight)
+        .Field("isLegacy", &B::isLegacy)
+        .Field("childHighlight", &B::childHighlight)
+        .Field("hideSpriteBySkeletonAnimation", &B::hideSpriteBySkeletonAnimation);
+
+    ComponentRegistry::Register<FieldBehaviour>("FieldBehaviour")
+        .Field("plantTemplate", &FieldBehaviour::plantTemplate)
+        .Field("waterTemplate", &FieldBehaviour::waterTemplate)
+        .Field("particleSystem", &FieldBehaviour::particleSystem);
+    ComponentRegistry::Register<PlantBehaviour>("PlantBehaviour")
+        .Field("spriteRenderer", &PlantBehaviour::spriteRenderer)
+        .Field("plantingSpriteRenderer", &PlantBehaviour::plantingSpriteRenderer)
+        .Field("animation", &PlantBehaviour::animation)
+        .Field("shineOnGrow", &PlantBehaviour::shineOnGrow);
+    ComponentRegistry::Register<TreeBehaviour>("TreeBehaviour")
+        .Field("fruitTemplate", &TreeBehaviour::fruitTemplate)
+        .Field("particleSystem", &TreeBehaviour::particleSystem)
+        .Field("shineOnGrow", &TreeBehaviour::shineOnGrow);
+    ComponentRegistry::Register<FruitBehaviour>("FruitBehaviour")
+        .Field("spriteRenderer", &FruitBehaviour::spriteRenderer)
+        .Field("animation", &FruitBehaviour::animation);
+    ComponentRegistry::Register<AnimalBehaviour>("AnimalBehaviour")
+        .Field("foodSpriteRenderer", &AnimalBehaviour::foodSpriteRenderer)
+        .Field("ground0SpriteRenderer", &AnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<RareAnimalBehaviour>("RareAnimalBehaviour")
+        .Field("foodSpriteRenderer", &RareAnimalBehaviour::foodSpriteRenderer)
+        .Field("ground0SpriteRenderer", &RareAnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<ProductionBehaviour>("ProductionBehaviour")
+        .Field("shield", &ProductionBehaviour::shield)
+        .Field("producing", &ProductionBehaviour::producing);
+    ComponentRegistry::Register<AutoBuildingBehaviour>("AutoBuildingBehaviour")
+        .Field("readyMark", &AutoBuildingBehaviour::readyMark);
+    ComponentRegistry::Register<FenceBehaviour>("FenceBehaviour")
+        .Field("decorationBehaviour", &FenceBehaviour::decorationBehaviour)
+        .Field("spriteRenderers", &FenceBehaviour::spriteRenderers);
+    ComponentRegistry::Register<StorageBehaviour>("StorageBehaviour")
+        .Field("mapObjectBehaviour", &StorageBehaviour::mapObjectBehaviour);
+    ComponentRegistry::Register<AnimalHouseBehaviour>("AnimalHouseBehaviour");
+    ComponentRegistry::Register<DecorationBehaviour>("DecorationBehaviour");
+    ComponentRegistry::Register<HurdleBehaviour>("HurdleBehaviour");
+    ComponentRegistry::Register<ChestBehaviour>("ChestBehaviour");
+    ComponentRegistry::Register<GrassBehaviour>("GrassBehaviour");
+    ComponentRegistry::Register<VisitorBehaviour>("VisitorBehaviour");
+}
+
+}  // namespace farm

@@ -1,0 +1,320 @@
+// The map-object templates of every kind of the starter world, built with the art the build made:
+// each instantiates with its kind's tag and parts, takes its map picture, rebuilds its tap
+// collider from that picture and is drawn; every good has an icon and every sound the game plays
+// has a clip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/assets/asset_bundle.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/audio/audio.h"
+#include "engine/render/camera.h"
+#include "engine/render/collider.h"
+#include "engine/render/png.h"
+#include "engine/render/render_system.h"
+#include "engine/render/software_renderer.h"
+#include "engine/runtime/bindings.h"
+#include "game/core/audio_manager.h"
+#include "game/core/main_manager.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/map/decoration_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_template_types.h"
+#include "game/net/www_manager.h"
+#include "tests/game/core/core_test_util.h"
+
+namespace farm {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+using engine::SpriteRenderer;
+
+// What the template of one name type must hold.
+struct Kind {
+    const char* tag;
+    bool shadow;
+    std::vector<const char*> parts;  // paths below the component node that must exist
+};
+
+const std::map<std::string, Kind>& Kinds() {
+    static const std::map<std::string, Kind> KINDS = {
+        {"field", {"Field", false, {"Sprite", "Fertilized"}}},
+        {"tree", {"Tree", true, {"Sprite", "Fertilized", "Shine"}}},
+        {"animal",
+         {"Animal", true, {"Sprite", "Skeleton", "Ground/Layer1/Ground1/Ground2", "FoodBubble/Food"}}},
+        {"rareanimal", {"RareAnimal", true, {"Sprite", "Ground", "FoodBubble/Food"}}},
+        {"production", {"Production", true, {"Sprite", "Skeleton", "Shield/Mark", "Producing"}}},
+        {"storage", {"Storage", true, {"Sprite", "Skeleton"}}},
+        {"animalhouse", {"AnimalHouse", true, {"Sprite"}}},
+        {"autobuilding", {"AutoBuilding", true, {"Sprite", "ReadyMark/Mark", "Producing"}}},
+        {"decoration", {"Decoration", true, {"Sprite"}}},
+        {"decorationtile", {"Decoration", false, {"Sprite"}}},
+        {"fence", {"Decoration", true, {"Part1", "Part2", "Part3"}}},
+        {"hurdle", {"Hurdle", true, {"Sprite"}}},
+        {"chest", {"Chest", true, {"Sprite"}}},
+        {"grass", {"Grass", false, {"Sprite"}}},
+        {"visitor", {"Visitor", false, {"Sprite", "Skeleton"}}},
+    };
+    return KINDS;
+}
+
+std::string TypeOf(const std::string& id) {
+    return id.substr(0, id.find('_'));
+}
+
+class MapTemplatesTest : public test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        ResetStatics();
+        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        engine::RegisterEngineTemplateTypes();
+        RegisterMapObjectTemplateTypes();
+        MainManager::m_StaticAssetBundleStart =
+            engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundlestart");
+        MainManager::m_StaticAssetBundle =
+            engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundle");
+        ASSERT_TRUE(MainManager::m_StaticAssetBundleStart && MainManager::m_StaticAssetBundle);
+    }
+    void TearDown() override {
+        engine::Scene::Current().Clear();
+        engine::RenderSystem::Reset();
+        ResetStatics();
+        engine::Resources::SetRoot("resources");
+        SceneTest::TearDown();
+    }
+    static void ResetStatics() {
+        MainManager::m_StaticAssetBundleStart.reset();
+        MainManager::m_StaticAssetBundle.reset();
+        MainManager::m_StaticAssetBundleStartAssetNameList.clear();
+        MainManager::m_MapSprites.reset();
+        MainManager::m_GrassesSprites.reset();
+        MainManager::m_ShadowsSprites.reset();
+        MainManager::m_GroundsSprites.reset();
+    }
+
+    // The client name ids the starter world places, and those of its catalogue, chests and
+    // hurdles.
+    static std::set<std::string> StarterNameIds() {
+        std::set<std::string> ids;
+        for (const auto& entry : test::Fixture("data.json")["map"]["main"])
+            ids.insert(WWWManager::GetNameId_Client(entry.value["sname"].AsString()));
+        for (const auto& row : test::Fixture("shop.json")["ShopProducts"])
+            ids.insert(WWWManager::GetNameId_Client(row.value["sname"].AsString()));
+        const engine::JsonNode chests = test::Fixture("data.json")["chests_and_hurdles"];
+        for (const std::string& key : chests["conf_hurdles"].Keys()) ids.insert(key);
+        for (const std::string& key : chests["conf_positions"].Keys()) ids.insert(key);
+        return ids;
+    }
+
+    // Gives the object's picture to a renderer and rebuilds its tap collider from it, as the
+    // kinds do once they know their name id.
+    static void Show(SpriteRenderer* renderer, const std::string& picture) {
+        ASSERT_TRUE(renderer) << picture;
+        auto sprite = MainManager::LoadSpriteMap(picture);
+        ASSERT_NE(sprite, MainManager::TestSprite()) << "no picture " << picture;
+        renderer->SetSprite(sprite);
+        auto* collider = renderer->gameObject()->GetComponent<engine::PolygonCollider2D>();
+        ASSERT_TRUE(collider) << picture;
+        collider->SetShapeFromSprite(sprite.get());
+        EXPECT_GE(collider->points().size(), 3u) << picture;
+    }
+
+    // Builds the map object of one name id and checks its parts; null when the type has no
+    // template of its own (out-of-map buildings stand in the scene).
+    GameObject* Build(const std::string& id) {
+        const std::string type = TypeOf(id);
+        auto kind = Kinds().find(type);
+        if (kind == Kinds().end()) return nullptr;
+        auto t = MainManager::LoadTemplate(type);
+        EXPECT_TRUE(t) << type;
+        if (!t) return nullptr;
+        GameObject* root = t->Instantiate();
+        root->name = id;
+        auto* placement = root->GetComponentInChildren<MapObjectBehaviour>(true);
+        EXPECT_TRUE(placement) << id;
+        if (!placement) return root;
+        GameObject* node = placement->gameObject();
+        EXPECT_EQ(node->tag, kind->second.tag) << id;
+        auto* visual = node->GetComponent<BaseMapObjectBehaviour>();
+        EXPECT_EQ(placement->baseMapObjectBehaviour.Get(), visual) << id;
+        for (const char* part : kind->second.parts)
+            EXPECT_TRUE(node->transform()->Find(part)) << id << ": " << part;
+        EXPECT_TRUE(placement->selection && !placement->selection->gameObject()->activeInHierarchy()) << id;
+        EXPECT_EQ(static_cast<bool>(placement->shadow), kind->second.shadow) << id;
+        if (placement->shadow) {
+            EXPECT_EQ(placement->shadow->sortingLayerName(), "Shadows") << id;
+            EXPECT_EQ(placement->shadow->sprite(), MainManager::LoadSpriteShadow("default")) << id;
+        }
+        EXPECT_TRUE(visual->animator || visual->animation) << id;
+        if (type == "field") {
+            auto* field = node->GetComponent<FieldBehaviour>();
+            EXPECT_TRUE(field->particleSystem && !field->particleSystem->isPlaying())
+                << "fertilized only when asked";
+            EXPECT_TRUE(field->plantTemplate);
+        } else if (type == "fence") {
+            auto* fence = node->GetComponent<FenceBehaviour>();
+            EXPECT_EQ(fence->spriteRenderers.size(), 3u);
+            for (std::size_t i = 0; i < fence->spriteRenderers.size(); ++i)
+                Show(fence->spriteRenderers[i].Get(), id + "_" + std::to_string(i + 1));
+        } else if (type == "animal" || type == "production" || type == "storage") {
+            EXPECT_TRUE(visual->skeletonAnimation && visual->animatorFromSkeletonAsset) << id;
+        }
+        // The kind's picture: the field's and the land patch's are in their templates; a tree
+        // starts at its first stage; a crop grows on a field from the field's crop template.
+        if (type == "agro") return root;
+        if (type == "field" || type == "grass") {
+            EXPECT_TRUE(visual->spriteRenderer->sprite()) << id;
+            if (auto* collider =
+                    visual->spriteRenderer->gameObject()->GetComponent<engine::PolygonCollider2D>())
+                EXPECT_GE(collider->points().size(), 3u) << "the collider took the template's picture";
+        } else if (type != "fence" && !(type == "visitor" && id == type)) {
+            Show(visual->spriteRenderer.Get(), type == "tree" ? id + "_1" : id);
+        }
+        return root;
+    }
+
+    std::vector<std::string> m_Warnings;
+};
+
+TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDrawn) {
+    test::LogCapture log;
+    std::set<std::string> ids = StarterNameIds();
+    for (const auto& [type, kind] : Kinds())  // kinds the starter world does not place yet
+        if (std::none_of(ids.begin(), ids.end(), [&](const std::string& id) { return TypeOf(id) == type; }))
+            ids.insert(type);
+
+    // Lay the objects out in rows and draw them with the software renderer.
+    engine::Screen::Set(1280, 720, 0);
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographicSize(14);
+    camera->SetBackgroundColor({0.45f, 0.7f, 0.35f, 1});
+    auto renderer = std::make_shared<engine::SoftwareRenderer>();
+    engine::RenderSystem::SetBackend(renderer);
+
+    std::vector<std::pair<std::string, GameObject*>> built;
+    std::set<std::string> types;
+    for (const std::string& id : ids) {
+        if (TypeOf(id) == "agro" || !Kinds().count(TypeOf(id))) continue;
+        GameObject* root = Build(id);
+        if (!root) continue;
+        types.insert(TypeOf(id));
+        built.emplace_back(id, root);
+    }
+    for (const auto& [type, kind] : Kinds()) EXPECT_TRUE(types.count(type)) << type << " was not built";
+
+    // Wheat and corn on two fields, from the field's crop template; fruit on a tree.
+    for (const char* crop : {"agro_wheat", "agro_corn"}) {
+        GameObject* field = Build("field");
+        auto* component = field->GetComponentInChildren<FieldBehaviour>(true);
+        GameObject* plant = component->plantTemplate->Instantiate(component->transform());
+        auto* behaviour = plant->GetComponent<PlantBehaviour>();
+        ASSERT_TRUE(behaviour && behaviour->spriteRenderer && behaviour->shineOnGrow);
+        Show(behaviour->spriteRenderer.Get(), std::string(crop) + "_3");
+        built.emplace_back(crop, field);
+    }
+
+    int column = 0, row = 0;
+    for (const auto& [id, root] : built) {
+        root->transform()->SetPosition(
+            {-21 + static_cast<float>(column) * 6, 10 - static_cast<float>(row) * 5, 0});
+        if (++column == 8) column = 0, ++row;
+    }
+    engine::FrameLoop::RunFrames(1, 1.0f / 60);
+    ASSERT_EQ(renderer->width(), 1280);
+    // Every object covers pixels that are not the background around its position.
+    for (const auto& [id, root] : built) {
+        auto* visual = root->GetComponentInChildren<BaseMapObjectBehaviour>(true);
+        if (!visual || !visual->spriteRenderer || !visual->spriteRenderer->sprite())
+            continue;  // a visitor without a kind
+        const engine::Vector3 at = camera->WorldToScreenPoint(root->transform()->position());
+        int drawn = 0;
+        for (int dy = -40; dy <= 40; dy += 4)
+            for (int dx = -40; dx <= 40; dx += 4) {
+                const int x = static_cast<int>(at.x) + dx,
+                          y = renderer->height() - 1 - static_cast<int>(at.y) + dy;
+                if (x < 0 || y < 0 || x >= renderer->width() || y >= renderer->height()) continue;
+                const std::uint8_t* p =
+                    &renderer->pixels()[static_cast<std::size_t>(y * renderer->width() + x) * 4];
+                if (std::abs(p[0] - 115) + std::abs(p[1] - 179) + std::abs(p[2] - 89) > 30) ++drawn;
+            }
+        EXPECT_GT(drawn, 20) << id << " is not drawn";
+    }
+    if (const char* shot = std::getenv("FARM_MAP_OBJECTS_SHOT"))
+        EXPECT_TRUE(engine::SavePng(shot, renderer->pixels(), renderer->width(), renderer->height()));
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+}
+
+TEST_F(MapTemplatesTest, EveryGoodHasAnIconAndEverySoundTheGamePlaysHasAClip) {
+    std::set<std::string> goods = {"coins", "ruby", "xp"};
+    for (const auto& row : test::Fixture("shop.json")["ShopProducts"]) {
+        goods.insert(WWWManager::GetNameId_Client(row.value["sname"].AsString()));
+        if (row.value.Has("fruit_sname")) goods.insert(row.value["fruit_sname"].AsString());
+    }
+    for (const auto& item : test::Fixture("sklad.json")) goods.insert(std::string(item.key));
+    for (const std::string& id : goods) {
+        if (id.empty() || id.find('_') == std::string::npos && !(id == "coins" || id == "ruby" || id == "xp"))
+            continue;
+        EXPECT_NE(MainManager::LoadSpriteIcon(id), MainManager::TestSprite()) << id;
+    }
+
+    engine::Audio::SetResourceRoot(FARM_RESOURCE_DIR);
+    std::vector<std::string> sounds = {AudioManager::PLACED,
+                                       AudioManager::UI_CLICK,
+                                       AudioManager::UI_SHOW,
+                                       AudioManager::TRUCK_HORN,
+                                       AudioManager::TRUCK_ENGINE,
+                                       AudioManager::FIREWORKS,
+                                       AudioManager::TREE_FALL,
+                                       AudioManager::SPREAD_COINS,
+                                       AudioManager::ADD_XP,
+                                       AudioManager::ADD_TO_INVENTORY,
+                                       AudioManager::FISHING,
+                                       AudioManager::TASK_COMPLETED,
+                                       AudioManager::QUEST_COMPLETED,
+                                       AudioManager::PRODUCTION_COMPLETED,
+                                       AudioManager::LEVELED_UP,
+                                       AudioManager::LAND_UNLOCKED,
+                                       AudioManager::CHEST_OPENED,
+                                       AudioManager::GROWED_UP_FAIR,
+                                       AudioManager::ANIMAL_DROP_PRODUCT,
+                                       AudioManager::PRODUCTION_DROP_PRODUCT,
+                                       AudioManager::TOSS_THROW_STONE,
+                                       AudioManager::TOSS_JAR_CRACK,
+                                       AudioManager::TOSS_JAR_BREAK,
+                                       AudioManager::GAME_START,
+                                       "collected_agro",
+                                       "collected_fruit",
+                                       "added_coins",
+                                       "used_material_fertilizer",
+                                       "used_material_speedgrow",
+                                       "used_material_speedfeed",
+                                       "used_recipe_axe",
+                                       "used_recipe_dynomite",
+                                       "upgraded",
+                                       "dealed",
+                                       "ambience"};
+    for (const std::string& id : StarterNameIds())
+        if (TypeOf(id) == "animal" || TypeOf(id) == "rareanimal")
+            sounds.push_back("animal_" +
+                             id.substr(id.find('_') + 1, id.find('_', id.find('_') + 1) - id.find('_') - 1));
+    for (const std::string& name : sounds) {
+        auto clip = engine::Audio::LoadClip(name);
+        EXPECT_TRUE(clip && clip->Length() > 0) << name;
+    }
+    engine::Audio::SetResourceRoot("resources");
+}
+
+}  // namespace
+}  // namespace farm
