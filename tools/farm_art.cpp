@@ -49,12 +49,6 @@ constexpr float TILE_W = PPU;         // half a tile's width in pixels
 constexpr float TILE_H = PPU * 0.5f;  // half a tile's height
 constexpr int ICON = 128;
 
-const std::vector<std::pair<std::string, std::string>>& ServerToClientTable() {
-    static const std::vector<std::pair<std::string, std::string>> TABLE(
-        std::begin(farm::names::SERVER_CLIENT_PAIRS), std::end(farm::names::SERVER_CLIENT_PAIRS));
-    return TABLE;
-}
-
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> words;
     std::size_t start = 0;
@@ -74,7 +68,7 @@ std::string Join(const std::vector<std::string>& words, std::size_t from = 0,
 std::string ClientNameId(const std::string& server) {
     if (server == "exp") return "xp";
     if (server == "visitor_neighbors") return "visitor";
-    for (const auto& [s, c] : ServerToClientTable())
+    for (const auto& [s, c] : farm::names::SERVER_CLIENT_PAIRS)
         if (s == server) return c;
     std::vector<std::string> w = Split(server);
     if (w[0] == "animal" && w.size() >= 3) {
