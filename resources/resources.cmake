@@ -6,6 +6,17 @@ set(FARM_RESOURCE_FILES
   art/sounds.json
   builtin/Localizations/ENGLISH.json
   builtin/Localizations/decompose_dictionary.json
+  builtin/Animations/common/eat.anim
+  builtin/Animations/common/fruit_appear_animation.anim
+  builtin/Animations/common/fruit_disappear_animation.anim
+  builtin/Animations/common/hover.anim
+  builtin/Animations/common/idle.anim
+  builtin/Animations/common/plant_wind_animation.anim
+  builtin/Animations/common/production.anim
+  builtin/Animations/common/touch.anim
+  builtin/Animations/common/tree_fall_animation.anim
+  builtin/Controllers/map_object.controller
+  builtin/Controllers/skeleton.controller
   builtin/Templates/placeholder_map_object.json
   builtin/Templates/animal.json
   builtin/Templates/animalhouse.json

@@ -155,7 +155,15 @@ protected:
             EXPECT_EQ(placement->shadow->sortingLayerName(), "Shadows") << id;
             EXPECT_EQ(placement->shadow->sprite(), MainManager::LoadSpriteShadow("default")) << id;
         }
-        EXPECT_TRUE(visual->animator || visual->animation) << id;
+        // Hover and idle run on the shared controller; trees and hurdles have their own clips.
+        if (visual->animator) {
+            EXPECT_TRUE(visual->animator->runtimeAnimatorController()) << id;
+        } else if (visual->animation) {
+            EXPECT_TRUE(visual->animation->GetState("touch")) << id;
+            EXPECT_TRUE(visual->animation->GetState("tree_fall_animation")) << id;
+        } else {
+            ADD_FAILURE() << id << " has neither an animator nor a clip player";
+        }
         if (type == "field") {
             auto* field = node->GetComponent<FieldBehaviour>();
             EXPECT_TRUE(field->particleSystem && !field->particleSystem->isPlaying())
