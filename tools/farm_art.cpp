@@ -974,7 +974,19 @@ int main(int argc, char** argv) {
         for (const Output& o : art.outputs)
             if (o.path.rfind("Images/Outmaps/", 0) != 0)
                 (o.icon ? icons : map).push_back(&o);  // copies of map pictures
-        const auto byPath = [](const Output* a, const Output* b) { return a->path < b->path; };
+        // Map pictures first, then grounds, particles, shadows and the grass overlays.
+        const auto rank = [](const Output* o) {
+            int i = 0;
+            for (const char* folder :
+                 {"Images/MapObjects/", "Images/Grounds/", "Images/Particles/", "Images/Shadows/"}) {
+                if (o->path.rfind(folder, 0) == 0) return i;
+                ++i;
+            }
+            return i;
+        };
+        const auto byPath = [&](const Output* a, const Output* b) {
+            return std::pair(rank(a), a->path) < std::pair(rank(b), b->path);
+        };
         std::sort(map.begin(), map.end(), byPath);
         std::sort(icons.begin(), icons.end(), byPath);
         if (!SavePng(sheetPrefix + "_map.png", ContactSheet(map, label,

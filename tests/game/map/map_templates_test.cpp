@@ -206,7 +206,7 @@ TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDraw
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(14);
+    camera->SetOrthographicSize(20);
     camera->SetBackgroundColor({0.45f, 0.7f, 0.35f, 1});
     auto renderer = std::make_shared<engine::SoftwareRenderer>();
     engine::RenderSystem::SetBackend(renderer);
@@ -233,11 +233,17 @@ TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDraw
         built.emplace_back(crop, field);
     }
 
-    int column = 0, row = 0;
+    // Rows from the top left, each object as wide as its picture.
+    float x = -35, y = 18.5f, rowHeight = 0;
     for (const auto& [id, root] : built) {
-        root->transform()->SetPosition(
-            {-21 + static_cast<float>(column) * 6, 10 - static_cast<float>(row) * 5, 0});
-        if (++column == 8) column = 0, ++row;
+        auto* visual = root->GetComponentInChildren<BaseMapObjectBehaviour>(true);
+        const bool pictured = visual && visual->spriteRenderer && visual->spriteRenderer->sprite();
+        const engine::Vector3 size =
+            pictured ? visual->spriteRenderer->bounds().size() : engine::Vector3{2, 2, 0};
+        if (x + size.x > 35) x = -35, y -= rowHeight + 0.4f, rowHeight = 0;
+        root->transform()->SetPosition({x + size.x / 2, y - size.y / 2, 0});
+        x += size.x + 0.3f;
+        rowHeight = std::max(rowHeight, size.y);
     }
     engine::FrameLoop::RunFrames(1, 1.0f / 60);
     ASSERT_EQ(renderer->width(), 1280);
@@ -248,8 +254,8 @@ TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDraw
             continue;  // a visitor without a kind
         const engine::Vector3 at = camera->WorldToScreenPoint(root->transform()->position());
         int drawn = 0;
-        for (int dy = -40; dy <= 40; dy += 4)
-            for (int dx = -40; dx <= 40; dx += 4) {
+        for (int dy = -24; dy <= 24; dy += 3)
+            for (int dx = -24; dx <= 24; dx += 3) {
                 const int x = static_cast<int>(at.x) + dx,
                           y = renderer->height() - 1 - static_cast<int>(at.y) + dy;
                 if (x < 0 || y < 0 || x >= renderer->width() || y >= renderer->height()) continue;
