@@ -90,6 +90,11 @@ std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::str
             if (!ParseNumber(value, &seconds) || seconds < 0)
                 return fail("timer_grace_s is not a number of seconds");
             config.timerGraceSeconds = static_cast<double>(seconds);
+        } else if (key == "repeat_window_s") {
+            long long seconds = 0;
+            if (!ParseNumber(value, &seconds) || seconds < 0)
+                return fail("repeat_window_s is not a number of seconds");
+            config.repeatWindowSeconds = static_cast<double>(seconds);
         } else if (key == "max_connections") {
             if (!ParseNumber(value, &config.maxConnections) || config.maxConnections == 0)
                 return fail("max_connections is not a positive number");

@@ -30,6 +30,9 @@ struct Config {
     std::chrono::milliseconds requestTimeLimit{10000};
     // A timer counts as run out this many seconds early: the client's clock runs a little ahead.
     double timerGraceSeconds = 5;
+    // A fortune-wheel spin sent again within this many seconds of the last one of the cycle is
+    // a repeat (the client re-sends a slow one); it gets the first reply.
+    double repeatWindowSeconds = 10;
     // Open connections (commands and chat together) beyond this are closed at once.
     std::size_t maxConnections = 256;
 };

@@ -44,6 +44,7 @@ constexpr const char* ERROR_LOG_FILE = "error_logs.jsonl";
 constexpr const char* PLACEHOLDER_ICON = "assets/placeholder.png";
 // The uid of the built-in neighbour, whose farm is the static file of its own.
 constexpr const char* SAM_UID = "Sam";
+constexpr const char* NEIGHBOUR_FILE = "file_assets/aux_files/neighbor_map.html";
 
 // Commands that carry a flag field "1" right after the uid in place of a "url_path".
 const std::set<std::string> FLAG_COMMANDS = {
@@ -290,6 +291,29 @@ json::object World::NewState(double now) const {
                         {"chef", std::move(chef)}};
 }
 
+PlayerRecord World::NeighbourRecord() const {
+    // The built-in neighbour is a player of this server whose farm starts as the neighbour file.
+    PlayerRecord sam;
+    sam.uid = SAM_UID;
+    sam.uhash = NewUhashFor(SAM_UID);
+    sam.registered = true;
+    json::object state = NewState(static_cast<double>(NowMs()) / 1000.0);
+    std::string error;
+    if (auto file = ReadJsonFile(m_Config.filesDir / NEIGHBOUR_FILE, &error); file && file->is_object()) {
+        json::object& data = state["data"].as_object();
+        const json::object& neighbour = file->as_object();
+        if (const json::value* farm = neighbour.if_contains("UserData");
+            farm && farm->is_object() && farm->as_object().contains("main"))
+            data["map"] = json::object{{"main", farm->as_object().at("main")}};
+        if (const json::value* profile = neighbour.if_contains("FriendProfile");
+            profile && profile->is_object())
+            data["profile"] = *profile;
+        if (const json::value* lands = neighbour.if_contains("Territories")) data["Territories"] = *lands;
+    }
+    sam.state = json::serialize(state);
+    return sam;
+}
+
 json::object World::ProfileOf(const PlayerRecord& player, const json::object& state) const {
     json::object profile;
     if (const json::value* data = state.if_contains("data"); data && data->is_object())
@@ -408,7 +432,58 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     if (state.empty()) state = NewState(now);
     const json::object before = state;
 
-    Command c{command, pathId, query, form, player, state, m_Fixtures, m_Config, m_Chat, now};
+    // The states of visited players that the help commands change, kept with this command.
+    std::map<std::string, std::pair<PlayerRecord, json::object>> friends;
+    const auto friendState = [&](const std::string& friendUid) -> json::object* {
+        if (friendUid.empty() || friendUid == *uid) return nullptr;
+        if (auto it = friends.find(friendUid); it != friends.end()) return &it->second.second;
+        std::optional<PlayerRecord> record = m_Store->FindPlayer(friendUid);
+        if (!record && friendUid == SAM_UID) record = NeighbourRecord();
+        if (!record) return nullptr;
+        json::object friendObject;
+        boost::system::error_code ec;
+        json::value parsed = json::parse(record->state, ec);
+        friendObject = !ec && parsed.is_object() ? std::move(parsed.as_object()) : NewState(now);
+        auto& slot = friends[friendUid];
+        slot.first = std::move(*record);
+        slot.second = std::move(friendObject);
+        return &slot.second;
+    };
+
+    // A fortune-wheel command sent with "check_repeat" that repeats the last one of the same wheel
+    // cycle (the bonus at any time, a spin within the repeat window: a slow reply makes the
+    // client send it again with a new request id) gets the first reply and is not applied again.
+    const bool checkRepeat = FindField(query, "check_repeat") && *FindField(query, "check_repeat") == "1";
+    const auto wheelCycle = [&state]() -> double {
+        const json::value* data = state.if_contains("data");
+        const json::value* profile =
+            data && data->is_object() ? data->as_object().if_contains("profile") : nullptr;
+        const json::value* wheel =
+            profile && profile->is_object() ? profile->as_object().if_contains("fortune_wheel") : nullptr;
+        return wheel && wheel->is_object() ? AsDouble(wheel->as_object().if_contains("ts")) : -1;
+    };
+    if (checkRepeat) {
+        if (const json::value* last = state.if_contains("last_repeatable"); last && last->is_object()) {
+            const json::object& l = last->as_object();
+            const bool sameCommand = AsText(l.if_contains("command")) == command;
+            const bool sameCycle = AsDouble(l.if_contains("cycle")) == wheelCycle();
+            const bool recent = command == "Fortune/bonus" ||
+                                now - AsDouble(l.if_contains("at")) <= m_Config.repeatWindowSeconds;
+            if (sameCommand && sameCycle && recent && l.contains("reply") && l.at("reply").is_object()) {
+                m_Store->Commit();
+                engine::Log::Info("sandbox: ", command, " from ", *uid,
+                                  " repeats the last one of this wheel cycle; answered with its reply");
+                json::object again = l.at("reply").as_object();
+                if (const std::string* requestId = FindField(query, "request_id"))
+                    if (auto id = ParseDouble(*requestId)) again["request_id"] = *id;
+                Reply out = JsonReply(std::move(again));
+                out.faultTargets = targets;
+                return out;
+            }
+        }
+    }
+
+    Command c{command, pathId, query, form, player, state, m_Fixtures, m_Config, m_Chat, now, friendState};
     if (info) {
         info->handler(c);
     } else if (command == "Guest/visit_friend") {
@@ -446,9 +521,18 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     if (const std::string* requestId = FindField(query, "request_id")) {
         if (auto id = ParseDouble(*requestId)) c.reply["request_id"] = *id;
     }
+    if (checkRepeat && !c.failed)
+        state["last_repeatable"] =
+            json::object{{"command", command}, {"cycle", wheelCycle()}, {"at", now}, {"reply", c.reply}};
     player.state = json::serialize(state);
     const std::string replyText = json::serialize(c.reply);
     bool stored = m_Store->SavePlayer(player);
+    if (!c.failed) {
+        for (auto& [friendUid, entry] : friends) {
+            entry.first.state = json::serialize(entry.second);
+            stored = stored && m_Store->SavePlayer(entry.first);
+        }
+    }
     if (stored && changes) stored = m_Store->SaveReply(*uid, repeatKey, replyText);
     // The reply leaves only after the commit: an acknowledged action is never lost.
     if (!stored || !m_Store->Commit()) {
@@ -648,6 +732,10 @@ std::string World::NewUid() {
         uid = std::to_string(digits(m_Random));
     } while (m_Store->HasPlayer(uid));
     return uid;
+}
+
+std::string World::NewUhashFor(const std::string& uid) {
+    return engine::Md5Hex("neighbour:" + uid);
 }
 
 std::string World::NewUhash() {

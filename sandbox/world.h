@@ -62,6 +62,8 @@ private:
 
     // A new player's game state, made from the fixtures at the given time.
     boost::json::object NewState(double now) const;
+    // The built-in neighbour's record, made from the neighbour file when it is first needed.
+    PlayerRecord NeighbourRecord() const;
     boost::json::object ProfileOf(const PlayerRecord& player, const boost::json::object& state) const;
     boost::json::object VisitReply(const std::string& friendUid);
     boost::json::object ChatSend(const PlayerRecord& player, const boost::json::object& state,
@@ -69,6 +71,8 @@ private:
 
     std::string NewUid();
     std::string NewUhash();
+    // A fixed uhash for a uid this server makes itself (the neighbour's).
+    static std::string NewUhashFor(const std::string& uid);
 
     Config m_Config;
     FaultControl& m_Faults;

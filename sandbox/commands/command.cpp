@@ -305,6 +305,13 @@ const CommandTable& Commands() {
         AddMapCommands(table);
         AddCropCommands(table);
         AddStorageCommands(table);
+        AddProductionCommands(table);
+        AddFeatureUnlockCommands(table);
+        AddAnimalCommands(table);
+        AddTreeCommands(table);
+        AddFishingCommands(table);
+        AddProgressCommands(table);
+        AddGuestCommands(table);
         return table;
     }();
     return TABLE;

@@ -7,6 +7,7 @@
 // as it was. The server runs each command in one transaction and stores its reply with it.
 // Each area of the game registers its handlers in its own file (Add...Commands below).
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,9 @@ struct Command {
     ChatHub& chat;
     // Server time in seconds.
     double now = 0;
+    // Another player's state for the help commands sent while visiting (nullptr when the uid
+    // is unknown); changes to it are kept with the command's.
+    std::function<boost::json::object*(const std::string& uid)> friendState;
 
     boost::json::object reply;
     bool failed = false;
@@ -140,10 +144,17 @@ private:
 };
 
 // The areas, each in its own file.
-void AddAccountCommands(CommandTable& table);  // account.cpp: identity flags, loads, settings
-void AddMapCommands(CommandTable& table);      // map.cpp: buying, moving, removing, hurdles, chests
-void AddCropCommands(CommandTable& table);     // crops.cpp: seeds, harvests, speed-ups, fertilizer
-void AddStorageCommands(CommandTable& table);  // storage.cpp: silo and barn upgrades
+void AddAccountCommands(CommandTable& table);        // account.cpp: identity flags, loads, settings
+void AddMapCommands(CommandTable& table);            // map.cpp: buying, moving, removing, hurdles, chests
+void AddCropCommands(CommandTable& table);           // crops.cpp: seeds, harvests, speed-ups, fertilizer
+void AddStorageCommands(CommandTable& table);        // storage.cpp: silo and barn upgrades
+void AddProductionCommands(CommandTable& table);     // production.cpp: queues, construction, mine
+void AddFeatureUnlockCommands(CommandTable& table);  // production.cpp: ship orders, fishing, ...
+void AddAnimalCommands(CommandTable& table);         // animals.cpp: feeding
+void AddTreeCommands(CommandTable& table);           // trees.cpp: fruit, chopping
+void AddFishingCommands(CommandTable& table);        // fishing.cpp: spots
+void AddProgressCommands(CommandTable& table);       // progress.cpp: lands, chef, fortune wheel
+void AddGuestCommands(CommandTable& table);          // guest.cpp: help on a visited farm
 
 // The table with every area's handlers.
 const CommandTable& Commands();

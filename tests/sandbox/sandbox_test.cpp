@@ -355,7 +355,7 @@ TEST_F(SandboxTest, ClientStateIsKeptAcrossRestartsAndBrokenUploadsAreRefused) {
 
 TEST_F(SandboxTest, UnknownCommandsAreAcknowledgedWithTheProfile) {
     NewIdentity();
-    const json::object reply = Command("url_path=Boat/unlock");
+    const json::object reply = Command("url_path=Orderdesk/get_bonus");
     EXPECT_EQ(reply.at("status"), true);
     EXPECT_TRUE(reply.at("current_ts").is_double());
     EXPECT_EQ(reply.at("profile").at("level"), FixtureFile("data.json").at("profile").at("level"));
@@ -841,4 +841,180 @@ TEST_F(SandboxTest, ConnectionsBeyondTheCapAndSilentChatsAreClosed) {
     ws.async_read(buffer, [&](boost::system::error_code ec, std::size_t) { readEc = ec; });
     RunGuarded(io);
     EXPECT_TRUE(readEc);
+}
+
+// --- the farm of a player at level 20 -----------------------------------------------------------
+
+// The starter world with its player at level 20, so that every feature is open.
+class SandboxLevelTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        m_Server.reset();
+        const fs::path fixtures = m_DataDir / "fixtures";
+        fs::create_directories(fixtures);
+        for (const auto& entry : fs::directory_iterator(SANDBOX_DIR / "fixtures/starter"))
+            fs::copy_file(entry.path(), fixtures / entry.path().filename());
+        json::object data = FixtureFile("data.json");
+        data["profile"].as_object()["level"] = 20;
+        data["profile"].as_object()["exp"] = 5000;
+        std::ofstream(fixtures / "data.json") << json::serialize(data);
+        m_Config.fixturesDir = fixtures;
+        StartServer();
+        NewIdentity();
+    }
+
+    json::object Inventory() { return Command("url_path=Sklad/get_sklad").at("items").as_object(); }
+    long Held(const char* name) {
+        const json::object items = Inventory();
+        const json::value* v = items.if_contains(name);
+        return v ? v->to_number<long>() : 0;
+    }
+    json::object Entry(const char* key) { return Command("").at("map").at("main").at(key).as_object(); }
+};
+
+TEST_F(SandboxLevelTest, ProductionQueuesCollectsSpeedsUpAndUnlocksSlots) {
+    const long wheat = Held("agro_wheat");
+    ASSERT_EQ(
+        Command(
+            "url_path=Crafting/add_to_queue&building_id=i_building_feedmill&recipe_sname=recipe_chicken_feed")
+            .at("status"),
+        true);
+    EXPECT_EQ(Held("agro_wheat"), wheat - 2);
+    const json::object queue = Entry("i_building_feedmill").at("queue").as_object();
+    ASSERT_TRUE(queue.contains("q1"));
+    const struct {
+        const char* fields;
+        const char* why;
+    } refused[] = {
+        {"url_path=Crafting/collect&building_id=i_building_feedmill", "nothing is finished"},
+        {"url_path=Crafting/add_to_queue&building_id=i_building_feedmill&recipe_sname=recipe_bread",
+         "the building makes no such recipe"},
+        {"url_path=Crafting/add_to_queue&building_id=nothing&recipe_sname=recipe_chicken_feed",
+         "no such building"},
+        {"url_path=Crafting/unlock_slot&building_id=i_building_feedmill&slot_id=slot_4", "not the next slot"},
+        {"url_path=Crafting/upgrade&sname=building_feedmill&type=time", "not enough to pay"},
+        {"url_path=Crafting/complete_build&building_id=i_building_feedmill",
+         "the building is complete already"},
+    };
+    for (const auto& r : refused) EXPECT_EQ(Command(r.fields).at("error"), r.why) << r.fields;
+    // Finished at once for its speed-up price and collected with it.
+    const long rubies = Command("").at("profile").at("ruby").to_number<long>();
+    EXPECT_EQ(Command("url_path=Crafting/speedup_recipe&building_id=i_building_feedmill&slot_id=q1&collect=1")
+                  .at("status"),
+              true);
+    EXPECT_EQ(Held("recipe_chicken_feed"), 2 + 3);
+    EXPECT_EQ(Command("").at("profile").at("ruby").to_number<long>(), rubies - 2);
+    EXPECT_TRUE(Entry("i_building_feedmill").at("queue").as_object().empty());
+    // The third slot costs the first extra slot's price.
+    EXPECT_EQ(
+        Command("url_path=Crafting/unlock_slot&building_id=i_building_feedmill&slot_id=slot_3").at("status"),
+        true);
+    EXPECT_EQ(Command("").at("profile").at("unlock_slot").at("i_building_feedmill").as_object().size(), 1u);
+    // A second feed mill is under construction for 300 s; completed early it costs the rubies
+    // of one started hour.
+    const json::object bought =
+        Command("url_path=Shop/buy_product&sname=building_feedmill&x=50&y=10&corner=0");
+    ASSERT_EQ(bought.at("status"), true) << json::serialize(bought);
+    EXPECT_EQ(bought.at("Product").at("id"), "building_feedmill_2");
+    EXPECT_EQ(Entry("building_feedmill_2").at("build_complete"), 0);
+    EXPECT_EQ(
+        Command(
+            "url_path=Crafting/add_to_queue&building_id=building_feedmill_2&recipe_sname=recipe_chicken_feed")
+            .at("error"),
+        "the building is not built yet");
+    const long before = Command("").at("profile").at("ruby").to_number<long>();
+    EXPECT_EQ(Command("url_path=Crafting/complete_build&building_id=building_feedmill_2").at("status"), true);
+    EXPECT_EQ(Entry("building_feedmill_2").at("build_complete"), 1);
+    EXPECT_EQ(Command("").at("profile").at("ruby").to_number<long>(), before - 4);
+}
+
+TEST_F(SandboxLevelTest, AnimalsEatWhenHungryAndTreesGiveFruitThenWood) {
+    EXPECT_EQ(Command("url_path=Animals/work/i_animal_white_chicken&is_drop=1").at("status"), true);
+    EXPECT_EQ(Held("recipe_chicken_feed"), 1);
+    EXPECT_EQ(Held("material_egg"), 2);
+    EXPECT_EQ(Entry("i_animal_white_chicken").at("sub"), 1);
+    EXPECT_EQ(Command("url_path=Animals/work/i_animal_white_chicken").at("error"),
+              "the animal is not hungry yet");
+    EXPECT_EQ(Command("url_path=Animals/work/i_animal_white_chicken&speedfeed=1").at("status"), true);
+    EXPECT_EQ(Held("material_speedfeed"), 0);
+    EXPECT_EQ(Command("url_path=Animals/work/i_silo").at("error"), "no such animal");
+
+    // The apple tree is ripe: two apples; growing fruit is not collected.
+    EXPECT_EQ(Command("url_path=Treebatch/work&ids=i_tree_1").at("status"), true);
+    EXPECT_EQ(Held("fruit_apple"), 2);
+    Command("url_path=Treebatch/work&ids=i_tree_1");
+    EXPECT_EQ(Held("fruit_apple"), 2);
+    EXPECT_EQ(Command("url_path=Tree/remove/i_tree_1").at("error"), "the tree still bears fruit");
+}
+
+TEST_F(SandboxLevelTest, LandsChefFishingAndTheMine) {
+    // A land whose tasks are done opens without a charge.
+    EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), true);
+    EXPECT_EQ(Command("").at("Territories"), json::array({5}));
+    EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), false);
+    bool listed = false;
+    const json::object quests = Command("url_path=Tasks/get_data");
+    for (const json::value& q : quests.at("list").as_array()) listed = listed || q.at("id") == "land_5";
+    EXPECT_FALSE(listed);
+
+    // The chef's first order takes three wheat and pays its reward.
+    const long coins = Coins(Command(""));
+    EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_1&tz=0&y=2026&m=1&d=1").at("status"), true);
+    EXPECT_EQ(Coins(Command("")), coins + 20);
+    EXPECT_EQ(Command("url_path=Chef/get").at("chef").at("chef_order").at("slot_1").at("complete"), 1);
+    EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_1&tz=0&y=2026&m=1&d=1").at("status"), false);
+
+    // Fishing: the spot is cleared, the catch uses the lure and the spot cools down.
+    EXPECT_EQ(Command("url_path=Fishing/catch/&slot_id=1").at("error"), "the spot is locked");
+    EXPECT_EQ(Command("url_path=Fishing/clear/&slot_id=1").at("status"), true);
+    const json::object fished = Command("url_path=Fishing/catch/&slot_id=1");
+    ASSERT_EQ(fished.at("status"), true) << json::serialize(fished);
+    EXPECT_EQ(fished.at("Drop").at(0).at("material"), "material_fish_small");
+    EXPECT_GT(fished.at("profile").at("fishing_spot").at("slot_1").to_number<double>(),
+              fished.at("current_ts").to_number<double>() + 500);
+    EXPECT_EQ(Command("url_path=Fishing/catch/&slot_id=1").at("status"), false);
+
+    // The mine opens by its completion and turns a tool into finds.
+    EXPECT_EQ(Command("url_path=Crafting/mine&tool=recipe_axe").at("error"), "the mine is locked");
+    EXPECT_EQ(Command("url_path=Crafting/complete_build&building_id=i_outmap_mine").at("status"), true);
+    const json::object mined = Command("url_path=Crafting/mine&tool=recipe_axe");
+    ASSERT_EQ(mined.at("status"), true);
+    EXPECT_EQ(mined.at("Drop").at(0).at("material"), "material_tape");
+    EXPECT_EQ(Held("recipe_axe"), 0);
+}
+
+TEST_F(SandboxLevelTest, AWheelSpinSentAgainGetsItsFirstResult) {
+    ASSERT_EQ(Command("check_repeat=0&url_path=Fortune/get").at("status"), true);
+    const json::object wheel = Command("").at("profile").at("fortune_wheel").as_object();
+    EXPECT_EQ(wheel.at("spins"), 0);
+    EXPECT_EQ(wheel.at("items").as_array().size(), 10u);
+    const long coins = Coins(Command(""));
+    const json::object spin = Command("url_path=Fortune/spin&check_repeat=1");
+    ASSERT_EQ(spin.at("status"), true);
+    // The same spin re-sent with a new request id, as after a slow reply.
+    const json::object again = Command("url_path=Fortune/spin&check_repeat=1");
+    EXPECT_EQ(again.at("profile"), spin.at("profile"));
+    EXPECT_EQ(Command("").at("profile").at("fortune_wheel").at("spins"), 1);
+    EXPECT_EQ(Coins(Command("")), coins + 50);  // the first prize: 50 coins, once
+    EXPECT_EQ(Command("check_repeat=1&url_path=Fortune/bonus").at("error"), "spins are left in this cycle");
+}
+
+TEST_F(SandboxLevelTest, HelpOnAVisitedFarmIsRecordedForItsOwner) {
+    const std::string owner = m_Uid;
+    const std::string ownerHash = m_Uhash;
+    NewIdentity();
+    const json::object help =
+        Command("url_path=Guest/save_friend_help&object_ids=i_plot_1&friend_id=" + owner);
+    ASSERT_EQ(help.at("status"), true) << json::serialize(help);
+    EXPECT_EQ(help.at("profile").at("fhelp").at("all").at("count"), 1);
+    EXPECT_EQ(Command("url_path=Guest/save_friend_help&object_ids=i_plot_1&friend_id=" + owner).at("status"),
+              false);
+    // The built-in neighbour is a player too.
+    EXPECT_EQ(Command("url_path=Guest/save_friend_help&object_ids=nothing&friend_id=Sam").at("status"),
+              false);
+    const json::object ownersData = AsObject(Get(m_Http, Signed("", owner, ownerHash)).body);
+    ASSERT_EQ(ownersData.at("friend_help").as_array().size(), 1u);
+    EXPECT_EQ(ownersData.at("friend_help").at(0).at("object_id"), "i_plot_1");
+    EXPECT_EQ(ownersData.at("friend_help").at(0).at("uid"), json::value(m_Uid));
 }

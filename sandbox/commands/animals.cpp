@@ -1,0 +1,59 @@
+// Farm and rare animals: feeding (with the food, or "material_speedfeed" before time).
+
+#include "sandbox/commands/command.h"
+
+namespace sandbox {
+
+namespace json = boost::json;
+
+namespace {
+
+void Work(Command& c) {
+    json::value* node = c.Map().if_contains(c.pathId);
+    if (!node || !node->is_object()) return c.Fail("no such animal");
+    json::object& animal = node->as_object();
+    const std::string sname = AsText(animal.if_contains("sname"));
+    const json::object* row = c.fixtures.Product(sname);
+    const std::string type = row ? AsText(row->if_contains("type")) : "";
+    if (type != "animals" && type != "rareanimals") return c.Fail("no such animal");
+    const long feedings = AsLong(animal.if_contains("sub"));
+    // The feeding that reaches the adult feeds already uses the fair food.
+    const long adultFeeds = AsLong(row->if_contains("normal_max_feeds"));
+    const bool fair = type == "animals" && adultFeeds > 0 && feedings + 1 >= adultFeeds;
+    const char* prefix = fair ? "fair_" : "normal_";
+    const auto key = [prefix](const char* name) { return std::string(prefix) + name; };
+    const bool speed = c.Field("speedfeed") == "1";
+    if (speed) {
+        if (AsDouble(animal.if_contains("ts")) <= c.now) return c.Fail("the animal is hungry already");
+        if (!c.Take("material_speedfeed", 1)) return c.Fail("no speed feed");
+    } else {
+        const bool due =
+            AsDouble(animal.if_contains("ts")) <= c.now + c.config.timerGraceSeconds ||
+            (c.Field("collect_by_level") == "1" && AsLong(animal.if_contains("plvl")) < c.Level());
+        if (!due) return c.Fail("the animal is not hungry yet");
+        const std::string food = AsText(row->if_contains(key("food")));
+        if (!food.empty() && !c.Take(food, std::max(1L, AsLong(row->if_contains(key("food_amount")), 1))))
+            return c.Fail("the food is missing");
+        animal["plvl"] = c.Level();
+    }
+    animal["sub"] = feedings + 1;
+    animal["ts"] = c.now + AsDouble(row->if_contains(key("feed_interval")));
+    c.Add("exp", AsLong(row->if_contains(fair ? "fair_give_exp" : "give_exp")));
+    // The client decides whether a feeding drops (chance rows of rare animals) and says so.
+    if (c.Field("is_drop") == "1") {
+        const json::value* drops = row->if_contains(fair ? "fair_drop_resource" : "drop_resource");
+        if (drops && drops->is_array() && !drops->as_array().empty() && drops->as_array()[0].is_object()) {
+            const json::object& first = drops->as_array()[0].as_object();
+            c.Add(AsText(first.if_contains("name")), AsLong(first.if_contains("count"), 1));
+        }
+    }
+    c.reply = {{"status", true}};
+}
+
+}  // namespace
+
+void AddAnimalCommands(CommandTable& t) {
+    t.Add("Animals/work", Work);
+}
+
+}  // namespace sandbox
