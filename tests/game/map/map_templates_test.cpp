@@ -197,9 +197,11 @@ protected:
 TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDrawn) {
     test::LogCapture log;
     std::set<std::string> ids = StarterNameIds();
-    for (const auto& [type, kind] : Kinds())  // kinds the starter world does not place yet
+    for (const auto& kind : Kinds()) {  // kinds the starter world does not place yet
+        const std::string& type = kind.first;
         if (std::none_of(ids.begin(), ids.end(), [&](const std::string& id) { return TypeOf(id) == type; }))
             ids.insert(type);
+    }
 
     // Lay the objects out in rows and draw them with the software renderer.
     engine::Screen::Set(1280, 720, 0);
