@@ -7,6 +7,48 @@
 
 namespace engine {
 
+namespace {
+std::vector<ParticleSystem*>& AllList() {
+    static std::vector<ParticleSystem*> list;
+    return list;
+}
+}  // namespace
+
+ParticleSystem::ParticleSystem() {
+    m_AllIndex = static_cast<std::ptrdiff_t>(AllList().size());
+    AllList().push_back(this);
+}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : RendererComponent(other),
+      settings(other.settings),
+      m_Particles(other.m_Particles),
+      m_Emitting(other.m_Emitting),
+      m_CycleTime(other.m_CycleTime),
+      m_EmitDebt(other.m_EmitDebt),
+      m_RandomState(other.m_RandomState) {
+    m_AllIndex = static_cast<std::ptrdiff_t>(AllList().size());
+    AllList().push_back(this);
+}
+
+ParticleSystem::~ParticleSystem() {
+    auto& list = AllList();
+    const auto index = static_cast<std::size_t>(m_AllIndex);
+    list[index] = list.back();
+    list[index]->m_AllIndex = m_AllIndex;
+    list.pop_back();
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::All() {
+    return AllList();
+}
+
+Vector2 ParticleSystem::drawScale() const {
+    if (!transform()) return {1, 1};
+    const Vector3 s = transform()->lossyScale();
+    return {s.x, s.y};
+}
+
 void ParticleSystem::Awake() {
     if (settings.playOnAwake) Play();
 }
@@ -53,6 +95,7 @@ void ParticleSystem::Emit(int count) {
         const float angle = (90.0f + (NextRandom() - 0.5f) * settings.spreadAngle) * DEG;
         const float speed = settings.startSpeed;
         m_Particles.push_back({origin,
+                               {},
                                {std::cos(angle) * speed, std::sin(angle) * speed},
                                0,
                                std::max(settings.startLifetime, 1e-4f)});
@@ -90,22 +133,25 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 template <class Fn>
-void ParticleSystem::ForEachQuad(Fn&& fn) const {
+void ParticleSystem::ForEachQuad(Vector2 scale, Fn&& fn) const {
+    const Vector2 extent{std::abs(scale.x), std::abs(scale.y)};
     for (const Particle& p : m_Particles) {
         const float t = mathf::Clamp01(p.age / p.lifetime);
         const float half = mathf::LerpUnclamped(settings.startSize, settings.endSize, t) * 0.5f;
         const Color c = Color::Lerp(settings.startColor, settings.endColor, t);
         if (half <= 0 || c.a <= 0) continue;
-        fn(p.position, half, c);
+        const Vector2 h{half * extent.x, half * extent.y};
+        if (h.x <= 0 || h.y <= 0) continue;
+        fn(Vector2{p.origin.x + p.position.x * scale.x, p.origin.y + p.position.y * scale.y}, h, c);
     }
 }
 
 Bounds ParticleSystem::bounds() const {
     const float z = transform() ? transform()->position().z : 0;
     std::vector<Vector2> pts;
-    ForEachQuad([&](Vector2 pos, float half, Color) {
-        pts.push_back(pos - Vector2{half, half});
-        pts.push_back(pos + Vector2{half, half});
+    ForEachQuad(drawScale(), [&](Vector2 pos, Vector2 half, Color) {
+        pts.push_back(pos - half);
+        pts.push_back(pos + half);
     });
     if (pts.empty()) {
         const Vector2 o = transform() ? Vector2(transform()->position()) : Vector2{};
@@ -122,31 +168,32 @@ void ParticleSystem::AppendQuads(DrawContext& ctx) const {
     const Rect uv = settings.sprite ? settings.sprite->uvRect() : Rect{0, 0, 1, 1};
     const std::shared_ptr<const Texture> none;
     const std::shared_ptr<const Texture>& texture = settings.sprite ? settings.sprite->texture() : none;
-    ForEachQuad([&](Vector2 pos, float half, Color c) {
-        const Vector2 local[4] = {{pos.x - half, pos.y + half},
-                                  {pos.x + half, pos.y + half},
-                                  {pos.x + half, pos.y - half},
-                                  {pos.x - half, pos.y - half}};
+    ForEachQuad(drawScale(), [&](Vector2 pos, Vector2 half, Color c) {
+        const Vector2 local[4] = {{pos.x - half.x, pos.y + half.y},
+                                  {pos.x + half.x, pos.y + half.y},
+                                  {pos.x + half.x, pos.y - half.y},
+                                  {pos.x - half.x, pos.y - half.y}};
         ctx.AddQuad(*this, m, local, texture, uv, c * tint, lighten);
     });
 }
 
-void ParticleSystem::AppendCanvasQuads(DrawList& list, Vector2 screenPoint, float scale,
-                                       std::optional<Rect> clip) const {
+void ParticleSystem::AppendCanvasQuads(DrawList& list, Vector2 screenPoint, Vector2 scale,
+                                       std::optional<Rect> clip, float alpha) const {
     const Color tint = MaterialTint();
     const Color lighten = MaterialLighten();
     const Rect uv = settings.sprite ? settings.sprite->uvRect() : Rect{0, 0, 1, 1};
-    ForEachQuad([&](Vector2 pos, float half, Color c) {
-        const Vector2 center{screenPoint.x + pos.x * scale, screenPoint.y - pos.y * scale};
-        const float h = half * scale;
+    // Screen pixels run downwards: the particle's y offset is turned over.
+    ForEachQuad({scale.x, -scale.y}, [&](Vector2 pos, Vector2 h, Color c) {
+        const Vector2 center{screenPoint.x + pos.x, screenPoint.y + pos.y};
         DrawQuad& q = list.quads.emplace_back();
         if (settings.sprite) q.texture = settings.sprite->texture();
         q.uv = uv;
-        q.corners[0] = {center.x - h, center.y - h};
-        q.corners[1] = {center.x + h, center.y - h};
-        q.corners[2] = {center.x + h, center.y + h};
-        q.corners[3] = {center.x - h, center.y + h};
+        q.corners[0] = {center.x - h.x, center.y - h.y};
+        q.corners[1] = {center.x + h.x, center.y - h.y};
+        q.corners[2] = {center.x + h.x, center.y + h.y};
+        q.corners[3] = {center.x - h.x, center.y + h.y};
         q.color = c * tint;
+        q.color.a *= alpha;
         q.lighten = lighten;
         q.clip = clip;
         q.sortingLayer = sortingLayerID();

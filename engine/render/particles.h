@@ -8,8 +8,13 @@
 //
 // World systems draw in the sorted world like any renderer (their own sorting layer and
 // order); particles keep the world position they were born at. Canvas systems are not drawn
-// by the world: the canvas that owns one calls AppendCanvasQuads with the emitter's screen
-// point, and their units are canvas pixels relative to the emitter.
+// by the world: the canvas they lie under draws them in its hierarchy order, at the emitter's
+// screen point, their units canvas units relative to the emitter.
+//
+// Sizes, speeds and gravity are in the system's own units: the transform's scale (its lossy
+// scale, every parent's included) multiplies what is drawn, so a particle's drawn offset from
+// where it was born and its drawn size follow the object as it is scaled or mirrored, live
+// particles included.
 
 #include <boost/describe/class.hpp>
 #include <cstdint>
@@ -49,11 +54,16 @@ BOOST_DESCRIBE_STRUCT(ParticleSettings, (),
 class ParticleSystem final : public RendererComponent {
 public:
     struct Particle {
-        Vector2 position;
-        Vector2 velocity;
+        Vector2 origin;    // where it was born: the emitter's world point (none for a canvas system)
+        Vector2 position;  // its offset from `origin`, in the system's units
+        Vector2 velocity;  // system units per second
         float age = 0;
         float lifetime = 1;
     };
+
+    ParticleSystem();
+    ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
 
     ParticleSettings settings;
 
@@ -75,9 +85,16 @@ public:
     Bounds bounds() const override;
     void AppendQuads(DrawContext& context) const override;
     // Canvas systems: appends the particles with the emitter at `screenPoint` (pixels, origin
-    // top-left), `scale` pixels per canvas unit.
-    void AppendCanvasQuads(DrawList& list, Vector2 screenPoint, float scale = 1,
-                           std::optional<Rect> clip = std::nullopt) const;
+    // top-left), `scale` pixels per particle unit on each axis (negative mirrors), their alpha
+    // times `alpha`.
+    void AppendCanvasQuads(DrawList& list, Vector2 screenPoint, Vector2 scale = {1, 1},
+                           std::optional<Rect> clip = std::nullopt, float alpha = 1) const;
+    // The transform's lossy scale on x and y: what the system's units are multiplied by.
+    Vector2 drawScale() const;
+
+    // Every particle system that exists, in no particular order (the UI finds its canvas systems
+    // here).
+    static const std::vector<ParticleSystem*>& All();
 
 protected:
     void Awake() override;
@@ -86,14 +103,17 @@ protected:
 private:
     float NextRandom();  // [0, 1)
     Vector2 EmitterOrigin() const;
+    // fn(centre, half size, colour) of every visible particle, with `scale` applied to its
+    // offset and size.
     template <class Fn>
-    void ForEachQuad(Fn&& fn) const;
+    void ForEachQuad(Vector2 scale, Fn&& fn) const;
 
     std::vector<Particle> m_Particles;
     bool m_Emitting = false;
     float m_CycleTime = 0;
     float m_EmitDebt = 0;
     std::uint32_t m_RandomState = 1;
+    std::ptrdiff_t m_AllIndex = -1;
 };
 
 }  // namespace engine

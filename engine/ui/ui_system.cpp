@@ -6,6 +6,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/render/particles.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -69,23 +70,28 @@ Rect WorldBoundsOf(const Matrix2D& m, const Rect& r) {
 }
 
 // Walks one canvas tree in drawing order; `visit(graphic, rect transform, inherited, hidden,
-// depth)` sees every enabled graphic, with its rectangle applied and its rect current.
+// depth)` sees every enabled graphic, with its rectangle applied and its rect current, and
+// `after(object, inherited)` every active object once its own graphics have been seen.
 class CanvasWalker {
 public:
-    template <class Visit>
-    static void Walk(Canvas* canvas, Visit&& visit) {
+    template <class Visit, class After>
+    static void Walk(Canvas* canvas, Visit&& visit, After&& after) {
         RectTransform* rt = canvas->rectTransform();
         if (!rt) return;
         const float scale = canvas->scaleFactor();
         int depth = 0;
-        WalkObject(canvas->gameObject(), rt, rt->ParentRect(), Inherited{}, scale, depth, visit);
+        WalkObject(canvas->gameObject(), rt, rt->ParentRect(), Inherited{}, scale, depth, visit, after);
+    }
+    template <class Visit>
+    static void Walk(Canvas* canvas, Visit&& visit) {
+        Walk(canvas, visit, [](GameObject*, const Inherited&) {});
     }
     static const Rect& RectOf(const RectTransform* rt) { return rt->m_AppliedRect; }
 
 private:
-    template <class Visit>
+    template <class Visit, class After>
     static void WalkObject(GameObject* go, RectTransform* rt, const Rect& parentRect, Inherited in,
-                           float scale, int& depth, Visit& visit) {
+                           float scale, int& depth, Visit& visit, After& after) {
         if (!go->activeSelf()) return;
         Rect own{};
         const Mask* mask = nullptr;
@@ -113,14 +119,15 @@ private:
                     visit(g, rt, in, mask && !mask->showMaskGraphic, depth++);
                 }
             }
-            if (mask) in.clip = Intersect(in.clip, WorldBoundsOf(rt->transform()->localToWorldMatrix(), own));
         }
+        after(go, in);
+        if (mask) in.clip = Intersect(in.clip, WorldBoundsOf(rt->transform()->localToWorldMatrix(), own));
         Transform* t = go->transform();
         const int n = t->childCount();
         for (int i = 0; i < n; ++i) {
             GameObject* child = t->GetChild(i)->gameObject();
             if (!child->activeSelf()) continue;
-            WalkObject(child, child->GetComponent<RectTransform>(), own, in, scale, depth, visit);
+            WalkObject(child, child->GetComponent<RectTransform>(), own, in, scale, depth, visit, after);
         }
     }
 };
@@ -261,79 +268,99 @@ Rect ToScreenDown(const Rect& up, float height) {
 void UISystem::Emit(DrawList& list) {
     UpdateCanvases();
     const float height = static_cast<float>(list.height > 0 ? list.height : Screen::height());
+    // The objects that carry a particle system meant for a canvas: drawn where the walk meets them.
+    std::vector<const GameObject*> emitters;
+    for (const ParticleSystem* ps : ParticleSystem::All())
+        if (ps->settings.drawOnCanvas && ps->isActiveAndEnabled()) emitters.push_back(ps->gameObject());
+    std::sort(emitters.begin(), emitters.end());
+    auto drawParticles = [&](GameObject* go, const Inherited& in) {
+        if (emitters.empty() || !std::binary_search(emitters.begin(), emitters.end(), go)) return;
+        if (in.alpha <= 0 || (in.clip && (in.clip->width <= 0 || in.clip->height <= 0))) return;
+        const std::optional<Rect> clip =
+            in.clip ? std::optional<Rect>(ToScreenDown(*in.clip, height)) : std::nullopt;
+        for (const ParticleSystem* ps : go->GetComponents<ParticleSystem>()) {
+            if (!ps->settings.drawOnCanvas || !ps->isActiveAndEnabled()) continue;
+            const Vector3 at = ps->transform()->position();
+            ps->AppendCanvasQuads(list, {at.x, height - at.y}, ps->drawScale(), clip, in.alpha);
+        }
+    };
     for (Canvas* canvas : RootCanvases()) {
         const int order = canvas->sortingOrder;
-        CanvasWalker::Walk(canvas, [&](Graphic* g, RectTransform* rt, const Inherited& in, bool hidden, int) {
-            if (hidden) return;
-            const CanvasRenderer* renderer = g->canvasRenderer();
-            if (!renderer || renderer->cull) return;
-            const Color tint = renderer->GetColor();
-            const float alpha = tint.a * in.alpha;
-            if (alpha <= 0) return;
-            if (in.clip && (in.clip->width <= 0 || in.clip->height <= 0)) return;
-            const std::optional<Rect> clip =
-                in.clip ? std::optional<Rect>(ToScreenDown(*in.clip, height)) : std::nullopt;
-            const Matrix2D& m = rt->transform()->localToWorldMatrix();
-            const DrawMaterial material = g->material()->shader;
-            const std::int64_t source = g->gameObject()->GetInstanceID();
-            const VertexHelper& mesh = g->MeshFor(CanvasWalker::RectOf(rt));
-            bool culled = false;
-            if (clip) {  // a graphic wholly outside its mask is skipped without looking at its quads
-                const Rect b = ToScreenDown(WorldBoundsOf(m, g->meshBounds()), height);
-                culled = b.xMax() <= clip->xMin() || b.xMin() >= clip->xMax() || b.yMax() <= clip->yMin() ||
-                         b.yMin() >= clip->yMax();
-            }
-            static const std::vector<UIQuad> NONE;
-            for (const UIQuad& q : culled ? NONE : mesh.quads()) {
-                std::shared_ptr<const Texture> texture = q.atlas ? q.atlas->texture() : q.texture;
-                if (!texture && !q.solid) continue;
-                DrawQuad d;
-                const int order4[4] = {1, 2, 3, 0};  // top-left, top-right, bottom-right, bottom-left
-                float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
-                for (int k = 0; k < 4; ++k) {
-                    const UIVertex& v = q.v[order4[k]];
-                    const Vector3 w = m.MultiplyPoint({v.position.x, v.position.y, 0});
-                    d.corners[k] = {w.x, height - w.y};
-                    x0 = std::min(x0, d.corners[k].x);
-                    x1 = std::max(x1, d.corners[k].x);
-                    y0 = std::min(y0, d.corners[k].y);
-                    y1 = std::max(y1, d.corners[k].y);
+        CanvasWalker::Walk(
+            canvas,
+            [&](Graphic* g, RectTransform* rt, const Inherited& in, bool hidden, int) {
+                if (hidden) return;
+                const CanvasRenderer* renderer = g->canvasRenderer();
+                if (!renderer || renderer->cull) return;
+                const Color tint = renderer->GetColor();
+                const float alpha = tint.a * in.alpha;
+                if (alpha <= 0) return;
+                if (in.clip && (in.clip->width <= 0 || in.clip->height <= 0)) return;
+                const std::optional<Rect> clip =
+                    in.clip ? std::optional<Rect>(ToScreenDown(*in.clip, height)) : std::nullopt;
+                const Matrix2D& m = rt->transform()->localToWorldMatrix();
+                const DrawMaterial material = g->material()->shader;
+                const std::int64_t source = g->gameObject()->GetInstanceID();
+                const VertexHelper& mesh = g->MeshFor(CanvasWalker::RectOf(rt));
+                bool culled = false;
+                if (clip) {  // a graphic wholly outside its mask is skipped without looking at its quads
+                    const Rect b = ToScreenDown(WorldBoundsOf(m, g->meshBounds()), height);
+                    culled = b.xMax() <= clip->xMin() || b.xMin() >= clip->xMax() ||
+                             b.yMax() <= clip->yMin() || b.yMin() >= clip->yMax();
                 }
-                // Nothing of it inside the clip (touching an edge shows nothing either): not drawn.
-                if (clip &&
-                    (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() || y0 >= clip->yMax()))
-                    continue;
-                if (RectUv(q)) {
-                    d.uv = {q.v[1].uv.x, q.v[1].uv.y, q.v[2].uv.x - q.v[1].uv.x, q.v[0].uv.y - q.v[1].uv.y};
-                } else {
-                    d.cornerUv = std::array<Vector2, 4>{q.v[1].uv, q.v[2].uv, q.v[3].uv, q.v[0].uv};
+                static const std::vector<UIQuad> NONE;
+                for (const UIQuad& q : culled ? NONE : mesh.quads()) {
+                    std::shared_ptr<const Texture> texture = q.atlas ? q.atlas->texture() : q.texture;
+                    if (!texture && !q.solid) continue;
+                    DrawQuad d;
+                    const int order4[4] = {1, 2, 3, 0};  // top-left, top-right, bottom-right, bottom-left
+                    float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+                    for (int k = 0; k < 4; ++k) {
+                        const UIVertex& v = q.v[order4[k]];
+                        const Vector3 w = m.MultiplyPoint({v.position.x, v.position.y, 0});
+                        d.corners[k] = {w.x, height - w.y};
+                        x0 = std::min(x0, d.corners[k].x);
+                        x1 = std::max(x1, d.corners[k].x);
+                        y0 = std::min(y0, d.corners[k].y);
+                        y1 = std::max(y1, d.corners[k].y);
+                    }
+                    // Nothing of it inside the clip (touching an edge shows nothing either): not drawn.
+                    if (clip && (x1 <= clip->xMin() || x0 >= clip->xMax() || y1 <= clip->yMin() ||
+                                 y0 >= clip->yMax()))
+                        continue;
+                    if (RectUv(q)) {
+                        d.uv = {q.v[1].uv.x, q.v[1].uv.y, q.v[2].uv.x - q.v[1].uv.x,
+                                q.v[0].uv.y - q.v[1].uv.y};
+                    } else {
+                        d.cornerUv = std::array<Vector2, 4>{q.v[1].uv, q.v[2].uv, q.v[3].uv, q.v[0].uv};
+                    }
+                    const Color vc = q.v[0].color;
+                    d.color = {vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * alpha};
+                    d.texture = std::move(texture);
+                    d.clip = clip;
+                    d.material = material;
+                    d.sortingOrder = order;
+                    d.sourceId = source;
+                    list.quads.push_back(std::move(d));
                 }
-                const Color vc = q.v[0].color;
-                d.color = {vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * alpha};
-                d.texture = std::move(texture);
-                d.clip = clip;
-                d.material = material;
-                d.sortingOrder = order;
-                d.sourceId = source;
-                list.quads.push_back(std::move(d));
-            }
-            if (auto* text = dynamic_cast<Text*>(g)) {
-                const TextGenerator& gen = text->cachedTextGenerator();
-                if (gen.lineCount() == 0) return;
-                const Rect screen = ToScreenDown(WorldBoundsOf(m, CanvasWalker::RectOf(rt)), height);
-                if (clip && !screen.Overlaps(*clip)) return;
-                DrawText t;
-                t.text = gen.visibleText();
-                t.font = text->font()->name();
-                t.size = gen.fontSizeUsedForBestFit();
-                t.rect = screen;
-                const Color c = text->color();
-                t.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * alpha};
-                t.clip = clip;
-                t.sourceId = source;
-                list.texts.push_back(std::move(t));
-            }
-        });
+                if (auto* text = dynamic_cast<Text*>(g)) {
+                    const TextGenerator& gen = text->cachedTextGenerator();
+                    if (gen.lineCount() == 0) return;
+                    const Rect screen = ToScreenDown(WorldBoundsOf(m, CanvasWalker::RectOf(rt)), height);
+                    if (clip && !screen.Overlaps(*clip)) return;
+                    DrawText t;
+                    t.text = gen.visibleText();
+                    t.font = text->font()->name();
+                    t.size = gen.fontSizeUsedForBestFit();
+                    t.rect = screen;
+                    const Color c = text->color();
+                    t.color = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * alpha};
+                    t.clip = clip;
+                    t.sourceId = source;
+                    list.texts.push_back(std::move(t));
+                }
+            },
+            drawParticles);
     }
 }
 

@@ -90,11 +90,50 @@ TEST_F(ParticlesTest, WorldParticlesSortLikeRenderersAndCanvasParticlesDrawAtASc
     Frame();
     for (const DrawQuad& q : recorder->last().quads) EXPECT_NE(q.sourceId, Id(ui));
     DrawList canvas;
-    ui->AppendCanvasQuads(canvas, {50, 40}, 2, Rect{0, 0, 100, 100});
+    ui->AppendCanvasQuads(canvas, {50, 40}, {2, 2}, Rect{0, 0, 100, 100});
     ASSERT_EQ(canvas.quads.size(), 1u);
     EXPECT_EQ(canvas.quads[0].corners[0], (Vector2{46, 36}));
     EXPECT_EQ(canvas.quads[0].corners[2], (Vector2{54, 44}));
     EXPECT_EQ(canvas.quads[0].clip, (Rect{0, 0, 100, 100}));
+}
+
+// The transform's scale (every parent's included) multiplies the drawn offset and size of each
+// particle, live ones included; a mirrored object mirrors its particles.
+TEST_F(ParticlesTest, TheTransformsScaleChangesWhatIsDrawn) {
+    MakeCamera(5);  // 10 pixels a unit on the 200 x 100 screen
+    auto recorder = Record();
+    GameObject* root = GameObject::Create("object");
+    GameObject* node = GameObject::Create("effect", root->transform());
+    node->SetActive(false);
+    auto* ps = node->AddComponent<ParticleSystem>();
+    ps->settings.burstCount = 1;
+    ps->settings.emissionRate = 0;
+    ps->settings.spreadAngle = 0;  // straight up
+    ps->settings.startSpeed = 1;
+    ps->settings.startSize = 0.4f;
+    ps->settings.endSize = 0.4f;
+    ps->settings.startLifetime = 10;
+    ps->settings.endColor = ps->settings.startColor;
+    node->SetActive(true);
+    Frame(30);  // half a second: 0.5 units above the emitter
+    ASSERT_EQ(recorder->last().quads.size(), 1u);
+    auto centre = [&] {
+        const DrawQuad& q = recorder->last().quads[0];
+        return Vector2{(q.corners[0].x + q.corners[2].x) / 2, (q.corners[0].y + q.corners[2].y) / 2};
+    };
+    auto width = [&] {
+        return std::abs(recorder->last().quads[0].corners[1].x - recorder->last().quads[0].corners[0].x);
+    };
+    EXPECT_NEAR(centre().y, 50 - 5, 0.2f);
+    EXPECT_NEAR(width(), 4, 1e-3);
+
+    root->transform()->SetLocalScale({-2, 2, 1});
+    node->transform()->SetLocalScale({1.5f, 1.5f, 1});
+    Frame();
+    EXPECT_NEAR(centre().y, 50 - 3 * (0.5f + 1 / 60.0f) * 10, 0.2f);
+    EXPECT_NEAR(centre().x, 100, 1e-3);  // straight up stays on the emitter's line when mirrored
+    EXPECT_NEAR(width(), 12, 1e-3);
+    EXPECT_EQ(ps->drawScale(), (Vector2{-3, 3}));
 }
 
 using MeshTest = RenderTest;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/render/particles.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ttf_font.h"
@@ -81,6 +82,54 @@ TEST_F(CanvasRenderTest, MaskClipsAndCullsRowsOutsideIt) {
     EXPECT_FALSE(QuadsOf(list, view->gameObject())[0].clip.has_value());  // the mask is not cut by itself
     mask->showMaskGraphic = false;
     EXPECT_EQ(QuadsOf(EmitFrame(), view->gameObject()).size(), 0u);
+}
+
+// A particle system meant for a canvas draws in the canvas's hierarchy order, at its emitter's
+// screen point, scaled by the canvas and its own scale, faded by groups and cut by masks.
+TEST_F(CanvasRenderTest, CanvasParticlesDrawInHierarchyOrderAtTheEmitter) {
+    RectTransform* canvas = MakeCanvas();
+    canvas->gameObject()->GetComponent<Canvas>()->SetScaleFactor(2);
+    Image* back = MakeImage(canvas, "back", {0, 0, 10, 10});
+    RectTransform* holder = MakeRect(canvas, "holder", {100, 50, 20, 20});
+    holder->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    holder->gameObject()->AddComponent<Mask>();
+    RectTransform* emitter = MakeRect(holder, "emitter", {10, 10, 0, 0});
+    emitter->SetLocalScale({1.5f, 1.5f, 1});
+    auto* sparks = emitter->gameObject()->AddComponent<ParticleSystem>();
+    sparks->settings.drawOnCanvas = true;
+    sparks->settings.emissionRate = 0;
+    sparks->settings.startSpeed = 0;
+    sparks->settings.startSize = 4;
+    sparks->settings.endSize = 4;
+    sparks->settings.startColor = {1, 1, 1, 1};
+    sparks->settings.endColor = {1, 1, 1, 1};
+    sparks->Stop(true);
+    sparks->Emit(1);
+    Image* front = MakeImage(canvas, "front", {0, 0, 10, 10});
+
+    const DrawList list = EmitFrame();
+    std::vector<std::int64_t> order;
+    for (const DrawQuad& q : list.quads)
+        if (order.empty() || order.back() != q.sourceId) order.push_back(q.sourceId);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{back->gameObject()->GetInstanceID(),
+                                                emitter->gameObject()->GetInstanceID(),
+                                                front->gameObject()->GetInstanceID()}));
+    auto quads = QuadsOf(list, emitter->gameObject());
+    ASSERT_EQ(quads.size(), 1u);
+    // The emitter stands at canvas (110, 60), screen (220, 120) with y up; 4 units at 2 x 1.5
+    // pixels a unit are 12 pixels.
+    const Vector3 at = emitter->transform()->position();
+    EXPECT_FLOAT_EQ(at.x, 220);
+    EXPECT_FLOAT_EQ(at.y, 120);
+    EXPECT_EQ(quads[0].corners[0], (Vector2{214, 600 - 120 - 6}));
+    EXPECT_EQ(quads[0].corners[2], (Vector2{226, 600 - 120 + 6}));
+    EXPECT_FLOAT_EQ(quads[0].color.a, 0.5f);
+    ASSERT_TRUE(quads[0].clip.has_value());
+    EXPECT_EQ(*quads[0].clip, (Rect{200, 600 - 140, 40, 40}));
+
+    // Nothing is drawn by the world or by a canvas once the system is switched off.
+    sparks->SetEnabled(false);
+    EXPECT_TRUE(QuadsOf(EmitFrame(), emitter->gameObject()).empty());
 }
 
 TEST_F(CanvasRenderTest, ColourIsGraphicTimesRendererTimesGroups) {
