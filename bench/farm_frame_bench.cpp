@@ -1,6 +1,8 @@
-// One frame of a full farm: an 80 x 80 isometric tile grid, 1,000 objects with their shadows
-// (placed on the central 40 x 40 tiles, where a farm grows) and a HUD of 300 elements (panels,
-// icons, buttons and counter texts on a 1280 x 720 canvas). The scene is built synthetically.
+// One frame of a full farm: an 80 x 80 isometric tile grid, about 1,000 objects with their
+// shadows and a HUD of 300 elements (panels, icons, buttons and counter texts on a 1280 x 720
+// canvas). The scene is built synthetically; the objects stand where the local server's full
+// world fixture places its map objects (1,021, half of them fields), or, without that file, on
+// 1,000 tiles of the central 40 x 40.
 //
 //   BM_FarmFrame                update, layout and the draw list (a backend that draws nothing)
 //   BM_FarmDrawList             the draw list alone
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,6 +34,7 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/json/json.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
 #include "engine/render/render_system.h"
@@ -183,6 +187,21 @@ void BuildHud(std::vector<Text*>& counters) {
     }
 }
 
+// The tiles of the full world fixture's map objects (its coordinates run from -8, the grid's
+// first tile); empty without the file.
+std::vector<std::pair<int, int>> FullWorldSpots() {
+    std::vector<std::pair<int, int>> spots;
+    std::ifstream in(FARM_FULL_WORLD, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const auto& member : JsonNode::Parse(text)["map"]["main"]) {
+        const JsonNode o = member.value;
+        if (!o["x"].IsNumber() || !o["y"].IsNumber()) continue;
+        spots.push_back(
+            {std::clamp(o["x"].AsInt() + 8, 0, GRID - 1), std::clamp(o["y"].AsInt() + 8, 0, GRID - 1)});
+    }
+    return spots;
+}
+
 Farm BuildFarm(int zoom) {
     Scene::Current().Clear();
     RenderSystem::Reset();
@@ -221,11 +240,11 @@ Farm BuildFarm(int zoom) {
             r->SetSortingLayerName("Background");
         }
 
-    // Objects on distinct tiles of the central 40 x 40, sorted back to front as the map does.
+    // The objects' tiles, sorted back to front as the map does.
+    std::vector<std::pair<int, int>> spots = FullWorldSpots();
     std::vector<int> free;
-    for (int k = 0; k < 40 * 40; ++k) free.push_back(k);
-    std::vector<std::pair<int, int>> spots;
-    for (int n = 0; n < OBJECTS; ++n) {
+    for (int k = 0; k < 40 * 40 && spots.empty(); ++k) free.push_back(k);
+    for (int n = 0; n < OBJECTS && !free.empty(); ++n) {
         const int pick = Next(static_cast<int>(free.size()));
         spots.push_back(
             {20 + free[static_cast<std::size_t>(pick)] % 40, 20 + free[static_cast<std::size_t>(pick)] / 40});
@@ -234,7 +253,7 @@ Farm BuildFarm(int zoom) {
     std::sort(spots.begin(), spots.end(),
               [](auto a, auto b) { return a.first + a.second > b.first + b.second; });
     GameObject* objectsRoot = GameObject::Create("player_objects");
-    for (int n = 0; n < OBJECTS; ++n) {
+    for (int n = 0; n < static_cast<int>(spots.size()); ++n) {
         auto [i, j] = spots[static_cast<std::size_t>(n)];
         GameObject* root = GameObject::Create("object", objectsRoot->transform());
         root->transform()->SetLocalPosition(TileWorld(i, j));
