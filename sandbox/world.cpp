@@ -388,6 +388,7 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         return reply;
     }
     std::optional<PlayerRecord> found = m_Store->FindPlayer(*uid);
+    const bool known = found.has_value();
     if (!found) {
         // A device may keep an identity this server has not issued (a fresh data folder): the
         // pair is adopted as a new, unregistered player.
@@ -420,8 +421,10 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         }
     }
 
+    // The loads that are the same for every player skip the player's state.
+    const bool needsState = !info || info->needsState;
     json::object state;
-    if (!player.state.empty()) {
+    if (needsState && !player.state.empty()) {
         boost::system::error_code ec;
         json::value parsed = json::parse(player.state, ec);
         if (!ec && parsed.is_object())
@@ -429,8 +432,9 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         else
             engine::Log::Error("sandbox: the stored state of ", *uid, " is unreadable; it is made anew");
     }
-    if (state.empty()) state = NewState(now);
-    const json::object before = state;
+    const bool made = needsState && state.empty();
+    if (made) state = NewState(now);
+    const json::object before = needsState ? state : json::object();
 
     // The states of visited players that the help commands change, kept with this command.
     std::map<std::string, std::pair<PlayerRecord, json::object>> friends;
@@ -513,7 +517,9 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     if (c.withProfile && !c.failed) {
         c.reply["profile"] = ProfileOf(player, state);
         // Each snapshot is newer than the one before: the client applies only newer ones.
-        const double ts = std::max(now, player.lastTs + 0.001);
+        double& last = m_LastTs[*uid];
+        const double ts = std::max(now, std::max(last, player.lastTs) + 0.001);
+        last = ts;
         player.lastTs = ts;
         c.reply["current_ts"] = ts;
     }
@@ -524,9 +530,14 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     if (checkRepeat && !c.failed)
         state["last_repeatable"] =
             json::object{{"command", command}, {"cycle", wheelCycle()}, {"at", now}, {"reply", c.reply}};
-    player.state = json::serialize(state);
     const std::string replyText = json::serialize(c.reply);
-    bool stored = m_Store->SavePlayer(player);
+    // A load that changed nothing writes nothing; its time is kept in memory for the next reply.
+    bool stored = true;
+    if (!known || made || changes || c.accountChanged || (needsState && state != before)) {
+        if (!needsState && player.state.empty()) state = NewState(now);
+        if (needsState || player.state.empty()) player.state = json::serialize(state);
+        stored = m_Store->SavePlayer(player);
+    }
     if (!c.failed) {
         for (auto& [friendUid, entry] : friends) {
             entry.first.state = json::serialize(entry.second);

@@ -79,6 +79,8 @@ private:
     ChatHub& m_Chat;
     Fixtures m_Fixtures;
     std::unique_ptr<Store> m_Store;
+    // The "current_ts" of each player's last reply in this run.
+    std::map<std::string, double> m_LastTs;
     std::mt19937_64 m_Random;
 };
 

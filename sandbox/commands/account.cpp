@@ -113,7 +113,7 @@ void Fixed(Command& c) {
 }  // namespace
 
 void AddAccountCommands(CommandTable& t) {
-    t.Add("start", Start, false);
+    t.Add("start", Start, false, false);
     t.Add("register", Register);
     t.Add("save_settings", SaveSettings);
     t.Add("save_notify_settings", StoreField<&PlayerRecord::notifySettings, NOTIFY>);

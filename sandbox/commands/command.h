@@ -122,12 +122,14 @@ struct CommandInfo {
     Handler handler = nullptr;
     // The command changes the player: its reply is stored and a repeat gets it again.
     bool changes = true;
+    // The handler reads the player's game state (the same loads for everyone do not).
+    bool needsState = true;
 };
 
 class CommandTable {
 public:
-    void Add(const std::string& name, Handler handler, bool changes = true) {
-        m_Table[name] = {handler, changes};
+    void Add(const std::string& name, Handler handler, bool changes = true, bool needsState = true) {
+        m_Table[name] = {handler, changes, needsState};
     }
     const CommandInfo* Find(const std::string& name) const {
         auto it = m_Table.find(name);

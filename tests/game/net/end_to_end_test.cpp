@@ -41,7 +41,10 @@ protected:
             offset = ms / 1000.0 - engine::Time::realtimeSinceStartupAsDouble();
             ++syncCount;
         };
-        WWWManager::core.retrySettings = [] { return WWWManager::RetrySettings{2, 1}; };
+        // Game time runs 0.1 s per frame, much faster than the server's clock: the wait before a
+        // re-send (50 frames) must hold a reply of a loaded machine and still stay well below the
+        // delay of the case that wants one.
+        WWWManager::core.retrySettings = [] { return WWWManager::RetrySettings{2, 5}; };
         www->myUID.clear();
         farm::WWWManagerTestAccess::UHash(*www).clear();
     }
