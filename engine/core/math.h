@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
 
@@ -142,6 +143,42 @@ inline float InverseLerp(float a, float b, float v) {
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
+}
+// The nearest integer, an exact half going to the even neighbour; the value is widened to double
+// first, so a float that is exactly n + 0.5 rounds to the even of n and n + 1.
+inline int RoundToInt(float v) {
+    const double d = static_cast<double>(v);
+    const double down = std::floor(d);
+    const double diff = d - down;
+    double r = diff < 0.5 ? down : diff > 0.5 ? down + 1 : (std::fmod(down, 2.0) == 0 ? down : down + 1);
+    return static_cast<int>(r);
+}
+// The largest integer not above the value.
+inline int FloorToInt(float v) {
+    return static_cast<int>(std::floor(static_cast<double>(v)));
+}
+// Moves `current` towards `target` with a critically damped spring that reaches it in about
+// `smoothTime` seconds without overshooting. `velocity` carries the filter's state between calls;
+// the change per call is limited to `maxSpeed` x `smoothTime` (no limit by default). A step of 0
+// seconds leaves the value in place.
+inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                        float maxSpeed = std::numeric_limits<float>::infinity()) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2 / smoothTime;
+    const float x = omega * deltaTime;
+    const float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float originalTarget = target;
+    const float maxChange = maxSpeed * smoothTime;
+    const float change = std::clamp(current - target, -maxChange, maxChange);
+    target = current - change;
+    const float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    float output = target + (change + temp) * e;
+    if ((originalTarget - current > 0) == (output > originalTarget)) {
+        output = originalTarget;
+        velocity = 0;
+    }
+    return output;
 }
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-45f * 8);

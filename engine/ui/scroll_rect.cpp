@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -21,22 +22,6 @@ float RubberDelta(float overStretching, float viewSize) {
            (overStretching < 0 ? -1.0f : 1.0f);
 }
 
-// Critically damped approach to `target` (no speed limit).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2 / smoothTime;
-    const float x = omega * dt;
-    const float e = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * temp) * e;
-    float output = target + (change + temp) * e;
-    if ((target - current > 0) == (output > target)) {
-        output = target;
-        velocity = dt > 0 ? (output - target) / dt : 0;
-    }
-    return output;
-}
 }  // namespace
 
 ScrollRect::ScrollRect(const ScrollRect& other)
@@ -178,8 +163,8 @@ void ScrollRect::LateUpdate() {
             if (movementType == MovementType::Elastic && Axis(offset, a) != 0) {
                 float speed = Axis(m_Velocity, a);
                 SetAxis(position, a,
-                        SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed, elasticity,
-                                   dt));
+                        mathf::SmoothDamp(Axis(position, a), Axis(position, a) + Axis(offset, a), speed,
+                                          elasticity, dt));
                 if (std::fabs(speed) < 1) speed = 0;
                 SetAxis(m_Velocity, a, speed);
             } else if (inertia) {
