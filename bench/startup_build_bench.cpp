@@ -100,7 +100,7 @@ void BM_BuildInfoAndData(benchmark::State& state) {
         peak = PeakOf([&] {
             farm::MainManager::Info info(config, shop, data, tasks, achievements);
             farm::MainManager::Data player(data, sklad, tasks, achievements);
-            objects = player.map->objects.size();
+            objects = player.map->player_objects.count();
             benchmark::DoNotOptimize(info);
             benchmark::DoNotOptimize(player);
         });

@@ -89,7 +89,7 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
 MainManager::Data::Data(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
                         const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
     : profile(ProfileManager::Data(data["profile"], data["request_id"])),
-      map(records::FarmMapData(data, false)),
+      map(records::MapData(data, false)),
       inventory(records::StoragesData(inventoryReply)),
       quests(QuestsManager::Info(questsReply)),
       current_ts(data["current_ts"].AsDouble()) {

@@ -111,7 +111,7 @@ struct MainManager::Info {
 // MainManager::SetData.
 struct MainManager::Data {
     std::optional<ProfileManager::Data> profile;
-    std::optional<records::FarmMapData> map;
+    std::optional<records::MapData> map;
     std::optional<records::StoragesData> inventory;
     std::optional<QuestsManager::Info> quests;
     // None when there is no achievements reply (the error recovery passes none).

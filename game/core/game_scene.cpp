@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/collider.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -56,6 +57,11 @@ constexpr const char* PRELOADER_TEMPLATE = "default_preloader";
 constexpr const char* UPDATE_INFO_TEMPLATE = "default_update_reward_info";
 constexpr const char* AMBIENCE_CLIP = "ambience";
 constexpr float AMBIENCE_VOLUME = 0.35f;
+// The floor under the whole 80 x 80 tile grid: its collider takes taps on the ground and bounds
+// the camera's pan area (the tile diamonds span 160 x 80 world units around (0, -0.5)).
+constexpr engine::Vector2 FLOOR_SIZE{160, 80};
+constexpr engine::Vector3 FLOOR_POSITION{0, -0.5f, 0};
+constexpr const char* TAG_FLOOR = "Floor";
 
 template <class T>
 T* ComponentAt(engine::GameObject* root, const char* path) {
@@ -89,7 +95,6 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<LimitsManager>();
     go->AddComponent<MapObjectsManager>();
     go->AddComponent<HudUIBehaviour>();
-    go->AddComponent<CameraManager>();
     go->AddComponent<TerrainManager>();
     go->AddComponent<QuestsManager>();
     go->AddComponent<AchievementsManager>();
@@ -156,6 +161,14 @@ void BuildGameScene() {
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
     cameraObject->AddComponent<engine::Camera>()->SetBackgroundColor(BACKGROUND);
+    // The farm camera drives the main camera it sits on.
+    cameraObject->AddComponent<CameraManager>();
+
+    engine::GameObject* floor = engine::GameObject::Create("Floor");
+    floor->tag = TAG_FLOOR;
+    floor->transform()->SetPosition(FLOOR_POSITION);
+    auto* floorCollider = floor->AddComponent<engine::BoxCollider2D>();
+    floorCollider->SetSize(FLOOR_SIZE);
 
     // The managers' object starts inactive so that the main manager's scene start runs only once
     // the interface it reads exists.
@@ -163,6 +176,7 @@ void BuildGameScene() {
     managers->SetActive(false);
     AddManagers(managers);
     auto* main = managers->AddComponent<MainManager>();
+    managers->GetComponent<TerrainManager>()->floor = floorCollider;
     UIManager* ui = managers->GetComponent<UIManager>();
     BuildInterface(*ui, *main);
     managers->SetActive(true);

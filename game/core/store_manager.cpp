@@ -496,7 +496,7 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
         if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(full_name_id);
         if (type == MainManager::TYPE_PLANT) {
             if (CameraManager* camera = CameraManager::Singleton())
-                camera->slice = static_cast<int>(HudUIBehaviour::Slice::Plant);
+                camera->SetSlice(HudUIBehaviour::Slice::Plant);
         }
     } else {
         UIManager* ui = UIManager::Singleton();

@@ -28,6 +28,8 @@ public:
     }
 
     static inline engine::JsonNode upgradesImproves;
+    // The profile's "helicopter_upgrades" of the farm loaded last (its production upgrades).
+    static inline engine::JsonNode jsonUpgradedList;
 };
 
 }  // namespace farm

@@ -20,6 +20,15 @@ public:
     std::string name_id;
     // Off while the object's purchase request runs.
     bool isInteractable = true;
+    // The badge point (where badges, the move toolbar and the long-press arrow sit) is this many
+    // pixels above the object's screen point.
+    static constexpr float SHIELD_OFFSET = 200;
+    // The finger went down on the object / left it (its hover effect).
+    void OnTouchEnter() { ++touchEnters; }
+    void OnTouchExit() { ++touchExits; }
+    int touchEnters = 0;
+    int touchExits = 0;
+
     // Plays the completion effect at the object's sprite and the sound "fireworks" (recorded).
     void CompleteEffectPlay() { ++completeEffects; }
     int completeEffects = 0;

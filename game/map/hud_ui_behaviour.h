@@ -16,6 +16,8 @@
 #include "engine/json/json.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/farming/capacity_ui_behaviour.h"
+#include "game/map/map_records.h"
+#include "game/map/move_arrow_animation_ui_behaviour.h"
 
 namespace engine {
 class RectTransform;
@@ -28,7 +30,7 @@ class MessageDialogUIBehaviour;
 class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
 public:
     // Drag-apply modes of the camera.
-    enum class Slice { None = 0, Plant = 2 };
+    using Slice = records::Slice;
 
     // Where a flying icon of an item starts.
     struct Icon {
@@ -112,6 +114,14 @@ public:
         selectedNameId = std::move(name_id);
     }
     std::optional<std::string> selectedNameId;
+
+    // The tap dispatch, called by the camera at the end of its frame. Until the dispatch of the
+    // map's kinds lands, a click is logged with the tag of the collider under the finger.
+    void PostUpdate();
+    int clicks = 0;
+    std::string lastClickTag;
+    // The arrow shown during a long press.
+    engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
 
     // The gauge of the silo or barn that goods fly to.
     engine::Ref<CapacityUIBehaviour> capacityUI;

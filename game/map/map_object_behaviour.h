@@ -24,6 +24,10 @@ public:
     engine::Ref<engine::SpriteRenderer> shadow;
     engine::Ref<engine::SpriteRenderer> selection;
     bool isUnmovable = false;
+    // True while the player carries the object.
+    bool m_Moving = false;
+    // The object's place in the depth sort (its renderers' order within their layer).
+    int sortingOrder = 0;
 
     // The placement record and the shadow records (map_records.h).
     using Data = records::MapObjectData;

@@ -52,6 +52,12 @@ public:
 
     void Register(BaseMapObjectBehaviour* object) { m_Objects[object->map_id] = object; }
 
+    // The registered object with that map id; nullptr when there is none.
+    BaseMapObjectBehaviour* GetBaseMapObject(std::uint64_t mapId) const {
+        auto it = m_Objects.find(mapId);
+        return it == m_Objects.end() ? nullptr : it->second.Get();
+    }
+
     // The field component of the object with that map id; none when there is none or it is no field.
     FieldBehaviour* GetMapObject(std::uint64_t mapId) const {
         auto it = m_Objects.find(mapId);
@@ -135,6 +141,19 @@ public:
     // The floating-text template.
     engine::Ref<FlyingTextBehaviour> flyingTextTemplate;
 
+    // The object being placed (bought, not yet applied) and the one being moved.
+    engine::Ref<MapObjectBehaviour> m_NewMapObjectBehaviour;
+    engine::Ref<MapObjectBehaviour> m_MovingMapObjectBehaviour;
+    // The world point under the finger while an object is carried.
+    engine::Vector3 hitPoint;
+    // Starts moving the map object under the finger (a long press); recorded until the map tools
+    // land.
+    void SelectMoving(engine::GameObject* object) {
+        engine::Log::Debug("MapObjectsManager.SelectMoving ", object ? object->name : std::string("none"));
+        selectedMoving = object;
+    }
+    engine::Ref<engine::GameObject> selectedMoving;
+
     // The number of unlocked land patches.
     int unlockedLandsCount = 0;
     // The object being placed comes from the inventory.
@@ -150,12 +169,14 @@ public:
 
     // --- what the start-up and the catalogue hand-out use -----------------------------------------
     // The fixed map ids come from records::MapIds (map_records.h); the parsed farm of a data reply:
-    using Data = records::FarmMapData;
+    using Data = records::MapData;
+    using PlayerObjects = records::PlayerObjects;
+    using StaticObjects = records::StaticObjects;
 
     // Rebuilds the farm from the record (recorded here) and hands its id table to the server client.
     void SetData(const Data& value) {
-        engine::Log::Debug("MapObjectsManager.data ", value.objects.size(), " objects");
-        loadedObjects = value.objects.size();
+        loadedObjects = value.player_objects.count();
+        engine::Log::Debug("MapObjectsManager.data ", loadedObjects, " objects");
         ++dataLoads;
         if (WWWManager* www = WWWManager::Singleton()) {
             www->map_id_server_id.clear();

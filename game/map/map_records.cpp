@@ -3,19 +3,75 @@
 
 #include "game/map/map_records.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "game/farming/base_production_behaviour.h"
+
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/net/www_manager.h"
 
 namespace farm::records {
 
+namespace {
+
+constexpr std::string_view KEY_PLOT_PREFIX = "i_plot";
+constexpr std::string_view KEY_MINE = "i_outmap_mine";
+constexpr std::string_view KEY_FISHERMAN_BOX = "i_outmap_fisherman_box";
+constexpr int FISHING_SPOTS = 5;
+// The type word of a field's client name id.
+constexpr std::string_view TYPE_FIELD = "field";
+
+// The server keys of the starter objects and their fixed map ids.
+constexpr std::pair<std::string_view, std::uint64_t> FIXED_KEYS[] = {
+    {"i_animal_white_chicken", MapIds::MAP_ID_FREE_CHICKEN},
+    {"i_building_workshop", MapIds::MAP_ID_WORKSHOP},
+    {"i_building_feedmill", MapIds::MAP_ID_FREE_FEED_MILL},
+    {"i_barn", MapIds::MAP_ID_BARN},
+    {"i_silo", MapIds::MAP_ID_SILO},
+    {"i_animal_white_cow", MapIds::MAP_ID_FREE_COW},
+};
+
+// The decimal number after the key's last "_"; none when there is no such number.
+std::optional<std::uint64_t> TrailingNumber(std::string_view key) {
+    const std::size_t sep = key.rfind('_');
+    if (sep == std::string_view::npos) return std::nullopt;
+    const std::string_view digits = key.substr(sep + 1);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    return value;
+}
+
+// Adds `base` + the trailing number of every key of `object` to `out`; a key without a number is
+// skipped with a log line.
+void NumberedKeys(const engine::JsonNode& object, std::uint64_t base, std::string_view what,
+                  std::vector<std::uint64_t>& out) {
+    for (const std::string& key : object.Keys()) {
+        if (const std::optional<std::uint64_t> n = TrailingNumber(key)) {
+            out.push_back(base + *n);
+        } else {
+            engine::Log::Warning("Farm map: ", what, " \"", key,
+                                 "\" has no number after its last \"_\"; skipped");
+        }
+    }
+}
+
+}  // namespace
+
 MapObjectData::MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId)
     : map_id(mapId),
       name_id(WWWManager::GetNameId_Client(entry["sname"].AsString())),
-      isRotated(entry["corner"].AsInt() == 1) {
-    const auto [x, y] =
-        WWWManager::GetCoordinates_Client(entry["x"].AsInt(), entry["y"].AsInt(), &name_id, isRotated);
-    tile = {x, y};
+      r(entry["corner"].AsInt() == 1) {
+    const auto [cx, cy] =
+        WWWManager::GetCoordinates_Client(entry["x"].AsInt(), entry["y"].AsInt(), &name_id, r);
+    x = cx;
+    y = cy;
 }
 
 void Shadows::Reparse() {
@@ -83,34 +139,34 @@ AutoBuildingInfo::AutoBuildingInfo(const engine::JsonNode& element)
     : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),
       lifeTime(element["settings"]["lifetime"].AsDouble()) {}
 
-const std::vector<std::pair<std::uint64_t, std::string_view>>& MapIds::MAP_ID_NAME_ID() {
-    static const std::vector<std::pair<std::uint64_t, std::string_view>> TABLE = {
-        {1, "outmap_mine"},
-        {2, "outmap_truck"},
-        {3, "outmap_orders_board"},
-        {4, "outmap_achievements"},
-        {5, "outmap_market_stand"},
-        {6, "outmap_newspaper"},
-        {7, "outmap_parcel"},
-        {8, "outmap_animals_fair"},
-        {9, "outmap_ship_orders"},
-        {10, "outmap_leaderboard"},
-        {11, "outmap_global_event"},
-        {12, "outmap_fisherman_box"},
-        {13, "outmap_fishing"},
-        {14, "outmap_round_the_world"},
-        {15, "outmap_fishing_spot_beginner"},
-        {16, "outmap_fishing_spot_small"},
-        {17, "outmap_fishing_spot_medium"},
-        {18, "outmap_fishing_spot_big"},
-        {19, "outmap_fishing_spot_crab"},
-        {20, "outmap_chef"},
-        {21, "outmap_salesman"},
-        {22, "outmap_coop_house"},
-        {23, "outmap_coop_event"},
-        {24, "outmap_helicopter"},
-        {25, "outmap_helicopter_flags"},
-        {42, "outmap_fortune_wheel"},
+const std::vector<std::pair<std::uint64_t, std::string>>& MapIds::MAP_ID_NAME_ID() {
+    static const std::vector<std::pair<std::uint64_t, std::string>> TABLE = {
+        {MAP_ID_MINE, "outmap_mine"},
+        {MAP_ID_TRUCK, "outmap_truck"},
+        {MAP_ID_ORDERS_BOARD, "outmap_orders_board"},
+        {MAP_ID_ACHIEVEMENTS, "outmap_achievements"},
+        {MAP_ID_MARKET_STAND, "outmap_market_stand"},
+        {MAP_ID_NEWSPAPER, "outmap_newspaper"},
+        {MAP_ID_PARCEL, "outmap_parcel"},
+        {MAP_ID_ANIMALS_FAIR, "outmap_animals_fair"},
+        {MAP_ID_SHIP_ORDERS, "outmap_ship_orders"},
+        {MAP_ID_LEADERBOARD, "outmap_leaderboard"},
+        {MAP_ID_GLOBAL_EVENT, "outmap_global_event"},
+        {MAP_ID_FISHERMAN_BOX, "outmap_fisherman_box"},
+        {MAP_ID_FISHING, "outmap_fishing"},
+        {MAP_ID_ROWND_THE_WORLD, "outmap_round_the_world"},
+        {MAP_ID_FISHING_SPOT_BEGINNER, "outmap_fishing_spot_beginner"},
+        {MAP_ID_FISHING_SPOT_SMALL, "outmap_fishing_spot_small"},
+        {MAP_ID_FISHING_SPOT_MEDIUM, "outmap_fishing_spot_medium"},
+        {MAP_ID_FISHING_SPOT_BIG, "outmap_fishing_spot_big"},
+        {MAP_ID_FISHING_SPOT_CRAB, "outmap_fishing_spot_crab"},
+        {MAP_ID_CHEF, "outmap_chef"},
+        {MAP_ID_SALESMAN, "outmap_salesman"},
+        {MAP_ID_COOP_HOUSE, "outmap_coop_house"},
+        {MAP_ID_COOP_EVENT, "outmap_coop_event"},
+        {MAP_ID_HELICOPTER, "outmap_helicopter"},
+        {MAP_ID_HELICOPTER_FLAGS, "outmap_helicopter_flags"},
+        {MAP_ID_FORTUNE_WHEEL, "outmap_fortune_wheel"},
     };
     return TABLE;
 }
@@ -118,51 +174,116 @@ const std::vector<std::pair<std::uint64_t, std::string_view>>& MapIds::MAP_ID_NA
 std::uint64_t MapIds::GetMapId(std::string_view name_id) {
     for (const auto& [mapId, nameId] : MAP_ID_NAME_ID())
         if (nameId == name_id) return mapId;
-    return 0;
+    return MAP_ID_DEFAULT;
 }
 
-namespace {
-std::uint64_t PlotNumber(std::string_view key) {
-    std::uint64_t value = 0;
-    for (char c : key.substr(key.rfind('_') + 1)) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
+const std::string* MapIds::GetOutmapNameId(std::uint64_t map_id) {
+    for (const auto& [mapId, nameId] : MAP_ID_NAME_ID())
+        if (mapId == map_id) return &nameId;
+    return nullptr;
 }
-}  // namespace
 
-FarmMapData::FarmMapData(const engine::JsonNode& reply, bool visiting) {
-    const engine::JsonNode main = visiting ? reply["UserData"]["main"] : reply["map"]["main"];
-    objects.reserve(main.Count());
+PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64_t, std::string>& table,
+                             bool visiting) {
+    const engine::JsonNode profile = reply[visiting ? "FriendProfile" : "profile"];
+    BaseProductionBehaviour::jsonUpgradedList = profile["helicopter_upgrades"];
+    const engine::JsonNode unlockSlot = profile["unlock_slot"];
+    map_id_counter = MapIds::MAP_ID_OTHER;
+
+    const engine::JsonNode main = reply[visiting ? "UserData" : "map"]["main"];
     for (const auto& [key, entry] : main) {
-        if (entry["sname"].AsString().empty()) continue;
-        std::uint64_t mapId = 0;
-        if (key == "i_animal_white_chicken")
-            mapId = MapIds::MAP_ID_FREE_CHICKEN;
-        else if (key == "i_building_workshop")
-            mapId = MapIds::MAP_ID_WORKSHOP;
-        else if (key == "i_building_feedmill")
-            mapId = MapIds::MAP_ID_FREE_FEED_MILL;
-        else if (key == "i_barn")
-            mapId = MapIds::MAP_ID_BARN;
-        else if (key == "i_silo")
-            mapId = MapIds::MAP_ID_SILO;
-        else if (key == "i_animal_white_cow")
-            mapId = MapIds::MAP_ID_FREE_COW;
-        else if (key == "i_outmap_fisherman_box" || key == "i_outmap_mine")
+        const std::string sname = entry["sname"].AsString();
+        if (sname.empty()) continue;
+        if (key == KEY_FISHERMAN_BOX || key == KEY_MINE) continue;
+
+        std::uint64_t id = 0;
+        for (const auto& [fixedKey, fixedId] : FIXED_KEYS)
+            if (key == fixedKey) id = fixedId;
+        if (id == 0 && key.starts_with(KEY_PLOT_PREFIX)) {
+            const std::optional<std::uint64_t> n = TrailingNumber(key);
+            if (!n || *n > std::numeric_limits<std::uint64_t>::max() - MapIds::MAP_ID_FREE_FIELD) {
+                engine::Log::Warning("Farm map: plot \"", key,
+                                     "\" has no plot number after its last \"_\"; skipped");
+                continue;
+            }
+            id = MapIds::MAP_ID_FREE_FIELD - 1 + *n;
+        } else if (id == 0) {
+            id = map_id_counter++;
+        }
+        if (table.contains(id)) {
+            engine::Log::Warning("Farm map: \"", key, "\" has map id ", id, ", which \"", table[id],
+                                 "\" already has; skipped");
             continue;
-        else if (key.starts_with("i_plot"))
-            mapId = MapIds::MAP_ID_FREE_FIELD + PlotNumber(key);
-        else
-            mapId = map_id_counter++;
-        objects.emplace_back(entry, mapId);
-        map_id_server_id.emplace(mapId, std::string(key));
+        }
+
+        const std::string clientNameId = WWWManager::GetNameId_Client(sname);
+        const std::string type = MainManager::GetNameType(clientNameId);
+        if (type == TYPE_FIELD) {
+            fields.emplace_back(entry, id);
+        } else if (type == MainManager::TYPE_TREE) {
+            trees.emplace_back(entry, id);
+        } else if (type == MainManager::TYPE_ANIMAL || type == MainManager::TYPE_RARE_ANIMAL) {
+            animals.emplace_back(entry, id);
+        } else if (type == MainManager::TYPE_PRODUCTION) {
+            productions.emplace_back(entry, id);
+        } else if (type == MainManager::TYPE_STORAGE || type == MainManager::TYPE_ANIMAL_HOUSE) {
+            upgradable.emplace_back(entry, unlockSlot, id);
+        } else if (MainManager::IsAnyDecoration(clientNameId)) {
+            decorations.emplace_back(entry, id);
+        } else if (type == MainManager::TYPE_AUTO_BUILDING) {
+            autoBuildings.emplace_back(entry, id);
+        } else {
+            engine::Log::Warning("Farm map: \"", key, "\" is of the unknown kind \"", clientNameId,
+                                 "\"; no object is built for it");
+        }
+        table.emplace(id, key);
     }
-    map_id_server_id.emplace(MapIds::MAP_ID_MINE, "i_outmap_mine");
-    map_id_server_id.emplace(MapIds::MAP_ID_FISHERMAN_BOX, "i_outmap_fisherman_box");
-    for (std::uint64_t n = 1; n <= 5; ++n)
-        map_id_server_id.emplace(MapIds::MAP_ID_FISHING_SPOT_BEGINNER - 1 + n, "slot_" + std::to_string(n));
+}
+
+StaticObjects::StaticObjects(const engine::JsonNode& reply, std::map<std::uint64_t, std::string>& table,
+                             bool visiting) {
+    const engine::JsonNode profile = reply[visiting ? "FriendProfile" : "profile"];
+    const engine::JsonNode main = reply[visiting ? "UserData" : "map"]["main"];
+
+    NumberedKeys(profile["opened_chest"], MapIds::MAP_ID_CHESTS, "chest", opened_chests);
+    NumberedKeys(profile["removed_hurdles"], MapIds::MAP_ID_HURDLES, "hurdle", removed_hurdles);
+    for (const auto& [index, territory] : reply["Territories"]) {
+        const std::int64_t n = territory.AsLong(-1);
+        if (!territory.IsNumber() ||
+            !MapIds::IsGrassMapId(static_cast<std::uint64_t>(MapIds::MAP_ID_GRASS - 1 + n))) {
+            engine::Log::Warning("Farm map: territory ", territory.ToString(),
+                                 " is no land patch number; skipped");
+            continue;
+        }
+        unlocked_lands.push_back(MapIds::MAP_ID_GRASS - 1 + static_cast<std::uint64_t>(n));
+    }
+
+    table.emplace(MapIds::MAP_ID_MINE, std::string(KEY_MINE));
+    if (main[KEY_MINE].Has("build_complete")) unlocked_features.push_back(MapIds::MAP_ID_MINE);
+    table.emplace(MapIds::MAP_ID_FISHERMAN_BOX, std::string(KEY_FISHERMAN_BOX));
+    const engine::JsonNode features = profile["unlocked_features"];
+    const std::pair<const char*, std::uint64_t> FEATURES[] = {
+        {"fishing", MapIds::MAP_ID_FISHERMAN_BOX}, {"shiporders", MapIds::MAP_ID_SHIP_ORDERS},
+        {"coop", MapIds::MAP_ID_COOP_HOUSE},       {"airballoon", MapIds::MAP_ID_ROWND_THE_WORLD},
+        {"helicopter", MapIds::MAP_ID_HELICOPTER},
+    };
+    for (const auto& [feature, mapId] : FEATURES)
+        if (features.Has(feature)) unlocked_features.push_back(mapId);
+    const engine::JsonNode spotUnlocks = profile["fishing_spot_unlock"];
+    for (int n = 1; n <= FISHING_SPOTS; ++n) {
+        const std::uint64_t mapId = MapIds::MAP_ID_FISHING_SPOT_BEGINNER - 1 + static_cast<std::uint64_t>(n);
+        const std::string slot = "slot_" + std::to_string(n);
+        table.emplace(mapId, slot);
+        if (spotUnlocks.Has(slot)) unlocked_features.push_back(mapId);
+    }
+}
+
+MapData::MapData(const engine::JsonNode& reply, bool visiting)
+    : player_objects(reply, map_id_server_id, visiting), static_objects(reply, map_id_server_id, visiting) {}
+
+int CameraSettings::ToPixels(float centimetres, float canvasScaleFactor) {
+    const float dpi = engine::Screen::dpi() > 0 ? engine::Screen::dpi() : canvasScaleFactor;
+    return static_cast<int>(std::ceil(centimetres / 2.54f * dpi));
 }
 
 }  // namespace farm::records

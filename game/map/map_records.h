@@ -9,6 +9,7 @@
 
 #include <boost/describe/class.hpp>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -39,17 +40,19 @@ inline int KeyIndex(std::string_view key) {
 
 namespace records {
 
-// The placement of one map object (MapObjectBehaviour::Data): map id, client name id, rotation
-// and bottom tile.
+// The placement of one map object (MapObjectBehaviour::Data): its map id, the client name id of
+// its kind, the bottom indexes of its footprint and whether it is mirrored (its footprint's two
+// sizes swapped).
 struct MapObjectData {
     std::uint64_t map_id = 0;
     std::string name_id;
-    bool isRotated = false;
-    engine::Vector2Int tile;
+    int x = 0;
+    int y = 0;
+    bool r = false;
 
     MapObjectData() = default;
-    // From one entry of the farm map ("sname", "x", "y" in server cells, "corner" 1 when
-    // rotated) and the object's map id.
+    // From one entry of a farm map ("sname", "x" and "y" in server coordinates, "corner" 1 when
+    // rotated) and the map id chosen for it. The footprint sizes must be known before.
     MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId);
 };
 
@@ -180,21 +183,28 @@ struct AutoBuildingInfo {
     const std::string& GetNameId() const { return name_id; }
 };
 
-// Camera tuning from the server settings (CameraManager::Settings).
+// What a swipe applies to the objects under the finger (HudUIBehaviour::Slice).
+enum class Slice { None = 0, Collect = 1, Plant = 2, SpeedUp = 3, Fertilize = 4 };
+
+// Camera tuning from the server settings (CameraManager::Settings), mapped by field name.
 struct CameraSettings {
     float zoom_min = 0;
     float zoom_max = 0;
     float zoom_sensitivity = 0;
     float sensitivity_min = 0;
     float sensitivity_max = 0;
-    float drag_treshold_2 = 0;
-    float ui_drag_treshold = 0;  // centimetres; the window manager's drag threshold
-    float inertia = 0;
-    // ui_drag_treshold in pixels: ceil(value / 2.54 x dpi); the canvas scale factor stands in for
-    // a screen that reports no dpi.
+    float drag_treshold_2 = 0;   // centimetres of finger travel before a touch pans the camera
+    float ui_drag_treshold = 0;  // centimetres; the interface's drag threshold
+    float inertia = 0;           // per-second retention of the pan velocity
+
+    // Centimetres in whole screen pixels: ceil(cm / 2.54 x dpi), where a screen that reports no
+    // dpi uses the interface canvas' scale factor instead.
+    static int ToPixels(float centimetres, float canvasScaleFactor);
+    int pixels_drag_threshold(float canvasScaleFactor) const {
+        return ToPixels(drag_treshold_2, canvasScaleFactor);
+    }
     int pixels_ui_drag_threshold(float canvasScaleFactor) const {
-        const float dpi = engine::Screen::dpi() > 0 ? engine::Screen::dpi() : canvasScaleFactor;
-        return static_cast<int>(std::ceil(ui_drag_treshold / 2.54f * dpi));
+        return ToPixels(ui_drag_treshold, canvasScaleFactor);
     }
     BOOST_DESCRIBE_CLASS(CameraSettings, (),
                          (zoom_min, zoom_max, zoom_sensitivity, sensitivity_min, sensitivity_max,
@@ -202,36 +212,116 @@ struct CameraSettings {
                          (), ())
 };
 
-// The fixed map ids (MapObjectsManager::MAP_ID_..., MapObjectsManager::GetMapId).
+
+// The map ids the client fixes, and the lookups between them and the outmap name ids. Every
+// other placed object gets its id from a counter that starts again at MAP_ID_OTHER on every load.
 struct MapIds {
+    static constexpr std::uint64_t MAP_ID_DEFAULT = 0;
     static constexpr std::uint64_t MAP_ID_MINE = 1;
+    static constexpr std::uint64_t MAP_ID_TRUCK = 2;
+    static constexpr std::uint64_t MAP_ID_ORDERS_BOARD = 3;
+    static constexpr std::uint64_t MAP_ID_ACHIEVEMENTS = 4;
+    static constexpr std::uint64_t MAP_ID_MARKET_STAND = 5;
+    static constexpr std::uint64_t MAP_ID_NEWSPAPER = 6;
+    static constexpr std::uint64_t MAP_ID_PARCEL = 7;
+    static constexpr std::uint64_t MAP_ID_ANIMALS_FAIR = 8;
+    static constexpr std::uint64_t MAP_ID_SHIP_ORDERS = 9;
+    static constexpr std::uint64_t MAP_ID_LEADERBOARD = 10;
+    static constexpr std::uint64_t MAP_ID_GLOBAL_EVENT = 11;
     static constexpr std::uint64_t MAP_ID_FISHERMAN_BOX = 12;
+    static constexpr std::uint64_t MAP_ID_FISHING = 13;
+    static constexpr std::uint64_t MAP_ID_ROWND_THE_WORLD = 14;
     static constexpr std::uint64_t MAP_ID_FISHING_SPOT_BEGINNER = 15;
+    static constexpr std::uint64_t MAP_ID_FISHING_SPOT_SMALL = 16;
+    static constexpr std::uint64_t MAP_ID_FISHING_SPOT_MEDIUM = 17;
+    static constexpr std::uint64_t MAP_ID_FISHING_SPOT_BIG = 18;
+    static constexpr std::uint64_t MAP_ID_FISHING_SPOT_CRAB = 19;
+    static constexpr std::uint64_t MAP_ID_CHEF = 20;
+    static constexpr std::uint64_t MAP_ID_SALESMAN = 21;
+    static constexpr std::uint64_t MAP_ID_COOP_HOUSE = 22;
+    static constexpr std::uint64_t MAP_ID_COOP_EVENT = 23;
+    static constexpr std::uint64_t MAP_ID_HELICOPTER = 24;
+    static constexpr std::uint64_t MAP_ID_HELICOPTER_FLAGS = 25;
+    static constexpr std::uint64_t MAP_ID_FORTUNE_WHEEL = 42;
     static constexpr std::uint64_t MAP_ID_WORKSHOP = 151;
     static constexpr std::uint64_t MAP_ID_SILO = 201;
     static constexpr std::uint64_t MAP_ID_BARN = 202;
+    static constexpr std::uint64_t MAP_ID_GRASS = 301;  // land patch k has 301 + k; lands are 301..500
+    static constexpr std::uint64_t MAP_ID_GRASS_LAST = 500;
+    static constexpr std::uint64_t MAP_ID_CHESTS = 501;   // chest i has 501 + i
+    static constexpr std::uint64_t MAP_ID_HURDLES = 701;  // hurdle i has 701 + i
     static constexpr std::uint64_t MAP_ID_FREE_FEED_MILL = 2001;
     static constexpr std::uint64_t MAP_ID_FREE_CHICKEN = 2002;
     static constexpr std::uint64_t MAP_ID_FREE_COW = 2003;
-    static constexpr std::uint64_t MAP_ID_FREE_FIELD = 2100;  // a plot's id is 2100 + its number
+    static constexpr std::uint64_t MAP_ID_FREE_FIELD = 2101;  // starter plot n has 2100 + n
     static constexpr std::uint64_t MAP_ID_OTHER = 10001;
 
-    // The fixed outmap objects by map id, in ascending id order.
-    static const std::vector<std::pair<std::uint64_t, std::string_view>>& MAP_ID_NAME_ID();
-    // The fixed map id of an outmap name id; 0 when it has none.
+    static constexpr int GRASS_COUNT = 64;
+    static constexpr int FREE_FIELDS_COUNT_X = 4;
+    static constexpr const char* FREE_PLANTS[2] = {"agro_carrot", "agro_corn"};
+
+    // The fixed outmap objects by map id (ids 1 to 25 and 42), in ascending id order.
+    static const std::vector<std::pair<std::uint64_t, std::string>>& MAP_ID_NAME_ID();
+    // The fixed id whose outmap name id equals `name_id` (first in table order); 0 when none.
     static std::uint64_t GetMapId(std::string_view name_id);
+    // The outmap name id of a fixed id; nullptr when the id has none.
+    static const std::string* GetOutmapNameId(std::uint64_t map_id);
+    static constexpr bool IsGrassMapId(std::uint64_t map_id) {
+        return map_id >= MAP_ID_GRASS && map_id <= MAP_ID_GRASS_LAST;
+    }
 };
 
-// The parsed farm of a data reply (MapObjectsManager::Data): the placement of every placed
-// object, and the table from map ids to server keys (fixed ids for the fixed objects, ordinary
-// objects counted from 10001).
-struct FarmMapData {
-    std::vector<MapObjectData> objects;
-    std::map<std::uint64_t, std::string> map_id_server_id;
-    std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;
+// The objects the player placed, each kind in its own list, in the order of the map's entries.
+// Every record begins with (for now: is) the object's placement record; the kinds' own fields are
+// read by their components from the same entries.
+struct PlayerObjects {
+    std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;  // the next free counter id after the load
+    std::vector<MapObjectData> fields;
+    std::vector<MapObjectData> trees;
+    std::vector<MapObjectData> animals;      // farm animals and rare animals
+    std::vector<MapObjectData> productions;  // production buildings
+    std::vector<MapObjectData> decorations;  // decorations, decoration tiles and fences
+    std::vector<Upgradable> upgradable;      // silo, barn and animal houses
+    std::vector<MapObjectData> autoBuildings;
 
-    FarmMapData() = default;
-    FarmMapData(const engine::JsonNode& reply, bool visiting);
+    PlayerObjects() = default;
+    // Reads "main" of the own farm ("map") or of a visited one ("UserData") and adds one row per
+    // kept entry to the table. Malformed entries (a plot key without a number, an id that an
+    // earlier entry already has) are skipped with a log line naming them.
+    PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64_t, std::string>& map_id_server_id,
+                  bool visiting);
+    // The number of records of every kind.
+    std::size_t count() const {
+        return fields.size() + trees.size() + animals.size() + productions.size() + decorations.size() +
+               upgradable.size() + autoBuildings.size();
+    }
+};
+
+// The state of the fixed-place objects.
+struct StaticObjects {
+    std::vector<std::uint64_t> opened_chests;
+    std::vector<std::uint64_t> removed_hurdles;
+    std::vector<std::uint64_t> unlocked_lands;
+    std::vector<std::uint64_t> unlocked_features;  // outmap features (1, 9, 12, 14, 15..19, 22, 24)
+
+    StaticObjects() = default;
+    // Reads the profile ("profile", or "FriendProfile" of a visited farm), "Territories" and the
+    // outmap entries of "main"; adds the rows of the mine, the fisherman box and the five fishing
+    // spots to the table.
+    StaticObjects(const engine::JsonNode& reply, std::map<std::uint64_t, std::string>& map_id_server_id,
+                  bool visiting);
+};
+
+// The whole farm as loaded: the placed objects, the fixed-place state and the table from map id
+// to server key that the server client takes over when the farm is set.
+struct MapData {
+    // First: both halves write into it while they are built.
+    std::map<std::uint64_t, std::string> map_id_server_id;
+    PlayerObjects player_objects;
+    StaticObjects static_objects;
+
+    MapData() = default;
+    MapData(const engine::JsonNode& reply, bool visiting);
 };
 
 }  // namespace records

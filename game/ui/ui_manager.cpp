@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.h"
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"

@@ -17,6 +17,7 @@
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/resources.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"

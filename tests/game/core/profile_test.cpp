@@ -251,7 +251,7 @@ TEST_F(ProfileTest, TryTakeTakesOrOffersTheMissingItems) {
     EXPECT_FALSE(profile->TryTakeItem("material_speedgrow", 1, true));
     EXPECT_EQ(buyConsumables->name_id, "") << "the running quest task opens nothing";
     EXPECT_FALSE(hud->selectedNameId.has_value());
-    EXPECT_EQ(camera->pointerUps, 1);
+    EXPECT_TRUE(camera->isPointerUpFrame) << "the swipe ends";
 
     EXPECT_FALSE(profile->TryTakeItem("coins", 1, false));
     EXPECT_EQ(bank->shownFor.size(), 1u);

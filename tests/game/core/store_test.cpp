@@ -293,7 +293,7 @@ TEST_F(StoreTest, TheShopsBuyAction) {
     profile->coins = 1;
     store->BuyBaseUI("agro_wheat", nullptr, onEnd, false);
     EXPECT_EQ(hud->selectedNameId, std::optional<std::string>("agro_wheat"));
-    EXPECT_EQ(camera->slice, static_cast<int>(farm::HudUIBehaviour::Slice::Plant));
+    EXPECT_EQ(camera->slice(), farm::HudUIBehaviour::Slice::Plant);
     EXPECT_EQ(ends, 2);
 
     // From the inventory, placing starts whatever the price.

@@ -247,11 +247,13 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
     EXPECT_EQ(Showing(), farm::UIManager::MESSAGE_DIALOG_NAME);
 
     Frame(5);
+    int glides = 0;
+    camera->OnCameraChanged.Add([&] { ++glides; });
     dialog->okButton->onClick.Invoke();
     EXPECT_EQ(upgrade->storageNameId, "storage_barn");
     EXPECT_EQ(upgrade->nextCapacity, 75);
     ASSERT_EQ(upgrade->items.size(), 1u);
-    EXPECT_EQ(camera->moveTargets.size(), 1u);
+    EXPECT_EQ(glides, 1) << "the camera glides to the barn";
     Frame(5);
     EXPECT_EQ(Showing(), "default_storage_upgrade");
 
