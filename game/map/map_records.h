@@ -212,7 +212,6 @@ struct CameraSettings {
                          (), ())
 };
 
-
 // The map ids the client fixes, and the lookups between them and the outmap name ids. Every
 // other placed object gets its id from a counter that starts again at MAP_ID_OTHER on every load.
 struct MapIds {

@@ -29,7 +29,7 @@ using Slice = CameraManager::Slice;
 
 // The farm camera over the 160 x 80 floor, on a 1280 x 720 screen of 100 dpi, driven by injected
 // pointers and the manual clock (1/60 s a frame). The drag threshold of 0.25 cm is 10 pixels.
-class CameraTest : public test::SceneTest {
+class FarmCameraTest : public test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
@@ -120,7 +120,7 @@ protected:
     int clicks = 0, ups = 0, sliceEnds = 0, changes = 0;
 };
 
-TEST_F(CameraTest, StartsAtTheStartPositionAndSmallestSize) {
+TEST_F(FarmCameraTest, StartsAtTheStartPositionAndSmallestSize) {
     EXPECT_FLOAT_EQ(camera->minOrthographicSize(), 9.1f);
     EXPECT_FLOAT_EQ(camera->maxOrthographicSize(), 13.65f);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 9.1f);
@@ -130,14 +130,14 @@ TEST_F(CameraTest, StartsAtTheStartPositionAndSmallestSize) {
     EXPECT_EQ(camera->pixels_drag_threshold(), 10);
 }
 
-TEST_F(CameraTest, ThresholdInPixelsFallsBackToTheCanvasScaleWithoutDpi) {
+TEST_F(FarmCameraTest, ThresholdInPixelsFallsBackToTheCanvasScaleWithoutDpi) {
     EXPECT_EQ(CameraManager::Settings::ToPixels(2.54f, 3), 100);
     engine::Screen::Set(1280, 720, 0);
     EXPECT_EQ(CameraManager::Settings::ToPixels(2.54f, 3), 3);
     EXPECT_EQ(CameraManager::Settings::ToPixels(0.5f, 2), 1);  // 0.39 pixels round up
 }
 
-TEST_F(CameraTest, ZoomLimitsClampAndSetTheBoundsAndSensitivity) {
+TEST_F(FarmCameraTest, ZoomLimitsClampAndSetTheBoundsAndSensitivity) {
     camera->SetOrthographicSize(50);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 13.65f);
     EXPECT_FLOAT_EQ(camera->sensitivity(), 0.04f);
@@ -166,7 +166,7 @@ TEST_F(CameraTest, ZoomLimitsClampAndSetTheBoundsAndSensitivity) {
     EXPECT_EQ(camera->position().z, -10.0f);
 }
 
-TEST_F(CameraTest, ATapWithinTheThresholdClicksAndOneMorePixelPans) {
+TEST_F(FarmCameraTest, ATapWithinTheThresholdClicksAndOneMorePixelPans) {
     const Vector2 at{640, 360};
     Down(at);
     EXPECT_TRUE(camera->isPointerDownFrame);
@@ -192,7 +192,7 @@ TEST_F(CameraTest, ATapWithinTheThresholdClicksAndOneMorePixelPans) {
     EXPECT_EQ(sliceEnds, 2);
 }
 
-TEST_F(CameraTest, APanFollowsTheFingerSmoothlyAndKeepsGlidingAfterwards) {
+TEST_F(FarmCameraTest, APanFollowsTheFingerSmoothlyAndKeepsGlidingAfterwards) {
     camera->SetPosition({0, 0});
     const Vector3 start = camera->position();
     Vector2 at{640, 360};
@@ -221,7 +221,7 @@ TEST_F(CameraTest, APanFollowsTheFingerSmoothlyAndKeepsGlidingAfterwards) {
     EXPECT_EQ(camera->position(), rest);
 }
 
-TEST_F(CameraTest, APanPushedPastABoundComesBackTheSameDistanceFirst) {
+TEST_F(FarmCameraTest, APanPushedPastABoundComesBackTheSameDistanceFirst) {
     camera->SetPosition({camera->maxX, 0});
     Vector2 at{640, 360};
     Down(at);
@@ -235,7 +235,7 @@ TEST_F(CameraTest, APanPushedPastABoundComesBackTheSameDistanceFirst) {
     EXPECT_LT(camera->position().x, camera->maxX - 1.5f);
 }
 
-TEST_F(CameraTest, LongPressShowsTheArrowAfterAFifthOfASecondAndPicksUpAfterOne) {
+TEST_F(FarmCameraTest, LongPressShowsTheArrowAfterAFifthOfASecondAndPicksUpAfterOne) {
     MapObjectBehaviour* bench = Object("Decoration", {-56, 0});
     const Vector2 at = ScreenOf({-56, 0});
     Down(at);
@@ -259,7 +259,7 @@ TEST_F(CameraTest, LongPressShowsTheArrowAfterAFifthOfASecondAndPicksUpAfterOne)
     EXPECT_EQ(camera->drag, Drag::None);
 }
 
-TEST_F(CameraTest, NothingIsPickedUpFromTheGroundWhileVisitingInATutorialOrWhenUnmovable) {
+TEST_F(FarmCameraTest, NothingIsPickedUpFromTheGroundWhileVisitingInATutorialOrWhenUnmovable) {
     struct Case {
         const char* tag;
         bool visiting, tutorial, unmovable, moving;
@@ -295,7 +295,7 @@ TEST_F(CameraTest, NothingIsPickedUpFromTheGroundWhileVisitingInATutorialOrWhenU
     }
 }
 
-TEST_F(CameraTest, ASwipeClicksEveryFrameAndEndsAtTheRelease) {
+TEST_F(FarmCameraTest, ASwipeClicksEveryFrameAndEndsAtTheRelease) {
     const Vector2 at{640, 360};
     Down(at);
     camera->SetSlice(Slice::Collect);
@@ -312,7 +312,7 @@ TEST_F(CameraTest, ASwipeClicksEveryFrameAndEndsAtTheRelease) {
     EXPECT_EQ(clicks, 2) << "no extra tap at the end of a swipe";
 }
 
-TEST_F(CameraTest, PointerUpFromOutsideEndsTheGestureUntilANewTouch) {
+TEST_F(FarmCameraTest, PointerUpFromOutsideEndsTheGestureUntilANewTouch) {
     const Vector2 at{640, 360};
     Down(at);
     camera->PointerUpHandler();
@@ -325,7 +325,7 @@ TEST_F(CameraTest, PointerUpFromOutsideEndsTheGestureUntilANewTouch) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(CameraTest, APinchZoomsAndCounts) {
+TEST_F(FarmCameraTest, APinchZoomsAndCounts) {
     Input::PointerDown(1, {600, 360});
     Input::PointerDown(2, {680, 360});
     Frame();
@@ -341,7 +341,7 @@ TEST_F(CameraTest, APinchZoomsAndCounts) {
     EXPECT_EQ(clicks, 0) << "a pinch past the threshold is no tap";
 }
 
-TEST_F(CameraTest, ScriptedGlidesEndWithTheirCallbackAndStopAtAPan) {
+TEST_F(FarmCameraTest, ScriptedGlidesEndWithTheirCallbackAndStopAtAPan) {
     int done = 0;
     camera->SetPosition({0, 0});
     camera->StartMove(
