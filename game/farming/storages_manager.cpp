@@ -1,8 +1,14 @@
 #include "game/farming/storages_manager.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/time.h"
 #include "game/core/main_manager.h"
 #include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -25,13 +31,63 @@ int StoragesManager::GetSiloBarnNumber(std::string_view name) {
     return number == SILO || number == BARN ? number : -1;
 }
 
+namespace {
+// Event goods and the salesman's currency that the inventory reply lists but no storage keeps.
+constexpr std::string_view NOT_STORED[] = {"material_snowflake", "material_valentine_2018", "cv_point"};
+}  // namespace
+
 records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
     for (const engine::JsonMember& entry : inventoryReply["items"]) {
         const int count = entry.value.AsInt();
         if (count == 0) continue;
-        items[static_cast<std::size_t>(StoragesManager::GetStorageNumber(entry.key))]
-             [std::string(entry.key)] += count;
+        if (std::find(std::begin(NOT_STORED), std::end(NOT_STORED), entry.key) != std::end(NOT_STORED))
+            continue;
+        const std::string name = WWWManager::GetNameId_Client(std::string(entry.key));
+        items[static_cast<std::size_t>(StoragesManager::GetStorageNumber(name))][name] += count;
     }
+}
+
+void StoragesManager::UpdateData(std::function<void()> callback) {
+    if (m_IsDataUpdating) {
+        engine::Log::Debug("StoragesManager.UpdateData: an update runs; this call is dropped");
+        return;
+    }
+    StartCoroutine(UpdateDataTask(std::move(callback)), "StoragesManager.UpdateData");
+}
+
+engine::Task StoragesManager::UpdateDataTask(std::function<void()> callback) {
+    float timer = 0;
+    m_IsDataUpdating = true;
+    if (WWWManager* www = WWWManager::Singleton()) {
+        www->LoadInventory([this](const engine::JsonNode& reply) { UpdateDataHandler(reply); });
+    } else {
+        engine::Log::Error("StoragesManager.UpdateData: the scene has no WWWManager");
+        m_IsDataUpdating = false;
+    }
+    while (m_IsDataUpdating && timer < UPDATE_TIMEOUT) {
+        timer += engine::Time::deltaTime();
+        if (UIManager::IsCurrentWindowLevelUp()) co_return;
+        co_await engine::EndOfFrame();
+    }
+    if (callback) callback();
+}
+
+void StoragesManager::UpdateDataHandler(const engine::JsonNode& reply) {
+    // The update ends with any reply, so that a later one can run and call back.
+    m_IsDataUpdating = false;
+    if (reply.IsNone()) {
+        engine::Log::Warning("StoragesManager.UpdateData: the inventory reply is no JSON; the storages stay");
+        return;
+    }
+    if (!reply["items"].IsObject()) {
+        engine::Log::Warning(
+            "StoragesManager.UpdateData: the inventory reply has no \"items\"; the storages stay");
+        return;
+    }
+    SetData(Data(reply));
+    for (const int number : {SILO, BARN})
+        if (StorageBehaviour* building = storages[static_cast<std::size_t>(number)].storageBehaviour.Get())
+            building->UpdateCapacity();
 }
 
 void StoragesManager::SetData(const Data& data) {

@@ -4,6 +4,7 @@
 // it.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/task.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
 #include "game/farming/farming_records.h"
@@ -44,6 +46,12 @@ public:
         upgrades.push_back(bought);
     }
     std::vector<bool> upgrades;
+    // Recomputes the storage's capacity from the building's level (recorded).
+    void UpdateCapacity() {
+        engine::Log::Debug("StorageBehaviour.UpdateCapacity");
+        ++capacityUpdates;
+    }
+    int capacityUpdates = 0;
 
 private:
     int m_NextCapacity = 0;
@@ -91,7 +99,22 @@ public:
     // none.
     engine::Transform* TryGetTarget(std::string_view name) const;
 
+    // Reloads the inventory from the server ("Sklad/get_sklad") and then calls back, once: when
+    // the reply has been handled or after 10 s of game time, whichever comes first (a late reply is
+    // still applied). A call while an update runs is dropped with its callback; while the level-up
+    // window shows, the update ends without calling back.
+    void UpdateData(std::function<void()> callback);
+    // Applies an inventory reply; a reply that is no tree, or one without "items" (an error
+    // reply), keeps the storages as they are. Either way the update is over.
+    void UpdateDataHandler(const engine::JsonNode& reply);
+    bool isDataUpdating() const { return m_IsDataUpdating; }
+    static constexpr float UPDATE_TIMEOUT = 10.0f;
+
     std::array<StorageEntity, 4> storages;
+
+private:
+    engine::Task UpdateDataTask(std::function<void()> callback);
+    bool m_IsDataUpdating = false;
 };
 
 }  // namespace farm
