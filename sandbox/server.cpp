@@ -336,9 +336,11 @@ private:
     void OnAccept(ErrorCode ec, tcp::socket socket) {
         if (ec == asio::error::operation_aborted || !m_Acceptor.is_open()) return;
         if (ec) {
-            if (ec != m_LastError)
+            // Errors are told apart by their number only: comparing whole codes looks at their
+            // categories, which need not be one object in every library.
+            if (ec.value() != m_LastError)
                 engine::Log::Warning("sandbox: accept failed, waiting before the next try: ", ec.message());
-            m_LastError = ec;
+            m_LastError = ec.value();
             m_Wait = m_Wait.count() == 0 ? FIRST_WAIT : std::min(m_Wait * 2, LONGEST_WAIT);
             m_Timer.expires_after(m_Wait);
             m_Timer.async_wait([self = this->shared_from_this()](ErrorCode waitEc) {
@@ -346,8 +348,8 @@ private:
             });
             return;
         }
-        if (m_LastError) engine::Log::Info("sandbox: accepting again");
-        m_LastError = {};
+        if (m_LastError != 0) engine::Log::Info("sandbox: accepting again");
+        m_LastError = 0;
         m_Wait = std::chrono::milliseconds(0);
         if (m_Context.connections >= m_Context.maxConnections) {
             if (!m_AtCap)
@@ -366,7 +368,7 @@ private:
     tcp::acceptor& m_Acceptor;
     asio::steady_timer m_Timer;
     Context& m_Context;
-    ErrorCode m_LastError;
+    int m_LastError = 0;
     std::chrono::milliseconds m_Wait{0};
     bool m_AtCap = false;
 };
