@@ -52,9 +52,6 @@ void Query(std::string_view text, bool plusIsSpace) {
 
 void Signature(std::string_view text) {
     (void)sandbox::CheckSignature(text, SALT);
-    // A query that begins with "hash=" is read as carrying its signature only; the client never
-    // writes one, so the round trips below start from any other text.
-    if (text.starts_with("hash=")) return;
     const std::string query(text);
     const std::string digest = engine::Md5Hex(std::string(SALT) + sandbox::FoldToAscii(query));
     Require(sandbox::CheckSignature(query + "&hash=" + digest, SALT) == sandbox::SignatureCheck::Ok,

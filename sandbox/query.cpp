@@ -86,13 +86,15 @@ std::string FoldToAscii(std::string_view text) {
 
 SignatureCheck CheckSignature(std::string_view rawQuery, const std::string& salt) {
     static constexpr std::string_view HASH_FIELD = "hash=";
+    // The signature is the last field: the last "&hash=" wins, and a leading "hash=" counts only
+    // when the query has no other one (an empty signed part).
     size_t hashAt;
-    if (rawQuery.substr(0, HASH_FIELD.size()) == HASH_FIELD) {
+    if (const size_t amp = rawQuery.rfind("&hash="); amp != std::string_view::npos) {
+        hashAt = amp + 1;
+    } else if (rawQuery.substr(0, HASH_FIELD.size()) == HASH_FIELD) {
         hashAt = 0;
     } else {
-        const size_t amp = rawQuery.rfind("&hash=");
-        if (amp == std::string_view::npos) return SignatureCheck::Missing;
-        hashAt = amp + 1;
+        return SignatureCheck::Missing;
     }
     const std::string_view digest = rawQuery.substr(hashAt + HASH_FIELD.size());
     if (digest.empty()) return SignatureCheck::Missing;

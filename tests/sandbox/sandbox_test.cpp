@@ -250,6 +250,8 @@ TEST(SandboxSignature, ChecksTheDigestOverSaltAndQuery) {
         {query + "&hash=" + engine::Md5Hex("zzzzzzzzzz0123456789" + query), sandbox::SignatureCheck::Bad},
         {query + "&hash=" + engine::Md5Hex(salt + query).substr(0, 31), sandbox::SignatureCheck::Bad},
         {"hash=" + engine::Md5Hex(salt), sandbox::SignatureCheck::Ok},
+        // The last field is the signature, even when the query also begins with a "hash" field.
+        {"hash=9&x=1&hash=" + engine::Md5Hex(salt + "hash=9&x=1"), sandbox::SignatureCheck::Ok},
     };
     for (const auto& c : cases) EXPECT_EQ(sandbox::CheckSignature(c.query, salt), c.expected) << c.query;
 }
