@@ -60,17 +60,17 @@ std::shared_ptr<const T> FromStores(const std::string& builtIn, const std::strin
 
 // --- sprites ----------------------------------------------------------------------------------
 
-MainManager::SpritePtr MainManager::TestSprite() {
+AssetLookup::SpritePtr AssetLookup::TestSprite() {
     const SpriteList sprites = engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", TEST_SPRITE_NAME}));
     return sprites.empty() ? nullptr : sprites.front();
 }
 
-MainManager::SpritePtr MainManager::FindSprite(const std::string& builtIn, const std::string& startPath,
+AssetLookup::SpritePtr AssetLookup::FindSprite(const std::string& builtIn, const std::string& startPath,
                                                const std::string& mainPath) {
     return FromStores<engine::Sprite>(builtIn, startPath, mainPath);
 }
 
-MainManager::SpritePtr MainManager::LoadSprite(std::string_view name, bool nullAllowed) {
+AssetLookup::SpritePtr AssetLookup::LoadSprite(std::string_view name, bool nullAllowed) {
     const SpriteList builtIn = LoadSprites(name);
     if (!builtIn.empty()) return builtIn.front();
     if (SpritePtr found = FromBundles<engine::Sprite>(Cat({START_PREFIX, "images/", name, ".png"}),
@@ -79,13 +79,13 @@ MainManager::SpritePtr MainManager::LoadSprite(std::string_view name, bool nullA
     return nullAllowed ? nullptr : TestSprite();
 }
 
-MainManager::SpriteList MainManager::LoadSprites(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSprites(std::string_view name) {
     return engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", name}));
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteIcon(std::string_view name_id) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteIcon(std::string_view name_id) {
     if (name_id.empty()) return TestSprite();
-    if (name_id == NAME_ID_SALESMAN_CURRENCY) {
+    if (name_id == NameIds::NAME_ID_SALESMAN_CURRENCY) {
         MapObjectsManager* map = MapObjectsManager::Singleton();
         SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
         return salesman && salesman->m_Data ? salesman->m_Data->currency_icon : nullptr;
@@ -93,25 +93,25 @@ MainManager::SpritePtr MainManager::LoadSpriteIcon(std::string_view name_id) {
     return LoadSprite(Cat({"Icons/", name_id}), false);
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteLogo(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteLogo(std::string_view name) {
     if (name.empty()) return TestSprite();
     return LoadSprite(Cat({"Logo/", name}), false);
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteCharacter(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteCharacter(std::string_view name) {
     if (name.empty()) return TestSprite();
     return FindSprite(Cat({"Images/Characters/", name}),
                       Cat({START_PREFIX, "images/characters/", name, ".png"}),
                       Cat({MAIN_PREFIX, "images/characters/", name, ".png"}));
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteSlide(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteSlide(std::string_view name) {
     if (name.empty()) return TestSprite();
     return FindSprite(Cat({"Images/Slides/", name}), Cat({START_PREFIX, "images/slides/", name, ".png"}),
                       Cat({MAIN_PREFIX, "images/slides/", name, ".png"}));
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteOutmap(std::string_view name, bool nullAllowed) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteOutmap(std::string_view name, bool nullAllowed) {
     if (SpritePtr found =
             FindSprite(Cat({"Images/Outmaps/", name}), Cat({START_PREFIX, "images/outmaps/", name, ".png"}),
                        Cat({MAIN_PREFIX, "images/outmaps/", name, ".png"})))
@@ -119,7 +119,7 @@ MainManager::SpritePtr MainManager::LoadSpriteOutmap(std::string_view name, bool
     return nullAllowed ? nullptr : TestSprite();
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteBase(std::string_view name, std::string_view folder,
+AssetLookup::SpritePtr AssetLookup::LoadSpriteBase(std::string_view name, std::string_view folder,
                                                    bool nullAllowed) {
     const std::string path = Cat({"Images/", folder, "/", name});
     const std::string lower = engine::ToLowerAscii(path);
@@ -129,7 +129,7 @@ MainManager::SpritePtr MainManager::LoadSpriteBase(std::string_view name, std::s
     return nullAllowed ? nullptr : TestSprite();
 }
 
-MainManager::SpritePtr MainManager::LoadSkeletonMaskImage(std::string_view name_id, std::string_view type) {
+AssetLookup::SpritePtr AssetLookup::LoadSkeletonMaskImage(std::string_view name_id, std::string_view type) {
     const std::string m = Cat({type, "/", name_id});
     return FindSprite(Cat({"MapObjectMaskImages/", m}),
                       Cat({START_PREFIX, "mapobjectmaskimages/", m, ".png"}),
@@ -138,7 +138,7 @@ MainManager::SpritePtr MainManager::LoadSkeletonMaskImage(std::string_view name_
 
 // --- skeletons, clips, sounds, templates, texts -----------------------------------------------
 
-std::shared_ptr<const engine::SkeletonData> MainManager::LoadSkeletonDataAsset(std::string_view name_id,
+std::shared_ptr<const engine::SkeletonData> AssetLookup::LoadSkeletonDataAsset(std::string_view name_id,
                                                                                std::string_view type,
                                                                                bool ui) {
     const std::string s = Cat({type, "s/", name_id, "/", name_id, ui ? "_ui" : "", "_SkeletonData"});
@@ -148,17 +148,17 @@ std::shared_ptr<const engine::SkeletonData> MainManager::LoadSkeletonDataAsset(s
                                             Cat({MAIN_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}));
 }
 
-std::shared_ptr<const engine::AnimationClip> MainManager::LoadAnimation(std::string_view name_id,
-                                                                        std::string_view clip) const {
+std::shared_ptr<const engine::AnimationClip> AssetLookup::LoadAnimation(std::string_view name_id,
+                                                                        std::string_view clip) {
     return FromStores<engine::AnimationClip>(
         Cat({"Animations/", name_id, "/", clip}),
         Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
         Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
 }
 
-std::shared_ptr<const engine::AnimationClip> MainManager::LoadSkeletonAnimation(std::string_view type,
+std::shared_ptr<const engine::AnimationClip> AssetLookup::LoadSkeletonAnimation(std::string_view type,
                                                                                 std::string_view name_id,
-                                                                                std::string_view clip) const {
+                                                                                std::string_view clip) {
     const std::string a = Cat({type, "s/", name_id, "/", clip});
     const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
     return FromStores<engine::AnimationClip>(Cat({SKELETON_FOLDER, "/", a}),
@@ -166,15 +166,15 @@ std::shared_ptr<const engine::AnimationClip> MainManager::LoadSkeletonAnimation(
                                              Cat({MAIN_PREFIX, folder, "/", a, CLIP_ENDING}));
 }
 
-std::shared_ptr<const engine::AudioClip> MainManager::LoadAudioClip(std::string_view name) {
+std::shared_ptr<const engine::AudioClip> AssetLookup::LoadAudioClip(std::string_view name) {
     return engine::Audio::LoadClip(name);
 }
 
-std::shared_ptr<const engine::Template> MainManager::LoadTemplate(std::string_view name) {
+std::shared_ptr<const engine::Template> AssetLookup::LoadTemplate(std::string_view name) {
     return engine::Resources::Load<engine::Template>(Cat({TEMPLATES_FOLDER, "/", name}));
 }
 
-engine::Task MainManager::LoadTemplateAsync(std::string name, TemplateCallback callback,
+engine::Task AssetLookup::LoadTemplateAsync(std::string name, TemplateCallback callback,
                                             std::string bundleName) {
     co_await engine::EndOfFrame();
     const std::string path = Cat({TEMPLATES_FOLDER, "/", name});
@@ -184,55 +184,55 @@ engine::Task MainManager::LoadTemplateAsync(std::string name, TemplateCallback c
     if (found && callback) callback(found);
 }
 
-std::shared_ptr<const engine::TextAsset> MainManager::LoadTextAsset(std::string_view innerPath,
-                                                                    std::string_view ending) const {
-    if (!m_StaticAssetBundleStart) return nullptr;
-    return m_StaticAssetBundleStart->LoadAsset<engine::TextAsset>(
+std::shared_ptr<const engine::TextAsset> AssetLookup::LoadTextAsset(std::string_view innerPath,
+                                                                    std::string_view ending) {
+    if (!MainManager::m_StaticAssetBundleStart) return nullptr;
+    return MainManager::m_StaticAssetBundleStart->LoadAsset<engine::TextAsset>(
         Cat({MAIN_PREFIX, engine::ToLowerAscii(innerPath), ending}));
 }
 
-MainManager::SpriteList MainManager::LoadSpritesMap(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSpritesMap(std::string_view name) {
     return LoadSprites(Cat({"MapObjects/", name}));
 }
-MainManager::SpriteList MainManager::LoadSpritesIcon(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSpritesIcon(std::string_view name) {
     return LoadSprites(Cat({"Icons/", name}));
 }
-MainManager::SpriteList MainManager::LoadSpritesShadow(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSpritesShadow(std::string_view name) {
     return LoadSprites(Cat({"Shadows/", name}));
 }
-MainManager::SpriteList MainManager::LoadSpritesGrass(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSpritesGrass(std::string_view name) {
     return LoadSprites(Cat({"Grasses/", name}));
 }
-MainManager::SpriteList MainManager::LoadSpritesGround(std::string_view name) {
+AssetLookup::SpriteList AssetLookup::LoadSpritesGround(std::string_view name) {
     return LoadSprites(Cat({"Grounds/", name}));
 }
 
 // --- cached families --------------------------------------------------------------------------
 
-const std::vector<std::string>& MainManager::StartBundleAssetNames() {
-    if (m_StaticAssetBundleStartAssetNameList.empty() && m_StaticAssetBundleStart)
-        m_StaticAssetBundleStartAssetNameList = m_StaticAssetBundleStart->GetAllAssetNames();
+const std::vector<std::string>& AssetLookup::StartBundleAssetNames() {
+    if (m_StaticAssetBundleStartAssetNameList.empty() && MainManager::m_StaticAssetBundleStart)
+        m_StaticAssetBundleStartAssetNameList = MainManager::m_StaticAssetBundleStart->GetAllAssetNames();
     return m_StaticAssetBundleStartAssetNameList;
 }
 
-MainManager::SpriteCache MainManager::BuildCache(std::string_view builtInFolder,
+AssetLookup::SpriteCache AssetLookup::BuildCache(std::string_view builtInFolder,
                                                  std::string_view startFolder) {
     SpriteCache cache;
     for (const SpritePtr& sprite : LoadSprites(builtInFolder))
         if (sprite) cache.emplace(sprite->name(), sprite);
-    if (m_StaticAssetBundleStart) {
+    if (MainManager::m_StaticAssetBundleStart) {
         const std::string folder = Cat({START_PREFIX, "images/", startFolder, "/"});
         for (const std::string& path : StartBundleAssetNames()) {
             if (path.find(folder) == std::string::npos || !path.ends_with(".png")) continue;
             for (const SpritePtr& sprite :
-                 m_StaticAssetBundleStart->LoadAssetWithSubAssets<engine::Sprite>(path))
+                 MainManager::m_StaticAssetBundleStart->LoadAssetWithSubAssets<engine::Sprite>(path))
                 if (sprite) cache[sprite->name()] = sprite;
         }
     }
     return cache;
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteMap(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteMap(std::string_view name) {
     if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
         return builtIn;
     if (!m_MapSprites) m_MapSprites = BuildCache("MapObjects/", "mapobjects");
@@ -240,7 +240,7 @@ MainManager::SpritePtr MainManager::LoadSpriteMap(std::string_view name) {
     return it != m_MapSprites->end() ? it->second : TestSprite();
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteGrass(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteGrass(std::string_view name) {
     if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/Grasses/", name})))
         return builtIn;
     if (!m_GrassesSprites) m_GrassesSprites = BuildCache("Grasses/", "grasses");
@@ -248,7 +248,7 @@ MainManager::SpritePtr MainManager::LoadSpriteGrass(std::string_view name) {
     return it != m_GrassesSprites->end() ? it->second : nullptr;
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteShadow(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteShadow(std::string_view name) {
     if (!m_ShadowsSprites) {
         m_ShadowsSprites.emplace();
         for (const SpritePtr& sprite : LoadSpritesShadow(""))
@@ -258,11 +258,11 @@ MainManager::SpritePtr MainManager::LoadSpriteShadow(std::string_view name) {
     return it != m_ShadowsSprites->end() ? it->second : nullptr;
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteShadowRotated(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteShadowRotated(std::string_view name) {
     return LoadSpriteShadow(Cat({name, "_r"}));
 }
 
-MainManager::SpritePtr MainManager::LoadSpriteGround(std::string_view name) {
+AssetLookup::SpritePtr AssetLookup::LoadSpriteGround(std::string_view name) {
     if (!m_GroundsSprites) {
         m_GroundsSprites.emplace();
         for (const SpritePtr& sprite : LoadSpritesGround(""))
@@ -274,36 +274,36 @@ MainManager::SpritePtr MainManager::LoadSpriteGround(std::string_view name) {
 
 // --- bundle content ---------------------------------------------------------------------------
 
-bool MainManager::IsAssetBundleExclusion(std::string_view name_id, std::optional<std::string_view> type) {
-    const std::string word = type ? std::string(*type) : GetNameType(name_id);
-    if (word == TYPE_OUTMAP || word == TYPE_STORAGE) return true;
+bool AssetLookup::IsAssetBundleExclusion(std::string_view name_id, std::optional<std::string_view> type) {
+    const std::string word = type ? std::string(*type) : NameIds::GetNameType(name_id);
+    if (word == NameIds::TYPE_OUTMAP || word == NameIds::TYPE_STORAGE) return true;
     return std::find(ASSET_BUNDLE_EXCLUSIONS.begin(), ASSET_BUNDLE_EXCLUSIONS.end(), name_id) !=
            ASSET_BUNDLE_EXCLUSIONS.end();
 }
 
-bool MainManager::IsAssetBundleExclusionSkeleton(std::string_view name_id,
+bool AssetLookup::IsAssetBundleExclusionSkeleton(std::string_view name_id,
                                                  std::optional<std::string_view> type) {
-    const std::string word = type ? std::string(*type) : GetNameType(name_id);
-    if (word != TYPE_ANIMAL && word != TYPE_PRODUCTION) return true;
+    const std::string word = type ? std::string(*type) : NameIds::GetNameType(name_id);
+    if (word != NameIds::TYPE_ANIMAL && word != NameIds::TYPE_PRODUCTION) return true;
     return std::find(ASSET_BUNDLE_SKELETON_EXCLUSIONS.begin(), ASSET_BUNDLE_SKELETON_EXCLUSIONS.end(),
                      name_id) != ASSET_BUNDLE_SKELETON_EXCLUSIONS.end();
 }
 
 // --- remote icons -----------------------------------------------------------------------------
 
-MainManager::BaseItem::BaseItem(std::string_view nameId)
+AssetLookup::BaseItem::BaseItem(std::string_view nameId)
     : name_id(WWWManager::GetNameId_Client(std::string(nameId))),
       server_name_id(WWWManager::GetNameId_Server(name_id)) {}
 
-MainManager::BaseItem::BaseItem(const Item& item)
+AssetLookup::BaseItem::BaseItem(const records::Item& item)
     : name_id(item.name_id), server_name_id(WWWManager::GetNameId_Server(item.name_id)) {}
 
-void MainManager::BaseItem::AddNewBaseItem(const Item& item) {
+void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
     if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
     itemDictionary.emplace(item.name_id, std::make_shared<BaseItem>(item));
 }
 
-MainManager::BaseItem& MainManager::BaseItem::GetBaseItem(std::string_view nameId) {
+AssetLookup::BaseItem& AssetLookup::BaseItem::GetBaseItem(std::string_view nameId) {
     const std::string client = WWWManager::GetNameId_Client(std::string(nameId));
     auto it = itemDictionary.find(client);
     if (it == itemDictionary.end())
@@ -311,7 +311,7 @@ MainManager::BaseItem& MainManager::BaseItem::GetBaseItem(std::string_view nameI
     return *it->second;
 }
 
-void MainManager::BaseItem::SetBaseItem(engine::RawImage* image, const Callback& callback) {
+void AssetLookup::BaseItem::SetBaseItem(engine::RawImage* image, const Callback& callback) {
     if (image != nullptr && m_DefaultIcon) {
         image->SetTexture(m_DefaultIcon);
         if (callback) callback();
@@ -336,7 +336,7 @@ void MainManager::BaseItem::SetBaseItem(engine::RawImage* image, const Callback&
     });
 }
 
-void MainManager::BaseItem::OnIcon(std::shared_ptr<const engine::Texture> icon, const Callback& callback) {
+void AssetLookup::BaseItem::OnIcon(std::shared_ptr<const engine::Texture> icon, const Callback& callback) {
     isOnLoadInfo = false;
     m_DefaultIcon = std::move(icon);
     for (const auto& ref : goodAvatarList)
@@ -345,7 +345,7 @@ void MainManager::BaseItem::OnIcon(std::shared_ptr<const engine::Texture> icon, 
     if (callback) callback();
 }
 
-void MainManager::BaseItem::UnsetBaseItem(engine::RawImage* image) {
+void AssetLookup::BaseItem::UnsetBaseItem(engine::RawImage* image) {
     const engine::Ref<engine::RawImage> ref(image);
     goodAvatarList.erase(std::remove(goodAvatarList.begin(), goodAvatarList.end(), ref),
                          goodAvatarList.end());

@@ -40,48 +40,48 @@ std::string Fmt(std::string_view format, const A&... args) {
 
 }  // namespace
 
-std::string MainManager::AddX(int n) {
+std::string Formats::AddX(int n) {
     return "x" + std::to_string(n);
 }
 
-std::string MainManager::AddPlus(int n) {
+std::string Formats::AddPlus(int n) {
     return "+" + std::to_string(n);
 }
 
-std::string MainManager::SplitBy3(int n) {
+std::string Formats::SplitBy3(int n) {
     std::string text = Fmt("{0:N0}", n);
     for (char& c : text)
         if (c == ',') c = ' ';
     return text;
 }
 
-std::string MainManager::ToK(int n) {
+std::string Formats::ToK(int n) {
     const float thousands = static_cast<float>(n) / 1000.0f;
     return engine::FormatGeneral(static_cast<double>(thousands), 7) + "K";
 }
 
-std::string MainManager::SecondsToTimeLapseHMS(double seconds) {
+std::string Formats::SecondsToTimeLapseHMS(double seconds) {
     const Parts p = Split(seconds);
     return Fmt("{0:0}:{1:00}:{2:00}", p.hoursTotal, p.minutesOfHour, p.secondsOfMinute);
 }
 
-std::string MainManager::SecondsToTimeLapseMS(double seconds) {
+std::string Formats::SecondsToTimeLapseMS(double seconds) {
     const Parts p = Split(seconds);
     return Fmt("{0:0}:{1:00}", p.minutesOfHour, p.secondsOfMinute);
 }
 
-std::string MainManager::SecondsToHM(double seconds) {
+std::string Formats::SecondsToHM(double seconds) {
     const Parts p = Split(seconds);
     return Fmt("{0:0}{1} {2:00}{3}", p.hoursTotal, Unit(TIME_HOUR), p.minutesOfHour, Unit(TIME_MINUTE));
 }
 
-std::string MainManager::SecondsToMS(double seconds) const {
+std::string Formats::SecondsToMS(double seconds) {
     const Parts p = Split(seconds);
     return Fmt("{0:00}{1} {2:00}{3}", p.minutesOfHour, Unit(TIME_MINUTE), p.secondsOfMinute,
                Unit(TIME_SECOND));
 }
 
-std::string MainManager::SecondsAuto2Max(double seconds) const {
+std::string Formats::SecondsAuto2Max(double seconds) {
     const Parts p = Split(seconds);
     if (p.days >= 1) return Fmt("{0:0}{1} {2:0}{3}", p.days, Unit(TIME_DAYS), p.hoursOfDay, Unit(TIME_HOUR));
     if (p.hoursOfDay >= 1)
@@ -92,7 +92,7 @@ std::string MainManager::SecondsAuto2Max(double seconds) const {
     return Fmt("{0:0}{1}", p.secondsOfMinute, Unit(TIME_SECOND));
 }
 
-std::string MainManager::SecondsAuto2MaxNoLeadingZeroes(double seconds) const {
+std::string Formats::SecondsAuto2MaxNoLeadingZeroes(double seconds) {
     const Parts p = Split(seconds);
     constexpr std::string_view TWO = "{0:0}{1} {2:0}{3}";
     constexpr std::string_view ONE = "{0:0}{1}";
@@ -106,7 +106,7 @@ std::string MainManager::SecondsAuto2MaxNoLeadingZeroes(double seconds) const {
     return Fmt(ONE, p.secondsOfMinute, Unit(TIME_SECOND));
 }
 
-std::string MainManager::RoundSeconds(int seconds) const {
+std::string Formats::RoundSeconds(int seconds) {
     if (seconds < 60) return std::to_string(seconds) + Unit(TIME_SECOND);
     if (seconds < 3600) return std::to_string(seconds / 60) + Unit(TIME_MINUTE);
     return std::to_string(seconds / 3600) + Unit(TIME_HOUR);

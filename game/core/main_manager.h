@@ -26,7 +26,12 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/core/main_manager_deps.h"
+#include "game/core/asset_lookup.h"
+#include "game/core/formats.h"
+#include "game/core/names.h"
+#include "game/core/records.h"
+#include "game/core/settings.h"
+#include "game/map/map_records.h"
 
 namespace engine {
 class AnimationClip;
@@ -45,7 +50,13 @@ namespace farm {
 
 class FillUIBehaviour;
 
-class MainManager : public engine::Behaviour, public engine::SingletonAccess<MainManager> {
+// The name ids (names.h), formats (formats.h) and asset lookups (asset_lookup.h) are namespace-level
+// structs that MainManager derives from, so MainManager::X names each of them.
+class MainManager : public engine::Behaviour,
+                    public engine::SingletonAccess<MainManager>,
+                    public NameIds,
+                    public Formats,
+                    public AssetLookup {
 public:
     // The shared records (game/core/records.h, game/map/map_records.h) under MainManager's name.
     using INameId = records::INameId;
@@ -85,12 +96,25 @@ public:
                                         int depth);
     static engine::Vector3 VectorSetZ(engine::Vector3 v, float z) { return {v.x, v.y, z}; }
 
-// clang-format off
-#include "game/core/main_manager_settings.inc"
-#include "game/core/main_manager_names.inc"
-#include "game/core/main_manager_format.inc"
-#include "game/core/main_manager_assets.inc"
-    // clang-format on
+    // The settings and client-state records (game/core/settings.h).
+    using NeighbourSettings = records::NeighbourSettings;
+    using SettingsValues = records::SettingsValues;
+    using Settings = records::Settings;
+    using Config = records::Config;
+    using UserInfo = records::UserInfo;
+
+    // The object's size on the tile grid: the configured size (animals by "animal_" + subtype),
+    // else a size by type word.
+    engine::Vector2Int GetSize(std::string_view name_id) const;
+    // The name ids of the catalogue's products that unlock at the level, in catalogue order.
+    std::vector<std::string> GetProductsUnlocked(int level) const;
+    // The unlock requirements of an outmap building: the record its own object holds, else that of
+    // the fishing spot standing under its fixed map id, else the configuration's unlock table; null
+    // when none has one.
+    const records::UnlockInfo* OutmapUnlockInfo(std::string_view name_id) const;
+
+    // Fills the grid-size table anew from the configured list; the first size of a name id wins.
+    void SetSizes(const std::vector<Size>& sizes);
 
     // The catalogue and the player's state built from the start-up replies; defined in
     // game/core/catalogue.h.
@@ -138,9 +162,7 @@ public:
     // Set at the very end of the initialisation task.
     bool isInited = false;
     // False until the start-up has ended (OnEndInitialize).
-    bool isInitialized() const {
-        return m_Initialized;
-    }
+    bool isInitialized() const { return m_Initialized; }
 
     // The server's date: the configuration reply's "date_format", or the device's local now.
     DateTime startTime;
@@ -173,9 +195,7 @@ public:
     // The farm shown (another player's while visiting).
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
-    bool visitingSomebody() const {
-        return visiting != Visiting::None;
-    }
+    bool visitingSomebody() const { return visiting != Visiting::None; }
 
     // --- shared events (raised by ProfileManager and StoreManager) ------------------------------
     engine::Event<> OnXpChanged;
@@ -195,16 +215,12 @@ public:
     // --- lookup tables filled by the catalogue hand-out (SetInfo) -------------------------------
     // Defined in catalogue.h with the records they hold; read throughout the client.
     struct Tables;
-    const Tables& tables() const {
-        return *m_Tables;
-    }
-    Tables& tables() {
-        return *m_Tables;
-    }
+    const Tables& tables() const { return *m_Tables; }
+    Tables& tables() { return *m_Tables; }
 
     // --- static state (kept across a restart) ---------------------------------------------------
 
-    // The loaded main and start asset bundles; a restart reuses them.
+    // The loaded main and start asset bundles; a restart reuses them (the asset lookups read them).
     static inline std::shared_ptr<engine::AssetBundle> m_StaticAssetBundle;
     static inline std::shared_ptr<engine::AssetBundle> m_StaticAssetBundleStart;
     // Kept across a restart: the window transitions read and set it.
@@ -275,44 +291,20 @@ public:
     static engine::Task DelayedInvoke(std::function<void()> action, int frames);
 
     // The stored reply trees; they live from their step to the end of the initialisation.
-    const engine::JsonNode& configReply() const {
-        return m_JSONNodeConfig;
-    }
-    const engine::JsonNode& dataReply() const {
-        return m_JSONNodeData;
-    }
-    const engine::JsonNode& infoReply() const {
-        return m_JSONNodeInfo;
-    }
-    const engine::JsonNode& inventoryReply() const {
-        return m_JSONNodeInventory;
-    }
-    const engine::JsonNode& questsReply() const {
-        return m_JSONNodeQuests;
-    }
-    const engine::JsonNode& achievementsReply() const {
-        return m_JSONNodeAchievements;
-    }
-    const engine::JsonNode& chefReply() const {
-        return m_JSONNodeChef;
-    }
-    const engine::JsonNode& salesmanReply() const {
-        return m_JSONNodeSalesman;
-    }
+    const engine::JsonNode& configReply() const { return m_JSONNodeConfig; }
+    const engine::JsonNode& dataReply() const { return m_JSONNodeData; }
+    const engine::JsonNode& infoReply() const { return m_JSONNodeInfo; }
+    const engine::JsonNode& inventoryReply() const { return m_JSONNodeInventory; }
+    const engine::JsonNode& questsReply() const { return m_JSONNodeQuests; }
+    const engine::JsonNode& achievementsReply() const { return m_JSONNodeAchievements; }
+    const engine::JsonNode& chefReply() const { return m_JSONNodeChef; }
+    const engine::JsonNode& salesmanReply() const { return m_JSONNodeSalesman; }
 
     // The downloads' progress and the shares shown on the bar, 0 to 1.
-    float assetBundleProgress() const {
-        return m_AssetBundleProgress;
-    }
-    float assetBundleStartProgress() const {
-        return m_AssetBundleStartProgress;
-    }
-    float assetBundleProgressUI() const {
-        return m_AssetBundleProgressUI;
-    }
-    float assetBundleStartProgressUI() const {
-        return m_AssetBundleStartProgressUI;
-    }
+    float assetBundleProgress() const { return m_AssetBundleProgress; }
+    float assetBundleStartProgress() const { return m_AssetBundleStartProgress; }
+    float assetBundleProgressUI() const { return m_AssetBundleProgressUI; }
+    float assetBundleStartProgressUI() const { return m_AssetBundleStartProgressUI; }
 
     // The shadow placement of decorations and auto-buildings, by client name id.
     records::Shadows shadows;
@@ -333,6 +325,8 @@ private:
     void UpdateLoadingScreen();
 
     bool m_Initialized = false;
+    // Grid sizes by name id, from the configuration.
+    std::map<std::string, engine::Vector2Int, std::less<>> m_Sizes;
     std::unique_ptr<Tables> m_Tables;
 
     engine::JsonNode m_JSONNodeConfig;

@@ -62,15 +62,15 @@ std::string ReplacePrefix(std::string_view nameId, std::size_t length, std::stri
 
 }  // namespace
 
-std::string MainManager::GetNameType(std::string_view name_id) {
+std::string NameIds::GetNameType(std::string_view name_id) {
     return std::string(name_id.substr(0, name_id.find(TYPE_SEPARATOR)));
 }
 
-std::string MainManager::GetSubNameType(std::string_view name_id) {
+std::string NameIds::GetSubNameType(std::string_view name_id) {
     return std::string(Part(name_id, 1));
 }
 
-int MainManager::GetNameIndex(std::string_view name_id) {
+int NameIds::GetNameIndex(std::string_view name_id) {
     const std::size_t sep = name_id.rfind(TYPE_SEPARATOR);
     const std::string_view digits = sep == std::string_view::npos ? name_id : name_id.substr(sep + 1);
     int value = 0;
@@ -82,30 +82,30 @@ int MainManager::GetNameIndex(std::string_view name_id) {
     return value;
 }
 
-std::string MainManager::GetNameId(std::string_view name, int id) {
+std::string NameIds::GetNameId(std::string_view name, int id) {
     std::string out(name);
     out.push_back(TYPE_SEPARATOR);
     out += std::to_string(id);
     return out;
 }
 
-bool MainManager::StringEquals(std::string_view value, std::span<const std::string_view> values) {
+bool NameIds::StringEquals(std::string_view value, std::span<const std::string_view> values) {
     for (std::string_view v : values)
         if (v == value) return true;
     return false;
 }
 
-bool MainManager::IsNameType(std::string_view name_id, std::span<const std::string_view> prefixes) {
+bool NameIds::IsNameType(std::string_view name_id, std::span<const std::string_view> prefixes) {
     for (std::string_view prefix : prefixes)
         if (name_id.starts_with(prefix)) return true;
     return false;
 }
 
-bool MainManager::IsShortNameIdEqual(std::string_view short_name_id, std::string_view name_id) {
+bool NameIds::IsShortNameIdEqual(std::string_view short_name_id, std::string_view name_id) {
     return short_name_id.empty() || name_id.starts_with(short_name_id);
 }
 
-std::vector<std::string> MainManager::StringSplit(std::string_view text, int count) {
+std::vector<std::string> NameIds::StringSplit(std::string_view text, int count) {
     if (count <= 0) {
         engine::Log::Warning("MainManager.StringSplit: piece length ", count, "; the text stays whole");
         return {std::string(text)};
@@ -118,31 +118,31 @@ std::vector<std::string> MainManager::StringSplit(std::string_view text, int cou
     return out;
 }
 
-bool MainManager::IsCurrency(std::string_view name_id) {
+bool NameIds::IsCurrency(std::string_view name_id) {
     return Contains(CURRENCIES, name_id);
 }
 
-bool MainManager::IsTopPanelItem(std::string_view name_id) {
+bool NameIds::IsTopPanelItem(std::string_view name_id) {
     return Contains(TOP_PANEL_ITEMS, name_id);
 }
 
-bool MainManager::IsConsumable(std::string_view name_id) {
+bool NameIds::IsConsumable(std::string_view name_id) {
     return Contains(CONSUMABLES, name_id);
 }
 
-bool MainManager::IsAnyDecoration(std::string_view name_id) {
+bool NameIds::IsAnyDecoration(std::string_view name_id) {
     return Contains(DECORATION_TYPES, Part(name_id, 0));
 }
 
-std::string MainManager::GetTreeNameId(std::string_view fruit_name_id) {
+std::string NameIds::GetTreeNameId(std::string_view fruit_name_id) {
     return ReplacePrefix(fruit_name_id, std::string_view(TYPE_FRUIT).size(), TYPE_TREE);
 }
 
-std::string MainManager::GetAnimalHouseNameId(std::string_view rare_animal_name_id) {
+std::string NameIds::GetAnimalHouseNameId(std::string_view rare_animal_name_id) {
     return ReplacePrefix(rare_animal_name_id, std::string_view(TYPE_RARE_ANIMAL).size(), TYPE_ANIMAL_HOUSE);
 }
 
-std::string MainManager::GetRareAnimalNameId(std::string_view animal_house_name_id) {
+std::string NameIds::GetRareAnimalNameId(std::string_view animal_house_name_id) {
     return ReplacePrefix(animal_house_name_id, std::string_view(TYPE_ANIMAL_HOUSE).size(), TYPE_RARE_ANIMAL);
 }
 
@@ -165,7 +165,7 @@ engine::Vector2Int MainManager::GetSize(std::string_view name_id) const {
     return {0, 0};
 }
 
-engine::Vector2 MainManager::GetUISize(const engine::RectTransform* rect) {
+engine::Vector2 NameIds::GetUISize(const engine::RectTransform* rect) {
     if (rect == nullptr) return {};
     engine::Vector2 size = rect->sizeDelta();
     const engine::Vector2 min = rect->anchorMin();
@@ -185,7 +185,7 @@ std::vector<std::string> MainManager::GetProductsUnlocked(int level) const {
     return out;
 }
 
-const UnlockUIBehaviour::Info* MainManager::OutmapUnlockInfo(std::string_view name_id) const {
+const records::UnlockInfo* MainManager::OutmapUnlockInfo(std::string_view name_id) const {
     // The record held by the building's own object, when the map (or the window) has one.
     const MapObjectsManager* map = MapObjectsManager::Singleton();
     const auto own = [&]() -> const UnlockUIBehaviour::Info* {

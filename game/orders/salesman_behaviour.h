@@ -11,16 +11,14 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite.h"
+#include "game/orders/orders_records.h"
 
 namespace farm {
 
 class SalesmanBehaviour : public engine::Behaviour {
 public:
-    struct Settings {
-        float idle_time_min = 0;
-        float idle_time_max = 0;
-        BOOST_DESCRIBE_CLASS(Settings, (), (idle_time_min, idle_time_max), (), ())
-    };
+    // The salesman's tuning from the server settings (orders_records.h).
+    using Settings = records::SalesmanSettings;
 
     // The salesman event's record.
     struct Data {

@@ -2,45 +2,15 @@
 // VisitorBehaviour: a visitor walking onto the farm. Stand-in with its tuning record from the
 // server settings.
 
-#include <boost/describe/class.hpp>
-
 #include "engine/core/game_object.h"
+#include "game/orders/orders_records.h"
 
 namespace farm {
 
 class VisitorBehaviour : public engine::Behaviour {
 public:
-    struct Settings {
-        float speed = 0;
-        float idle_time_min = 0;
-        float idle_time_max = 0;
-        float greet_time_min = 0;
-        float walk_start_time_min = 0;
-        float walk_end_time_min = 0;
-        int walk_distance_min = 0;
-        int walk_distance_max = 0;
-        int walking_limit = 0;
-        int greet_probability = 0;
-        float pathfinding_delay = 0;
-        int appear_delay = 0;
-        int appear_y = 0;
-        int disappear_y = 0;
-        int appear_x_tutorial = 0;
-        int area_x_min = 0;
-        int area_x_max = 0;
-        int appear_add_inc = 0;
-        int appear_add_dec = 0;
-        int appear_add_limit = 0;
-        float world_position_x = 0;
-        float world_position_y = 0;
-        BOOST_DESCRIBE_CLASS(Settings, (),
-                             (speed, idle_time_min, idle_time_max, greet_time_min, walk_start_time_min,
-                              walk_end_time_min, walk_distance_min, walk_distance_max, walking_limit,
-                              greet_probability, pathfinding_delay, appear_delay, appear_y, disappear_y,
-                              appear_x_tutorial, area_x_min, area_x_max, appear_add_inc, appear_add_dec,
-                              appear_add_limit, world_position_x, world_position_y),
-                             (), ())
-    };
+    // The visitors' tuning from the server settings (orders_records.h).
+    using Settings = records::VisitorSettings;
 };
 
 }  // namespace farm

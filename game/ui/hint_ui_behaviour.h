@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/ui/ui_records.h"
 
 namespace engine {
 class RectTransform;
@@ -19,12 +20,8 @@ class LocalizationManager;
 
 class HintUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HintUIBehaviour> {
 public:
-    // The tooltip's tuning from the server settings.
-    struct Settings {
-        float delay = 0;            // seconds before a tooltip shows
-        float ref_px_offset_y = 0;  // vertical offset of the tooltip in reference pixels
-        BOOST_DESCRIBE_CLASS(Settings, (), (delay, ref_px_offset_y), (), ())
-    };
+    // The tooltip's tuning from the server settings (ui_records.h).
+    using Settings = records::HintSettings;
 
     HintUIBehaviour() = default;
     HintUIBehaviour(const HintUIBehaviour& other) = default;

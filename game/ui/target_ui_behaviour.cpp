@@ -9,6 +9,7 @@
 #include "engine/ui/selectable.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
+#include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 

@@ -1,9 +1,23 @@
-// The server settings and client-state records nested in MainManager.
-// Included inside the public section of class MainManager.
+#pragma once
+// The server settings and client-state records (MainManager::Settings, MainManager::Config,
+// MainManager::UserInfo, ...), at namespace level; MainManager re-exports them by alias.
 //
 // All three are mapped whole between JSON text and their fields by the record mapper
 // (engine/json/record.h): the keys are the field names, nested records are nested objects, an
 // absent key leaves its field at the default and keys that are no field are ignored.
+
+#include <boost/describe/class.hpp>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/core/records.h"
+#include "game/map/map_records.h"
+#include "game/orders/orders_records.h"
+#include "game/ui/ui_records.h"
+
+namespace farm::records {
 
 // Visit tuning.
 struct NeighbourSettings {
@@ -90,11 +104,11 @@ struct Settings : SettingsValues {
     int connection_request_reload_times = 0;
     int connection_request_reload_wait_interval = 0;
     bool is_clear_window_queue_after_level_up = false;
-    HintUIBehaviour::Settings hint;
-    records::CameraSettings camera;
-    VisitorBehaviour::Settings visitors;
+    HintSettings hint;
+    CameraSettings camera;
+    VisitorSettings visitors;
     NeighbourSettings neighbour;
-    SalesmanBehaviour::Settings salesman;
+    SalesmanSettings salesman;
 
     // The store values of the platform this client is built for.
     const std::string& storeURL() const { return google_play_url; }
@@ -115,7 +129,7 @@ struct Settings : SettingsValues {
 // of which only these two keys are mapped.
 struct Config {
     std::vector<Size> sizes;
-    records::Shadows shadows;
+    Shadows shadows;
 
     BOOST_DESCRIBE_CLASS(Config, (), (sizes, shadows), (), ())
 };
@@ -189,3 +203,5 @@ struct UserInfo {
                           fortune_wheel_last_quest_complete_ts),
                          (), ())
 };
+
+}  // namespace farm::records
