@@ -1,6 +1,9 @@
 #include "engine/core/object.h"
 
+#include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {
@@ -68,6 +71,15 @@ Object* Object::Resolve(ObjectHandle handle) {
 
 size_t Object::LiveCount() {
     return g_Live;
+}
+
+void Object::DeadDereference(ObjectHandle handle) {
+    const std::string what = handle.index == 0
+                                 ? std::string("Ref: dereference of an empty handle")
+                                 : "Ref: dereference of a dead handle (slot " + std::to_string(handle.index) +
+                                       ", generation " + std::to_string(handle.generation) + ")";
+    Log::Error(what);
+    throw DeadRefError(what);
 }
 
 }  // namespace engine

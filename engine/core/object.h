@@ -7,6 +7,7 @@
 // callbacks, request completions) keeps a Ref, never a raw pointer.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 
@@ -16,6 +17,15 @@ struct ObjectHandle {
     std::uint32_t index = 0;  // 0 is the empty handle
     std::uint32_t generation = 0;
     constexpr bool operator==(const ObjectHandle&) const = default;
+};
+
+// Thrown by a checked dereference (Ref<T>::operator-> and operator*) of a handle whose object is
+// gone. The frame loop logs an exception out of a lifecycle call and goes on, and one out of a
+// task ends that task only, so a dead handle costs the call that used it, never a read of freed
+// or null memory.
+class DeadRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
 };
 
 class Object {
@@ -36,6 +46,8 @@ public:
     static Object* Resolve(ObjectHandle handle);
     // Number of live objects (tests and diagnostics).
     static size_t LiveCount();
+    // Logs the dead handle (slot and generation) and throws DeadRefError.
+    [[noreturn]] static void DeadDereference(ObjectHandle handle);
 
 private:
     void Register();
@@ -54,9 +66,11 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : m_Handle(other.handle()) {}  // NOLINT
 
+    // The object, or nullptr once it is gone: the unchecked form, for code that tests the result.
     T* Get() const { return static_cast<T*>(Object::Resolve(m_Handle)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Checked dereference: an empty or dead handle is logged and throws DeadRefError.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& other) const { return m_Handle == other.m_Handle; }
     bool operator==(const T* other) const { return Get() == other; }
@@ -70,6 +84,12 @@ public:
     }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        if (object == nullptr) Object::DeadDereference(m_Handle);
+        return object;
+    }
+
     ObjectHandle m_Handle;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core_fixture.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 using namespace engine;
 
@@ -101,10 +102,39 @@ TEST_F(ObjectTest, DeferredDestructionKeepsObjectsValidForTheFrameAndEmptiesRefs
     EXPECT_FALSE(refA);
     EXPECT_FALSE(refChild);
     EXPECT_FALSE(refRec);
-    // A new object reusing the slot is not reachable through the old handle.
-    GameObject* b = GameObject::Create("b");
+    // A new object reusing the slot is not reachable through the old handle. Freed slots are
+    // handed out again, so one of a few new objects takes the slot of `a`.
+    GameObject* b = nullptr;
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8 && b == nullptr; ++i) {
+        GameObject* next = GameObject::Create("b");
+        made.push_back(next);
+        if (next->handle().index == refA.handle().index) b = next;
+    }
+    ASSERT_NE(b, nullptr) << "no new object reused the slot of the destroyed one";
+    EXPECT_NE(b->handle().generation, refA.handle().generation);
     EXPECT_FALSE(refA);
+    EXPECT_EQ(refA.Get(), nullptr);
     EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST_F(ObjectTest, DereferencingADeadHandleLogsAndThrowsInsteadOfReachingMemory) {
+    std::vector<std::string> errors;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    GameObject* a = GameObject::Create("a");
+    Ref<GameObject> ref(a);
+    EXPECT_EQ(ref->name, "a");
+    Destroy(a);
+    Frame();
+    EXPECT_THROW((void)ref->name, DeadRefError);
+    EXPECT_THROW((void)*ref, DeadRefError);
+    EXPECT_THROW((void)Ref<GameObject>()->name, DeadRefError);
+    Log::SetSink({});
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("dead handle"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[2].find("empty handle"), std::string::npos) << errors[2];
 }
 
 TEST_F(ObjectTest, DestroyAfterDelayAndDestroyingAComponentOnly) {
