@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
@@ -17,14 +17,14 @@ public:
     // coins item) and whether the offer is advertised.
     struct Order {
         int order_id = 0;
-        MainManager::Item item;
-        MainManager::Item price;
+        records::Item item;
+        records::Item price;
         bool hasPromo = false;
     };
 
     // The configuration's "outmap_market_stand", mapped whole.
     struct Info {
-        MainManager::Slots slots;
+        records::Slots slots;
         UnlockUIBehaviour::Info unlock;
         BOOST_DESCRIBE_CLASS(Info, (), (slots, unlock), (), ())
     };
