@@ -51,6 +51,11 @@ public:
     }
 
     void Register(BaseMapObjectBehaviour* object) { m_Objects[object->map_id] = object; }
+    // Forgets the object when it is the one registered under its map id.
+    void Unregister(const BaseMapObjectBehaviour* object) {
+        auto it = object ? m_Objects.find(object->map_id) : m_Objects.end();
+        if (it != m_Objects.end() && it->second.Get() == object) m_Objects.erase(it);
+    }
 
     // The registered object with that map id; nullptr when there is none.
     BaseMapObjectBehaviour* GetBaseMapObject(std::uint64_t mapId) const {

@@ -21,6 +21,7 @@
 #include "engine/runtime/bindings.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
@@ -330,6 +331,38 @@ TEST_F(MapTemplatesTest, EveryGoodHasAnIconAndEverySoundTheGamePlaysHasAClip) {
         EXPECT_TRUE(clip && clip->Length() > 0) << name;
     }
     engine::Audio::SetResourceRoot("resources");
+}
+
+TEST_F(MapTemplatesTest, InstantiateHandsOverTheCatalogueRecordOrWarnsWithoutOne) {
+    auto* store = GameObject::Create("Store")->AddComponent<StoreManager>();
+    store->productions_info.Add("production_workshop", {});
+    test::LogCapture log;
+
+    // A production missing from the catalogue: a warning and an object without record.
+    MapObjectBehaviour* missing = MapObjectBehaviour::Instantiate("production_nowhere");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->baseMapObjectBehaviour->name_id, "");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("MapObjectBehaviour.Instantiate not found\nproduction_nowhere"),
+              std::string::npos)
+        << log.lines[0];
+
+    // The workshop is made mirrored and completed.
+    MapObjectBehaviour* workshop = MapObjectBehaviour::Instantiate("production_workshop");
+    ASSERT_TRUE(workshop);
+    EXPECT_EQ(workshop->baseMapObjectBehaviour->name_id, "production_workshop");
+    EXPECT_TRUE(workshop->isRotated);
+    EXPECT_LT(workshop->gameObject()->transform()->parent()->localScale().x, 0);
+    EXPECT_EQ(workshop->GetComponent<ProductionBehaviour>()->buildCompletedTime(), 1);
+
+    // Made, not placed: map id 0, no tiles marked.
+    MapObjectBehaviour* bench = MapObjectBehaviour::Instantiate("decoration_bench");
+    ASSERT_TRUE(bench);
+    EXPECT_EQ(bench->gameObject()->transform()->parent()->gameObject()->name, "decoration_bench");
+    EXPECT_EQ(bench->baseMapObjectBehaviour->name_id, "decoration_bench");
+    EXPECT_EQ(bench->baseMapObjectBehaviour->map_id, 0u);
+    EXPECT_FALSE(bench->marked());
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace
