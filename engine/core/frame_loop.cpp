@@ -10,8 +10,8 @@
 
 namespace engine {
 namespace {
-std::array<Event<>, 5>& Hooks() {
-    static std::array<Event<>, 5> hooks;
+std::array<Event<>, 7>& Hooks() {
+    static std::array<Event<>, 7> hooks;
     return hooks;
 }
 void RunHooks(FramePhase phase) {
@@ -36,9 +36,11 @@ void FrameLoop::RunFrame(float fixedDelta) {
     RunHooks(FramePhase::Pointer);
     scene.RunStart();
     scene.RunUpdate();
+    RunHooks(FramePhase::Receive);
     TaskScheduler::ResumeFrameTasks();
     scene.RunLateUpdate();
     RunHooks(FramePhase::Layout);
+    RunHooks(FramePhase::Send);
     RunHooks(FramePhase::Render);
     TaskScheduler::ResumeEndOfFrameTasks();
     RunHooks(FramePhase::EndOfFrame);

@@ -1,14 +1,18 @@
 #pragma once
 // The frame. One RunFrame serves the window, headless runs and tests, in fixed phases:
 //   1. Pump          time advances, input is taken, the main-thread queue drains, then the pump
-//                    hooks run (HTTP, sockets, audio)
+//                    hooks run (sockets, audio)
 //   2. Pointer       the pointer dispatch hooks (the UI event system)
 //   3. Start, Update Start for behaviours that became live, then Update
-//   4. Tasks         waiting tasks whose wait is over resume
-//   5. LateUpdate
-//   6. Layout        layout hooks (dirty layout roots rebuilt once)
-//   7. Render        render hooks
-//   8. End of frame  end-of-frame waiters, then deferred destruction and a requested scene reload
+//   4. Receive       the receive hooks: HTTP transfers advance and report what finished, so
+//                    that a task waiting for a reply resumes in the frame the reply is there
+//   5. Tasks         waiting tasks whose wait is over resume
+//   6. LateUpdate
+//   7. Layout        layout hooks (dirty layout roots rebuilt once)
+//   8. Send          the send hooks: what this frame sent goes on the wire before the frame is
+//                    presented (and waits for the display)
+//   9. Render        render hooks
+//  10. End of frame  end-of-frame waiters, then deferred destruction and a requested scene reload
 
 #include <functional>
 
@@ -16,7 +20,7 @@
 
 namespace engine {
 
-enum class FramePhase { Pump, Pointer, Layout, Render, EndOfFrame };
+enum class FramePhase { Pump, Pointer, Receive, Layout, Send, Render, EndOfFrame };
 
 class FrameLoop {
 public:

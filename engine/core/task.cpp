@@ -1,5 +1,6 @@
 #include "engine/core/task.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -41,7 +42,12 @@ struct Slot {
 struct Scheduler {
     std::vector<Slot> slots{1};  // slot 0 is never used
     std::vector<std::uint32_t> freeSlots;
-    std::vector<TaskHandle> order;  // live tasks in start order
+    // Live tasks in the order their steps run in a frame: start order, except that a task started
+    // from inside another task's step comes before that task, so that what a task waits for (a
+    // try it started, a sub-request) is stepped first and the waiting task sees it in the same
+    // frame.
+    std::vector<TaskHandle> order;
+    TaskHandle current;  // the task whose step is running, if any
     size_t running = 0;
 };
 
@@ -86,7 +92,9 @@ void Step(TaskRoot* root) {
     root->wait = WaitKind::None;
     root->predicate = nullptr;
     std::coroutine_handle<> point = root->resumePoint;
+    const TaskHandle outer = std::exchange(S().current, h);
     point.resume();
+    S().current = outer;
     root = Find(h);
     if (!root) return;
     root->running = false;
@@ -211,7 +219,9 @@ TaskHandle TaskScheduler::Start(Task task, ObjectHandle owner, std::string name)
     root->frame = task.Release();
     root->frame.promise().root = root;
     root->resumePoint = root->frame;
-    s.order.push_back(root->handle);
+    const auto starter =
+        Find(s.current) != nullptr ? std::find(s.order.begin(), s.order.end(), s.current) : s.order.end();
+    s.order.insert(starter, root->handle);
     ++s.running;
     const TaskHandle h = root->handle;
     Step(root);  // the first step runs inside the start call

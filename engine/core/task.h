@@ -4,8 +4,9 @@
 // A task is started on a Behaviour (Behaviour::StartCoroutine) and owned by it: it stops when the
 // behaviour is disabled, its object deactivated or destroyed, or by its handle. Its first step runs
 // inside the start call, up to its first wait. Later steps run in the frame's task phase (or, for
-// EndOfFrame, in the end-of-frame phase). A task may await another Task directly, which runs as a
-// sub-step of the same task. An exception that escapes a task's body is logged and ends the task;
+// EndOfFrame, in the end-of-frame phase), at most once per frame each, in start order except that
+// a task started inside another task's step runs before it. A task may await another Task directly, which
+// runs as a sub-step of the same task. An exception that escapes a task's body is logged and ends the task;
 // it never leaves the scheduler.
 
 #include <coroutine>

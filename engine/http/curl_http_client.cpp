@@ -167,6 +167,8 @@ public:
 
     bool attached() const { return m_Attached; }
     void SetDetached() { m_Attached = false; }
+    // Bytes of headers and body received so far, redirects included.
+    std::uint64_t received() const { return m_Received; }
 
 protected:
     void Abort() override {
@@ -179,6 +181,7 @@ private:
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
+        self->m_Received += bytes;
         if (bytes > self->m_MaxBody - std::min(self->m_MaxBody, self->m_Body.size())) {
             self->m_TooLarge = true;
             return 0;  // curl ends the transfer with a write error
@@ -190,6 +193,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
+        self->m_Received += bytes;
         const std::string_view line = TrimLineEnd(std::string_view(data, bytes));
         if (line.rfind("HTTP/", 0) == 0) {
             // A new reply (after a redirect or an interim reply): only the last one counts.
@@ -224,6 +228,7 @@ private:
     std::string m_Body;
     std::size_t m_MaxBody = 0;
     bool m_TooLarge = false;
+    std::uint64_t m_Received = 0;
     std::string m_StatusLine;
     HttpFields m_ReplyHeaders;
 };
@@ -272,6 +277,24 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::Send(HttpRequest request) {
 }
 
 void CurlHttpClient::Poll() {
+    PollOnce();
+}
+
+void CurlHttpClient::Pump() {
+    for (int round = 0; round < MAX_PUMP_ROUNDS && PollOnce(); ++round) {
+    }
+}
+
+void CurlHttpClient::Flush() {
+    if (m_Multi == nullptr || m_Active.empty()) return;
+    int running = 0;
+    const CURLMcode code = curl_multi_perform(AsMulti(m_Multi), &running);
+    if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", curl_multi_strerror(code));
+}
+
+bool CurlHttpClient::PollOnce() {
+    std::uint64_t receivedBefore = 0;
+    for (Transfer* transfer : m_Active) receivedBefore += transfer->received();
     std::vector<std::pair<std::shared_ptr<Transfer>, CURLcode>> finished;
     for (Transfer* transfer : m_Active) {
         if (transfer->failedAtStart()) {
@@ -293,12 +316,15 @@ void CurlHttpClient::Poll() {
                                   message->data.result);
         }
     }
+    std::uint64_t receivedAfter = 0;
+    for (Transfer* transfer : m_Active) receivedAfter += transfer->received();
     for (auto& [transfer, result] : finished) {
         Detach(transfer.get());
         transfer->Complete(result);
     }
     // Callbacks may send, cancel or drop transfers; `finished` keeps these alive meanwhile.
     for (auto& entry : finished) entry.first->Notify();
+    return !finished.empty() || receivedAfter != receivedBefore;
 }
 
 void CurlHttpClient::Detach(Transfer* transfer) {

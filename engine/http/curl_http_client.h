@@ -49,6 +49,11 @@ public:
     std::shared_ptr<HttpTransfer> Send(HttpRequest request) override;
     // One non-blocking step of every transfer, then the callbacks of those that finished.
     void Poll() override;
+    // Up to MAX_PUMP_ROUNDS polls, while a transfer finished or received bytes in the last one.
+    void Pump() override;
+    // One non-blocking step of every transfer; what finished is reported by the next poll.
+    void Flush() override;
+    static constexpr int MAX_PUMP_ROUNDS = 8;
     std::size_t ActiveCount() const override { return m_Active.size(); }
 
     const CurlHttpSettings& settings() const { return m_Settings; }
@@ -57,6 +62,8 @@ private:
     class Transfer;
 
     void Detach(Transfer* transfer);
+    // Poll(); true when a transfer finished or received bytes.
+    bool PollOnce();
 
     CurlHttpSettings m_Settings;
     void* m_Multi = nullptr;  // CURLM*, kept out of this header

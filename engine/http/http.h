@@ -125,9 +125,9 @@ private:
     Callback m_Callback;
 };
 
-// The transport. Send() never blocks and never calls back; Poll() never blocks and is called once
-// per frame by the frame loop, which advances every transfer and runs the callbacks of those that
-// finished, in the order they finished.
+// The transport. Send() never blocks and never calls back; Poll() never blocks, advances every
+// transfer and runs the callbacks of those that finished, in the order they finished. The frame
+// loop calls Pump() once per frame before the task phase and Flush() once after it.
 class HttpClient {
 public:
     HttpClient() = default;
@@ -137,6 +137,12 @@ public:
 
     virtual std::shared_ptr<HttpTransfer> Send(HttpRequest request) = 0;
     virtual void Poll() = 0;
+    // Poll() repeated, without waiting, while the transfers make progress (bounded), so that a
+    // reply that has arrived is complete in this frame rather than over several. One Poll() here.
+    virtual void Pump() { Poll(); }
+    // Puts what was sent since the last poll on the wire, without waiting, completing or calling
+    // back anything. Nothing here.
+    virtual void Flush() {}
     // Transfers sent and not yet done.
     virtual std::size_t ActiveCount() const = 0;
 

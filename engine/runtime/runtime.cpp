@@ -10,16 +10,19 @@
 namespace engine {
 namespace {
 EventToken g_PumpToken = 0;
+EventToken g_ReceiveToken = 0;
+EventToken g_SendToken = 0;
 std::unique_ptr<CurlHttpClient> g_Http;
 }  // namespace
 
 void Runtime::InstallPumps() {
     if (g_PumpToken != 0) return;
     g_PumpToken = FrameLoop::AddHook(FramePhase::Pump, [] {
-        HttpClient::Current().Poll();
         NetIo::Poll();
         Audio::Update(Time::unscaledDeltaTime());
     });
+    g_ReceiveToken = FrameLoop::AddHook(FramePhase::Receive, [] { HttpClient::Current().Pump(); });
+    g_SendToken = FrameLoop::AddHook(FramePhase::Send, [] { HttpClient::Current().Flush(); });
 }
 
 void Runtime::Install(const RuntimeSettings& settings) {
@@ -36,7 +39,9 @@ void Runtime::Install(const RuntimeSettings& settings) {
 
 void Runtime::Shutdown() {
     if (g_PumpToken != 0) FrameLoop::RemoveHook(FramePhase::Pump, g_PumpToken);
-    g_PumpToken = 0;
+    if (g_ReceiveToken != 0) FrameLoop::RemoveHook(FramePhase::Receive, g_ReceiveToken);
+    if (g_SendToken != 0) FrameLoop::RemoveHook(FramePhase::Send, g_SendToken);
+    g_PumpToken = g_ReceiveToken = g_SendToken = 0;
     Audio::Shutdown();
     if (g_Http) HttpClient::SetCurrent(nullptr);
     g_Http.reset();

@@ -21,8 +21,9 @@ public:
     // The curl client becomes HttpClient::Current(); audio starts (the null backend when there
     // is no device); the pumps are installed.
     static void Install(const RuntimeSettings& settings);
-    // Installs the pump hooks alone: HttpClient::Current().Poll(), NetIo::Poll() and
-    // Audio::Update() once per frame. Installing twice changes nothing.
+    // Installs the pump hooks alone, once per frame: NetIo::Poll() and Audio::Update() in the
+    // pump phase, HttpClient::Current().Pump() right before the task phase and Flush() before
+    // rendering. Installing twice changes nothing.
     static void InstallPumps();
     // Removes the pumps, stops audio and drops the HTTP client installed by Install.
     static void Shutdown();

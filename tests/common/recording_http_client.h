@@ -17,6 +17,8 @@ public:
         return inner.Send(std::move(request));
     }
     void Poll() override { inner.Poll(); }
+    void Pump() override { inner.Pump(); }
+    void Flush() override { inner.Flush(); }
     std::size_t ActiveCount() const override { return inner.ActiveCount(); }
 
     // The addresses sent, in order.

@@ -112,6 +112,48 @@ TEST_F(TaskTest, AwaitingATaskRunsItAsASubStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "sub begins", "sub ends", "parent continues"}));
 }
 
+// A waiter that starts its own worker, as a request starts its try: the worker is stepped before
+// its starter, so what it finishes in a frame is seen by the starter in that frame, and neither
+// steps twice in one frame.
+Task Worker(const bool& ready, bool& done, std::vector<std::string>& log) {
+    while (!ready) {
+        log.push_back("worker waits");
+        co_await NextFrame();
+    }
+    done = true;
+    log.push_back("worker done");
+}
+
+Task Waiter(Behaviour* owner, const bool& ready, std::vector<std::string>& log) {
+    bool done = false;
+    owner->StartCoroutine(Worker(ready, done, log));
+    while (!done) {
+        log.push_back("waiter waits");
+        co_await NextFrame();
+    }
+    log.push_back("waiter sees it");
+}
+
+TEST_F(TaskTest, ATaskStartedInsideAnotherStepsBeforeItSoItsStarterSeesItsWorkInTheSameFrame) {
+    std::vector<std::string> log;
+    bool ready = false;
+    Behaviour* owner = Owner();
+    Behaviour* other = Owner("other");
+    bool otherDone = false;
+    other->StartCoroutine(Worker(ready, otherDone, log));  // started earlier, from outside any task
+    owner->StartCoroutine(Waiter(owner, ready, log));
+    EXPECT_EQ(log, (std::vector<std::string>{"worker waits", "worker waits", "waiter waits"}));
+    log.clear();
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"worker waits", "worker waits", "waiter waits"}));
+    log.clear();
+    ready = true;
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"worker done", "worker done", "waiter sees it"}));
+    EXPECT_TRUE(otherDone);
+    EXPECT_EQ(TaskScheduler::RunningCount(), 0u);
+}
+
 struct Guard {
     int* destroyed;
     ~Guard() { ++*destroyed; }

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -271,6 +272,31 @@ TEST(CurlHttpClient, ASendOnceRequestIsNotResentWhenItsReusedConnectionDies) {
             EXPECT_GE(drops, 1);  // the transport's own re-send, which sendOnce rules out
         }
     }
+}
+
+TEST(CurlHttpClient, FlushSendsWithoutCompletingAndOnePumpCompletesAReplyThatArrived) {
+    LoopbackServer server;
+    CurlHttpClient client(TestSettings());
+    ASSERT_TRUE(Fetch(client, HttpRequest::Get(server.Url("/keep"))).Ok());
+    auto transfer = client.Send(HttpRequest::Get(server.Url("/big")));
+    bool called = false;
+    transfer->OnComplete([&](const HttpResponse&) { called = true; });
+    // Flush alone puts the request on the wire (the frame's send point), but completes nothing.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.Saw("/big") && std::chrono::steady_clock::now() < giveUp) {
+        client.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(server.Saw("/big"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the reply is there by now
+    client.Flush();
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(transfer->isDone());
+    // One pump (the frame's receive point) takes the reply whole and calls back.
+    client.Pump();
+    EXPECT_TRUE(transfer->isDone());
+    EXPECT_TRUE(called);
+    EXPECT_EQ(transfer->response().body.size(), 2000u);
 }
 
 TEST(CurlHttpClient, DestroyedClientEndsItsTransfersWithoutCallbacks) {
