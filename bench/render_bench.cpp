@@ -1,5 +1,5 @@
-// One frame of a busy farm: 5,000 sprite renderers (update, sort, camera, draw list) through the
-// recording backend.
+// One frame of a busy farm: 5,000 and 20,000 sprite renderers (update, sort, camera, draw list)
+// through the recording backend; the time per sprite should not grow with their number.
 
 #include <benchmark/benchmark.h>
 
@@ -20,11 +20,9 @@ namespace {
 
 using namespace engine;
 
-constexpr int SPRITES = 5000;
-
-// Builds the world once: a camera over a 100 by 50 grid of sprites from one sheet, with sorting
+// Builds the world once: a camera over a grid 100 wide of sprites from one sheet, with sorting
 // orders from a depth sort and a few layers, all on screen.
-std::shared_ptr<RecordingRenderer> BuildWorld() {
+std::shared_ptr<RecordingRenderer> BuildWorld(int sprites) {
     Scene::Current().Clear();
     RenderSystem::Reset();
     Time::UseManualClock(true);
@@ -39,14 +37,16 @@ std::shared_ptr<RecordingRenderer> BuildWorld() {
     auto b = sheet.Add("b", {32, 0, 32, 32}, {0.5f, 0}, 32);
     const char* layers[] = {"Default", "Default", "Default", "Shadows", "DecorationTile"};
     GameObject* farm = GameObject::Create("farm");
-    for (int i = 0; i < SPRITES; ++i) {
-        const int x = i % 100, y = i / 100;
+    for (int i = 0; i < sprites; ++i) {
+        const int x = i % 100, y = i / 100, rows = sprites / 100;
         GameObject* go = GameObject::Create("obj", farm->transform());
-        go->transform()->SetLocalPosition({(x - 50) * 0.9f, (y - 25) * 0.9f, static_cast<float>(x + y)});
+        const float rowStep = 45.0f / static_cast<float>(rows);  // every row on screen
+        go->transform()->SetLocalPosition(
+            {(x - 50) * 0.9f, (y - rows / 2) * rowStep, static_cast<float>(x + y)});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->SetSprite(i % 2 ? a : b);
         r->SetSortingLayerName(layers[i % 5]);
-        r->SetSortingOrder(SPRITES - (x + y * 100));
+        r->SetSortingOrder(sprites - (x + y * 100));
         if (i % 7 == 0) r->SetFlipX(true);
     }
     auto recorder = std::make_shared<RecordingRenderer>();
@@ -55,26 +55,27 @@ std::shared_ptr<RecordingRenderer> BuildWorld() {
     return recorder;
 }
 
-void BM_Frame5000Sprites(benchmark::State& state) {
-    auto recorder = BuildWorld();
+void BM_FrameSprites(benchmark::State& state) {
+    auto recorder = BuildWorld(static_cast<int>(state.range(0)));
     for (auto _ : state) FrameLoop::RunFrame(1.0f / 60);
     state.counters["quads"] = static_cast<double>(recorder->last().quads.size());
     Scene::Current().Clear();
     RenderSystem::Reset();
 }
-BENCHMARK(BM_Frame5000Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSprites)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-void BM_BuildDrawList5000Sprites(benchmark::State& state) {
-    auto recorder = BuildWorld();
+void BM_BuildDrawListSprites(benchmark::State& state) {
+    auto recorder = BuildWorld(static_cast<int>(state.range(0)));
     DrawList list;
     for (auto _ : state) {
         RenderSystem::BuildFrame(list);
         benchmark::DoNotOptimize(list.quads.data());
     }
+
     Scene::Current().Clear();
     RenderSystem::Reset();
 }
-BENCHMARK(BM_BuildDrawList5000Sprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawListSprites)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

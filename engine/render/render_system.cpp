@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -18,13 +19,61 @@ struct OverlayEntry {
     std::shared_ptr<RenderSystem::Producer> producer;
 };
 
+// A world renderer with its sorting key, the key's signed parts mapped to unsigned numbers of the
+// same order so that their bytes sort as the numbers do.
+struct SortEntry {
+    std::uint32_t layer;
+    std::uint32_t order;
+    std::uint64_t sequence;
+    const RendererComponent* renderer;
+};
+
+constexpr int DIGITS = 16;  // 8 bytes of sequence, then 4 of order, then 4 of layer
+
+inline unsigned Digit(const SortEntry& e, int digit) {
+    if (digit < 8) return static_cast<unsigned>(e.sequence >> (8 * digit)) & 0xff;
+    if (digit < 12) return (e.order >> (8 * (digit - 8))) & 0xff;
+    return (e.layer >> (8 * (digit - 12))) & 0xff;
+}
+
+// Sorts by (layer, order, sequence): a least-significant-digit radix sort, one byte a pass, in
+// time linear in the number of entries. One read counts every digit; a pass whose digit is the
+// same for all entries (most of them: few layers, small orders and sequence numbers) is skipped.
+// `spare` is the second buffer; both keep their capacity from frame to frame.
+void RadixSort(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare) {
+    const std::size_t n = entries.size();
+    if (n < 2) return;
+    static std::uint32_t counts[DIGITS][256];
+    std::fill(&counts[0][0], &counts[0][0] + DIGITS * 256, 0u);
+    for (const SortEntry& e : entries)
+        for (int d = 0; d < DIGITS; ++d) ++counts[d][Digit(e, d)];
+    spare.resize(n);
+    for (int d = 0; d < DIGITS; ++d) {
+        std::uint32_t* count = counts[d];
+        if (count[Digit(entries[0], d)] == n) continue;  // one value for all: nothing moves
+        std::uint32_t offset = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::uint32_t c = count[b];
+            count[b] = offset;
+            offset += c;
+        }
+        for (const SortEntry& e : entries) spare[count[Digit(e, d)]++] = e;
+        entries.swap(spare);
+    }
+}
+
+inline std::uint32_t Ordered(int value) {
+    return static_cast<std::uint32_t>(value) ^ 0x80000000u;
+}
+
 struct State {
     std::shared_ptr<Renderer> backend;
     std::vector<OverlayEntry> overlays;  // kept sorted by (order, token)
     EventToken nextToken = 0;
     EventToken hook = 0;
     DrawList last;
-    std::vector<std::pair<SortingKey, const RendererComponent*>> scratch;
+    std::vector<SortEntry> sorted;
+    std::vector<SortEntry> spare;
 };
 
 State& S() {
@@ -79,14 +128,16 @@ void RenderSystem::BuildFrame(DrawList& list) {
     if (const Camera* camera = Camera::main()) {
         list.clearColor = camera->backgroundColor();
         DrawContext context(list, camera->view());
-        auto& sorted = s.scratch;
+        // Each key is computed once per frame.
+        auto& sorted = s.sorted;
         sorted.clear();
-        for (const RendererComponent* r : RendererComponent::Drawing())
-            sorted.emplace_back(r->sortingKey(), r);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& entry : sorted) {
-            const RendererComponent* renderer = entry.second;
+        for (const RendererComponent* r : RendererComponent::Drawing()) {
+            const SortingKey key = r->sortingKey();
+            sorted.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, r});
+        }
+        RadixSort(sorted, s.spare);
+        for (const SortEntry& entry : sorted) {
+            const RendererComponent* renderer = entry.renderer;
             Guarded("a renderer", [&] { renderer->AppendQuads(context); });
         }
         sorted.clear();

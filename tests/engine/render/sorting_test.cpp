@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "render_fixture.h"
 
@@ -38,6 +41,31 @@ TEST_F(SortingTest, DrawListFollowsLayerThenOrderThenCreation) {
     const DrawQuad& last = recorder->last().quads.back();
     EXPECT_EQ(last.sortingLayer, SortingLayer::NameToId("Sky"));
     EXPECT_EQ(last.sortingOrder, -3);
+}
+
+// Many renderers with orders across the whole int range (negative, large, equal), listed for
+// drawing in an order unlike their creation: the list is the full key order every frame.
+TEST_F(SortingTest, ManyRenderersDrawInKeyOrderWhateverTheOrderTheyWereEnabledIn) {
+    MakeCamera();
+    auto recorder = Record();
+    auto sprite = SolidSprite(2, 2);
+    const char* layers[] = {"Sky", "Default", "Shadows", "Background", "DecorationTile"};
+    const int orders[] = {0, -1, 1, 255, 256, -256, 70000, -70000, 2147483647, -2147483647 - 1, 5, 5};
+    std::vector<SpriteRenderer*> made;
+    for (int i = 0; i < 600; ++i)
+        made.push_back(MakeSprite("s", sprite, {}, layers[(i * 7) % 5], orders[(i * 5) % 12]));
+    // Re-enabled from last to first: the drawing list no longer follows creation.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->SetEnabled(false);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) (*it)->SetEnabled(true);
+    std::vector<std::pair<SortingKey, std::int64_t>> keys;
+    for (SpriteRenderer* r : made) keys.emplace_back(r->sortingKey(), Id(r));
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int64_t> expected;
+    for (const auto& k : keys) expected.push_back(k.second);
+    for (int frame = 0; frame < 2; ++frame) {
+        Frame();
+        EXPECT_EQ(recorder->SourceOrder(), expected) << "frame " << frame;
+    }
 }
 
 TEST_F(SortingTest, UnknownLayerDrawsOnDefaultAndIsLoggedOnce) {
