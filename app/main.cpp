@@ -31,6 +31,7 @@
 #include "engine/store/device_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
+#include "game/core/main_manager.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/ui/window_showcase.h"
@@ -176,7 +177,8 @@ int Run(const Options& options) {
         engine::Screen::Set(options.width, options.height, 0);
         renderer = std::make_shared<engine::RecordingRenderer>();
     }
-    engine::RenderSystem::SetBackend(renderer);
+    // Headless frames that nothing will draw build no draw list at all.
+    if (window || !options.screenshot.empty()) engine::RenderSystem::SetBackend(renderer);
     engine::UISystem::Install();
 
     engine::Scene& scene = engine::Scene::Current();
@@ -231,11 +233,15 @@ int Run(const Options& options) {
     }
     if (watch) {
         if (outcome) {
-            std::printf("farm: %s after %.3f s: %s\n",
+            // The loading bar's minimum fill is a wait the start-up must keep; the time without it
+            // is what the network and the client's own work took.
+            const farm::MainManager* main = farm::MainManager::Singleton();
+            const double held = main != nullptr ? main->loadingFillHeldSeconds : 0;
+            std::printf("farm: %s after %.3f s (%.3f s less the loading bar's minimum fill of %.3f s): %s\n",
                         outcome->kind == farm::app::StartupOutcome::Kind::Ready     ? "ready"
                         : outcome->kind == farm::app::StartupOutcome::Kind::Blocked ? "blocked"
                                                                                     : "failed",
-                        outcomeSeconds, outcome->detail.c_str());
+                        outcomeSeconds, outcomeSeconds - held, held, outcome->detail.c_str());
             status = outcome->ExitStatus();
         } else {
             std::printf("farm: the start-up was not ready after %d frames\n", options.frames);

@@ -178,6 +178,9 @@ public:
     float loadingProgressForAssets = 3;
     bool loadingProgressShown = false;
     std::string loadingProgressText;
+    // Real seconds the bar's minimum fill held the start-up after the bundles were complete (the
+    // shown share still filling); set when the share is shown full.
+    double loadingFillHeldSeconds = 0;
     // The readable uid and the version text of the loading screen.
     std::string uidText;
     bool uidTextShown = false;
@@ -342,6 +345,8 @@ private:
     float m_AssetBundleStartProgress = 0;
     float m_AssetBundleProgressUI = 0;
     float m_AssetBundleStartProgressUI = 0;
+    // Real time at which the bundle wait first found the downloads complete; below 0 before.
+    double m_BundlesCompleteAt = -1;
 
     friend struct MainManagerTestAccess;
 };

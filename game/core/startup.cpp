@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <locale>
 #include <optional>
 #include <utility>
@@ -341,6 +342,10 @@ void MainManager::Initialize() {
 bool MainManager::StepBundleWait(bool both, float baseValue) {
     const float dt = engine::Time::deltaTime();
     float& shown = both ? m_AssetBundleProgressUI : m_AssetBundleStartProgressUI;
+    const float complete =
+        both ? std::min(m_AssetBundleProgress, m_AssetBundleStartProgress) : m_AssetBundleStartProgress;
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    if (complete >= 1 && m_BundlesCompleteAt < 0) m_BundlesCompleteAt = now;
     if (both)
         shown = std::min({shown + 2 * dt, m_AssetBundleProgress, m_AssetBundleStartProgress});
     else
@@ -348,6 +353,11 @@ bool MainManager::StepBundleWait(bool both, float baseValue) {
     if (shown >= 1) {
         loadingProgressValue = baseValue + loadingProgressForAssets;
         SetLoadingText(Text("PRELOADER_LAUNCH_TEXT"));
+        loadingFillHeldSeconds = m_BundlesCompleteAt >= 0 ? now - m_BundlesCompleteAt : 0;
+        char line[96];
+        std::snprintf(line, sizeof line, "loading bar full (the minimum fill held the start-up %.3f s)",
+                      loadingFillHeldSeconds);
+        OnStartupStep.Invoke(line);
         return true;
     }
     loadingProgressValue = baseValue + shown * loadingProgressForAssets;
