@@ -1,20 +1,27 @@
-// The start-up end to end: the client executable, run headless against the local server's large
-// world until its start-up is ready, beside a floor of the same HTTP requests sent one after
-// another from this process with one keep-alive libcurl handle.
+// The start-up end to end: the client executable, run until its start-up is ready against the
+// local server's large world, beside an honest floor: a process of its own (bench/startup_floor)
+// that sends the same requests one after another on one kept-alive connection and parses each
+// reply into a Boost.JSON tree.
 //
 // One run starts farm-sandbox as a child (free ports, its data in a temporary folder), primes a
 // returning player (the first run creates the identity and fills the bundle cache, untimed), then:
 //   Startup/client_returning  spawn to exit of `farm --headless --until-ready` on the primed data
 //                             folder; after each client run the floor runs once, so the two are
-//                             measured under the same conditions. Counters: client_ms and floor_ms
-//                             (means), client_over_floor, peak_rss_mb (largest ru_maxrss of the
-//                             client runs).
-//   Startup/floor             the floor alone: the requests of the returning client's start-up.
+//                             measured under the same conditions. Counters (means): client_ms,
+//                             fill_ms (what the loading bar's minimum fill held the start-up, as
+//                             the client prints it), client_less_fill_ms, chain_ms (the identity
+//                             step to the salesman step, as printed), floor_ms, less_fill_over_floor,
+//                             peak_rss_mb (the largest of the client runs) and floor_rss_mb.
+//   Startup/client_window     the same in a window (with --startup_window; needs a display: where
+//                             there is none, run the benchmark under `xvfb-run -a`, from the
+//                             Debian package xvfb); chain_frames is the chain in 60 Hz frames.
+//   Startup/floor             the floor alone.
 //   Startup/client_cold       a fresh data folder per run: identity, registration and both bundle
 //                             downloads included.
 // Every child is ended before the program returns, also on a failed case, SIGINT or SIGTERM.
 //
-//   startup_bench [--benchmark_filter=...] [--startup_iterations=N]
+//   startup_bench [--benchmark_filter=...] [--startup_iterations=N] [--startup_window]
+//                 [--client_exe=PATH]   (another build's farm, for a before-and-after in one run)
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -316,8 +323,30 @@ struct ClientRun {
     bool ok = false;
     double seconds = 0;
     double peakRssMb = 0;
+    double fillSeconds = 0;   // the minimum fill's hold, as the client printed it
+    double chainSeconds = 0;  // the "identity" step to the "salesman" step, as printed
     std::string error;
 };
+
+std::string g_ClientExe = FARM_CLIENT_EXE;
+
+// Reads the client's own report of the fill's hold and the chain's steps from its output.
+void ReadClientReport(const fs::path& logFile, ClientRun& run) {
+    std::ifstream in(logFile);
+    double identity = -1, salesman = -1;
+    for (std::string line; std::getline(in, line);) {
+        double at = 0;
+        char step[64] = {};
+        if (std::sscanf(line.c_str(), "[ %lf s] %63[^\n]", &at, step) == 2) {
+            if (std::string_view(step) == "identity") identity = at;
+            if (std::string_view(step) == "salesman") salesman = at;
+        }
+        const std::size_t fill = line.find("minimum fill of ");
+        if (line.starts_with("farm: ") && fill != std::string::npos)
+            run.fillSeconds = std::atof(line.c_str() + fill + std::strlen("minimum fill of "));
+    }
+    if (identity >= 0 && salesman >= identity) run.chainSeconds = salesman - identity;
+}
 
 struct Bench {
     fs::path root;
@@ -326,14 +355,14 @@ struct Bench {
 };
 Bench* g_Bench = nullptr;
 
-// One `farm --headless --until-ready` on `dataDir`, timed from spawn to exit; its output goes to
-// `root`/client.log, which is kept for the last run.
-ClientRun RunClient(const fs::path& dataDir, const std::string& logLevel = "warning") {
+// One `farm --until-ready` (headless or in a window) on `dataDir`, timed from spawn to exit; its
+// output goes to `root`/client.log, which is kept for the last run.
+ClientRun RunClient(const fs::path& dataDir, bool headless = true, const std::string& logLevel = "warning") {
     ClientRun run;
     const fs::path logFile = g_Bench->root / "client.log";
-    std::vector<std::string> args{
-        FARM_CLIENT_EXE, "--headless",     "--until-ready", "--server", g_Bench->server.baseUrl(),
-        "--data-dir",    dataDir.string(), "--log-level",   logLevel};
+    std::vector<std::string> args{g_ClientExe,  "--until-ready",  "--server",    g_Bench->server.baseUrl(),
+                                  "--data-dir", dataDir.string(), "--log-level", logLevel};
+    if (headless) args.insert(args.begin() + 1, "--headless");
     std::vector<char*> argv = CStrings(args);
     std::vector<std::string> envTexts = ChildEnvironment(
         {"FARM_REQUEST_SALT=" + g_Bench->server.salt(), "FARM_CHAT_URL=" + g_Bench->server.chatUrl()});
@@ -372,6 +401,57 @@ ClientRun RunClient(const fs::path& dataDir, const std::string& logLevel = "warn
     run.peakRssMb = static_cast<double>(exit->usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     if (!WIFEXITED(exit->status) || WEXITSTATUS(exit->status) != 0) {
         run.error = "farm ended with " + DescribeStatus(exit->status) + "; its log: " + ReadTail(logFile);
+        return run;
+    }
+    ReadClientReport(logFile, run);
+    run.ok = true;
+    return run;
+}
+
+// Spawns `argv`, with stdout and stderr into `logFile`, and reaps it within the client's limit.
+struct ProcessRun {
+    bool ok = false;
+    double seconds = 0;
+    double peakRssMb = 0;
+    std::string error;
+};
+ProcessRun RunProcess(std::vector<std::string> args, const fs::path& logFile) {
+    ProcessRun run;
+    std::vector<char*> argv = CStrings(args);
+    std::vector<std::string> envTexts = ChildEnvironment({});
+    std::vector<char*> envp = CStrings(envTexts);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const auto begin = Clock::now();
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        run.error = "posix_spawn " + args[0] + ": " + std::strerror(spawned);
+        return run;
+    }
+    g_ClientPid = pid;
+    const int pidFd = OpenPidFd(pid);
+    std::optional<ExitInfo> exit =
+        WaitWithin(pid, pidFd, std::chrono::duration_cast<std::chrono::milliseconds>(CLIENT_TIME_LIMIT));
+    const auto end = Clock::now();
+    if (pidFd >= 0) close(pidFd);
+    if (!exit) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        g_ClientPid = -1;
+        run.error = args[0] + " did not finish within the time limit";
+        return run;
+    }
+    g_ClientPid = -1;
+    run.seconds = std::chrono::duration<double>(end - begin).count();
+    run.peakRssMb = static_cast<double>(exit->usage.ru_maxrss) / 1024.0;
+    if (!WIFEXITED(exit->status) || WEXITSTATUS(exit->status) != 0) {
+        run.error = args[0] + " ended with " + DescribeStatus(exit->status) + ": " + ReadTail(logFile);
         return run;
     }
     run.ok = true;
@@ -498,55 +578,90 @@ private:
 
 Floor* g_Floor = nullptr;
 
-double FloorSeconds(std::string* error) {
-    const auto begin = Clock::now();
-    if (!g_Floor->RunOnce(false, error)) return -1;
-    return std::chrono::duration<double>(Clock::now() - begin).count();
+// One run of the floor's own process on the start-up's addresses, signed just before it starts.
+ProcessRun RunFloor() {
+    const fs::path urlFile = g_Bench->root / "floor-urls.txt";
+    {
+        const int fd = open(urlFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return ProcessRun{false, 0, 0, "cannot write " + urlFile.string()};
+        std::string text;
+        for (const std::string& url : g_Floor->Urls()) text += url + "\n";
+        const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fd);
+        if (!written) return ProcessRun{false, 0, 0, "cannot write " + urlFile.string()};
+    }
+    return RunProcess({FARM_FLOOR_EXE, urlFile.string()}, g_Bench->root / "floor.log");
 }
 
 // --- the cases -------------------------------------------------------------------------------
 
-void ClientReturning(benchmark::State& state) {
-    double clientSum = 0, floorSum = 0, peak = 0;
+// The client, then the floor, per iteration; the counters named in the header.
+void ClientBesideFloor(benchmark::State& state, bool headless) {
+    double clientSum = 0, fillSum = 0, chainSum = 0, floorSum = 0, peak = 0, floorPeak = 0;
     for (auto _ : state) {
-        const ClientRun run = RunClient(g_Bench->returningDir);
+        const ClientRun run = RunClient(g_Bench->returningDir, headless);
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             break;
         }
         state.SetIterationTime(run.seconds);
-        std::string error;
-        const double floor = FloorSeconds(&error);
-        if (floor < 0) {
-            state.SkipWithError(error.c_str());
+        const ProcessRun floor = RunFloor();
+        if (!floor.ok) {
+            state.SkipWithError(floor.error.c_str());
             break;
         }
         clientSum += run.seconds;
-        floorSum += floor;
+        fillSum += run.fillSeconds;
+        chainSum += run.chainSeconds;
+        floorSum += floor.seconds;
         peak = std::max(peak, run.peakRssMb);
+        floorPeak = std::max(floorPeak, floor.peakRssMb);
     }
-    state.counters["client_ms"] = benchmark::Counter(clientSum * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["floor_ms"] = benchmark::Counter(floorSum * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["client_over_floor"] = floorSum > 0 ? clientSum / floorSum : 0;
+    const auto mean = [](double sum) {
+        return benchmark::Counter(sum * 1e3, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["client_ms"] = mean(clientSum);
+    state.counters["fill_ms"] = mean(fillSum);
+    state.counters["client_less_fill_ms"] = mean(clientSum - fillSum);
+    state.counters["chain_ms"] = mean(chainSum);
+    state.counters["floor_ms"] = mean(floorSum);
+    state.counters["less_fill_over_floor"] = floorSum > 0 ? (clientSum - fillSum) / floorSum : 0;
+    if (!headless)
+        state.counters["chain_frames"] =
+            benchmark::Counter(chainSum * 60, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_mb"] = peak;
+    state.counters["floor_rss_mb"] = floorPeak;
+}
+
+void ClientReturning(benchmark::State& state) {
+    ClientBesideFloor(state, true);
+}
+
+void ClientWindow(benchmark::State& state) {
+    ClientBesideFloor(state, false);
 }
 
 void FloorOnly(benchmark::State& state) {
-    double sum = 0;
+    double sum = 0, peak = 0;
     std::size_t bytes = 0;
+    std::string error;
+    if (!g_Floor->RunOnce(false, &error, &bytes)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        std::string error;
-        const auto begin = Clock::now();
-        if (!g_Floor->RunOnce(false, &error, &bytes)) {
-            state.SkipWithError(error.c_str());
+        const ProcessRun floor = RunFloor();
+        if (!floor.ok) {
+            state.SkipWithError(floor.error.c_str());
             break;
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
-        state.SetIterationTime(seconds);
-        sum += seconds;
+        state.SetIterationTime(floor.seconds);
+        sum += floor.seconds;
+        peak = std::max(peak, floor.peakRssMb);
     }
     state.counters["floor_ms"] = benchmark::Counter(sum * 1e3, benchmark::Counter::kAvgIterations);
     state.counters["reply_mb"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    state.counters["floor_rss_mb"] = peak;
 }
 
 void ClientCold(benchmark::State& state) {
@@ -569,14 +684,20 @@ void ClientCold(benchmark::State& state) {
     state.counters["peak_rss_mb"] = peak;
 }
 
-// Takes "--startup_iterations=N" out of the arguments; Google Benchmark sees the rest.
-int TakeIterations(int& argc, char** argv) {
+bool g_Window = false;
+
+// Takes this benchmark's own options out of the arguments; Google Benchmark sees the rest.
+int TakeOptions(int& argc, char** argv) {
     int iterations = DEFAULT_ITERATIONS;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg.starts_with("--startup_iterations=")) {
             iterations = std::max(1, std::atoi(argv[i] + std::strlen("--startup_iterations=")));
+        } else if (arg == "--startup_window") {
+            g_Window = true;
+        } else if (arg.starts_with("--client_exe=")) {
+            g_ClientExe = std::string(arg.substr(std::strlen("--client_exe=")));
         } else {
             argv[kept++] = argv[i];
         }
@@ -588,7 +709,7 @@ int TakeIterations(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int iterations = TakeIterations(argc, argv);
+    const int iterations = TakeOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     engine::Log::SetLevel(engine::LogLevel::Warning);
@@ -630,6 +751,16 @@ int main(int argc, char** argv) {
                     ->UseManualTime()
                     ->Iterations(iterations)
                     ->Unit(benchmark::kMillisecond);
+                if (g_Window) {
+                    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+                        std::fprintf(stderr,
+                                     "startup_bench: no display for --startup_window; run it under "
+                                     "`xvfb-run -a` (Debian package xvfb)\n");
+                    benchmark::RegisterBenchmark("Startup/client_window", ClientWindow)
+                        ->UseManualTime()
+                        ->Iterations(iterations)
+                        ->Unit(benchmark::kMillisecond);
+                }
                 benchmark::RegisterBenchmark("Startup/floor", FloorOnly)
                     ->UseManualTime()
                     ->Iterations(iterations * 5)
