@@ -186,6 +186,14 @@ private:
             self->m_TooLarge = true;
             return 0;  // curl ends the transfer with a write error
         }
+        if (self->m_Body.empty()) {
+            // One allocation for a reply of announced length, not a chain of growing copies.
+            curl_off_t length = -1;
+            curl_easy_getinfo(self->m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0)
+                self->m_Body.reserve(
+                    std::min<std::size_t>(static_cast<std::size_t>(length), self->m_MaxBody));
+        }
         self->m_Body.append(data, bytes);
         return bytes;
     }

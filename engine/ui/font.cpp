@@ -24,6 +24,17 @@ bool GlyphAtlasPage::Insert(int w, int h, const std::uint8_t* rgba, int pitchByt
         m_RowHeight = 0;
     }
     if (m_PenY + h + GAP > m_Height) return false;
+    if (m_Texture) {
+        // Take the pixels back from the published texture: moved when only this page holds it,
+        // copied when a frame still draws it.
+        if (m_Texture.use_count() == 1)
+            m_Pixels = std::move(m_Texture->rgba);
+        else
+            m_Pixels = m_Texture->rgba;
+        m_Texture.reset();
+    }
+    if (m_Pixels.empty())
+        m_Pixels.assign(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height) * 4, 0);
     for (int y = 0; y < h; ++y) {
         std::memcpy(&m_Pixels[(static_cast<size_t>(m_PenY + y) * static_cast<size_t>(m_Width) +
                                static_cast<size_t>(m_PenX)) *
@@ -37,14 +48,13 @@ bool GlyphAtlasPage::Insert(int w, int h, const std::uint8_t* rgba, int pitchByt
           static_cast<float>(h) / static_cast<float>(m_Height)};
     m_PenX += w + GAP;
     m_RowHeight = std::max(m_RowHeight, h);
-    m_Dirty = true;
     return true;
 }
 
 std::shared_ptr<const Texture> GlyphAtlasPage::texture() {
-    if (m_Dirty || !m_Texture) {
-        m_Texture = Texture::Create(m_Width, m_Height, m_Pixels, m_Name);
-        m_Dirty = false;
+    if (!m_Texture) {
+        m_Texture = Texture::Create(m_Width, m_Height, std::move(m_Pixels), m_Name);
+        m_Pixels = {};
     }
     return m_Texture;
 }

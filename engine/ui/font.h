@@ -19,14 +19,17 @@ namespace engine {
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
-// One page of glyph cells (RGBA, white glyphs whose alpha is the coverage), filled in rows.
+// One page of glyph cells (RGBA, white glyphs whose alpha is the coverage), filled in rows. Its
+// pixels are held once: in the page while cells are being added, in the published texture after
+// texture(). An Insert after publishing takes the pixels back from the texture when nothing else
+// holds it, and copies them only when a frame still draws the published one.
 class GlyphAtlasPage {
 public:
     GlyphAtlasPage(int width, int height, std::string name);
     // Copies a w x h RGBA cell in; false when it does not fit. `uv` receives the normalised cell
     // rectangle (v down).
     bool Insert(int w, int h, const std::uint8_t* rgba, int pitchBytes, Rect& uv);
-    // The page's pixels as a texture, published again only after an Insert.
+    // The page's pixels as a texture, published again (a new texture) only after an Insert.
     std::shared_ptr<const Texture> texture();
     int width() const { return m_Width; }
     int height() const { return m_Height; }
@@ -34,10 +37,9 @@ public:
 private:
     int m_Width, m_Height;
     std::string m_Name;
-    std::vector<std::uint8_t> m_Pixels;
+    std::vector<std::uint8_t> m_Pixels;  // empty while the published texture holds them
     int m_PenX = 0, m_PenY = 0, m_RowHeight = 0;
-    bool m_Dirty = true;
-    std::shared_ptr<const Texture> m_Texture;
+    std::shared_ptr<Texture> m_Texture;  // the published pixels; empty after an Insert
 };
 
 // Where a glyph's image is and how its cell sits: the cell's top-left corner is placed at the pen

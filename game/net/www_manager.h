@@ -152,6 +152,9 @@ public:
     // when isHandleResponse2 is set.
     void ErrorHandlerWebRequest(const engine::HttpResponse& response, const std::string& url,
                                 bool isHandleResponse2);
+    // The same with `text` read as the reply text (a view into the transfer's body: no copy).
+    void ErrorHandlerWebRequest(const engine::HttpResponse& response, std::string_view text,
+                                const std::string& url, bool isHandleResponse2);
     // The reply check: Parse for no tree (unless marked), Server_False, Server_Error.
     void ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url, std::string_view text);
     // Uploads the error log: values are the error class name, the failed address, then name and

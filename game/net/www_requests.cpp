@@ -139,14 +139,18 @@ engine::Task WWWManager::OneShotTask(ImageCallback imageCallback, ReplyCallback 
 
 void WWWManager::ErrorHandlerWebRequest(const engine::HttpResponse& response, const std::string& url,
                                         bool isHandleResponse2) {
+    ErrorHandlerWebRequest(response, response.body, url, isHandleResponse2);
+}
+
+void WWWManager::ErrorHandlerWebRequest(const engine::HttpResponse& response, std::string_view text,
+                                        const std::string& url, bool isHandleResponse2) {
     if (!response.Ok()) {
-        Report(UIManager::ErrorCode::Internet, url, response.body, response.error);
+        Report(UIManager::ErrorCode::Internet, url, text, response.error);
         return;
     }
-    const int marker = ReplyMarker(response.body);
+    const int marker = ReplyMarker(text);
     if (marker == 0 || !isHandleResponse2) return;
-    Report(marker == 1 ? UIManager::ErrorCode::Server_1 : UIManager::ErrorCode::Server_2, url, response.body,
-           "");
+    Report(marker == 1 ? UIManager::ErrorCode::Server_1 : UIManager::ErrorCode::Server_2, url, text, "");
 }
 
 void WWWManager::ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url,
@@ -205,12 +209,9 @@ engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callb
     const std::shared_ptr<engine::HttpTransfer> transfer = completedRequests[number];
     completedRequests.erase(number);
     const engine::HttpResponse& response = transfer->response();
-    const std::string text(CleanReply(response.body));
-    if (!ignoreError) {
-        engine::HttpResponse cleaned = response;
-        cleaned.body = text;
-        ErrorHandlerWebRequest(cleaned, transfer->url(), false);
-    }
+    // Read in place: the cleaned text is a view into the transfer's body.
+    const std::string_view text = CleanReply(response.body);
+    if (!ignoreError) ErrorHandlerWebRequest(response, text, transfer->url(), false);
     if (!callback) co_return;
     const engine::JsonNode reply = engine::JsonNode::Parse(text);
     if (!ignoreError) ErrorHandlerJson(reply, transfer->url(), text);

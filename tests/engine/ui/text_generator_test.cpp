@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/draw.h"
+#include "engine/ui/font.h"
 #include "engine/ui/text_generator.h"
 #include "engine/ui/ttf_font.h"
 
@@ -222,6 +224,38 @@ TEST(TextGenerator, KerningMovesTheRightGlyphOfItsPairOnly) {
     EXPECT_FLOAT_EQ(g.characters()[0].cursorPos.x, 0);
     EXPECT_FLOAT_EQ(g.characters()[1].cursorPos.x, 3);  // 5 - 2: the pair closes up
     EXPECT_FLOAT_EQ(g.characters()[2].cursorPos.x, 8);  // the next glyph keeps its plain advance
+}
+
+// The atlas page holds its pixels once: a texture nothing else holds gives its pixels back to the
+// next Insert; one that a frame still draws stays as it was published.
+TEST(GlyphAtlasPage, PixelsAreHeldOnceAndAPublishedTextureNeverChanges) {
+    GlyphAtlasPage page(16, 4, "atlas");
+    const std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255};    // 2 x 1
+    const std::vector<std::uint8_t> green = {0, 255, 0, 255, 0, 255, 0, 255};  // 2 x 1
+    Rect uv;
+    ASSERT_TRUE(page.Insert(2, 1, red.data(), 8, uv));
+    std::shared_ptr<const Texture> first = page.texture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(page.texture(), first) << "published again only after an Insert";
+    const std::uint8_t* storage = first->rgba.data();
+
+    // Still drawn: the next Insert copies, and the published texture keeps its pixels.
+    ASSERT_TRUE(page.Insert(2, 1, green.data(), 8, uv));
+    std::shared_ptr<const Texture> second = page.texture();
+    EXPECT_NE(second->id, first->id);
+    EXPECT_EQ(first->rgba[4 * 3 + 1], 0) << "the published texture changed under its frame";
+    EXPECT_EQ(second->rgba[0], 255);
+    EXPECT_EQ(second->rgba[4 * 3 + 1], 255);
+
+    // Dropped by every frame: its pixels move back into the page, no copy.
+    first.reset();
+    storage = second->rgba.data();
+    second.reset();
+    ASSERT_TRUE(page.Insert(2, 1, red.data(), 8, uv));
+    std::shared_ptr<const Texture> third = page.texture();
+    EXPECT_EQ(third->rgba.data(), storage);
+    EXPECT_EQ(third->rgba[4 * 3 + 1], 255);  // the green cell is still there
+    EXPECT_EQ(third->rgba[4 * 6], 255);      // the second red cell
 }
 
 }  // namespace
