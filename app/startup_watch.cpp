@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/time.h"
 #include "game/core/main_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -34,8 +35,8 @@ double StartupWatch::Elapsed() const {
 
 void StartupWatch::Line(std::string_view text) {
     if (!m_Print) return;
-    char time[32];
-    std::snprintf(time, sizeof time, "[%8.3f s] ", Elapsed());
+    char time[48];
+    std::snprintf(time, sizeof time, "[%8.3f s, frame %6d] ", Elapsed(), engine::Time::frameCount());
     m_Print(std::string(time) + std::string(text));
 }
 

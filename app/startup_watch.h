@@ -1,7 +1,8 @@
 #pragma once
 // StartupWatch: follows the game's start-up from the outside, for the shell's --until-ready runs
 // and for end-to-end tests. It prints each completed step with the seconds since the watch began
-// and, checked once per frame, tells when the start-up has come to an outcome.
+// and the frame's number, and, checked once per frame, tells when the start-up has come to an
+// outcome.
 
 #include <chrono>
 #include <functional>

@@ -10,11 +10,12 @@
 //                             measured under the same conditions. Counters (means): client_ms,
 //                             fill_ms (what the loading bar's minimum fill held the start-up, as
 //                             the client prints it), client_less_fill_ms, chain_ms (the identity
-//                             step to the salesman step, as printed), floor_ms, less_fill_over_floor,
+//                             step to the salesman step, as printed, and chain_frames, the same
+//                             in frames), floor_ms, less_fill_over_floor,
 //                             peak_rss_mb (the largest of the client runs) and floor_rss_mb.
 //   Startup/client_window     the same in a window (with --startup_window; needs a display: where
 //                             there is none, run the benchmark under `xvfb-run -a`, from the
-//                             Debian package xvfb); chain_frames is the chain in 60 Hz frames.
+//                             Debian package xvfb).
 //   Startup/floor             the floor alone.
 //   Startup/client_cold       a fresh data folder per run: identity, registration and both bundle
 //                             downloads included.
@@ -325,6 +326,7 @@ struct ClientRun {
     double peakRssMb = 0;
     double fillSeconds = 0;   // the minimum fill's hold, as the client printed it
     double chainSeconds = 0;  // the "identity" step to the "salesman" step, as printed
+    int chainFrames = 0;      // the same in frames
     std::string error;
 };
 
@@ -334,18 +336,23 @@ std::string g_ClientExe = FARM_CLIENT_EXE;
 void ReadClientReport(const fs::path& logFile, ClientRun& run) {
     std::ifstream in(logFile);
     double identity = -1, salesman = -1;
+    int identityFrame = -1, salesmanFrame = -1;
     for (std::string line; std::getline(in, line);) {
         double at = 0;
+        int frame = 0;
         char step[64] = {};
-        if (std::sscanf(line.c_str(), "[ %lf s] %63[^\n]", &at, step) == 2) {
-            if (std::string_view(step) == "identity") identity = at;
-            if (std::string_view(step) == "salesman") salesman = at;
+        if (std::sscanf(line.c_str(), "[ %lf s, frame %d] %63[^\n]", &at, &frame, step) == 3) {
+            if (std::string_view(step) == "identity") identity = at, identityFrame = frame;
+            if (std::string_view(step) == "salesman") salesman = at, salesmanFrame = frame;
         }
         const std::size_t fill = line.find("minimum fill of ");
         if (line.starts_with("farm: ") && fill != std::string::npos)
             run.fillSeconds = std::atof(line.c_str() + fill + std::strlen("minimum fill of "));
     }
-    if (identity >= 0 && salesman >= identity) run.chainSeconds = salesman - identity;
+    if (identity >= 0 && salesman >= identity) {
+        run.chainSeconds = salesman - identity;
+        run.chainFrames = salesmanFrame - identityFrame;
+    }
 }
 
 struct Bench {
@@ -597,7 +604,7 @@ ProcessRun RunFloor() {
 
 // The client, then the floor, per iteration; the counters named in the header.
 void ClientBesideFloor(benchmark::State& state, bool headless) {
-    double clientSum = 0, fillSum = 0, chainSum = 0, floorSum = 0, peak = 0, floorPeak = 0;
+    double clientSum = 0, fillSum = 0, chainSum = 0, chainFrames = 0, floorSum = 0, peak = 0, floorPeak = 0;
     for (auto _ : state) {
         const ClientRun run = RunClient(g_Bench->returningDir, headless);
         if (!run.ok) {
@@ -613,6 +620,7 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
         clientSum += run.seconds;
         fillSum += run.fillSeconds;
         chainSum += run.chainSeconds;
+        chainFrames += run.chainFrames;
         floorSum += floor.seconds;
         peak = std::max(peak, run.peakRssMb);
         floorPeak = std::max(floorPeak, floor.peakRssMb);
