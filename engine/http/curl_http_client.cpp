@@ -60,7 +60,7 @@ public:
     using HttpTransfer::Notify;
 
     // Prepares the easy handle; on failure the reason is kept and reported at the next Poll().
-    bool Configure(const HttpRequest& request, const CurlHttpSettings& settings) {
+    bool Configure(const HttpRequest& request, const CurlHttpSettings& settings, void* share) {
         const bool download = request.kind == HttpKind::Download;
         m_MaxBody = download ? settings.maxDownloadBytes : settings.maxBodyBytes;
         m_Easy = curl_easy_init();
@@ -73,6 +73,7 @@ public:
         };
         set(CURLOPT_ERRORBUFFER, m_ErrorBuffer.data());
         set(CURLOPT_PRIVATE, static_cast<void*>(this));
+        if (share != nullptr) set(CURLOPT_SHARE, static_cast<CURLSH*>(share));
         set(CURLOPT_URL, request.url.c_str());
         set(CURLOPT_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
         set(CURLOPT_REDIR_PROTOCOLS_STR, ALLOWED_PROTOCOLS);
@@ -253,7 +254,15 @@ CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_Settings(std::move
     positive(m_Settings.totalTimeoutSeconds, defaults.totalTimeoutSeconds, "total time limit");
     positive(m_Settings.downloadStallTimeoutSeconds, defaults.downloadStallTimeoutSeconds,
              "download stall time-out");
-    if (GlobalInit()) m_Multi = curl_multi_init();
+    if (GlobalInit()) {
+        m_Multi = curl_multi_init();
+        // One thread uses the transfers, so the share needs no locks.
+        if (CURLSH* share = curl_share_init()) {
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+            m_Share = share;
+        }
+    }
     if (m_Multi == nullptr) Log::Error("HTTP: could not create the transfer pool; every request will fail");
 }
 
@@ -264,6 +273,8 @@ CurlHttpClient::~CurlHttpClient() {
         transfer->Shutdown();
     }
     if (m_Multi != nullptr) curl_multi_cleanup(AsMulti(m_Multi));
+    // Every easy handle is gone by now (done, cancelled or shut down above).
+    if (m_Share != nullptr) curl_share_cleanup(static_cast<CURLSH*>(m_Share));
 }
 
 std::shared_ptr<HttpTransfer> CurlHttpClient::Send(HttpRequest request) {
@@ -272,7 +283,7 @@ std::shared_ptr<HttpTransfer> CurlHttpClient::Send(HttpRequest request) {
     m_Active.push_back(transfer.get());
     if (m_Multi == nullptr) {
         transfer->FailStart("HTTP transport unavailable");
-    } else if (transfer->Configure(request, m_Settings)) {
+    } else if (transfer->Configure(request, m_Settings, m_Share)) {
         const CURLMcode code = curl_multi_add_handle(AsMulti(m_Multi), transfer->easy());
         if (code == CURLM_OK) {
             transfer->Attach();

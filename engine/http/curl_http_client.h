@@ -67,6 +67,9 @@ private:
 
     CurlHttpSettings m_Settings;
     void* m_Multi = nullptr;  // CURLM*, kept out of this header
+    // CURLSH*: TLS sessions shared by every transfer, so that a request on a fresh connection
+    // resumes the session instead of a full handshake.
+    void* m_Share = nullptr;
     std::vector<Transfer*> m_Active;
 };
 
