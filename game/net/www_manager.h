@@ -3,7 +3,7 @@
 // failures, dispatches replies, keeps the identity, the map-id-to-server-id table and the swipe
 // batches.
 //
-// How a command builder is written (one method per command, declared in www_builders.inc):
+// How a command builder is written (one method per command, declared below):
 //   1. Build the field list, names and values alternating, raw texts (Wrap percent-encodes them):
 //        Values values{FIELD_UID, myUID, FIELD_URL_PATH, "Crafting/collect",
 //                      FIELD_BUILDING_ID, ServerId(map_id)};
@@ -32,9 +32,14 @@
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
-#include "game/core/www_asset_loads.h"
 #include "game/social/help_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
+
+namespace engine {
+class AssetBundle;
+class BundleCache;
+struct Texture;
+}  // namespace engine
 
 namespace farm {
 
@@ -241,12 +246,262 @@ public:
     bool isCoopDataUpdating() const { return m_IsCoopDataUpdating; }
     bool isCoopEventDataUpdating() const { return m_IsCoopEventDataUpdating; }
 
-    // The command builders of the game's actions.
-#include "game/net/www_builders.inc"
+    // --- the command builders of the game's actions ------------------------------------------
+    // The command builders of the game's actions, one member function per command.
+    // Every builder signs and starts one command (or, for the swipe work, queues it) and returns; the
+    // first try is signed before it returns, so lastRequestId is that command's id right after. Names
+    // and values are handed to Wrap raw: Wrap percent-encodes them, so typed texts (chat messages,
+    // friend codes) are passed as the player typed them, never pre-escaped.
+    //
+    // Callbacks: an "action" runs with the reply before or after CallbackBase as each builder says; a
+    // "callback" receives the reply alone. An empty action or callback is skipped. A builder that
+    // takes flying icons holds them until its reply and then releases them, whatever the reply was.
+    //
+    // Three argument kinds are records of other subsystems that this header cannot name (it is
+    // included before MainManager and MarketStandBehaviour are declared): ItemList is
+    // std::vector<MainManager::Item>, ItemRecord is MainManager::Item, OrderRecord is
+    // MarketStandBehaviour::Order. Those builders are templates instantiated for exactly these types
+    // in their .cpp files; any other type fails to link.
 
-    // The asset downloads of the game core.
-#include "game/core/www_asset_loads.inc"
+    // --- farming, production and the map -------------------------------------------------------------
 
+    // Buys or places an object. A seed ("agro" name id) joins the swipe's planting batch for the field
+    // `mapObject` and sends nothing. Otherwise `mapObject` (or none, for goods and packs bought without
+    // a map object) is made non-interactable until the reply binds it to its server id.
+    void Buy(const std::string& name_id, class MapObjectBehaviour* mapObject, const Movings& array,
+             bool inventory);
+    // Goods bought for rubies (the caller has already taken the rubies): tokens, toss stones or a
+    // material for oneself; the first item decides which.
+    template <class ItemList>
+    void Buy(const ItemList& items);
+    void Collect_Production(std::uint64_t map_id, const Movings& array);
+    void Collect_AutoBuilding(std::uint64_t map_id, ReplyCallback action);
+    // With `array` (the icons of goods collected at once) the command also collects.
+    void SpeedUp_Production(std::uint64_t map_id, int slot, const Movings* array);
+    void Complete_Production(std::uint64_t map_id, bool bought);
+    void Complete_ProductionByRuby(std::uint64_t map_id);
+    void Start_Production(std::uint64_t map_id, const std::string& recipe_name_id, bool bought);
+    // `slot`: the number of the slot being opened (current slot count + 1).
+    void UnlockSlots_Production(std::uint64_t map_id, int slot);
+    void Upgrade_Production(const std::string& sname, const std::string& type);
+    void Start_Mine(const std::string& tool_name_id, ReplyCallback action);
+    void Upgrade_AnimalHouse(std::uint64_t map_id, int slot);
+    void Upgrade_Storage(const std::string& name_id, bool bought);
+    // With a help record, the help's object is sped up (its server id is the record's).
+    void SpeedUp_Animal(std::uint64_t map_id, ReplyCallback action, bool isDrop, const HelpData* data);
+    void Feed_Animal(std::uint64_t map_id, ReplyCallback action, bool isDrop, bool speedUpByLvlUp);
+    // Drops the map id's server id once sent.
+    void Remove_Tree(std::uint64_t map_id, const Movings& array, const HelpData* data);
+    void Help_Tree(std::uint64_t map_id);
+    void Move(class MapObjectBehaviour* mapObject, bool isRotation, bool isRotated);
+    // Sells the object, or stores it with `inventory`; drops its server id unless only the crop of a
+    // field goes (`plant`).
+    void Remove(std::uint64_t map_id, const Movings& array, bool inventory, bool plant);
+    void Remove_Hurdle(std::uint64_t map_id, const std::string& name_id, const Movings& array);
+    void Remove_Chest(std::uint64_t map_id, ReplyCallback action);
+    void Remove_Grass(std::uint64_t map_id, bool bought);
+    void Unlock_FishermanBox(bool bought);
+    void Unlock_FishingSpot(std::uint64_t map_id);
+    void Start_FishingSpot(std::uint64_t map_id, ReplyCallback action);
+    void Start_FishingSpot(std::uint64_t map_id);
+    void SpeedUp_FishingSpot(std::uint64_t map_id);
+    void LoadChef(ReplyCallback callback);
+    void Complete_Chef(int order_id, bool bought, ReplyCallback action);
+
+    // --- orders and trade ----------------------------------------------------------------------------
+
+    // Order board. Order numbers count from 0.
+    void LoadOrdersBoard(ReplyCallback callback, bool tutorial, bool salesman);
+    void Start_OrdersBoard(int order_id, bool bought);
+    void Complete_OrdersBoard(int order_id, ReplyCallback action);
+    void SpeedUp_OrdersBoard(int order_id);
+    void Cancel_OrdersBoard(int order_id, ReplyCallback action);
+    // Market stand and newspaper. `isPseudoSocket`: the periodic refresh of an open stand (one-shot).
+    void LoadMarket(const std::string& uid, ReplyCallback callback, bool isPseudoSocket);
+    void Buy_Newspaper(const std::string& uid, int order_id, bool throughtNewspaperAd);
+    void Collect_MarketStand(int order_id);
+    void SpeedUp_MarketStand(std::function<void()> action);
+    // `slot`: the number of the slot being opened (current slot count + 1), sent as it is.
+    void Upgrade_MarketStand(int slot);
+    void Remove_MarketStand(int order_id);
+    template <class OrderRecord>
+    void Place_MarketStand(const OrderRecord& order);
+    template <class OrderRecord>
+    void Promote_MarketStand(const OrderRecord& order);
+    void LoadNewspaper(ReplyCallback callback, bool afterVideo);
+    void LoadNewspaperByVideo(ReplyCallback callback);
+    void SpeedUp_Newspaper(std::function<void()> action);
+    // Ship orders; while visiting they act on the visited farm.
+    void LoadShipOrders(ReplyCallback callback);
+    void Unlock_ShipOrders(bool bought);
+    void Complete_ShipOrders(int order_id, bool bought);
+    void Help_ShipOrders(int order_id);
+    // Thanks the friends who helped (`thank_slots`: "slot_" + order id each) and then, whatever the
+    // thanks reply was, sends the ship off.
+    void Start_ShipOrders(std::function<void()> action, const std::vector<std::string>& thank_slots);
+    void Update_ShipOrders(ReplyCallback action, bool speed_up);
+    // Air balloon.
+    void LoadBalloonOrders(ReplyCallback callback);
+    void Unlock_AirBalloon(bool bought);
+    void CompleteSubOrder_BalloonOrders(const std::string& slot_id, bool bought);
+    void CompleteOrder_BalloonOrders(std::function<void()> action);
+    void CollectBonus_BalloonOrders(ReplyCallback action);
+    void Update_BalloonOrders(ReplyCallback action, bool speed_up);
+    void CollectMilestoneBonus_BalloonOrders(const std::string& sname, ReplyCallback action);
+    // Helicopter.
+    void LoadHelicopterOrders(ReplyCallback callback);
+    void Unlock_Helicopter(bool bought);
+    void Start_HelicopterOrders(int order_id, bool bought);
+    void Complete_HelicopterOrders(int order_id, ReplyCallback action);
+    void Cancel_HelicopterOrders(int order_id, ReplyCallback action);
+    void SpeedUp_HelicopterOrders(int order_id);
+    // Visitors (`visitor_id`: the visitor's server id; `name_id` is not sent), parcels, the toss
+    // event, the travelling salesman and the animals fair.
+    void Deal_Visitor(const std::string& name_id, int visitor_id, const Movings& array, bool bought,
+                      bool isTutorial);
+    void Cancel_Visitor(const std::string& name_id, int visitor_id);
+    void Collect_Parcel(ReplyCallback action, bool bought);
+    void Collect_Parcel();
+    void LoadToss(ReplyCallback callback);
+    void Collect_TossBonus(const std::string& eid, int number);
+    void Collect_TossBonusMain(const std::string& eid);
+    void Throw_Stone(const std::string& eid, int number, const std::string& name_id, ReplyCallback callback);
+    void LoadSalesman(ReplyCallback callback);
+    void Collect_Salesman(const std::string& eid, int number);
+    void Remove_Animal(std::uint64_t map_id, ReplyCallback action);
+
+    // --- friends and co-ops --------------------------------------------------------------------------
+
+    // Friends, community, mail, help and leaderboard. With no friends at all the friends load sends
+    // nothing and calls back at once with no tree.
+    void LoadNeighbors(const std::vector<std::string>& uids, const std::vector<std::string>& fb_uids,
+                       ReplyCallback callback);
+    void LoadCommunity(ReplyCallback callback);
+    // `uid`: the code as typed (hyphens removed), not escaped.
+    void FindUser(const std::string& uid, ReplyCallback callback);
+    void SendInvite(const std::string& uid);
+    void AcceptInvite(const std::string& uid);
+    void DeclineInvite(const std::string& uid);
+    void RemoveNeighbor(const std::string& uid);
+    void LoadMail(ReplyCallback callback);
+    void Cancel_Help(const HelpData& data);
+    void LoadLeaderboard(ReplyCallback callback);
+    // Co-ops. The typed texts of creation, editing and search travel in a form body.
+    void LoadCoop(ReplyCallback callback);
+    void Unlock_CoopHouse(bool bought);
+    void Coop_Create(const std::string& title, const std::string& description, const std::string& type,
+                     const std::string& language, const std::string& logo, int level, ReplyCallback callback);
+    void Coop_SaveNewInfo(int coopId, const std::string& title, const std::string& description,
+                          const std::string& type, const std::string& language, const std::string& logo,
+                          int level, ReplyCallback callback);
+    void Coop_GetData(const std::string& id, ReplyCallback callback);
+    void Coop_List(ReplyCallback callback);
+    void Coop_Search(const std::string& title, bool advanced, const std::string& language, int level,
+                     bool neighbors, const std::vector<std::string>& uids, ReplyCallback callback);
+    void Coop_Promote(int coopId, const std::string& userId, const std::string& role, ReplyCallback callback);
+    void Coop_Kick(int coopId, const std::string& userId, const std::string& role, ReplyCallback callback);
+    void Coop_JoinToCoop(int coopId, ReplyCallback callback);
+    void Coop_LeaveCoop(int coopId, ReplyCallback callback);
+    void Coop_RemoveCoop(int coopId, ReplyCallback callback);
+    void Coop_AcceptInvite(int coopId, ReplyCallback callback);
+    void Coop_DeclineInvite(int coopId, ReplyCallback callback);
+    void Coop_SendInvite(int coopId, const std::string& userId, ReplyCallback callback);
+    void Coop_AcceptRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback);
+    void Coop_DeclineRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback);
+    template <class ItemRecord>
+    void Coop_RequestCreate(int coopId, const ItemRecord& item, int speedup, ReplyCallback callback);
+    void Coop_RequestDonate(int coopId, const std::string& uid, const std::string& resourceName,
+                            ReplyCallback callback);
+    void Coop_RequestCollect(int coopId, ReplyCallback callback);
+    void LoadLastChatMessages(ReplyCallback callback);
+    // `message` as typed, or a command message; not escaped. Its reply is not read.
+    void SendChatMessages(const std::string& message, bool systemMessage);
+
+    // --- co-op events --------------------------------------------------------------------------------
+
+    void CoopEvent_Get(ReplyCallback callback);
+    void CoopEvent_StartParticipate(const std::string& eid, bool bought, ReplyCallback action);
+    void CoopEvent_TakeTask(const std::string& eid, const std::string& taskId, ReplyCallback callback);
+    void CoopEvent_CancelTask(const std::string& eid, const std::string& taskId, ReplyCallback callback);
+    void CoopEvent_SpeedupCancelTime(ReplyCallback callback);
+    void CoopEvent_RemoveTask(const std::string& eid, const std::string& taskId, ReplyCallback callback);
+    void CoopEvent_SpeedupTask(const std::string& eid, const std::string& taskId, ReplyCallback callback);
+    void CoopEvent_BuyNewTask(const std::string& eid, ReplyCallback callback);
+    void CoopEvent_MilestoneGet(const std::string& eid, int index, const std::vector<std::string>& itemList,
+                                ReplyCallback action);
+    void CoopEvent_EventRankingRewardGet(const std::string& eid, ReplyCallback action);
+    void CoopEvent_WorldRankingRewardGet(const std::string& eid, ReplyCallback callback);
+
+    // --- progression, bonuses and fortune wheels -----------------------------------------------------
+
+    void SpeedUp_Task(std::function<void()> action, int quest_id, const std::string& task_id);
+    void Complete_Quest(int id);
+    void Collect_QuestVideoReward(int id);
+    void Complete_Achievement(const std::string& name_id);
+    void Collect_UpdateReward();
+    void LoadGlobalEvent(ReplyCallback callback);
+    void Place_GlobalEvent(const std::string& eid, int count);
+    // `number`: the personal bonus level's index from 0.
+    void Collect_GlobalEvent(const std::string& eid, int number);
+    void Complete_GlobalEvent(const std::string& eid);
+    void LoadDailyBonus(ReplyCallback callback);
+    void Collect_DailyBonus();
+    void Collect_DailyBonus5Day();
+    void FortuneWheel_Reward(ReplyCallback callback, bool ignoreTs);
+    void FortuneWheel_Bonus(ReplyCallback callback);
+    void FortuneWheel_Get(ReplyCallback callback);
+    // Only the item's name id is sent.
+    template <class ItemRecord>
+    void BuyByVideo(const ItemRecord& item);
+
+    // --- shared by the builders ----------------------------------------------------------------------
+
+    // The texts joined by "," without spaces.
+    static std::string JoinList(const std::vector<std::string>& list);
+    // "uid" with myUID, then "url_path" with `path`.
+    Values CommandFields(std::string path) const;
+    // The server id of a map id for a command of `builder`; empty, with a warning, when the table has
+    // none (the command then goes out without an id and the server's error starts the recovery).
+    std::string CommandServerId(std::uint64_t map_id, const char* builder) const;
+    // Reply callbacks: the action first and then CallbackBase, or CallbackBase and then the action.
+    static ReplyCallback ActionThenBase(ReplyCallback action);
+    static ReplyCallback BaseThenAction(ReplyCallback action);
+    static ReplyCallback BaseThenAction(std::function<void()> action);
+    // CallbackBase, then the release of the held icons.
+    static ReplyCallback BaseThenMoving(Movings icons);
+
+    // --- asset downloads (www_assets.cpp) ----------------------------------------------------
+    // The asset downloads of the game core (defined in game/core/assets.cpp): the two asset bundles,
+    // the item icons and any picture by address.
+
+    using BundleCallback = std::function<void(std::shared_ptr<engine::AssetBundle>)>;
+    using ProgressCallback = std::function<void(float)>;
+    // The picture, or null when the transfer failed; not called when the reply is no picture.
+    using TextureCallback = std::function<void(std::shared_ptr<const engine::Texture>)>;
+
+    // The bundles' folder under the server's base address, with the pack version.
+    static std::string AssetBundlesBaseUrl();
+    // Downloads the bundle "assetsbundle" + extra in the version its text "version" + extra + ".txt"
+    // names, through the bundle cache. A failure of either transfer is reported to the error window
+    // as Internet and the bundle callback never runs.
+    void LoadAssetBundle(BundleCallback callback, ProgressCallback progress, const std::string& extra);
+    // The server's "assets/" + key as a picture. A key that could leave that folder is refused.
+    void LoadIcon(const std::string& key, TextureCallback callback);
+    // Any http or https address as a picture (avatars come from other players' stored state): other
+    // schemes are refused, a body over TEXTURE_MAX_BYTES or a transfer over TEXTURE_TIME_LIMIT
+    // seconds fails it. Both give null.
+    void LoadTexture(const std::string& url, TextureCallback callback);
+
+    static constexpr std::size_t TEXTURE_MAX_BYTES = std::size_t{4} << 20;
+    static constexpr double TEXTURE_TIME_LIMIT = 30.0;
+    // The cache the bundles are kept in; null: engine::BundleCache::Default().
+    static inline engine::BundleCache* bundleCache = nullptr;
+
+private:
+    engine::Task LoadAssetBundleTask(BundleCallback callback, ProgressCallback progress, std::string extra);
+    engine::Task LoadTextureTask(std::string url, TextureCallback callback);
+
+public:
     void OnDestroy() override;
 
 private:
