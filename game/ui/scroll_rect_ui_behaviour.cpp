@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -27,23 +28,6 @@ bool TutorialRunning() {
 
 float ClampTo(float x, float lo, float hi) {
     return x < lo ? lo : (x > hi ? hi : x);
-}
-
-// The standard critically damped smoothing step, without a speed limit.
-float Smooth(float current, float target, float& velocity, float smoothTime, float dt) {
-    const float T = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / T;
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float q = (velocity + omega * change) * dt;
-    velocity = (velocity - omega * q) * e;
-    float output = target + (change + q) * e;
-    if ((target - current > 0.0f) == (output > target)) {
-        output = target;
-        velocity = 0;
-    }
-    return output;
 }
 
 int CeilDiv(int count, int per) {
@@ -610,7 +594,7 @@ void ScrollRectUIBehaviour::LateUpdate() {
         case State::Elastic:
         case State::Snap:
         case State::Move: {
-            SetContentPositionX(Smooth(p, m_MovePosition, m_Velocity, m_MoveTime, dt));
+            SetContentPositionX(engine::mathf::SmoothDamp(p, m_MovePosition, m_Velocity, m_MoveTime, dt));
             if (std::fabs(m_ContentOffsetX - m_MovePosition) < precision()) {
                 m_Velocity = 0;
                 m_State = State::None;

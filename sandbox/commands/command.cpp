@@ -59,6 +59,18 @@ std::string AsText(const json::value* node) {
     return {};
 }
 
+std::vector<std::string> SplitIds(const std::string& text) {
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) ids.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
 std::vector<std::pair<std::string, long>> ReadPrice(const json::value* node) {
     std::vector<std::pair<std::string, long>> price;
     if (!node) return price;

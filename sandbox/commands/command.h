@@ -115,6 +115,8 @@ std::vector<std::pair<std::string, long>> ReadPrice(const boost::json::value* no
 long AsLong(const boost::json::value* node, long fallback = 0);
 double AsDouble(const boost::json::value* node, double fallback = 0);
 std::string AsText(const boost::json::value* node);
+// The non-empty parts of a comma-separated id list ("a,,b" gives "a" and "b").
+std::vector<std::string> SplitIds(const std::string& text);
 
 using Handler = void (*)(Command&);
 

@@ -9,18 +9,6 @@ namespace json = boost::json;
 
 namespace {
 
-std::vector<std::string> Ids(const std::string& text) {
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) ids.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
-}
-
 // The player's field under that key, or nullptr.
 json::object* Field(Command& c, const std::string& key) {
     json::value* entry = c.Map().if_contains(key);
@@ -37,7 +25,7 @@ void Plant(Command& c) {
     const auto price = ReadPrice(row->if_contains("cost"));
     const double grow = AsDouble(row->if_contains("time_period"));
     json::object plots;
-    for (const std::string& id : Ids(c.Field("plot_ids"))) {
+    for (const std::string& id : SplitIds(c.Field("plot_ids"))) {
         json::object* field = Field(c, id);
         if (!field || !AsText(field->if_contains("seed_sname")).empty()) continue;
         if (!c.Pay(price)) break;
@@ -61,7 +49,7 @@ bool Ripe(Command& c, const json::object& field, const char* levelFlag) {
 }
 
 void Harvest(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         json::object* field = Field(c, id);
         if (!field) continue;
         const std::string seed = AsText(field->if_contains("seed_sname"));
@@ -80,7 +68,7 @@ void Harvest(Command& c) {
 }
 
 void SpeedUp(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         json::object* field = Field(c, id);
         if (!field || AsText(field->if_contains("seed_sname")).empty()) continue;
         if (AsDouble(field->if_contains("ts")) <= c.now) continue;
@@ -91,7 +79,7 @@ void SpeedUp(Command& c) {
 }
 
 void Fertilize(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         json::object* field = Field(c, id);
         if (!field || AsLong(field->if_contains("fertilized")) == 1) continue;
         if (AsText(field->if_contains("seed_sname")).empty() || AsDouble(field->if_contains("ts")) <= c.now)

@@ -38,18 +38,6 @@ bool SpendEnergy(Command& c) {
     return true;
 }
 
-std::vector<std::string> Ids(const std::string& text) {
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) ids.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
-}
-
 void SaveHelp(Command& c) {
     const std::string friendUid = c.Field("friend_id");
     if (friendUid == c.player.uid) return c.Fail("no help on the own farm");
@@ -62,7 +50,7 @@ void SaveHelp(Command& c) {
     json::value& helps = ObjectAt(*other, "data")["friend_help"];
     if (!helps.is_array()) helps = json::array();
     long helped = 0;
-    for (const std::string& id : Ids(c.Field("object_ids"))) {
+    for (const std::string& id : SplitIds(c.Field("object_ids"))) {
         if (!main || !main->is_object() || !main->as_object().contains(id)) continue;
         // One help per object and helper.
         bool known = false;

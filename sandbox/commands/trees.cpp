@@ -9,18 +9,6 @@ namespace json = boost::json;
 
 namespace {
 
-std::vector<std::string> Ids(const std::string& text) {
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) ids.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
-}
-
 struct Tree {
     json::object* entry = nullptr;
     const json::object* row = nullptr;
@@ -39,7 +27,7 @@ bool Withered(const Tree& t) {
 }
 
 void Harvest(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         Tree t = Find(c, id);
         if (!t.entry || Withered(t)) continue;
         const bool ripe =
@@ -68,7 +56,7 @@ void Harvest(Command& c) {
 }
 
 void SpeedUp(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         Tree t = Find(c, id);
         if (!t.entry || Withered(t) || AsDouble(t.entry->if_contains("ts")) <= c.now) continue;
         if (!c.Take("material_speedgrow", 1)) break;
@@ -78,7 +66,7 @@ void SpeedUp(Command& c) {
 }
 
 void Fertilize(Command& c) {
-    for (const std::string& id : Ids(c.Field("ids"))) {
+    for (const std::string& id : SplitIds(c.Field("ids"))) {
         Tree t = Find(c, id);
         if (!t.entry || Withered(t) || AsLong(t.entry->if_contains("fertilized")) == 1) continue;
         if (AsDouble(t.entry->if_contains("ts")) <= c.now) continue;
