@@ -40,6 +40,9 @@ protected:
         ASSERT_TRUE(ui->exchangeUI);
         reward = ui->rewardUI.Get();
         exchange = ui->exchangeUI.Get();
+        // Keyed by address: a test that sets up again may get popups at the addresses of the
+        // ones it tore down, so the counts start afresh with every set-up.
+        hides.clear();
         for (ReceivedUIBehaviour* popup : {reward, exchange})
             popup->baseUI->HideAction.AddListener([this, popup] { ++hides[popup]; });
     }
