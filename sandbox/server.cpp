@@ -393,7 +393,11 @@ struct Server::Impl {
     std::thread thread;
 };
 
-Server::Server(Config config) : m_Config(std::move(config)) {}
+Server::Server(Config config) : m_Config(std::move(config)) {
+    // The protocol's secrets: the player's uhash and the request signature are never logged or
+    // stored in the clear.
+    engine::Log::AddCredentialKeys({"uhash", "hash"});
+}
 
 Server::~Server() {
     Stop();

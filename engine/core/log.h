@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,7 +23,14 @@ public:
     // Replaces stderr as the destination; an empty sink restores stderr.
     static void SetSink(Sink sink);
     static bool Enabled(LogLevel level) { return level >= GetLevel(); }
+    // Writes one line; the values of credential fields in it are replaced by "***" (Redact).
     static void Write(LogLevel level, std::string_view line);
+
+    // The names of the fields whose values are secrets ("uhash", ...), given by whoever speaks the
+    // protocol that carries them; the engine knows none of its own. Added keys stay for the run;
+    // a key is matched without regard to case.
+    static void AddCredentialKeys(const std::vector<std::string>& keys);
+    static std::vector<std::string> CredentialKeys();
 
     template <class... A>
     static void Debug(const A&... a) {
@@ -51,8 +59,17 @@ private:
     }
 };
 
-// Returns the address with the values of credential fields ("uhash", "hash") replaced by "***".
-// Every address that may carry the identity or a signature passes through this before it is logged.
-std::string RedactUrl(std::string_view url);
+// Returns the text with the value of every credential field (Log::CredentialKeys) replaced by
+// "***", in each form a text can carry it: an address or form field ("uhash=v"), the same
+// percent-encoded inside another value ("uhash%3Dv"), and a JSON member ("uhash":"v", also with
+// escaped quotes inside a JSON string, \"uhash\":\"v\", or percent-encoded ones). Keys match
+// without regard to case and only as whole names: "myhash=1" is left alone.
+std::string Redact(std::string_view text);
+std::string Redact(std::string_view text, const std::vector<std::string>& keys);
+// The same for an address; every address that may carry the identity or a signature passes
+// through this before it is logged or stored.
+inline std::string RedactUrl(std::string_view url) {
+    return Redact(url);
+}
 
 }  // namespace engine

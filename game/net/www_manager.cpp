@@ -58,6 +58,9 @@ void WWWManager::Configure(std::string urlBase, std::string hashPrefix) {
     s_UrlBase = std::move(urlBase);
     s_Url = s_UrlBase + "over_http.php";
     s_HashPrefix = std::move(hashPrefix);
+    // Log lines and stored texts hide the values of the identity's secret half and of the
+    // signature wherever they appear.
+    engine::Log::AddCredentialKeys({FIELD_UHASH, FIELD_HASH});
     if (s_UrlBase.empty()) engine::Log::Warning("WWWManager: no server address is configured");
     if (s_HashPrefix.empty()) engine::Log::Warning("WWWManager: no request salt is configured");
 }

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
+// The keys a protocol gives the engine; the engine knows none of its own.
+const std::vector<std::string> KEYS = {"uhash", "hash"};
+
 TEST(RedactUrl, HidesCredentialValuesOnly) {
+    engine::Log::AddCredentialKeys(KEYS);
     const std::pair<const char*, const char*> cases[] = {
         {"http://h/over_http.php?uid=5&uhash=abc&hash=ff00",
          "http://h/over_http.php?uid=5&uhash=***&hash=***"},
@@ -15,6 +23,45 @@ TEST(RedactUrl, HidesCredentialValuesOnly) {
         {"", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(engine::RedactUrl(in), out) << in;
+}
+
+TEST(Redact, HidesCredentialsInEveryFormATextCarriesThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        // JSON members, with and without blanks, numbers, escaped quotes inside a JSON string.
+        {R"({"uid":"5","uhash":"0123abcd"})", R"({"uid":"5","uhash":"***"})"},
+        {R"({"uhash" : "x\"y", "hash": 77})", R"({"uhash" : "***", "hash": ***})"},
+        {R"({"response":"{\"uhash\":\"abc\",\"uid\":\"5\"}"})",
+         R"({"response":"{\"uhash\":\"***\",\"uid\":\"5\"}"})"},
+        // Upper- and mixed-case keys.
+        {"UHASH=abc&Hash=ff", "UHASH=***&Hash=***"},
+        {R"({"UHash":"abc"})", R"({"UHash":"***"})"},
+        // Percent-encoded inside another value: an address, a JSON text.
+        {"lastUrl=http%3A%2F%2Fh%2Fx%3Fuid%3D5%26uhash%3Dabc%26lang%3DEN",
+         "lastUrl=http%3A%2F%2Fh%2Fx%3Fuid%3D5%26uhash%3D***%26lang%3DEN"},
+        {"r=%7B%22uhash%22%3A%22abc%22%7D", "r=%7B%22uhash%22%3A%22***%22%7D"},
+        // An address quoted in prose, in quotes or brackets.
+        {"failed: http://h/x?uhash=abc (timeout)", "failed: http://h/x?uhash=*** (timeout)"},
+        {"'http://h/x?hash=ff'", "'http://h/x?hash=***'"},
+        // Names that only contain a key, and words that are no field, stay.
+        {"myhash=1 uhashes=2 hash 3 the hash: fine", "myhash=1 uhashes=2 hash 3 the hash: fine"},
+        {R"({"hashes":"x"})", R"({"hashes":"x"})"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(engine::Redact(in, KEYS), out) << in;
+    // Without keys nothing is hidden.
+    EXPECT_EQ(engine::Redact("uhash=abc", {}), "uhash=abc");
+}
+
+TEST(Log, EveryLineIsRedactedWithTheGivenKeys) {
+    engine::Log::AddCredentialKeys(KEYS);
+    engine::Log::AddCredentialKeys({"HASH", "token"});  // known keys are not added twice
+    const auto keys = engine::Log::CredentialKeys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "hash") + std::count(keys.begin(), keys.end(), "HASH"), 1);
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+    engine::Log::Warning("reply ", R"({"uid":"1","uhash":"s3cret"})", " from ", "http://h/?token=t0k&x=1");
+    engine::Log::SetSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"(reply {"uid":"1","uhash":"***"} from http://h/?token=***&x=1)");
 }
 
 TEST(Log, SinkReceivesLinesAtOrAboveTheLevel) {
