@@ -51,8 +51,10 @@ std::optional<StartupOutcome> StartupWatch::Check() {
         Line(std::string("failure: ") + UIManager::ErrorCodeName(report.code) +
              (report.error.empty() ? std::string() : " (" + report.error + ")"));
     }
-    if (ui->isRestartOffered() && !ui->errorReports.empty()) {
-        const char* code = UIManager::ErrorCodeName(ui->errorReports.back().code);
+    // The restart offer ends the start-up at once, named by the report the window acted on:
+    // reports after it change nothing on screen.
+    if (const auto& offer = ui->restartOfferReport()) {
+        const char* code = UIManager::ErrorCodeName(offer->code);
         Line(std::string("the error window offers the restart: ") + code);
         return StartupOutcome{StartupOutcome::Kind::Failed, code};
     }

@@ -210,7 +210,8 @@ public:
     engine::Event<const std::string&, int> OnInventoryTaken;
     // A placed object was removed or sold: its map id.
     engine::Event<std::uint64_t> OnRemove;
-    // Each step of the start-up as it completes ("identity", "user check", "configuration", ...,
+    // Each step of the start-up as it completes ("identity", "user check: registered" or "user
+    // check: new player", "registration" only when one was sent, "configuration", ...,
     // "initialisation", then "update window", "terms window" or "end of start-up"), for those
     // who report the start-up's progress. Static: a restart's new manager raises it as well.
     static inline engine::Event<std::string_view> OnStartupStep;
@@ -314,13 +315,17 @@ public:
 
     // The HUD social button's position at start; restored when the player comes back home.
     engine::Vector2 m_SocialButtonDefaultPosition{};
+    // The user check found a new player and the registration request went out.
+    bool m_RegistrationSent = false;
 
 private:
     engine::Task InitializeTask();
     // Installs the links through which the server client reads the game core.
     static void InstallServerLinks();
     // False (logged) when a chain reply is a reported failure or no object: the chain stops.
-    static bool ChainReplyUsable(const engine::JsonNode& reply, std::string_view step);
+    // Otherwise the step is raised, as `label` when one is given.
+    static bool ChainReplyUsable(const engine::JsonNode& reply, std::string_view step,
+                                 std::string_view label = {});
     // One frame of the bundle wait of the initialisation; true once the shown share is full.
     bool StepBundleWait(bool both, float baseValue);
     void SetLoadingText(std::string text);

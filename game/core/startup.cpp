@@ -197,7 +197,8 @@ void MainManager::BeginStart() {
 
 // --- the request chain ------------------------------------------------------------------------
 
-bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_view step) {
+bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_view step,
+                                   std::string_view label) {
     // The executor has reported these to the error window, which offers the restart.
     const bool reported =
         !reply.IsObject() || (reply.Has("status") && !reply["status"].AsBool(true)) || reply.Has("error");
@@ -214,22 +215,30 @@ bool MainManager::ChainReplyUsable(const engine::JsonNode& reply, std::string_vi
                            "the reply is no JSON object");
         return false;
     }
-    OnStartupStep.Invoke(step);
+    OnStartupStep.Invoke(label.empty() ? step : label);
     return true;
 }
 
 void MainManager::OnUserChecked(const engine::JsonNode& reply) {
-    if (!ChainReplyUsable(reply, "user check")) return;
-    if (reply["registered"].AsInt() != 0) {
+    const bool registered = reply["registered"].AsInt() != 0;
+    // The step is named by what the check found; a returning player has no registration step.
+    if (!ChainReplyUsable(reply, "user check",
+                          registered ? "user check: registered" : "user check: new player"))
+        return;
+    if (registered) {
+        m_RegistrationSent = false;
         OnUserRegistered(reply);
     } else {
+        m_RegistrationSent = true;
         WWWManager::Singleton()->RegisterUser(Handler(this, &MainManager::OnUserRegistered));
     }
     IncLoadingProgress();
 }
 
 void MainManager::OnUserRegistered(const engine::JsonNode& reply) {
-    if (!ChainReplyUsable(reply, "registration")) return;
+    // Called at once with the check's reply for a registered player: only a registration that
+    // was sent is a step of its own.
+    if (m_RegistrationSent && !ChainReplyUsable(reply, "registration")) return;
     WWWManager::Singleton()->LoadConfig(Handler(this, &MainManager::OnServerConfigLoaded));
     IncLoadingProgress();
 }

@@ -32,13 +32,22 @@ namespace farm {
 namespace {
 
 // A decimal integer, blanks around it allowed; 0 for any other text.
-std::uint32_t ParseVersion(std::string_view text) {
+// The bundle version of a version file's text; a text that is no number gives 0, which is
+// logged: the bundle is then requested (and cached) under version 0.
+std::uint32_t ParseVersion(std::string_view raw, const std::string& versionUrl) {
+    std::string_view text = raw;
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return 0;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        constexpr std::size_t SHOWN = 40;
+        engine::Log::Warning("WWWManager: the bundle version file ", engine::RedactUrl(versionUrl),
+                             " holds no number (\"", raw.substr(0, SHOWN), raw.size() > SHOWN ? "..." : "",
+                             "\"); the bundle is loaded as version 0");
+        return 0;
+    }
     return value;
 }
 
@@ -98,7 +107,7 @@ engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCa
             Report(UIManager::ErrorCode::Internet, versionUrl, "", reply.error);
             co_return;
         }
-        version = ParseVersion(reply.body);
+        version = ParseVersion(reply.body, versionUrl);
     }
     engine::BundleCache& cache = bundleCache != nullptr ? *bundleCache : engine::BundleCache::Default();
     while (!cache.ready()) co_await engine::NextFrame();

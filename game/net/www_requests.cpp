@@ -129,8 +129,12 @@ engine::Task WWWManager::OneShotTask(ImageCallback imageCallback, ReplyCallback 
         }
     }
     if (!callback) co_return;
-    const engine::JsonNode reply = engine::JsonNode::Parse(CleanReply(raw));
-    if (!ignoreError && !(marked && isHandleResponse2)) ErrorHandlerJson(reply, url, raw);
+    // After a transfer error (no connection, a time-out, an HTTP error status) the callback gets
+    // the empty plain value: the body of an error answer is no reply to the command.
+    const std::string_view text = response.Ok() ? CleanReply(raw) : std::string_view();
+    const engine::JsonNode reply = engine::JsonNode::Parse(text);
+    if (!ignoreError && !(marked && isHandleResponse2))
+        ErrorHandlerJson(reply, url, response.Ok() ? raw : "");
     if (!reply.IsNone() && core.syncTime) core.syncTime(reply);
     callback(reply);
 }
@@ -213,8 +217,11 @@ engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callb
     const std::string_view text = CleanReply(response.body);
     if (!ignoreError) ErrorHandlerWebRequest(response, text, transfer->url(), false);
     if (!callback) co_return;
-    const engine::JsonNode reply = engine::JsonNode::Parse(text);
-    if (!ignoreError) ErrorHandlerJson(reply, transfer->url(), text);
+    // The last try's transfer error reaches the callback as the empty plain value, as in the
+    // one-shot executor.
+    const std::string readText = response.Ok() ? text : std::string();
+    const engine::JsonNode reply = engine::JsonNode::Parse(readText);
+    if (!ignoreError) ErrorHandlerJson(reply, transfer->url(), readText);
     if (!reply.IsNone() && core.syncTime) core.syncTime(reply);
     callback(reply);
 }
@@ -260,10 +267,13 @@ void WWWManager::SaveErrorLog(const Values& values) {
     form.emplace_back("platform", PLATFORM);
     form.emplace_back("lang", core.languageSname ? core.languageSname() : std::string("ENGLISH"));
     form.emplace_back("version", CLIENT_VERSION);
-    form.emplace_back("errorCode", values.size() > 0 ? values[0] : std::string());
-    form.emplace_back("lastUrl", values.size() > 1 ? StripCredentials(values[1]) : std::string());
+    // Every field is redacted: a reply text or an error text may carry the identity's secret
+    // half or a signature as well (an identity reply, an address quoted in an error).
+    form.emplace_back("errorCode", engine::Redact(values.size() > 0 ? values[0] : std::string()));
+    form.emplace_back("lastUrl",
+                      values.size() > 1 ? engine::Redact(StripCredentials(values[1])) : std::string());
     for (size_t i = 2; i + 1 < values.size(); i += 2) {
-        std::string value = values[i + 1];
+        std::string value = engine::Redact(values[i + 1]);
         if (values[i] == "response" && value.size() > ERROR_LOG_RESPONSE_LIMIT)
             value.resize(ERROR_LOG_RESPONSE_LIMIT);
         form.emplace_back(values[i], std::move(value));

@@ -76,14 +76,18 @@ void UIManager::ShowErroUI(ErrorCode errorCode, const std::string& url, const st
     if (m_IsFixErrorDelay) return;
     engine::TaskScheduler::Stop(m_ErrorFixTask);
     m_ErrorFixTask = {};
+    // The restart offer stays up until the scene reloads: a later report, or settings that
+    // arrive after it with another attempt count, never take it down.
+    if (m_RestartOffer) return;
     const int retryTimes = RetryTimes();
-    if (m_ErrorFixes > retryTimes) return;  // the restart offer is up
 
     errorUI->SetActive(true);
     const MainManager* main = MainManager::Singleton();
     const bool initialized = main != nullptr && main->isInitialized();
     const bool visiting = main != nullptr && main->visitingSomebody();
-    if (initialized && !visiting && m_ErrorFixes != retryTimes) {
+    // Below the attempt count rather than unequal to it: settings that lower the count during a
+    // recovery must lead to the restart offer, not to endless attempts.
+    if (initialized && !visiting && m_ErrorFixes < retryTimes) {
         m_ErrorFixTask = StartCoroutine(ErrorFix(errorCode), "UIManager.ErrorFix");
         return;
     }
@@ -98,6 +102,7 @@ void UIManager::ShowErroUI(ErrorCode errorCode, const std::string& url, const st
         engine::Log::Error("UIManager: no server client to upload the error log with");
     }
     m_ErrorFixes = retryTimes + 1;
+    m_RestartOffer = errorReports.back();
     SetText(errorUITileText, UIText("ERROR_WINDOW_TITLE"));
     SetText(errorUIDescText, errorCode == ErrorCode::Internet
                                  ? UIText("ERROR_WINDOW_INTERNET_DESC")

@@ -381,8 +381,11 @@ public:
 
     // Recovery attempts counted so far (connection_retry_times + 1 once the restart offer is up).
     int errorFixes() const { return m_ErrorFixes; }
-    // The overlay offers the restart (the attempts are used up, or the start-up failed).
-    bool isRestartOffered() const { return m_ErrorFixes > RetryTimes(); }
+    // The overlay offers the restart (the attempts are used up, or the start-up failed). Once
+    // offered it stays offered until the scene is reloaded, whatever settings arrive later.
+    bool isRestartOffered() const { return m_RestartOffer.has_value(); }
+    // The report the restart offer acted on (the one whose class its text shows); none before.
+    const std::optional<ErrorReport>& restartOfferReport() const { return m_RestartOffer; }
     bool isFixErrorDelay() const { return m_IsFixErrorDelay; }
     bool isErrorFixRunning() const;
     // The reports of this run, oldest first, and an event raised with each.
@@ -404,6 +407,7 @@ private:
 
     bool m_ErrorUIInit = false;
     int m_ErrorFixes = 0;
+    std::optional<ErrorReport> m_RestartOffer;
     bool m_IsWindowsHiding = false;
     bool m_IsFixErrorDelay = false;
     engine::Ref<engine::Button> m_ErrorButton;

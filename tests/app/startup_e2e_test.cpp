@@ -31,9 +31,11 @@
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/audio_manager.h"
 #include "game/core/game_scene.h"
+#include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
@@ -240,6 +242,20 @@ protected:
         Relaunch();
     }
 
+    // The error overlay shows the restart button and stands above every other shown child of
+    // the canvas.
+    static bool RestartOfferOnTop() {
+        UIManager* ui = UIManager::Singleton();
+        engine::GameObject* overlay = ui ? ui->errorUI.Get() : nullptr;
+        if (overlay == nullptr || !overlay->activeInHierarchy()) return false;
+        auto* button = overlay->GetComponentInChildren<engine::Button>(true);
+        if (button == nullptr || !button->gameObject()->activeInHierarchy()) return false;
+        engine::Transform* canvas = overlay->transform()->parent();
+        for (int i = overlay->transform()->GetSiblingIndex() + 1; i < canvas->childCount(); ++i)
+            if (canvas->GetChild(i)->gameObject()->activeInHierarchy()) return false;
+        return true;
+    }
+
     // A returning player: a first run accepts the terms, then the scene restarts.
     void RunNewPlayerAndAccept() {
         StartServer();
@@ -290,8 +306,8 @@ TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithThe
     std::vector<std::string> expected = {"uid.php", "start", "register"};
     expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
     EXPECT_EQ(Commands(), expected);
-    for (const char* step : {"identity", "user check", "registration", "configuration", "salesman",
-                             "start bundle", "main bundle", "terms window"})
+    for (const char* step : {"identity", "user check: new player", "registration", "configuration",
+                             "salesman", "start bundle", "main bundle", "terms window"})
         EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << step;
     MainManager* main = MainManager::Singleton();
     EXPECT_FALSE(main->isInitialized());
@@ -318,6 +334,8 @@ TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithThe
     expected.insert(expected.end(), CHAIN.begin(), CHAIN.end());
     EXPECT_EQ(Commands(), expected);
     EXPECT_EQ(StoredUid(), uid);
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "user check: registered"), steps.end());
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "registration"), 0);
 }
 
 // Each failure of a start-up load ends the start-up with the restart offer and an error log
@@ -373,6 +391,85 @@ TEST_F(StartupEndToEnd, AFailedLoadOffersTheRestartAndTheRestartStartsAgain) {
         const StartupOutcome restarted = RunToOutcome();
         EXPECT_EQ(restarted.kind, Kind::Ready);
         EXPECT_EQ(restarted.detail, "end of start-up");
+    }
+}
+
+// Failures that end the start-up: the restart offer comes up with the class of the failure the
+// window acted on, and for many frames after it stays up above every window while the rest of
+// the start-up goes on behind it, and the watch keeps reporting that failure.
+TEST_F(StartupEndToEnd, TheRestartOfferStaysUpAboveEveryWindowAfterAStartUpFailure) {
+    struct Case {
+        const char* name;
+        const char* target;
+        sandbox::Fault fault;
+        bool newPlayer;
+    };
+    const std::vector<Case> cases = {
+        {"an error status with a JSON body on the configuration",
+         "Settings/get",
+         {.httpStatus = 503, .times = 0},
+         false},
+        {"an error status with a JSON body on the player data",
+         "data",
+         {.httpStatus = 500, .times = 0},
+         false},
+        {"a failed bundle download",
+         "file_assets/test/platforms/Android/116/versionstart.txt",
+         {.httpStatus = 404, .times = 0},
+         false},
+        {"a dropped identity request for a new player", "uid.php", {.drop = true, .times = 0}, true},
+    };
+    RunNewPlayerAndAccept();
+    const std::string uid = StoredUid(), uhash = StoredUHash();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new start-up from the scene with the fault in place, without the bundles a previous
+        // run kept, as the process's first start-up would be.
+        server->Faults().ClearAll();
+        server->Faults().Script(c.target, c.fault);
+        if (c.newPlayer) {
+            engine::DeviceStore::Current().DeleteKey(WWWManager::KEY_UID);
+            engine::DeviceStore::Current().DeleteKey(WWWManager::KEY_UHASH);
+        }
+        MainManager::m_StaticAssetBundleStart.reset();
+        MainManager::m_StaticAssetBundle.reset();
+        MainManager::RestartGame();
+        Relaunch();
+        const StartupOutcome failed = RunToOutcome();
+        EXPECT_EQ(failed.kind, Kind::Failed);
+        EXPECT_EQ(failed.detail, "Internet");
+        UIManager* ui = UIManager::Singleton();
+        ASSERT_TRUE(ui->restartOfferReport());
+        EXPECT_EQ(ui->restartOfferReport()->code, UIManager::ErrorCode::Internet);
+        for (int frame = 0; frame < 600; ++frame) {
+            engine::FrameLoop::RunFrame(DT);
+            if (frame % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const std::optional<StartupOutcome> still = watch->Check();
+            ASSERT_TRUE(still.has_value()) << "frame " << frame;
+            ASSERT_EQ(still->kind, Kind::Failed) << "frame " << frame;
+            ASSERT_EQ(still->detail, "Internet") << "frame " << frame;
+            ASSERT_TRUE(ui->isRestartOffered()) << "frame " << frame;
+            ASSERT_TRUE(RestartOfferOnTop()) << "frame " << frame;
+        }
+        EXPECT_EQ(
+            ui->errorUIDescText->text(),
+            farm::LocalizationManager::Singleton()->GetText("ERROR_WINDOW_INTERNET_DESC").value_or("<none>"));
+        if (!c.newPlayer) {
+            EXPECT_EQ(StoredUid(), uid);
+            EXPECT_EQ(StoredUHash(), uhash);
+        }
+        server->Faults().ClearAll();
+        TapRestart();
+        const StartupOutcome restarted = RunToOutcome();
+        EXPECT_EQ(restarted.kind, Kind::Ready);
+        if (c.newPlayer) {
+            // The new identity belongs to a new player, who still has the terms to accept.
+            EXPECT_EQ(restarted.detail, "terms window");
+            UIManager::Singleton()->termsUI->button->onClick.Invoke();
+            ASSERT_TRUE(RunUntil([] { return MainManager::Singleton()->isInitialized(); }));
+        } else {
+            EXPECT_EQ(restarted.detail, "end of start-up");
+        }
     }
 }
 

@@ -323,6 +323,27 @@ TEST_F(DownloadTest, BundleComesInTheVersionItsTextNamesAndOnlyThatVersionStaysC
     EXPECT_EQ(Sent("assetsbundlestart"), 0);
 }
 
+TEST_F(DownloadTest, AVersionTextThatIsNoNumberLoadsVersionZeroAndSaysSo) {
+    const std::string base = std::string(BASE) + "file_assets/test/platforms/Android/116/";
+    http.AddRule(engine::ScriptedHttpRule::Reply(base + "versionstart.txt", "v17 (beta)"));
+    http.AddRule(
+        engine::ScriptedHttpRule::Reply(base + "assetsbundlestart", BundleBytes("assetsbundlestart")));
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Warning) lines.emplace_back(line);
+    });
+    std::shared_ptr<engine::AssetBundle> got;
+    www->LoadAssetBundle([&](std::shared_ptr<engine::AssetBundle> b) { got = std::move(b); }, {}, "start");
+    const bool loaded = engine::FrameLoop::RunUntil([&] { return got != nullptr; }, 60, DT);
+    engine::Log::SetSink({});
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(cache->CachedVersions("assetsbundlestart"), (std::vector<std::uint32_t>{0}));
+    EXPECT_TRUE(ui->errorReports.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("versionstart.txt holds no number (\"v17 (beta)\")"), std::string::npos)
+        << lines[0];
+}
+
 TEST_F(DownloadTest, AFailedTransferOpensTheErrorWindowAndNeverCallsBack) {
     const std::string base = std::string(BASE) + "file_assets/test/platforms/Android/116/";
     http.AddRule(engine::ScriptedHttpRule::Fail(base + "version.txt", "Couldn't connect to server"));

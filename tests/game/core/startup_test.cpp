@@ -1,6 +1,7 @@
 // The start-up chain: the helpers of MainManager, the request chain with its loading units, the
 // settings fallbacks, reused bundles after a restart, and a chain that stops at a failed reply.
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <string>
@@ -67,6 +68,10 @@ TEST_F(DelayedInvokeTest, FramesCountEndOfFramePoints) {
 }
 
 TEST_F(StartupTest, ReturningPlayerPassesTheCheckWithoutRegisteringAndTheChainCountsElevenUnits) {
+    std::vector<std::string> steps;
+    const engine::EventToken token = MainManager::OnStartupStep.Add([&](std::string_view step) {
+        if (step.find("bundle") == std::string_view::npos) steps.emplace_back(step);
+    });
     ScriptChain();
     Start();
     EXPECT_TRUE(main->isLoading);
@@ -83,13 +88,27 @@ TEST_F(StartupTest, ReturningPlayerPassesTheCheckWithoutRegisteringAndTheChainCo
         "Sklad/get_sklad", "Tasks/get_data", "Achievement/get", "Chef/get", "CommisVoyageur/get"};
     EXPECT_EQ(Commands(), chain);
     EXPECT_EQ(main->startTime, (MainManager::DateTime{2026, 5, 1, 12, 30, 0}));
+    // The steps say what happened: no registration step without a registration.
+    MainManager::OnStartupStep.Remove(token);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3),
+              (std::vector<std::string>{"identity", "user check: registered", "configuration"}));
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "registration"), 0);
 }
 
 TEST_F(StartupTest, NewPlayerIsRegisteredWithItsOwnUid) {
     replies["start"] = boost::json::object{{"registered", 0}};
+    std::vector<std::string> steps;
+    const engine::EventToken token = MainManager::OnStartupStep.Add([&](std::string_view step) {
+        if (step.find("bundle") == std::string_view::npos) steps.emplace_back(step);
+    });
     ScriptChain();
     Start();
     Frame(10);
+    MainManager::OnStartupStep.Remove(token);
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 3),
+              (std::vector<std::string>{"identity", "user check: new player", "registration"}));
     const std::vector<std::string> sent = Commands();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent[0], "start");

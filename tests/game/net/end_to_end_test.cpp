@@ -155,7 +155,9 @@ TEST_F(EndToEndTest, ScriptedFaultsReachTheErrorWindowWithTheirClassAndCallBackO
         // died after the server had received it.
         {"dropped connection", {.drop = true, .times = 1}, false, false, {Code::Internet}, false, 1},
         {"dropped on every try", {.drop = true, .times = 0}, true, false, {Code::Internet}, false, 3},
-        {"status 500", {.httpStatus = 500}, false, false, {Code::Internet}, true, 1},
+        // The body of an error answer (here the catalogue itself) is no reply: the empty plain value.
+        {"status 500", {.httpStatus = 500}, false, false, {Code::Internet}, false, 1},
+        {"status 503 on every try", {.httpStatus = 503, .times = 0}, true, false, {Code::Internet}, false, 3},
         {"marker 1", {.prefix = "\n1"}, false, true, {Code::Server_1}, true, 1},
         {"marker 2", {.prefix = "\n2"}, false, true, {Code::Server_2}, true, 1},
         {"marker 2, retried", {.prefix = "\n2"}, true, false, {}, true, 2},

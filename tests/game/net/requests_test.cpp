@@ -262,6 +262,30 @@ TEST_F(RetryTest, FallbacksAreFiveResendsTenSecondsApart) {
     EXPECT_EQ(Errors(), (std::vector<Code>{Code::Internet}));
 }
 
+// The body of an error answer is no reply: both executors hand the empty plain value on, and
+// only the transfer failure is reported (with the body, for the error log).
+TEST_F(RetryTest, AnErrorStatusWithAJsonBodyReachesTheCallbackAsTheEmptyPlainValue) {
+    const char* body = R"({"settings":{"settings":{"connection_retry_times":7}},"error":"x"})";
+    http.AddRule(ScriptedHttpRule::Reply("*", body, 503));
+    for (bool retrying : {false, true}) {
+        SCOPED_TRACE(retrying ? "retrying" : "one-shot");
+        ui->errorReports.clear();
+        calls = 0;
+        if (retrying)
+            Start();
+        else
+            RunOneShot(false, false);
+        Frame(40);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(read, Read::Plain);
+        EXPECT_EQ(reply.AsString("<none>"), "");
+        EXPECT_FALSE(reply.Has("settings"));
+        EXPECT_EQ(Errors(), (std::vector<Code>{Code::Internet}));
+        ASSERT_FALSE(ui->errorReports.empty());
+        EXPECT_EQ(ui->errorReports[0].text, body);
+    }
+}
+
 TEST_F(RetryTest, MarkedRepliesAreResentAndTheLastIsHandedOnUnreported) {
     http.AddRule(ScriptedHttpRule::Reply("*", "\n2"));
     Start();

@@ -149,6 +149,52 @@ TEST_F(ErrorUITest, TheRestartOfferComesAtOnceWhenNoAttemptIsAllowed) {
     }
 }
 
+// Once offered, the restart stays offered until the scene reloads: neither settings arriving
+// with more attempts nor later reports of another class take it down or change its text.
+TEST_F(ErrorUITest, TheRestartOfferStaysUpWhateverArrivesAfterIt) {
+    http.AddRule(engine::ScriptedHttpRule::Reply("*", "ok"));
+    main->settings.connection_retry_times = 0;
+    ui->ShowErroUI(Code::Internet, FAILED_URL, "", "Couldn't connect to server");
+    ASSERT_TRUE(RestartOffered());
+    main->settings.connection_retry_times = 5;  // the configuration of a chain that went on
+    EndStartUp();
+    ui->ShowErroUI(Code::Server_Error, FAILED_URL, R"({"error":"x"})", "");
+    Frame(120);
+    EXPECT_TRUE(ui->isRestartOffered());
+    EXPECT_TRUE(RestartOffered());
+    ASSERT_TRUE(ui->restartOfferReport());
+    EXPECT_EQ(ui->restartOfferReport()->code, Code::Internet);
+    EXPECT_EQ(Description(), "Check your internet connection.");
+    EXPECT_EQ(Sent("reload"), 0);
+    EXPECT_EQ(Sent("log"), 1);
+}
+
+// The error log and the log lines never carry the identity's secret half or a signature, in
+// whatever form the failed reply or address holds them.
+TEST_F(ErrorUITest, TheErrorLogAndTheLogLinesCarryNoCredentials) {
+    const std::string secret = "feedfacefeedfacefeedfacefeedface";
+    const std::string replies[] = {
+        R"({"uid":"1234567890","uhash":")" + secret + R"("})",
+        R"({"UID":"1234567890","UHASH" : ")" + secret + R"("})",
+        "uid=1234567890&uhash=" + secret,
+        "next=%2Fover_http.php%3Fuid%3D1234567890%26Uhash%3D" + secret + "%26hash%3D" + secret,
+    };
+    for (const std::string& reply : replies) {
+        SCOPED_TRACE(reply);
+        TearDown();
+        SetUp();
+        http.AddRule(engine::ScriptedHttpRule::Reply("*", "ok"));
+        ui->ShowErroUI(Code::Internet, "https://farm.example/uid.php?uhash=" + secret, reply,
+                       "HTTP error 500 for ?hash=" + secret);
+        ASSERT_TRUE(RestartOffered());
+        const auto form = LogForm();
+        ASSERT_FALSE(form.empty());
+        for (const auto& [name, value] : form) EXPECT_EQ(value.find(secret), std::string::npos) << name;
+        EXPECT_NE(form.at("response").find("1234567890"), std::string::npos);  // the rest stays
+        for (const std::string& line : Logged()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+}
+
 TEST_F(ErrorUITest, AnInternetFailureShowsTheInternetTextAndTheTransportError) {
     EndStartUp();
     main->settings.connection_retry_times = 0;
