@@ -6,7 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
+#include "engine/render/particles.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -39,6 +41,9 @@
 #include "game/shop/offer_manager.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/hint_ui_behaviour.h"
+#include "game/ui/text_util.h"
+#include "game/ui/touch_particles.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widget_template_types.h"
 #include "game/ui/window_set.h"
@@ -62,6 +67,10 @@ constexpr float AMBIENCE_VOLUME = 0.35f;
 constexpr engine::Vector2 FLOOR_SIZE{160, 80};
 constexpr engine::Vector3 FLOOR_POSITION{0, -0.5f, 0};
 constexpr const char* TAG_FLOOR = "Floor";
+constexpr engine::Vector2 HINT_SIZE{380, 150};
+constexpr float HINT_PADDING = 14;
+constexpr engine::Color HINT_BACKGROUND{0.16f, 0.11f, 0.07f, 0.92f};
+constexpr engine::Color HINT_TEXT{1, 0.97f, 0.88f, 1};
 
 template <class T>
 T* ComponentAt(engine::GameObject* root, const char* path) {
@@ -77,6 +86,77 @@ engine::Image* Curtain(const char* name, engine::Transform* canvas, engine::Colo
     image->SetColor(color);
     image->SetEnabled(false);
     return image;
+}
+
+engine::Text* HintText(const char* name, engine::RectTransform* panel, float top, float height, int size,
+                       engine::FontStyle style) {
+    engine::RectTransform* rect = engine::CreateUIRect(name, panel);
+    rect->Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-HINT_PADDING * 2, height});
+    auto* text = rect->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(size);
+    text->SetFontStyle(style);
+    text->SetColor(HINT_TEXT);
+    text->SetAlignment(engine::TextAnchor::UpperCenter);
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(size / 2);
+    text->SetResizeTextMaxSize(size);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+// The game's one tooltip: a small panel with a title and a description, above the windows and
+// hidden until a pressed element asks for it.
+HintUIBehaviour* BuildHint(engine::Transform* canvas) {
+    engine::RectTransform* panel = engine::CreateUIRect("Hint", canvas);
+    panel->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0}, HINT_SIZE);
+    auto* background = panel->gameObject()->AddComponent<engine::Image>();
+    background->SetColor(HINT_BACKGROUND);
+    background->SetRaycastTarget(false);
+    auto* hint = panel->gameObject()->AddComponent<HintUIBehaviour>();
+    hint->rectTransform = panel;
+    hint->isCheckWidthConstraints = true;
+    hint->textUIs = {HintText("Title", panel, HINT_PADDING, 30, 26, engine::FontStyle::Bold),
+                     HintText("Description", panel, HINT_PADDING + 36, HINT_SIZE.y - HINT_PADDING * 2 - 36,
+                              22, engine::FontStyle::Normal)};
+    panel->gameObject()->SetActive(false);
+    return hint;
+}
+
+// Every press of the primary pointer leaves a short burst of sparks where it touched, above the
+// windows.
+void BuildTouchParticles(engine::Transform* canvas) {
+    engine::RectTransform* layer = engine::CreateUIRect("TouchParticles", canvas);
+    layer->StretchToParent();
+    auto* touch = layer->gameObject()->AddComponent<ParticleOnTouch>();
+    engine::GameObject* burst = engine::CreateUIObject("Burst", layer->transform());
+    auto* particles = burst->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSettings& settings = particles->settings;
+    settings.duration = 0.3f;
+    settings.looping = false;
+    settings.playOnAwake = false;
+    settings.startLifetime = 0.45f;
+    settings.startSpeed = 260;
+    settings.startSize = 14;
+    settings.endSize = 4;
+    settings.startColor = {1, 0.95f, 0.6f, 1};
+    settings.endColor = {1, 0.8f, 0.3f, 0};
+    settings.emissionRate = 0;
+    settings.burstCount = 10;
+    settings.maxParticles = 10;
+    settings.gravity = {0, -500};
+    settings.drawOnCanvas = true;
+    burst->SetActive(false);
+    touch->m_particleEmitter = particles;
+}
+
+// Text fitting, the fonts by script: one component for the whole run, kept across restarts.
+void EnsureTextUtil() {
+    if (TextUtil::Singleton() != nullptr) return;
+    engine::GameObject* object = engine::GameObject::Create("TextUtil");
+    auto* util = object->AddComponent<TextUtil>();
+    util->gameFont = engine::Fonts::Default();
+    util->CJKFont = engine::Fonts::Cjk();
+    util->unicodeFont = engine::Fonts::Default();
 }
 
 void AddManagers(engine::GameObject* go) {
@@ -132,6 +212,8 @@ void BuildInterface(UIManager& ui, MainManager& main) {
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
     ui.curtainSlide = Curtain("CurtainSlide", root, {0, 0, 0, 0.5f});
     ui.curtainDebug = Curtain("CurtainDebug", root, {0, 0, 0, 0.3f});
+    ui.hintUI = BuildHint(root);
+    BuildTouchParticles(root);
     InstallErrorOverlay(ui, root);
 }
 
@@ -157,6 +239,7 @@ void RegisterGameSceneTemplateTypes() {
 
 void BuildGameScene() {
     RegisterGameSceneTemplateTypes();
+    EnsureTextUtil();
 
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
     cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);

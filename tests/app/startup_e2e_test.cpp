@@ -30,6 +30,7 @@
 #include "engine/services/analytics_service.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -42,7 +43,9 @@
 #include "game/net/www_manager.h"
 #include "game/progression/update_reward_behaviour.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
+#include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
+#include "game/ui/text_util.h"
 #include "game/ui/ui_manager.h"
 #include "sandbox/config.h"
 #include "sandbox/faults.h"
@@ -471,6 +474,60 @@ TEST_F(StartupEndToEnd, TheRestartOfferStaysUpAboveEveryWindowAfterAStartUpFailu
             EXPECT_EQ(restarted.detail, "end of start-up");
         }
     }
+}
+
+// The game scene carries text fitting, the tooltip and the touch bursts, and they act in play.
+TEST_F(StartupEndToEnd, TheGameSceneFitsTextsShowsTheTooltipAndBurstsAtEveryTouch) {
+    RunNewPlayerAndAccept();
+    UIManager* ui = UIManager::Singleton();
+
+    // Text fitting: a long line in a small box gets the game font at a size that fits it.
+    farm::TextUtil* util = farm::TextUtil::Singleton();
+    ASSERT_NE(util, nullptr);
+    ASSERT_NE(util->gameFont, nullptr);
+    engine::RectTransform* box = engine::CreateUIRect("FitProbe", ui->canvas->transform());
+    box->SetSizeDelta({200, 40});
+    auto* text = box->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(40);
+    text->SetResizeTextForBestFit(true);
+    text->SetResizeTextMinSize(10);
+    text->SetResizeTextMaxSize(40);
+    farm::TextUtil::SetText(text, "Harvest the wheat before the rain comes");
+    EXPECT_EQ(text->text(), "Harvest the wheat before the rain comes");
+    EXPECT_EQ(text->font(), util->gameFont);
+    EXPECT_LT(text->fontSize(), 40);
+    EXPECT_GE(text->fontSize(), 10);
+
+    // The tooltip: shown above its element with its texts, hidden again.
+    farm::HintUIBehaviour* hint = ui->hintUI.Get();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+    hint->ActivateCustomText("Barn", "Keeps your goods", box, true);
+    engine::FrameLoop::RunFrame(DT);
+    EXPECT_TRUE(hint->gameObject()->activeInHierarchy());
+    ASSERT_EQ(hint->textUIs.size(), 2u);
+    EXPECT_EQ(hint->textUIs[1]->text(), "Keeps your goods");
+    EXPECT_GT(hint->rectTransform->position().y, box->position().y);
+    hint->Deactivate();
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+
+    // A press leaves a burst where it touched, which goes away by itself.
+    engine::Transform* touches = ui->canvas->transform()->Find("TouchParticles");
+    ASSERT_NE(touches, nullptr);
+    const int idle = touches->childCount();
+    engine::Input::PointerDown(0, {400, 300});
+    engine::FrameLoop::RunFrame(DT);
+    EXPECT_EQ(touches->childCount(), idle + 1);
+    engine::Input::PointerUp(0, {400, 300});
+    ASSERT_TRUE(RunUntil([&] { return touches->childCount() == idle; }, 10));
+
+    // One text-fitting component for the run: a restart keeps it and adds no second one.
+    MainManager::RestartGame();
+    Relaunch();
+    RunToOutcome();
+    EXPECT_EQ(engine::FindObjectsOfType<farm::TextUtil>(true).size(), 1u);
+    EXPECT_EQ(farm::TextUtil::Singleton(), util);
+    EXPECT_TRUE(UIManager::Singleton()->hintUI);
 }
 
 TEST_F(StartupEndToEnd, AnUnreachableServerEndsInTheRestartOfferWithTheIdentityKept) {

@@ -5,6 +5,8 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/localization_manager.h"
 #include "game/ui/info_windows.h"
@@ -28,8 +30,11 @@ protected:
         farm::RegisterWindowTemplateTypes();
         farm::RegisterWidgetTemplateTypes();
         engine::Resources::SetRoot(FARM_BUILTIN_DIR);
-        managers->AddComponent<farm::LocalizationManager>()->Initialize(engine::JsonNode::Parse(
+        main->settings.languages = {"ENGLISH", "GERMAN", "FRENCH"};
+        auto* texts = managers->AddComponent<farm::LocalizationManager>();
+        texts->Initialize(engine::JsonNode::Parse(
             R"({"SETTINGS_WINDOW_TITLE": "Settings", "TERMS_UI_OK_BUTTON": "Accept", "ERROR_WINDOW_BUTTON": "Restart"})"));
+        texts->UpdateLang();
         for (const char* name : WINDOWS) {
             auto source = engine::Resources::Load<engine::Template>(std::string("Templates/ui/") + name);
             ASSERT_TRUE(source) << name;
@@ -82,6 +87,38 @@ TEST_F(WindowTemplateTest, TheTermsWindowAcceptsOnlyThroughItsButton) {
     Frame(10);
     EXPECT_TRUE(Active("default_terms"));
     EXPECT_FALSE(main->myUserInfo.accept_terms);
+}
+
+// The language window as its template builds it: one button per language in the list, the
+// current one checked, the spare ones hidden, and the close button left as it is.
+TEST_F(WindowTemplateTest, TheLanguageWindowListsTheLanguagesAndKeepsItsCloseButton) {
+    farm::LanguageSettingsUIBehaviour* language = ui->languageSettingsUIBehaviour.Get();
+    ASSERT_NE(language, nullptr);
+    engine::Button* close = language->baseUI->backButton.Get();
+    ASSERT_NE(close, nullptr);
+    ui->Show("default_language_settings");
+    FramesUntil([&] { return language->baseUI->isInteractable(); }, 20);
+
+    EXPECT_TRUE(close->gameObject()->activeInHierarchy());
+    EXPECT_EQ(close->GetComponentInChildren<engine::Text>(true)->text(), "X");
+    const std::vector<engine::Button*> buttons =
+        language->scrollRect->GetComponentsInChildren<engine::Button>(true);
+    ASSERT_EQ(buttons.size(), 6u);
+    std::vector<std::string> shown;
+    for (engine::Button* button : buttons) {
+        EXPECT_NE(button, close);
+        if (!button->gameObject()->activeInHierarchy()) continue;
+        shown.push_back(button->GetComponentInChildren<engine::Text>(true)->text());
+    }
+    const farm::LocalizationManager* texts = farm::LocalizationManager::Singleton();
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{texts->GetLanguageTitle("ENGLISH"), texts->GetLanguageTitle("GERMAN"),
+                                        texts->GetLanguageTitle("FRENCH")}));
+    EXPECT_TRUE(buttons[0]->transform()->Find("Frame/Icon")->gameObject()->activeSelf());
+    EXPECT_FALSE(buttons[1]->transform()->Find("Frame/Icon")->gameObject()->activeSelf());
+    close->onClick.Invoke();
+    FramesUntil([&] { return !Active("default_language_settings"); }, 30);
+    EXPECT_FALSE(Active("default_language_settings"));
 }
 
 TEST_F(WindowTemplateTest, TheErrorOverlayFindsItsRestartButtonAndActivity) {
