@@ -444,6 +444,10 @@ std::optional<Ports> Server::Start() {
     ports.ws = bind(impl->wsAcceptor, m_Config.wsPort, "WebSocket");
     if (ports.ws == 0) return std::nullopt;
 
+    // The links of the configuration point at the port actually bound, set before any request
+    // is served.
+    m_Ports = ports;
+    impl->world->SetBaseUrl(BaseUrl());
     std::make_shared<Acceptor<HttpSession>>(impl->httpAcceptor, *impl->context)->Next();
     std::make_shared<Acceptor<WsSession>>(impl->wsAcceptor, *impl->context)->Next();
     impl->thread = std::thread([io = &impl->io] {
@@ -458,7 +462,6 @@ std::optional<Ports> Server::Start() {
         }
     });
     m_Impl = std::move(impl);
-    m_Ports = ports;
     engine::Log::Info("sandbox: serving on ", BaseUrl(), " (chat on port ", ports.ws, ")");
     return ports;
 }

@@ -46,6 +46,24 @@ constexpr const char* PLACEHOLDER_ICON = "assets/placeholder.png";
 constexpr const char* SAM_UID = "Sam";
 constexpr const char* NEIGHBOUR_FILE = "file_assets/aux_files/neighbor_map.html";
 
+// The configuration's links to web pages; a link that is a path ("file_assets/post/terms.html")
+// names a page of this server and is sent as an address under the server's own.
+constexpr std::array<const char*, 5> PAGE_LINKS = {"terms_link", "privacy_policy_link", "faq_link",
+                                                   "facebook_link", "google_play_url"};
+
+void LinkPages(json::object& reply, const std::string& baseUrl) {
+    json::value* outer = reply.if_contains("settings");
+    json::value* inner = outer && outer->is_object() ? outer->as_object().if_contains("settings") : nullptr;
+    if (inner == nullptr || !inner->is_object()) return;
+    for (const char* key : PAGE_LINKS) {
+        json::value* link = inner->as_object().if_contains(key);
+        if (link == nullptr || !link->is_string()) continue;
+        const std::string_view text = link->as_string();
+        if (text.empty() || text.find("://") != std::string_view::npos) continue;
+        *link = json::string(baseUrl + std::string(text));
+    }
+}
+
 // Commands that carry a flag field "1" right after the uid in place of a "url_path".
 const std::set<std::string> FLAG_COMMANDS = {
     "start",
@@ -509,6 +527,7 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
             c.reply = {{"status", true}};
         }
     }
+    if (command == "Settings/get" && !c.failed) LinkPages(c.reply, m_BaseUrl);
     if (c.failed) {
         state = before;
     } else if (!c.reply.contains("status") && info && info->changes) {

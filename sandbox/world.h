@@ -52,6 +52,10 @@ public:
 
     Reply Handle(const HttpRequest& request);
 
+    // The address this server is reached at ("http://127.0.0.1:PORT/"), known once it listens.
+    // The configuration's page links that are paths on this server are sent as addresses under it.
+    void SetBaseUrl(std::string baseUrl) { m_BaseUrl = std::move(baseUrl); }
+
 private:
     Reply HandleCommand(const HttpRequest& request, const std::string& rawQuery);
     Reply HandleIdentity(const Fields& query);
@@ -75,6 +79,7 @@ private:
     static std::string NewUhashFor(const std::string& uid);
 
     Config m_Config;
+    std::string m_BaseUrl;
     FaultControl& m_Faults;
     ChatHub& m_Chat;
     Fixtures m_Fixtures;

@@ -444,6 +444,11 @@ TEST_F(StartupEndToEnd, TheRestartOfferStaysUpAboveEveryWindowAfterAStartUpFailu
         UIManager* ui = UIManager::Singleton();
         ASSERT_TRUE(ui->restartOfferReport());
         EXPECT_EQ(ui->restartOfferReport()->code, UIManager::ErrorCode::Internet);
+        // The window shows the internet text of the texts in force when it acted, and keeps it.
+        const std::string shown = ui->errorUIDescText->text();
+        EXPECT_EQ(
+            shown,
+            farm::LocalizationManager::Singleton()->GetText("ERROR_WINDOW_INTERNET_DESC").value_or("<none>"));
         for (int frame = 0; frame < 600; ++frame) {
             engine::FrameLoop::RunFrame(DT);
             if (frame % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -454,9 +459,7 @@ TEST_F(StartupEndToEnd, TheRestartOfferStaysUpAboveEveryWindowAfterAStartUpFailu
             ASSERT_TRUE(ui->isRestartOffered()) << "frame " << frame;
             ASSERT_TRUE(RestartOfferOnTop()) << "frame " << frame;
         }
-        EXPECT_EQ(
-            ui->errorUIDescText->text(),
-            farm::LocalizationManager::Singleton()->GetText("ERROR_WINDOW_INTERNET_DESC").value_or("<none>"));
+        EXPECT_EQ(ui->errorUIDescText->text(), shown);
         if (!c.newPlayer) {
             EXPECT_EQ(StoredUid(), uid);
             EXPECT_EQ(StoredUHash(), uhash);

@@ -1,11 +1,13 @@
 // The local game server over real loopback sockets.
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -283,6 +285,17 @@ TEST_F(SandboxTest, NewPlayerWalksTheStartUpChain) {
             // The profile carries the player's stored state; the farm and the chef carry timers
             // counted from the registration.
             if (key == "profile" || key == "map" || key == "chef") continue;
+            // The page links of the configuration are sent as addresses of this server.
+            if (key == "settings" && std::string(load.fixture) == "settings.json") {
+                json::object expected = value.as_object();
+                json::object& inner = expected.at("settings").as_object();
+                for (const char* link :
+                     {"terms_link", "privacy_policy_link", "faq_link", "facebook_link", "google_play_url"})
+                    inner[link] = "http://127.0.0.1:" + std::to_string(m_Http) + "/" +
+                                  std::string(inner.at(link).as_string());
+                EXPECT_EQ(reply.at(key), json::value(expected)) << load.fixture << " " << key;
+                continue;
+            }
             EXPECT_EQ(reply.at(key), value) << load.fixture << " " << key;
         }
     }
@@ -416,6 +429,86 @@ TEST_F(SandboxTest, ServesBundlesVersionTextsAndIcons) {
     for (const char* escape : {"file_assets/../sandbox.conf", "file_assets/%2e%2e/sandbox.conf",
                                "..%2Fsandbox.conf", "file_assets//test", "assets/missing.txt"}) {
         EXPECT_EQ(Get(m_Http, escape).status, 404u) << escape;
+    }
+}
+
+// The configuration's links lead to pages this very server serves, on the port it listens on.
+TEST_F(SandboxTest, TheConfigurationLinksToThePagesOfTheRunningServer) {
+    NewIdentity();
+    const json::object settings = Command("url_path=Settings/get").at("settings").at("settings").as_object();
+    const std::string base = "http://127.0.0.1:" + std::to_string(m_Http) + "/";
+    const std::pair<const char*, const char*> links[] = {
+        {"terms_link", "Terms of Service"}, {"privacy_policy_link", "Privacy Policy"},
+        {"faq_link", "Help and Support"},   {"facebook_link", "My farm"},
+        {"google_play_url", "My farm"},
+    };
+    for (const auto& [key, title] : links) {
+        SCOPED_TRACE(key);
+        const std::string link(settings.at(key).as_string());
+        ASSERT_EQ(link.rfind(base, 0), 0u) << link;
+        const RawReply page = Get(m_Http, link.substr(base.size()));
+        EXPECT_EQ(page.status, 200u);
+        EXPECT_NE(page.head.find("text/html"), std::string::npos);
+        EXPECT_NE(page.body.find(std::string("<title>") + title + "</title>"), std::string::npos);
+    }
+}
+
+// The English texts are written for players: none is a key's own words put in sentence case
+// (what a text-table generator writes for a key it knows nothing about) or a raw key, and the
+// keys the settings windows show are all there.
+TEST(SandboxTexts, EveryEnglishTextReadsAsWrittenForPlayers) {
+    static const std::set<std::string> KIND_WORDS = {"WINDOW",      "TEXT",  "TITLE", "BUTTON", "DESC",
+                                                     "DESCRIPTION", "PANEL", "NODE",  "LABEL",  "UI"};
+    const auto keyWords = [](const std::string& key) {
+        std::vector<std::string> words;
+        std::stringstream in(key);
+        for (std::string word; std::getline(in, word, '_');)
+            if (!KIND_WORDS.count(word)) words.push_back(word);
+        return words;
+    };
+    const auto plain = [](std::string text) {
+        std::string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}') {
+                i += 2;
+                continue;
+            }
+            out.push_back(text[i]);
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        std::string squeezed;
+        for (char c : out)
+            if (!(c == ' ' && !squeezed.empty() && squeezed.back() == ' ')) squeezed.push_back(c);
+        return squeezed;
+    };
+    for (const char* world : {"starter", "large", "full"}) {
+        SCOPED_TRACE(world);
+        std::ifstream in(SANDBOX_DIR / "fixtures" / world / "locale_ENGLISH.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        const json::object table = json::parse(text.str()).as_object();
+        for (const char* key :
+             {"SETTINGS_WINDOW_FB_BUTTON_CONNECT", "SETTINGS_WINDOW_MUSIC_ON_BUTTON",
+              "ADVANCED_SETTINGS_NOTIFICATIONS_TOGGLE_CROPS_&_TREES", "SUPPORT_WINDOW_FAQ_BUTTON",
+              "ABOUT_THE_GAME_WINDOW_TERMS_BUTTON", "LANGUAGE_SETTINGS_WINDOW_TITLE"})
+            EXPECT_TRUE(table.contains(key)) << key;
+        for (const auto& [k, v] : table) {
+            const std::string key(k);
+            ASSERT_TRUE(v.is_string()) << key;
+            const std::string value(v.as_string());
+            EXPECT_FALSE(value.empty()) << key;
+            EXPECT_EQ(value.find('_'), std::string::npos) << key << ": " << value;
+            const std::vector<std::string> words = keyWords(key);
+            const bool nameId = std::any_of(
+                key.begin(), key.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+            if (nameId || words.size() < 3) continue;
+            // The generated form: the words in lower case, the first letter capital.
+            std::string generated;
+            for (const std::string& word : words) generated += (generated.empty() ? "" : " ") + word;
+            for (size_t i = 1; i < generated.size(); ++i)
+                generated[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(generated[i])));
+            EXPECT_NE(plain(value), generated) << key << ": " << value;
+        }
     }
 }
 
