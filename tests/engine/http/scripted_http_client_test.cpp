@@ -1,4 +1,5 @@
 #include "engine/http/scripted_http_client.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,8 @@ TEST(ScriptedHttpClient, RulesAnswerInOrderUntilUsedUp) {
     EXPECT_EQ(broken.body, "oops");
     EXPECT_EQ(broken.error, "HTTP error 500");
 
+    // With the protocol's credential keys given, as its speakers give them, the error text hides them.
+    engine::Log::AddCredentialKeys({"uhash", "hash"});
     const HttpResponse unmatched = SendAndPoll(client, "http://elsewhere/x?uhash=secret");
     EXPECT_EQ(unmatched.error, "No scripted reply for http://elsewhere/x?uhash=***");
 }
