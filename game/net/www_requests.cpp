@@ -219,7 +219,7 @@ engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callb
     if (!callback) co_return;
     // The last try's transfer error reaches the callback as the empty plain value, as in the
     // one-shot executor.
-    const std::string readText = response.Ok() ? text : std::string();
+    const std::string_view readText = response.Ok() ? text : std::string_view();
     const engine::JsonNode reply = engine::JsonNode::Parse(readText);
     if (!ignoreError) ErrorHandlerJson(reply, transfer->url(), readText);
     if (!reply.IsNone() && core.syncTime) core.syncTime(reply);
