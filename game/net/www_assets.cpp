@@ -31,7 +31,6 @@ namespace farm {
 
 namespace {
 
-// A decimal integer, blanks around it allowed; 0 for any other text.
 // The bundle version of a version file's text; a text that is no number gives 0, which is
 // logged: the bundle is then requested (and cached) under version 0.
 std::uint32_t ParseVersion(std::string_view raw, const std::string& versionUrl) {
