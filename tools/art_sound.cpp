@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/wav.h"
+
 namespace farm_art {
 
 namespace {
@@ -103,17 +105,7 @@ std::string Wav(const std::vector<double>& mix) {
         data.push_back(static_cast<char>(v & 0xff));
         data.push_back(static_cast<char>((v >> 8) & 0xff));
     }
-    auto u32 = [](std::uint32_t v) {
-        std::string s(4, '\0');
-        for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
-        return s;
-    };
-    auto u16 = [](std::uint16_t v) {
-        return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)};
-    };
-    const auto size = static_cast<std::uint32_t>(data.size());
-    return "RIFF" + u32(36 + size) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(RATE) + u32(RATE * 2) +
-           u16(2) + u16(16) + "data" + u32(size) + data;
+    return farm::tools::WavFile(data, RATE);
 }
 
 bool Render(const json::value& recipe, const std::filesystem::path& file, unsigned seed) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "asset_statics.h"
 #include "core_test_util.h"
 #include "engine/anim/clip.h"
 #include "engine/assets/anim_assets.h"
@@ -74,13 +75,7 @@ protected:
         SceneTest::TearDown();
     }
     static void ResetStatics() {
-        MainManager::m_StaticAssetBundleStart.reset();
-        MainManager::m_StaticAssetBundle.reset();
-        MainManager::m_StaticAssetBundleStartAssetNameList.clear();
-        MainManager::m_MapSprites.reset();
-        MainManager::m_GrassesSprites.reset();
-        MainManager::m_ShadowsSprites.reset();
-        MainManager::m_GroundsSprites.reset();
+        test::ResetAssetStatics();
         MainManager::BaseItem::itemDictionary.clear();
     }
     void WriteFile(const std::string& relative, const std::string& bytes) {

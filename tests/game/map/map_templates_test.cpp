@@ -30,6 +30,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/net/www_manager.h"
+#include "tests/game/core/asset_statics.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -93,15 +94,7 @@ protected:
         engine::Resources::SetRoot("resources");
         SceneTest::TearDown();
     }
-    static void ResetStatics() {
-        MainManager::m_StaticAssetBundleStart.reset();
-        MainManager::m_StaticAssetBundle.reset();
-        MainManager::m_StaticAssetBundleStartAssetNameList.clear();
-        MainManager::m_MapSprites.reset();
-        MainManager::m_GrassesSprites.reset();
-        MainManager::m_ShadowsSprites.reset();
-        MainManager::m_GroundsSprites.reset();
-    }
+    static void ResetStatics() { test::ResetAssetStatics(); }
 
     // The client name ids the starter world places, and those of its catalogue, chests and
     // hurdles.
