@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/json/record.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
 #include "game/core/main_manager.h"
@@ -219,6 +220,36 @@ TEST_F(FarmCameraTest, APanFollowsTheFingerSmoothlyAndKeepsGlidingAfterwards) {
     const Vector3 rest = camera->position();
     Frame(10);
     EXPECT_EQ(camera->position(), rest);
+}
+
+// The local server's worlds tune the pan so that the ground under the finger stays under it at
+// the smallest and the largest size on the 1280 x 720 window (a linear blend in between).
+TEST_F(FarmCameraTest, TheLocalWorldsPanKeepsTheGroundUnderTheFingerAtEveryZoomLimit) {
+    for (const char* world : {"starter", "large", "full"}) {
+        const engine::JsonNode block =
+            test::Fixture("settings.json", world)["settings"]["settings"]["camera"];
+        ASSERT_TRUE(engine::FromJson(block, main->settings.camera)) << world;
+        for (const bool largest : {false, true}) {
+            camera->SetOrthographicSize(largest ? camera->maxOrthographicSize()
+                                                : camera->minOrthographicSize());
+            camera->SetPosition({0, 0});
+            Vector2 at{640, 360};
+            Down(at);
+            const Vector3 grabbed = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 0});
+            for (int i = 0; i < 8; ++i) {
+                at = at + Vector2{-25, -10};
+                MoveTo(at);
+            }
+            Hold(0.5f);  // the smoothing settles
+            const Vector3 under = engine::Camera::main()->ScreenToWorldPoint({at.x, at.y, 0});
+            const float unitsPerPixel = 2 * camera->orthographicSize() / 720;
+            EXPECT_NEAR(under.x, grabbed.x, 2 * unitsPerPixel)
+                << world << (largest ? " largest" : " smallest");
+            EXPECT_NEAR(under.y, grabbed.y, 2 * unitsPerPixel)
+                << world << (largest ? " largest" : " smallest");
+            Up(at);
+        }
+    }
 }
 
 TEST_F(FarmCameraTest, APanPushedPastABoundComesBackTheSameDistanceFirst) {
