@@ -380,7 +380,7 @@ void CameraManager::PointerUpHandler() {
     m_FingerId = DEFAULT_FINGER_ID;
     const MapObjectsManager* registry = MapObjectsManager::Singleton();
     if (registry == nullptr || !registry->m_NewMapObjectBehaviour.Get()) {
-        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton(); hud && hud->selectedNameId)
+        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton(); hud && hud->selectedNameId())
             hud->SetSelectedNameId(std::nullopt);
     }
     DeselectBaseMapObjectBehaviour();

@@ -25,7 +25,10 @@ class RectTransform;
 
 namespace farm {
 
+class CursorUIBehaviour;
+class LocalizationManager;
 class MessageDialogUIBehaviour;
+class ToolsUIBehaviour;
 
 class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
 public:
@@ -108,18 +111,38 @@ public:
         flights.push_back(std::move(f));
     }
 
-    // The item riding the cursor or the building being placed; setting it drops the previous one.
-    void SetSelectedNameId(std::optional<std::string> name_id) {
-        Record("selectedNameId " + name_id.value_or("none"));
-        selectedNameId = std::move(name_id);
-    }
-    std::optional<std::string> selectedNameId;
+    // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
+    // The one road from a touch on the farm to a feature: a plain tap opens a window or calls the
+    // tapped object's component; a carried item (or a running swipe) is applied to the object
+    // under the finger.
 
-    // The tap dispatch, called by the camera at the end of its frame. Until the dispatch of the
-    // map's kinds lands, a click is logged with the tag of the collider under the finger.
+    // A type word names a placeable object, put on the map at once, unless it is "agro",
+    // "material", "recipe" or "harvest" (items that ride the cursor).
+    static bool SelectedBuilding(std::string_view nameType);
+    // Run by the camera at the end of its frame: a click goes to SetClickSelected while an item is
+    // carried, else to SetClickDefault; then the back key, the badges and the idle hint.
     void PostUpdate();
+    // The plain tap on the object of a tapped collider; nullptr: nothing was tapped.
+    void SetClickDefault(engine::GameObject* tapped);
+    // Applies the carried item to the object under the finger; nullptr: nothing is under it.
+    void SetClickSelected(engine::GameObject* under);
+    // The item or building the player carries. Setting it drops the carried one (an unplaced
+    // building is removed, the cursor cleared), then takes up the new one: a building type starts
+    // placing a new object, any other type rides the cursor.
+    const std::optional<std::string>& selectedNameId() const { return m_SelectedNameId; }
+    void SetSelectedNameId(std::optional<std::string> value);
+    // The type word of the carried item.
+    const std::optional<std::string>& selectedNameType() const { return m_SelectedNameType; }
+    LocalizationManager* localization() const;
+    // Map objects that carry a friend-help avatar: a tap on them is the avatar's, not the map's.
+    std::vector<std::uint64_t> m_HelpMapIds;
+    // The icon that follows the finger with the carried item, and the move toolbar.
+    engine::Ref<CursorUIBehaviour> cursorUIBehaviour;
+    engine::Ref<ToolsUIBehaviour> toolsUIBehaviour;
+    // The clicks dispatched and the tag of the last one ("" for nothing tapped).
     int clicks = 0;
     std::string lastClickTag;
+    // --- end of tap dispatch ----------------------------------------------------------------------
     // The arrow shown during a long press.
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
 
@@ -163,6 +186,11 @@ public:
     std::vector<Flight> flights;
 
 private:
+    // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
+    std::optional<std::string> m_SelectedNameId;
+    std::optional<std::string> m_SelectedNameType;
+    // --- end of tap dispatch ----------------------------------------------------------------------
+
     void Record(std::string call) {
         engine::Log::Debug("HudUIBehaviour.", call);
         calls.push_back(std::move(call));

@@ -250,7 +250,7 @@ TEST_F(ProfileTest, TryTakeTakesOrOffersTheMissingItems) {
     hud->SetSelectedNameId("material_speedgrow");
     EXPECT_FALSE(profile->TryTakeItem("material_speedgrow", 1, true));
     EXPECT_EQ(buyConsumables->name_id, "") << "the running quest task opens nothing";
-    EXPECT_FALSE(hud->selectedNameId.has_value());
+    EXPECT_FALSE(hud->selectedNameId().has_value());
     EXPECT_TRUE(camera->isPointerUpFrame) << "the swipe ends";
 
     EXPECT_FALSE(profile->TryTakeItem("coins", 1, false));

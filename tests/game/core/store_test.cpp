@@ -292,14 +292,14 @@ TEST_F(StoreTest, TheShopsBuyAction) {
     // Affordable object: placing starts; a crop switches the camera to planting.
     profile->coins = 1;
     store->BuyBaseUI("agro_wheat", nullptr, onEnd, false);
-    EXPECT_EQ(hud->selectedNameId, std::optional<std::string>("agro_wheat"));
+    EXPECT_EQ(hud->selectedNameId(), std::optional<std::string>("agro_wheat"));
     EXPECT_EQ(camera->slice(), farm::HudUIBehaviour::Slice::Plant);
     EXPECT_EQ(ends, 2);
 
     // From the inventory, placing starts whatever the price.
     store->BuyBaseUI("tree_apple", nullptr, {}, true);
     EXPECT_TRUE(map->isInventory);
-    EXPECT_EQ(hud->selectedNameId, std::optional<std::string>("tree_apple"));
+    EXPECT_EQ(hud->selectedNameId(), std::optional<std::string>("tree_apple"));
 
     // Missing more than one kind: the buy-missing-items dialog.
     farm::StoreManager::Info info;
