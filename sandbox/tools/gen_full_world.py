@@ -10,28 +10,16 @@ art. It is the farm of the frame benchmarks. The output is deterministic (a fixe
 """
 
 import argparse
-import json
 import os
 import random
-import shutil
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from world_common import HERE, STARTER, copy_starter, free_blocks, load, save
+
 SEED = 80
 # Server cells of the 80 x 80 grid: client tiles -40..39 are server x 32 - y - h, server y x + 32.
 CELL_MIN, CELL_MAX = -8, 72
 # Land patches of the farm (territories 1 to 64).
 LAND_COUNT = 64
-
-
-def load(directory, name):
-    with open(os.path.join(directory, name), encoding="utf-8") as f:
-        return json.load(f)
-
-
-def save(directory, name, value):
-    with open(os.path.join(directory, name), "w", encoding="utf-8") as f:
-        json.dump(value, f, ensure_ascii=False, separators=(",", ":"))
-        f.write("\n")
 
 
 def kinds_of(shop):
@@ -47,14 +35,7 @@ def kinds_of(shop):
 
 def place(data, shop, objects, fields, rng):
     main = dict(data["map"]["main"])
-    taken = set()
-    for entry in main.values():
-        for dx in range(4):
-            for dy in range(4):
-                taken.add((entry["x"] + dx, entry["y"] + dy))
-    blocks = [(x, y) for x in range(CELL_MIN, CELL_MAX, 4) for y in range(CELL_MIN, CELL_MAX, 4)
-              if not any((x + dx, y + dy) in taken for dx in range(4) for dy in range(4))]
-    rng.shuffle(blocks)
+    blocks = free_blocks(main, CELL_MIN, CELL_MAX, rng)
     by_type, productions, autos = kinds_of(shop)
     plants = by_type.get("plants", ["agro_wheat"])
     others = objects - fields
@@ -115,17 +96,14 @@ def place(data, shop, objects, fields, rng):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--starter", default=os.path.join(HERE, "..", "fixtures", "starter"))
+    parser.add_argument("--starter", default=STARTER)
     parser.add_argument("--out", default=os.path.join(HERE, "..", "fixtures", "full"))
     parser.add_argument("--objects", type=int, default=1000, help="placed map objects to add")
     parser.add_argument("--fields", type=int, default=500, help="fields among them")
     args = parser.parse_args()
 
     rng = random.Random(SEED)
-    os.makedirs(args.out, exist_ok=True)
-    for name in sorted(os.listdir(args.starter)):
-        if name.endswith(".json"):
-            shutil.copyfile(os.path.join(args.starter, name), os.path.join(args.out, name))
+    copy_starter(args.starter, args.out)
     shop = load(args.starter, "shop.json")
     data = place(load(args.starter, "data.json"), shop, args.objects, args.fields, rng)
     # Every hurdle cleared and every chest opened: the whole land is in use.

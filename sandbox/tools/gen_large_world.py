@@ -13,9 +13,9 @@ import argparse
 import json
 import os
 import random
-import shutil
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+from world_common import HERE, STARTER, copy_starter, free_blocks, load, save
+
 SEED = 116
 
 # Objects by kind, in the proportions of a well-built farm, as shares of the object count.
@@ -23,17 +23,6 @@ KIND_SHARES = [("field", 0.40), ("tree", 0.15), ("animal", 0.15), ("decoration",
                ("autobuilding", 0.03)]
 # Server cells a placed object may use; the client turns them into tiles of its 80 x 80 grid.
 CELL_MIN, CELL_MAX = -6, 70
-
-
-def load(directory, name):
-    with open(os.path.join(directory, name), encoding="utf-8") as f:
-        return json.load(f)
-
-
-def save(directory, name, value):
-    with open(os.path.join(directory, name), "w", encoding="utf-8") as f:
-        json.dump(value, f, ensure_ascii=False, separators=(",", ":"))
-        f.write("\n")
 
 
 def grow_catalogue(shop, rows, rng):
@@ -106,15 +95,8 @@ def sname_of(product):
 def place_objects(data, names, count, rng):
     """Fills the farm with `count` placed objects on distinct cells."""
     main = dict(data["map"]["main"])
-    # Cells taken by the starter objects stay taken (each counted with a 4 x 4 margin).
-    taken = set()
-    for entry in main.values():
-        for dx in range(4):
-            for dy in range(4):
-                taken.add((entry["x"] + dx, entry["y"] + dy))
-    free = [(x, y) for x in range(CELL_MIN, CELL_MAX, 4) for y in range(CELL_MIN, CELL_MAX, 4)
-            if not any((x + dx, y + dy) in taken for dx in range(4) for dy in range(4))]
-    rng.shuffle(free)
+    # Cells taken by the starter objects stay taken.
+    free = free_blocks(main, CELL_MIN, CELL_MAX, rng)
     plants = [sname_of(p) for p in names["plants"]] or ["agro_wheat"]
     kinds = []
     for kind, share in KIND_SHARES:
@@ -176,17 +158,14 @@ def place_objects(data, names, count, rng):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--starter", default=os.path.join(HERE, "..", "fixtures", "starter"))
+    parser.add_argument("--starter", default=STARTER)
     parser.add_argument("--out", default=os.path.join(HERE, "..", "fixtures", "large"))
     parser.add_argument("--objects", type=int, default=1000, help="placed map objects to add")
     parser.add_argument("--catalogue-rows", type=int, default=3600, help="products of the catalogue")
     args = parser.parse_args()
 
     rng = random.Random(SEED)
-    os.makedirs(args.out, exist_ok=True)
-    for name in sorted(os.listdir(args.starter)):
-        if name.endswith(".json"):
-            shutil.copyfile(os.path.join(args.starter, name), os.path.join(args.out, name))
+    copy_starter(args.starter, args.out)
     shop, names = grow_catalogue(load(args.starter, "shop.json"), args.catalogue_rows, rng)
     save(args.out, "shop.json", shop)
     data = place_objects(load(args.starter, "data.json"), names, args.objects, rng)
