@@ -326,7 +326,7 @@ StorageEntity* ProfileManager::FullStorage(const std::vector<Item>& items) const
         const int n = StoragesManager::GetStorageNumber(item.name_id);
         StorageEntity& storage = storages->storages[static_cast<std::size_t>(n)];
         const long long needed = totals[n] + item.count;
-        if (needed > INT32_MAX || !storage.HasPlaces(static_cast<int>(needed))) return &storage;
+        if (!storage.HasPlaces(needed)) return &storage;
         totals[n] = needed;
     }
     return nullptr;

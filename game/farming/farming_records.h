@@ -166,13 +166,38 @@ struct StorageInfo : INameId {
     }
 };
 
-// The four storage contents from the inventory reply's "items" object {name: count}
-// (StoragesManager::Data); defined with the storages' routing in storages_manager.cpp.
+// The player's inventory in four lists by storage number (StoragesManager::Data): `silo`,
+// `barn`, `consumables`, `decorations` (the placeable objects put away), each name at most once
+// per list. Built from the inventory reply's "items" object {server name: count} in reply order;
+// defined with the storages' routing in storages_manager.cpp.
 struct StoragesData {
-    std::array<std::map<std::string, int, std::less<>>, 4> items;
+    std::vector<Item> silo;
+    std::vector<Item> barn;
+    std::vector<Item> consumables;
+    std::vector<Item> decorations;
 
     StoragesData() = default;
+    // Counts of 0 and the names no storage keeps are skipped; every other name is mapped to the
+    // client's and put into the list of its storage number. Two server names that map to one
+    // client name are one entry with both counts.
     explicit StoragesData(const engine::JsonNode& inventoryReply);
+
+    // The list of a storage number (0..3; anything above 3 is the last).
+    std::vector<Item>& operator[](std::size_t number) {
+        switch (number) {
+            case 0:
+                return silo;
+            case 1:
+                return barn;
+            case 2:
+                return consumables;
+            default:
+                return decorations;
+        }
+    }
+    const std::vector<Item>& operator[](std::size_t number) const {
+        return const_cast<StoragesData&>(*this)[number];
+    }
 };
 
 // One fish of a spot and its catch probability there (FishingSpotBehaviour::Fish).

@@ -34,6 +34,12 @@ int StoragesManager::GetSiloBarnNumber(std::string_view name) {
 namespace {
 // Event goods and the salesman's currency that the inventory reply lists but no storage keeps.
 constexpr std::string_view NOT_STORED[] = {"material_snowflake", "material_valentine_2018", "cv_point"};
+
+// A count as the storages keep it (32 bits, wrapping as the server's integers do) from a sum taken
+// without overflow.
+int Wrapped(long long value) {
+    return static_cast<int>(value);
+}
 }  // namespace
 
 records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
@@ -42,8 +48,14 @@ records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
         if (count == 0) continue;
         if (std::find(std::begin(NOT_STORED), std::end(NOT_STORED), entry.key) != std::end(NOT_STORED))
             continue;
-        const std::string name = WWWManager::GetNameId_Client(std::string(entry.key));
-        items[static_cast<std::size_t>(StoragesManager::GetStorageNumber(name))][name] += count;
+        std::string name = WWWManager::GetNameId_Client(std::string(entry.key));
+        std::vector<Item>& list = (*this)[static_cast<std::size_t>(StoragesManager::GetStorageNumber(name))];
+        auto same =
+            std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.name_id == name; });
+        if (same != list.end())
+            same->count = Wrapped(static_cast<long long>(same->count) + count);
+        else
+            list.emplace_back(std::move(name), count);
     }
 }
 
@@ -86,51 +98,102 @@ void StoragesManager::UpdateDataHandler(const engine::JsonNode& reply) {
     }
     SetData(Data(reply));
     for (const int number : {SILO, BARN})
-        if (StorageBehaviour* building = storages[static_cast<std::size_t>(number)].storageBehaviour.Get())
+        if (StorageBehaviour* building = storages[static_cast<std::size_t>(number)].storageBehaviour())
             building->UpdateCapacity();
 }
 
 void StoragesManager::SetData(const Data& data) {
-    for (std::size_t n = 0; n < storages.size(); ++n) {
-        storages[n].items = data.items[n];
-        storages[n].total = 0;
-        for (const auto& [name, count] : storages[n].items) storages[n].total += count;
+    for (std::size_t number = 0; number < storages.size(); ++number) {
+        StorageEntity::Items items;
+        for (const records::Item& item : data[number]) {
+            int& count = items[item.name_id];
+            count = Wrapped(static_cast<long long>(count) + item.count);
+        }
+        storages[number] = StorageEntity(std::move(items));
     }
 }
 
-void StoragesManager::AddItem(std::string_view name, int count) {
-    StorageEntity& storage = storages[static_cast<std::size_t>(GetStorageNumber(name))];
-    auto it = storage.items.find(name);
-    if (it == storage.items.end()) it = storage.items.emplace(std::string(name), 0).first;
-    it->second += count;
-    storage.total += count;
+StoragesManager::Data StoragesManager::data() const {
+    Data out;
+    for (std::size_t number = 0; number < storages.size(); ++number)
+        for (const auto& [name, count] : storages[number].items()) out[number].emplace_back(name, count);
+    return out;
 }
 
-void StoragesManager::RemoveItem(std::string_view name, int count) {
-    StorageEntity& storage = storages[static_cast<std::size_t>(GetStorageNumber(name))];
-    auto it = storage.items.find(name);
-    if (it == storage.items.end()) {
-        storage.items.emplace(std::string(name), -count);
-    } else if (it->second == count) {
-        storage.items.erase(it);
+void StoragesManager::Initialize() {
+    for (StorageEntity& storage : storages) storage = StorageEntity();
+}
+
+// --- one storage --------------------------------------------------------------------------------
+
+void StorageEntity::SetItems(Items items) {
+    m_items = std::move(items);
+    m_Count = 0;
+    for (const auto& [name, count] : m_items) m_Count += count;
+    m_IsSorted = false;
+}
+
+void StorageEntity::AddItem(std::string_view name, int n) {
+    auto it = m_items.find(name);
+    if (it == m_items.end())
+        m_items.emplace(std::string(name), n);
+    else
+        it->second = Wrapped(static_cast<long long>(it->second) + n);
+    m_Count += n;
+    m_IsSorted = false;
+}
+
+void StorageEntity::RemoveItem(std::string_view name, int n) {
+    auto it = m_items.find(name);
+    const long long rest = (it == m_items.end() ? 0LL : it->second) - n;
+    if (rest == 0) {
+        if (it != m_items.end()) m_items.erase(it);
+    } else if (it == m_items.end()) {
+        m_items.emplace(std::string(name), Wrapped(rest));
     } else {
-        it->second -= count;
+        it->second = Wrapped(rest);
     }
-    storage.total -= count;
+    m_Count -= n;
+    m_IsSorted = false;
 }
 
-int StoragesManager::ItemCount(std::string_view name) const {
-    const StorageEntity& storage = storages[static_cast<std::size_t>(GetStorageNumber(name))];
-    auto it = storage.items.find(name);
-    return it == storage.items.end() ? 0 : it->second;
+int StorageEntity::ItemCount(std::string_view name) const {
+    auto it = m_items.find(name);
+    return it == m_items.end() ? 0 : it->second;
 }
 
-bool StoragesManager::HasStartWith(std::string_view name, int count) const {
-    const StorageEntity& storage = storages[static_cast<std::size_t>(GetStorageNumber(name))];
-    int total = 0;
-    for (const auto& [itemName, itemCount] : storage.items)
-        if (itemName.starts_with(name)) total += itemCount;
-    return total >= count;
+int StorageEntity::StartWithCount(std::string_view prefix) const {
+    long long sum = 0;
+    for (auto it = m_items.lower_bound(prefix); it != m_items.end() && it->first.starts_with(prefix); ++it)
+        sum += it->second;
+    return Wrapped(sum);
+}
+
+const std::vector<std::string>& StorageEntity::sortedNameIds() const {
+    if (!m_IsSorted) {
+        m_SortedNameIds.clear();
+        m_SortedNameIds.reserve(m_items.size());
+        for (const auto& [name, count] : m_items) m_SortedNameIds.push_back(name);
+        std::stable_sort(m_SortedNameIds.begin(), m_SortedNameIds.end(),
+                         [this](const std::string& a, const std::string& b) {
+                             return m_items.find(a)->second > m_items.find(b)->second;
+                         });
+        m_IsSorted = true;
+    }
+    return m_SortedNameIds;
+}
+
+StorageBehaviour* StorageEntity::storageBehaviour() const {
+    const StoragesManager* manager = StoragesManager::Singleton();
+    if (manager == nullptr) return nullptr;
+    for (std::size_t number = 0; number < StoragesManager::MAP_IDS.size(); ++number) {
+        if (&manager->storages[number] != this) continue;
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        BaseMapObjectBehaviour* building =
+            map ? map->GetBaseMapObject(StoragesManager::MAP_IDS[number]) : nullptr;
+        return building ? building->GetComponent<StorageBehaviour>() : nullptr;
+    }
+    return nullptr;
 }
 
 engine::Transform* StoragesManager::TryGetTarget(std::string_view name) const {
@@ -138,7 +201,7 @@ engine::Transform* StoragesManager::TryGetTarget(std::string_view name) const {
     MainManager* main = MainManager::Singleton();
     const bool ownFarm = main == nullptr || !main->visitingSomebody();
     if (number != -1 && ownFarm) {
-        StorageBehaviour* building = storages[static_cast<std::size_t>(number)].storageBehaviour.Get();
+        StorageBehaviour* building = storages[static_cast<std::size_t>(number)].storageBehaviour();
         return building ? building->transform() : nullptr;
     }
     if (name == MainManager::NAME_ID_SALESMAN_CURRENCY) {

@@ -259,7 +259,7 @@ constexpr float COMPLETE_EFFECT_DELAY = 0.3f;
 // The upgrade of the storage from its upgrade window: the curtain stays up, the materials are
 // taken, the storage upgrades and the upgrade-complete window follows.
 void UpgradeStorage(StorageEntity* storage, bool bought) {
-    StorageBehaviour* building = storage->storageBehaviour.Get();
+    StorageBehaviour* building = storage->storageBehaviour();
     if (building == nullptr) return;
     MainManager::block_curtain_hide = true;
     const int oldCapacity = storage->capacity;
@@ -296,7 +296,7 @@ void UpgradeStorage(StorageEntity* storage, bool bought) {
 
 void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
     m_StorageEntity = storage;
-    StorageBehaviour* building = storage ? storage->storageBehaviour.Get() : nullptr;
+    StorageBehaviour* building = storage ? storage->storageBehaviour() : nullptr;
     const BaseMapObjectBehaviour* mapObject = building ? building->mapObjectBehaviour.Get() : nullptr;
     if (mapObject == nullptr) {
         engine::Log::Warning("MessageDialog: a full storage without a building on the map gets no dialog");

@@ -74,8 +74,9 @@ TEST_F(MovingObjectTest, EmptyCoinIconsFadeWhileTheCountedOneWaitsForTheReply) {
 }
 
 TEST_F(MovingObjectTest, SiloGoodsFlyIntoTheSiloOnTheOwnFarmOnly) {
-    auto* silo = Building("silo", {10, 5, 0})->gameObject()->AddComponent<farm::StorageBehaviour>();
-    storages->storages[farm::StoragesManager::SILO].storageBehaviour = silo;
+    farm::BaseMapObjectBehaviour* silo = Place("storage_silo", 201);
+    silo->transform()->SetPosition({10, 5, 0});
+    silo->gameObject()->AddComponent<farm::StorageBehaviour>();
 
     auto* labelObject = engine::GameObject::Create("label");
     MovingObjectBehaviour* pickup = Spawn("agro_rice", 1, 0);

@@ -14,6 +14,7 @@
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
+#include "game/map/map_objects_manager.h"
 #include "game/ui/message_ui.h"
 #include "window_fixture.h"
 
@@ -223,8 +224,8 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
     barn->mapObjectBehaviour = barnMapObject;
     barn->upgradableBehaviour = upgradable;
     barn->SetNextCapacity(75);
+    managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
     farm::StorageEntity& storage = storages->storages[farm::StoragesManager::BARN];
-    storage.storageBehaviour = barn;
     storage.capacity = 50;
     storages->AddItem("material_nail", 5);
 
