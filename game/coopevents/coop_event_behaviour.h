@@ -9,11 +9,12 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class CoopEventBehaviour : public engine::Behaviour {
+class CoopEventBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     struct Data {
         engine::JsonNode rankings;

@@ -9,12 +9,20 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
+#include "game/map/kind_placement.h"
+#include "game/map/speed_up_by_lvl_up.h"
 
 namespace farm {
 
-class AnimalBehaviour : public engine::Behaviour {
+class AnimalBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
 public:
     enum class Age { None = 0, Adult = 1, Fair = 2 };
+
+    // An animal's saved record: for now its placement.
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
+    // The feeding timer is not kept yet, so a level-up finishes nothing here.
+    bool TrySpeedUpByLvlUp() override { return false; }
 
     // What one kind of food makes the animal drop, and an animal's catalogue record
     // (farming_records.h).
@@ -42,6 +50,8 @@ class RareAnimalBehaviour : public engine::Behaviour {
 public:
     // A rare animal's catalogue record (farming_records.h).
     using Info = records::RareAnimalInfo;
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
 
     engine::Ref<engine::SpriteRenderer> foodSpriteRenderer;
     engine::Ref<engine::SpriteRenderer> ground0SpriteRenderer;

@@ -4,10 +4,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/map/outmap_object.h"
 
 namespace farm {
 
-class ChefBehaviour : public engine::Behaviour, public engine::SingletonAccess<ChefBehaviour> {
+class ChefBehaviour : public engine::Behaviour,
+                      public OutmapObject,
+                      public engine::SingletonAccess<ChefBehaviour> {
 public:
     // Builds and applies the chef's state from the "Chef/get" reply.
     void Initialize(const engine::JsonNode& reply) {

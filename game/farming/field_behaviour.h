@@ -1,6 +1,6 @@
 #pragma once
 // FieldBehaviour and PlantBehaviour: a field and the crop growing on it. Stand-ins with the drop
-// texts a planting reply sets and the crop's catalogue record.
+// texts a planting reply sets, the crop's catalogue record and the field's data setter.
 
 #include <string>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
+#include "game/map/kind_placement.h"
+#include "game/map/speed_up_by_lvl_up.h"
 
 namespace farm {
 
@@ -18,6 +20,9 @@ class PlantBehaviour : public engine::Behaviour {
 public:
     // A crop's catalogue record (farming_records.h).
     using Info = records::PlantInfo;
+
+    // The crop's catalogue record.
+    Info info;
 
     // The extra drop and the toss-event drop its harvest adds.
     std::string rm;
@@ -31,8 +36,17 @@ public:
     engine::Ref<engine::ParticleSystem> shineOnGrow;
 };
 
-class FieldBehaviour : public engine::Behaviour {
+class FieldBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
 public:
+    // A field's saved record: for now its placement.
+    using Data = records::MapObjectData;
+    // Places the field from its record.
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
+    // Nothing grows on it.
+    bool canPlant() const { return !plant; }
+    // The crop's timer is not kept yet, so a level-up finishes nothing here.
+    bool TrySpeedUpByLvlUp() override { return false; }
+
     // The field's crop; empty when nothing grows.
     engine::Ref<PlantBehaviour> plant;
     // Set by the field's template: the crop's template, the water under rice and the fertilized

@@ -4,12 +4,29 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/farming/farming_records.h"
+#include "game/map/map_records.h"
+#include "game/map/outmap_object.h"
 
 namespace farm {
 
-class FishermanBoxBehaviour : public engine::Behaviour {
+class FishermanBoxBehaviour : public engine::Behaviour, public OutmapObject {
 public:
+    // The box's saved queue; for now the placement of its map entry.
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { m_Data = value; }
+    const Data& data() const { return m_Data; }
+    // Re-evaluates whether the box is locked, working or ready (counted until the box is built).
+    void CheckState() { ++checkStates; }
+    int checkStates = 0;
+    // The production record of the box's name id: its upgrade steps.
+    void SetUpgradeInfo(const records::ProductionInfo& value) { upgradeInfo = value; }
+    records::ProductionInfo upgradeInfo;
+    // The flags over the box while it works; hidden by every farm load.
+    engine::Ref<engine::GameObject> productionFlags;
+
     // Keeps the record; its slots go to the box's production queue.
     void SetInfo(const records::OutmapInfo& value) {
         m_Info = value;
@@ -19,6 +36,7 @@ public:
 
 private:
     records::OutmapInfo m_Info;
+    Data m_Data;
 };
 
 }  // namespace farm

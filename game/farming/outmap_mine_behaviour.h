@@ -3,10 +3,11 @@
 
 #include "engine/core/game_object.h"
 #include "game/farming/farming_records.h"
+#include "game/map/outmap_object.h"
 
 namespace farm {
 
-class OutmapMineBehaviour : public engine::Behaviour {
+class OutmapMineBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     // The configuration's "outmap_mine", mapped whole (farming_records.h).
     using Info = records::MineInfo;

@@ -9,6 +9,7 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
+#include "game/map/kind_placement.h"
 
 namespace farm {
 
@@ -18,6 +19,12 @@ public:
     // record (farming_records.h).
     using Costs = records::ProductionCosts;
     using Info = records::ProductionInfo;
+    // A building's saved record: for now its placement (a loaded building counts as built).
+    using Data = records::MapObjectData;
+
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
+    // The construction is complete (its completion time is not in the future).
+    bool completed(double serverNow) const { return m_BuildCompletedTime <= serverNow; }
 
     // Server seconds at which the construction completes.
     void SetBuildCompletedTime(int serverSeconds) { m_BuildCompletedTime = serverSeconds; }

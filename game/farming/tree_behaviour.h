@@ -11,13 +11,22 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/farming/farming_records.h"
+#include "game/map/kind_placement.h"
+#include "game/map/speed_up_by_lvl_up.h"
 
 namespace farm {
 
-class TreeBehaviour : public engine::Behaviour {
+class TreeBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
 public:
-    // A tree's catalogue record (farming_records.h).
+    // A tree's catalogue record (farming_records.h), and its saved record: for now its placement.
     using Info = records::TreeInfo;
+    using Data = records::MapObjectData;
+
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
+    // The fruit's timer is not kept yet, so a level-up finishes nothing here.
+    bool TrySpeedUpByLvlUp() override { return false; }
+    // The tree's help shield (its owner asked friends to chop it) is shown.
+    bool helpShieldShown = false;
 
     // On the own farm: the tree is withered; on another's farm: withered and its owner asked for
     // help.

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/map/kind_placement.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -12,6 +13,9 @@ class AutoBuildingBehaviour : public engine::Behaviour {
 public:
     // One auto-building element of "ShopProducts" (map_records.h).
     using Info = records::AutoBuildingInfo;
+    // An auto-building's saved record: for now its placement.
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
 
     Info info;
     double produceTs = 0;

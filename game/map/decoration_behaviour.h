@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/map/kind_placement.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -14,6 +15,9 @@ class DecorationBehaviour : public engine::Behaviour {
 public:
     // One "decorations" element of "ShopProducts" (map_records.h).
     using Info = records::DecorationInfo;
+    // A decoration's saved record is its placement.
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
 };
 
 // A fence segment, beside its DecorationBehaviour: the sprite parts in template order (0 the
@@ -22,6 +26,12 @@ class FenceBehaviour : public engine::Behaviour {
 public:
     engine::Ref<DecorationBehaviour> decorationBehaviour;
     std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;
+
+    using Data = records::MapObjectData;
+    void SetData(const Data& value) { ApplyPlacement(*this, value); }
+    // Joins the segment's posts to its neighbours (counted until the fences are built).
+    void Check() { ++checks; }
+    int checks = 0;
 };
 
 }  // namespace farm

@@ -19,6 +19,17 @@ public:
     // One land row of the quest list (map_records.h).
     using Info = records::GrassInfo;
 
+    // The patches open from the start are never locked.
+    static bool IsDefault(int k) {
+        for (int id : DEFAULT_IDS)
+            if (id == k) return true;
+        return false;
+    }
+    // The patch index of a land map id (301 + k).
+    int index = 0;
+    // Off on a visited farm: nobody buys another player's land.
+    bool isInteractable = true;
+
     // Depth-sorts the objects standing on this patch.
     void Sort() {
         ++sortCount;

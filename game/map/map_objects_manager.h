@@ -1,18 +1,31 @@
 #pragma once
-// MapObjectsManager: the registry of the farm's map objects. Stand-in with what the server client
-// and the game core read: the registry by map id and its counts by name, the co-op house and
-// co-op event board, the visitor queue, and the creation of flying pickups.
+// MapObjectsManager: the farm map's one manager. It owns the registry of placed objects by map id
+// (every placed object, land patch, hurdle, chest and walking visitor, in registration order),
+// builds the whole farm from a farm record (the own farm at start-up and after an error recovery,
+// a visited farm, the own farm again after the visit), answers the lookups and counts of the
+// other subsystems, orders the objects for drawing, keeps the lists of opened chests, cleared
+// hurdles, bought land and unlocked features, and runs the pass that finishes timers after a
+// level-up. It also holds the scene references to every fixed out-of-map object.
+//
+// Registry invariants: an id is registered at most once (a second registration under a taken id
+// is refused and logged; the first object stays); a registered object's map id equals its key;
+// an object that is not registered has map id 0. Counter ids start again at MAP_ID_OTHER with
+// every load's record, so nothing may keep a map object or a counter id across a load.
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/task.h"
 #include "engine/json/json.h"
 #include "engine/ui/canvas.h"
 #include "game/core/main_manager.h"
@@ -26,6 +39,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
+#include "game/map/speed_up_by_lvl_up.h"
 #include "game/net/www_manager.h"
 #include "game/orders/market_stand_behaviour.h"
 #include "game/orders/ship_orders_behaviour.h"
@@ -34,121 +48,218 @@
 
 namespace farm {
 
-class CoopHouseBehaviour;
+class AirBalloonOrdersBehaviour;
+class ChefBehaviour;
 class CoopEventBehaviour;
+class CoopHouseBehaviour;
+class HelicopterBehaviour;
+class OrderBoardBehaviour;
+class OutmapFortuneWheelBehaviour;
 class SalesmanBehaviour;
+class ShipBehaviour;
+class TruckBehaviour;
 
 class MapObjectsManager : public engine::Behaviour,
                           public engine::SingletonAccess<MapObjectsManager>,
                           public records::MapIds {
 public:
-    // Reads "profile"."neighbors" of a reply into the visitor queue (recorded here).
-    void UpdateVisitors(const engine::JsonNode& reply) {
-        const engine::JsonNode neighbors = reply["profile"]["neighbors"];
-        if (neighbors.IsNone()) return;
-        engine::Log::Debug("MapObjectsManager.UpdateVisitors ", neighbors.Count(), " offers");
-        visitorUpdates.push_back(neighbors);
-    }
+    // The farm record and its two halves (map_records.h).
+    using Data = records::MapData;
+    using PlayerObjects = records::PlayerObjects;
+    using StaticObjects = records::StaticObjects;
 
-    void Register(BaseMapObjectBehaviour* object) { m_Objects[object->map_id] = object; }
-    // Forgets the object when it is the one registered under its map id.
-    void Unregister(const BaseMapObjectBehaviour* object) {
-        auto it = object ? m_Objects.find(object->map_id) : m_Objects.end();
-        if (it != m_Objects.end() && it->second.Get() == object) m_Objects.erase(it);
-    }
+    // Implemented by the objects whose timers a level-up may finish (crops, trees, animals;
+    // game/map/speed_up_by_lvl_up.h).
+    using ISpeedUpByLvlUp = farm::ISpeedUpByLvlUp;
+    // The level-up pass finishes this many timers, then waits this long (real seconds).
+    static constexpr int SPEED_UP_BY_LVL_UP_COUNT = 4;
+    static constexpr float SPEED_UP_BY_LVL_UP_RATE = 1.0f / 30.0f;
 
-    // The registered object with that map id; nullptr when there is none.
-    BaseMapObjectBehaviour* GetBaseMapObject(std::uint64_t mapId) const {
-        auto it = m_Objects.find(mapId);
-        return it == m_Objects.end() ? nullptr : it->second.Get();
-    }
+    // --- scene references (set by the scene builder) -------------------------------------------
+    // Parents of the objects the player placed, of land patches, hurdles, chests and visitors,
+    // and of short-lived flying icons and texts.
+    engine::Ref<engine::Transform> player_objects;
+    engine::Ref<engine::Transform> static_objects;
+    engine::Ref<engine::Transform> temp_objects;
+    // Duration of the pick-up and put-down transition of a moved object.
+    float startMovingTime = 0.25f;
+    // The floating-text and pickup templates.
+    engine::Ref<FlyingTextBehaviour> flyingTextTemplate;
+    engine::Ref<MovingObjectBehaviour> movingTemplate;
+    // The fixed out-of-map objects.
+    engine::Ref<SalesmanBehaviour> salesmanBehaviour;
+    engine::Ref<ChefBehaviour> chefBehaviour;
+    engine::Ref<OrderBoardBehaviour> orderBoardBehaviour;
+    engine::Ref<TruckBehaviour> truckBehaviour;
+    engine::Ref<HelicopterBehaviour> helicopter;
+    engine::Ref<BaseMapObjectBehaviour> helicopterFlags;
+    engine::Ref<OutmapMineBehaviour> mine;
+    engine::Ref<BaseMapObjectBehaviour> achievements;
+    engine::Ref<MarketStandBehaviour> marketStandBehaviour;
+    engine::Ref<BaseMapObjectBehaviour> animalsFair;
+    engine::Ref<BaseMapObjectBehaviour> globalEvent;
+    engine::Ref<ShipOrdersBehaviour> shipOrdersBehaviour;
+    engine::Ref<ShipBehaviour> shipBehaviour;
+    engine::Ref<CoopHouseBehaviour> coopHouseBehaviour;
+    engine::Ref<CoopEventBehaviour> coopEventBehaviour;
+    engine::Ref<FishermanBoxBehaviour> fishermanBoxBehaviour;
+    engine::Ref<AirBalloonOrdersBehaviour> airBalloon;
+    engine::Ref<OutmapFortuneWheelBehaviour> fortuneWheel;
+    // The achievements marker.
+    engine::Ref<engine::GameObject> achievementsShield;
 
-    // The field component of the object with that map id; none when there is none or it is no field.
-    FieldBehaviour* GetMapObject(std::uint64_t mapId) const {
-        auto it = m_Objects.find(mapId);
-        if (it == m_Objects.end()) return nullptr;
-        BaseMapObjectBehaviour* object = it->second.Get();
-        return object ? object->GetComponent<FieldBehaviour>() : nullptr;
-    }
+    // --- run-time state ------------------------------------------------------------------------
+    // The next id for a newly placed object; the loaded farm's counter after every load.
+    std::uint64_t map_id_counter = MAP_ID_OTHER;
+    std::vector<std::uint64_t> m_OpenedChests;
+    std::vector<std::uint64_t> m_RemovedHurdles;
+    std::vector<std::uint64_t> m_UnlockedLands;
+    std::vector<std::uint64_t> m_UnlockedBuildings;
+    // The scene's fishing spots by their map ids 15 to 19.
+    std::map<std::uint64_t, engine::Ref<FishingSpotBehaviour>> fishingSpotBehaviours;
+    // The finished production buildings (and the fisherman box once unlocked), re-sorted in place
+    // by MainManager::SortAll.
+    std::vector<engine::Ref<BaseProductionBehaviour>> sortedBaseProductionBehaviours;
+    // Server time at which the farm was last built.
+    double createMapTime = 0;
+    // The running level-up pass; empty when none runs.
+    engine::TaskHandle SpeedByLvlUp_Task;
+    // The number of bought land patches (the four open from the start are not counted).
+    int unlockedLandsCount = 0;
 
-    // The number of registered objects whose name id begins with `start_with` and that pass the
-    // check, when one is given.
-    int GetMapObjectsCount(std::string_view start_with,
-                           const std::function<bool(BaseMapObjectBehaviour*)>& check = {}) const {
-        int count = 0;
-        for (const auto& [mapId, ref] : m_Objects) {
-            BaseMapObjectBehaviour* object = ref.Get();
-            if (object && object->name_id.starts_with(start_with) && (!check || check(object))) ++count;
-        }
-        return count;
-    }
-    // The registered trees whose name id begins with `start_with` and that cannot be chopped.
-    int GetNonChopTreesCount(std::string_view start_with) const {
-        return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
-            TreeBehaviour* tree = object->GetComponent<TreeBehaviour>();
-            return tree != nullptr && !tree->canChop();
-        });
-    }
-    // That component of the first registered object (registry order) whose name id begins with
-    // `start_with`; none when there is none.
+    // --- the farm load -------------------------------------------------------------------------
+    // Creates the id lists and indexes the scene's fishing spots by their map ids; once, before
+    // the first farm is set.
+    void PreInitialize();
+    // Builds the farm from the record: resets the out-of-map objects, replays the static state,
+    // removes every registered object and creates the record's objects, in a fixed order of 13
+    // steps. The record is read once and not kept.
+    void SetData(const Data& value);
+    // Removes every registered object, starts an empty registry and makes the fixed map objects
+    // (locked land, hurdles, chests) and the out-of-map objects' look.
+    void Initialize();
+    // InitializeContent on every fixed out-of-map object and the tile grid.
+    void UpdateStartObjects();
+
+    // --- the registry --------------------------------------------------------------------------
+    // Registers the object under map_id; 0 takes map_id_counter, which goes up by one. The id is
+    // written into the object's visual component. A taken id is refused (logged; the object is
+    // left with map id 0 and the registered one stays): false.
+    bool RegisterMapObjectBehaviour(MapObjectBehaviour* object, std::uint64_t map_id);
+    // When its map id is not 0 and it is the object registered under it: removes the entry and
+    // sets the object's map id to 0.
+    void UnregisterMapObjectBehaviour(MapObjectBehaviour* object);
+    // The same for a visual component (its object's placement component when it has one).
+    void Register(BaseMapObjectBehaviour* object);
+    void Unregister(const BaseMapObjectBehaviour* object);
+
+    // Lookups; none for an id that is not registered or a prefix that no name id has.
+    MapObjectBehaviour* GetMapObject(std::uint64_t mapId) const;
+    BaseMapObjectBehaviour* GetBaseMapObject(std::uint64_t mapId) const;
+    // That component of the registered object.
     template <class T>
-    T* GetMapObject(std::string_view start_with) const {
-        for (const auto& [mapId, ref] : m_Objects) {
-            BaseMapObjectBehaviour* object = ref.Get();
-            if (object && object->name_id.starts_with(start_with)) return object->GetComponent<T>();
-        }
-        return nullptr;
-    }
+    T* GetMapObject(std::uint64_t mapId) const;
+    // That component of the first registered object (registry order) whose name id starts with
+    // the prefix; none when that object lacks it.
+    template <class T>
+    T* GetMapObject(std::string_view start_with) const;
+    // That component of every registered object whose name id starts with the prefix and that
+    // has it, in registry order.
+    template <class T>
+    std::vector<T*> GetMapObjects(std::string_view start_with) const;
+    std::vector<MapObjectBehaviour*> GetMapObjects(std::string_view start_with) const;
+    // Every registered object, in registry order.
+    std::vector<MapObjectBehaviour*> GetAllMapObjects() const;
+    std::size_t registeredCount() const { return m_ById.size(); }
 
+    // Counts of registered objects whose name id starts with the prefix.
+    int GetMapObjectsCount(std::string_view start_with,
+                           const std::function<bool(BaseMapObjectBehaviour*)>& check = {}) const;
+    // Fields ("Field") holding a crop whose name id starts with the prefix.
+    int GetPlantsCount(std::string_view start_with) const;
+    // Trees that cannot be chopped.
+    int GetNonChopTreesCount(std::string_view start_with) const;
+    // Production buildings whose construction is complete.
+    int GetCompletedProductionsCount(std::string_view start_with) const;
+    // By the name id's type word: crops count the fields holding them, trees the trees that
+    // cannot be chopped, anything else the registered objects.
+    int GetExistsCount(std::string_view name_id) const;
+    // The ship orders' or any tree's help shield is shown.
+    bool hasHelpShields() const;
+
+    // The first child of the first object under player_objects, then static_objects (two levels
+    // deep), whose name equals or starts with the prefix; none when nothing matches.
+    engine::Transform* FindChild(std::string_view start_with) const;
+    // The empty field with the most empty fields around it (two tiles away in the eight
+    // directions); the first in registry order wins ties; none when every score is 0.
+    FieldBehaviour* GetCenterField() const;
+    // The centre tile of a free footprint for that kind near the camera.
+    engine::Vector2Int GetPositionForPlaceMapObject(const std::string& name_id) const;
+
+    // The depth order of the map objects (skipped while MainManager::isLoading). Not a full sort:
+    // each outer step keeps the last object found in front of its candidate, so the result
+    // depends on the registry order.
+    void Sort();
+    // Joins the fence segments (skipped while MainManager::isLoading).
+    void CheckFences();
+
+    // The level-up pass: Start stops a running one and, unless another farm is shown, starts a
+    // new one; Stop stops it and forgets it.
+    void StartSpeedByLvlUp();
+    void StopSpeedByLvlUp();
+
+    // --- land, hurdles, chests and features (the least the farm load replays) -----------------
+    // Opens a chest, clears a hurdle, unlocks a land patch or an out-of-map feature. In load mode
+    // they fill the lists and set the features' unlocked states; nothing is sent.
+    void Open(std::uint64_t id, bool isLoad);
+    void Remove(std::uint64_t id, bool isLoad);
+    void Unlock(std::uint64_t id, bool isLoad, bool bought);
+    bool IsUnlocked(std::uint64_t id) const;
+    bool IsRemoved(std::uint64_t id) const;
+    bool IsOpened(std::uint64_t id) const;
+    // Creates the locked land patches, the hurdles not cleared and the chests not opened, under
+    // static_objects at their fixed ids.
+    void GenerateGrass();
+    void GenerateHurdles();
+    void GenerateChests();
+    // The bottom indexes of land patch k (0 to 63) with a footprint of the given height.
+    static engine::Vector2Int GrassBottomIndexes(int k, int height);
+
+    // --- the visitor queue (stopped and emptied by every load) ---------------------------------
+    // Reads "profile"."neighbors" of a reply into the visitor queue (recorded here).
+    void UpdateVisitors(const engine::JsonNode& reply);
+    std::vector<engine::JsonNode> visitorUpdates;
+    engine::TaskHandle addVisitersTask;
+    std::vector<engine::JsonNode> m_VisitorsQueData;
+    std::vector<std::uint64_t> m_VisitorsQueIds;
+    std::vector<std::uint64_t> m_WalkingVisitors;
+    std::vector<std::uint64_t> visitorsOnMapIds;
+
+    // --- flying icons and texts ----------------------------------------------------------------
     // A pickup from the pickup template (an active copy) under the container for short-lived
     // objects, started at `position` (without a template: a bare pickup).
     MovingObjectBehaviour* InstateMoving(const std::string& name_id, int count, engine::Vector2 position,
-                                         int order, bool isQueue, float startDelay) {
-        MovingObjectBehaviour* moving = nullptr;
-        if (const MovingObjectBehaviour* source = movingTemplate.Get()) {
-            moving = engine::Instantiate(*source, temp_objects.Get());
-            if (moving) moving->gameObject()->SetActive(true);
-        } else {
-            moving = engine::GameObject::Create("moving", temp_objects.Get())
-                         ->AddComponent<MovingObjectBehaviour>();
-        }
-        if (moving) moving->Set(name_id, count, position, order, isQueue, startDelay, 0);
-        return moving;
-    }
-
+                                         int order, bool isQueue, float startDelay);
     // A rising text over `target` from the floating-text template, unless the object already
     // shows one. Time 0 keeps the template's duration.
-    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target, int fontSize) {
-        FlyingTextBehaviour* flying = NewFlyingText(target);
-        if (flying) flying->Set(text, target, fontSize, 0);
-        return flying;
-    }
+    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target, int fontSize);
     FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target,
                                        engine::Color textColor, engine::Color outlineColor,
                                        engine::Vector2 offset, engine::Vector2 outlineDistance,
-                                       float startDelay) {
-        FlyingTextBehaviour* flying = NewFlyingText(target);
-        if (flying)
-            flying->Set(text, target, offset, textColor, outlineColor, outlineDistance, startDelay, 42, 0);
-        return flying;
-    }
+                                       float startDelay);
     // The same, two canvas units above the object. The sprite is not used.
     FlyingTextBehaviour* InstateFlyingWithOffset(const std::string& text, engine::GameObject* target,
-                                                 int fontSize, const void* /*sprite*/ = nullptr) {
-        FlyingTextBehaviour* flying = NewFlyingText(target);
-        if (flying == nullptr) return nullptr;
-        const UIManager* ui = UIManager::Singleton();
-        const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
-        const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-        flying->Set(text, target, engine::Vector2{0, 2 / scale}, fontSize, 0);
-        return flying;
-    }
-    // The floating-text template.
-    engine::Ref<FlyingTextBehaviour> flyingTextTemplate;
+                                                 int fontSize, const void* sprite = nullptr);
 
+    // --- map tools ------------------------------------------------------------------------------
+    // BEGIN map tools block: declarations of the map tools (moving, applying, cancelling and
+    // rotating a placed object), defined in game/map/map_tools.cpp. Kept apart from the registry
+    // so the two are edited independently.
     // The object being placed (bought, not yet applied) and the one being moved.
     engine::Ref<MapObjectBehaviour> m_NewMapObjectBehaviour;
     engine::Ref<MapObjectBehaviour> m_MovingMapObjectBehaviour;
+    // The object being placed comes from the inventory.
+    bool isInventory = false;
     // The world point under the finger while an object is carried.
     engine::Vector3 hitPoint;
     // Starts moving the map object under the finger (a long press); recorded until the map tools
@@ -158,92 +269,84 @@ public:
         selectedMoving = object;
     }
     engine::Ref<engine::GameObject> selectedMoving;
+    // END map tools block
 
-    // The number of unlocked land patches.
-    int unlockedLandsCount = 0;
-    // The object being placed comes from the inventory.
-    bool isInventory = false;
-    // The container of short-lived map objects and the pickup template.
-    engine::Ref<engine::Transform> temp_objects;
-    engine::Ref<MovingObjectBehaviour> movingTemplate;
-
-    engine::Ref<SalesmanBehaviour> salesmanBehaviour;
-    engine::Ref<CoopHouseBehaviour> coopHouseBehaviour;
-    engine::Ref<CoopEventBehaviour> coopEventBehaviour;
-    std::vector<engine::JsonNode> visitorUpdates;
-
-    // --- what the start-up and the catalogue hand-out use -----------------------------------------
-    // The fixed map ids come from records::MapIds (map_records.h); the parsed farm of a data reply:
-    using Data = records::MapData;
-    using PlayerObjects = records::PlayerObjects;
-    using StaticObjects = records::StaticObjects;
-
-    // Rebuilds the farm from the record (recorded here) and hands its id table to the server client.
-    void SetData(const Data& value) {
-        loadedObjects = value.player_objects.count();
-        engine::Log::Debug("MapObjectsManager.data ", loadedObjects, " objects");
-        ++dataLoads;
-        if (WWWManager* www = WWWManager::Singleton()) {
-            www->map_id_server_id.clear();
-            for (const auto& [mapId, key] : value.map_id_server_id) www->map_id_server_id.emplace(mapId, key);
-        }
-    }
-
-    // Creates the id lists and indexes the scene's fishing spots by the map id of their object.
-    void PreInitialize() {
-        fishingSpotBehaviours.clear();
-        for (FishingSpotBehaviour* spot : engine::FindObjectsOfType<FishingSpotBehaviour>(true))
-            if (BaseMapObjectBehaviour* object = spot->GetComponent<BaseMapObjectBehaviour>())
-                fishingSpotBehaviours[object->map_id] = spot;
-        engine::Log::Debug("MapObjectsManager.PreInitialize ", fishingSpotBehaviours.size(),
-                           " fishing spots");
-    }
-
-    // Depth-sorts the placed objects; nothing while the start-up is loading.
-    void Sort() {
-        if (MainManager::Singleton() && MainManager::Singleton()->isLoading) return;
-        ++sortCount;
-        engine::Log::Debug("MapObjectsManager.Sort");
-    }
-    // Re-joins the fence segments; nothing while the start-up is loading.
-    void CheckFences() {
-        if (MainManager::Singleton() && MainManager::Singleton()->isLoading) return;
-        ++checkFencesCount;
-        engine::Log::Debug("MapObjectsManager.CheckFences");
-    }
-
-    // The outmap components that receive their configuration from the catalogue hand-out.
-    engine::Ref<MarketStandBehaviour> marketStandBehaviour;
-    engine::Ref<OutmapMineBehaviour> mine;
-    engine::Ref<ShipOrdersBehaviour> shipOrdersBehaviour;
-    engine::Ref<FishermanBoxBehaviour> fishermanBoxBehaviour;
-    std::map<std::uint64_t, engine::Ref<FishingSpotBehaviour>> fishingSpotBehaviours;
-    // The production buildings, re-sorted in place by MainManager::SortAll.
-    std::vector<engine::Ref<BaseProductionBehaviour>> sortedBaseProductionBehaviours;
-
-    std::size_t loadedObjects = 0;
-    int dataLoads = 0;
-    int sortCount = 0;
-    int checkFencesCount = 0;
+    // --- diagnostics read by tests ----------------------------------------------------------------
+    std::size_t loadedObjects = 0;  // records of the last farm set
+    int dataLoads = 0;              // farms set
+    int sortCount = 0;              // depth sorts run (not skipped)
+    int checkFencesCount = 0;       // fence joins run (not skipped)
 
 private:
-    // An active copy of the floating-text template under temp_objects; none when the object
-    // already shows a rising text, or without a template (logged).
-    FlyingTextBehaviour* NewFlyingText(const engine::GameObject* target) const {
-        const std::vector<std::int64_t>& shown = FlyingTextBehaviour::flyings;
-        if (target && std::find(shown.begin(), shown.end(), target->GetInstanceID()) != shown.end())
-            return nullptr;
-        const FlyingTextBehaviour* source = flyingTextTemplate.Get();
-        if (source == nullptr) {
-            engine::Log::Warning("MapObjectsManager: no floating-text template");
-            return nullptr;
-        }
-        FlyingTextBehaviour* copy = engine::Instantiate(*source, temp_objects.Get());
-        if (copy) copy->gameObject()->SetActive(true);
-        return copy;
-    }
+    struct Entry {
+        engine::Ref<MapObjectBehaviour> placement;
+        engine::Ref<BaseMapObjectBehaviour> base;
+    };
+    bool Insert(std::uint64_t mapId, MapObjectBehaviour* placement, BaseMapObjectBehaviour* base);
+    void Erase(std::uint64_t mapId);
+    // The registered entries in registration order, each visited once; stops when f returns
+    // false.
+    template <class F>
+    void ForEach(F&& f) const;
 
-    std::map<std::uint64_t, engine::Ref<BaseMapObjectBehaviour>> m_Objects;
+    // Instantiates a placed object of the name id under `parent` and finds its kind's component
+    // T; a missing template or component is logged with the record's map id, the object is
+    // dropped and none returned.
+    template <class T>
+    T* CreateKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent);
+    // Instantiates, registers and places a fixed map object (land patch, hurdle, chest).
+    MapObjectBehaviour* CreateFixed(const std::string& name_id, std::uint64_t mapId, engine::Vector2Int at,
+                                    bool rotated);
+    engine::Task SpeedByLvlUp();
+    FlyingTextBehaviour* NewFlyingText(const engine::GameObject* target) const;
+
+    // The registry: entries by map id, and the ids by registration sequence.
+    std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Entry>> m_ById;
+    std::map<std::uint64_t, std::uint64_t> m_BySequence;
+    std::uint64_t m_NextSequence = 0;
 };
+
+template <class F>
+void MapObjectsManager::ForEach(F&& f) const {
+    for (const auto& [sequence, mapId] : m_BySequence) {
+        const auto it = m_ById.find(mapId);
+        if (it == m_ById.end()) continue;
+        if (!f(mapId, it->second.second)) return;
+    }
+}
+
+template <class T>
+T* MapObjectsManager::GetMapObject(std::uint64_t mapId) const {
+    const auto it = m_ById.find(mapId);
+    if (it == m_ById.end()) return nullptr;
+    const Entry& entry = it->second.second;
+    if (MapObjectBehaviour* placement = entry.placement.Get()) return placement->GetComponent<T>();
+    if (BaseMapObjectBehaviour* base = entry.base.Get()) return base->GetComponent<T>();
+    return nullptr;
+}
+
+template <class T>
+T* MapObjectsManager::GetMapObject(std::string_view start_with) const {
+    T* found = nullptr;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base == nullptr || !base->name_id.starts_with(start_with)) return true;
+        found = base->GetComponent<T>();
+        return false;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> MapObjectsManager::GetMapObjects(std::string_view start_with) const {
+    std::vector<T*> out;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base != nullptr && base->name_id.starts_with(start_with))
+            if (T* component = base->GetComponent<T>()) out.push_back(component);
+        return true;
+    });
+    return out;
+}
 
 }  // namespace farm

@@ -276,6 +276,21 @@ StaticObjects::StaticObjects(const engine::JsonNode& reply, std::map<std::uint64
         table.emplace(mapId, slot);
         if (spotUnlocks.Has(slot)) unlocked_features.push_back(mapId);
     }
+    fishing_spots = FishingSpotData::ParserArray(profile["fishing_spot"]);
+    fisherman_box.map_id = MapIds::MAP_ID_FISHERMAN_BOX;
+    fisherman_box.name_id = "outmap_fisherman_box";
+}
+
+std::vector<FishingSpotData> FishingSpotData::ParserArray(const engine::JsonNode& fishingSpot) {
+    std::vector<FishingSpotData> out;
+    for (int n = 1; n <= FISHING_SPOTS; ++n) {
+        const std::uint64_t mapId = MapIds::MAP_ID_FISHING_SPOT_BEGINNER - 1 + static_cast<std::uint64_t>(n);
+        FishingSpotData spot;
+        if (const std::string* name = MapIds::GetOutmapNameId(mapId)) spot.name_id = *name;
+        spot.ts = fishingSpot["slot_" + std::to_string(n)].AsDouble();
+        out.push_back(std::move(spot));
+    }
+    return out;
 }
 
 MapData::MapData(const engine::JsonNode& reply, bool visiting)

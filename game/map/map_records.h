@@ -296,12 +296,27 @@ struct PlayerObjects {
     }
 };
 
+// The saved state of one fishing spot (FishingSpotBehaviour::Data): its name id and its next
+// catch time in server seconds (0 when none).
+struct FishingSpotData {
+    std::string name_id;
+    double ts = 0;
+
+    // Exactly five records, for the map ids 15 to 19 in order, from the profile's "fishing_spot"
+    // object ("slot_1" to "slot_5"; an absent slot gives 0).
+    static std::vector<FishingSpotData> ParserArray(const engine::JsonNode& fishingSpot);
+};
+
 // The state of the fixed-place objects.
 struct StaticObjects {
     std::vector<std::uint64_t> opened_chests;
     std::vector<std::uint64_t> removed_hurdles;
     std::vector<std::uint64_t> unlocked_lands;
     std::vector<std::uint64_t> unlocked_features;  // outmap features (1, 9, 12, 14, 15..19, 22, 24)
+    // The fisherman box's saved queue (for now: the placement of its map entry, map id 12) and
+    // the five fishing spots' saved state.
+    MapObjectData fisherman_box;
+    std::vector<FishingSpotData> fishing_spots;
 
     StaticObjects() = default;
     // Reads the profile ("profile", or "FriendProfile" of a visited farm), "Territories" and the

@@ -86,7 +86,7 @@ void WWWManager::CallbackBuy_Plants(const engine::JsonNode& reply) {
         if (rdrop.empty() && tdrop.empty()) continue;
         const std::uint64_t mapId = GetClientMapId(std::string(member.key));
         if (mapId == 0 || map == nullptr) continue;
-        FieldBehaviour* field = map->GetMapObject(mapId);
+        FieldBehaviour* field = map->GetMapObject<FieldBehaviour>(mapId);
         PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
         if (plant == nullptr) continue;
         plant->rm = rdrop;

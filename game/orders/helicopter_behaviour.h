@@ -4,11 +4,12 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class HelicopterBehaviour : public engine::Behaviour {
+class HelicopterBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
     // The configuration's "outmap_helicopter", mapped whole.
     struct Info {

@@ -7,11 +7,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/records.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class MarketStandBehaviour : public engine::Behaviour {
+class MarketStandBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     // One slot of the player's stand: its number from 0, the goods offered, the asking price (a
     // coins item) and whether the offer is advertised.

@@ -3,10 +3,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/outmap_object.h"
 
 namespace farm {
 
-class OrderBoardBehaviour : public engine::Behaviour, public engine::SingletonAccess<OrderBoardBehaviour> {
+class OrderBoardBehaviour : public engine::Behaviour,
+                            public OutmapObject,
+                            public engine::SingletonAccess<OrderBoardBehaviour> {
 public:
     // Requests the order list from the server (the level is not sent).
     void LoadData(int level) {

@@ -11,11 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite.h"
+#include "game/map/outmap_object.h"
 #include "game/orders/orders_records.h"
 
 namespace farm {
 
-class SalesmanBehaviour : public engine::Behaviour {
+class SalesmanBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     // The salesman's tuning from the server settings (orders_records.h).
     using Settings = records::SalesmanSettings;

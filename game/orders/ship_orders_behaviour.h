@@ -4,11 +4,12 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class ShipOrdersBehaviour : public engine::Behaviour {
+class ShipOrdersBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
     // The configuration's "outmap_ship_orders", mapped whole.
     struct Info {
@@ -17,6 +18,8 @@ public:
     };
 
     Info info;
+    // The help shield shown while the ship asks friends for help.
+    engine::Ref<engine::GameObject> shield;
 };
 
 }  // namespace farm

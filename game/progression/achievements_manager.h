@@ -14,6 +14,10 @@ namespace farm {
 
 class AchievementsManager : public engine::Behaviour, public engine::SingletonAccess<AchievementsManager> {
 public:
+    // Shows the achievements marker when an achievement can be collected and no other farm is
+    // shown (counted until the achievements are built).
+    void UpdateAchievementsShield() { ++shieldUpdates; }
+    int shieldUpdates = 0;
     // A reply's "Achievement_bonus": its first element names the achievement ("sname").
     void UpdateAchievement(const engine::JsonNode& bonus) {
         if (bonus.IsNone()) return;

@@ -8,11 +8,12 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class OutmapFortuneWheelBehaviour : public engine::Behaviour {
+class OutmapFortuneWheelBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     // Applies "profile"."fortune_wheel" when present.
     static void UpdateProfileData(const engine::JsonNode& reply) {

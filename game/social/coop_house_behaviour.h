@@ -11,11 +11,12 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
-class CoopHouseBehaviour : public engine::Behaviour {
+class CoopHouseBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
     // A language of the co-op settings: its short name ("ENGLISH") and the text key of its title.
     struct Language {

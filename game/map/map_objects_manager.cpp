@@ -1,0 +1,842 @@
+#include "game/map/map_objects_manager.h"
+
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "game/coopevents/coop_event_behaviour.h"
+#include "game/core/catalogue.h"
+#include "game/core/store_manager.h"
+#include "game/core/time_manager.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_house_behaviour.h"
+#include "game/farming/chef_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/auto_building_behaviour.h"
+#include "game/map/chest_behaviour.h"
+#include "game/map/decoration_behaviour.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/hurdle_behaviour.h"
+#include "game/map/kind_placement.h"
+#include "game/map/terrain_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/order_board_behaviour.h"
+#include "game/orders/salesman_behaviour.h"
+#include "game/orders/ship_behaviour.h"
+#include "game/orders/truck_behaviour.h"
+#include "game/progression/achievements_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
+
+namespace farm {
+
+namespace {
+
+constexpr const char* TAG_FIELD = "Field";
+constexpr const char* NAME_ID_FIELD = "field";
+constexpr const char* NAME_ID_WORKSHOP = "production_workshop";
+constexpr const char* NAME_ID_FISHERMAN_BOX = "outmap_fisherman_box";
+
+bool Loading() {
+    const MainManager* main = MainManager::Singleton();
+    return main != nullptr && main->isLoading;
+}
+
+bool Visiting() {
+    const MainManager* main = MainManager::Singleton();
+    return main != nullptr && main->visitingSomebody();
+}
+
+std::string_view TypeOf(std::string_view name_id) {
+    return name_id.substr(0, name_id.find('_'));
+}
+
+bool Contains(const std::vector<std::uint64_t>& list, std::uint64_t id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+template <class T>
+void ResetState(const engine::Ref<T>& ref) {
+    if (T* object = ref.Get()) object->ResetMapObjectState();
+}
+
+// Objects reached only through their visual component take its content once that component
+// prepares one.
+template <class T>
+void InitializeContentOf(const engine::Ref<T>& ref) {
+    if (T* object = ref.Get())
+        if constexpr (requires { object->InitializeContent(); }) object->InitializeContent();
+}
+
+}  // namespace
+
+// --- the farm load -------------------------------------------------------------------------------
+
+void MapObjectsManager::PreInitialize() {
+    m_WalkingVisitors.clear();
+    m_OpenedChests.clear();
+    m_RemovedHurdles.clear();
+    m_UnlockedLands.clear();
+    m_UnlockedBuildings.clear();
+    fishingSpotBehaviours.clear();
+    for (FishingSpotBehaviour* spot : engine::FindObjectsOfType<FishingSpotBehaviour>(true)) {
+        const BaseMapObjectBehaviour* base = spot->baseMapObjectBehaviour.Get();
+        if (base == nullptr) base = spot->GetComponent<BaseMapObjectBehaviour>();
+        if (base == nullptr || base->map_id == 0) {
+            engine::Log::Warning("MapObjectsManager.PreInitialize: a fishing spot without its map id");
+            continue;
+        }
+        fishingSpotBehaviours[base->map_id] = spot;
+    }
+    engine::Log::Debug("MapObjectsManager.PreInitialize ", fishingSpotBehaviours.size(), " fishing spots");
+}
+
+void MapObjectsManager::SetData(const Data& value) {
+    ++dataLoads;
+    loadedObjects = value.player_objects.count();
+    engine::Log::Debug("MapObjectsManager.data ", loadedObjects, " objects");
+    const bool visiting = Visiting();
+
+    // 1. The level-up pass stops; the production list starts empty.
+    StopSpeedByLvlUp();
+    sortedBaseProductionBehaviours.clear();
+
+    // 2. The visitor queue stops and empties.
+    if (addVisitersTask) engine::TaskScheduler::Stop(addVisitersTask);
+    addVisitersTask = {};
+    m_VisitorsQueData.clear();
+    m_VisitorsQueIds.clear();
+
+    // 3. Every fishing spot is locked again.
+    for (const auto& [mapId, ref] : fishingSpotBehaviours)
+        if (FishingSpotBehaviour* spot = ref.Get()) spot->SetUnlocked(false, false);
+
+    // 4. The ship orders, the co-op house and the helicopter are locked again.
+    if (ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get()) ship->SetUnlocked(false);
+    if (CoopHouseBehaviour* house = coopHouseBehaviour.Get()) house->SetUnlocked(false);
+    if (HelicopterBehaviour* copter = helicopter.Get()) copter->SetUnlocked(false);
+
+    // 5. The lists of this farm start empty.
+    m_WalkingVisitors.clear();
+    m_OpenedChests.clear();
+    m_RemovedHurdles.clear();
+    m_UnlockedLands.clear();
+    m_UnlockedBuildings.clear();
+    visitorsOnMapIds.clear();
+
+    // 6. The fisherman box: flags hidden, upgrade steps from the catalogue.
+    FishermanBoxBehaviour* box = fishermanBoxBehaviour.Get();
+    if (box != nullptr) {
+        if (engine::GameObject* flags = box->productionFlags.Get()) flags->SetActive(false);
+        if (const StoreManager* store = StoreManager::Singleton())
+            if (const ProductionBehaviour::Info* info = store->productions_info.Find(NAME_ID_FISHERMAN_BOX))
+                box->SetUpgradeInfo(*info);
+    }
+
+    // 7. The static state, replayed in load mode.
+    const StaticObjects& statics = value.static_objects;
+    for (std::uint64_t id : statics.opened_chests) Open(id, true);
+    for (std::uint64_t id : statics.removed_hurdles) Remove(id, true);
+    for (std::uint64_t id : statics.unlocked_lands) Unlock(id, true, false);
+    for (std::uint64_t id : statics.unlocked_features) Unlock(id, true, false);
+
+    // 8. The fisherman box's queue and the fishing spots' saved state.
+    if (box != nullptr) {
+        box->SetData(statics.fisherman_box);
+        box->CheckState();
+    }
+    for (const records::FishingSpotData& record : statics.fishing_spots) {
+        const auto it = fishingSpotBehaviours.find(GetMapId(record.name_id));
+        if (it == fishingSpotBehaviours.end() || !it->second) {
+            engine::Log::Warning("MapObjectsManager.data: no fishing spot ", record.name_id,
+                                 "; its state skipped");
+            continue;
+        }
+        it->second->SetData(record);
+    }
+
+    // 9. Every registered object goes; the fixed map objects are made afresh.
+    Initialize();
+
+    // 10. The player's objects, group by group.
+    const PlayerObjects& objects = value.player_objects;
+    engine::Transform* parent = player_objects.Get();
+    for (const records::Upgradable& record : objects.upgradable) {
+        const records::MapObjectData& tile = record.tile;
+        if (TypeOf(tile.name_id) == "storage") {
+            // The storage's own data setter comes with the storage buildings; its placement is
+            // applied here meanwhile.
+            if (auto* storage = CreateKind<StorageBehaviour>(tile.name_id, tile.map_id, parent))
+                ApplyPlacement(*storage, tile);
+        } else if (auto* house = CreateKind<AnimalHouseBehaviour>(tile.name_id, tile.map_id, parent)) {
+            house->SetData(record);
+        }
+    }
+    for (const FieldBehaviour::Data& record : objects.fields)
+        if (auto* field = CreateKind<FieldBehaviour>(NAME_ID_FIELD, record.map_id, parent))
+            field->SetData(record);
+    for (const TreeBehaviour::Data& record : objects.trees)
+        if (auto* tree = CreateKind<TreeBehaviour>(record.name_id, record.map_id, parent))
+            tree->SetData(record);
+
+    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    if (!visiting && hud != nullptr) hud->buildProgressBadges.clear();
+    const TimeManager* time = TimeManager::Singleton();
+    const double now = time ? time->currentTime() : 0;
+    TerrainManager* terrain = TerrainManager::Singleton();
+    for (const ProductionBehaviour::Data& record : objects.productions) {
+        auto* production = CreateKind<ProductionBehaviour>(record.name_id, record.map_id, parent);
+        if (production == nullptr) continue;
+        production->SetData(record);
+        const bool workshop = record.name_id == NAME_ID_WORKSHOP;
+        // Locked land: a registered land patch is recorded on the bottom tile.
+        const TileEntity* tile = terrain ? terrain->GetTile(engine::Vector2Int{record.x, record.y}) : nullptr;
+        const bool onLockedLand = tile != nullptr && tile->GetMapObject("Grass") != nullptr;
+        if (production->completed(now) || (workshop && !onLockedLand)) {
+            // The production queue sits beside every production building.
+            BaseProductionBehaviour* queue = production->GetComponent<BaseProductionBehaviour>();
+            if (queue == nullptr) queue = production->gameObject()->AddComponent<BaseProductionBehaviour>();
+            sortedBaseProductionBehaviours.emplace_back(queue);
+        } else if (!visiting && !workshop && hud != nullptr) {
+            hud->buildProgressBadges.insert(record.map_id);
+        }
+    }
+    for (const records::MapObjectData& record : objects.decorations) {
+        if (TypeOf(record.name_id) == "fence") {
+            if (auto* fence = CreateKind<FenceBehaviour>(record.name_id, record.map_id, parent))
+                fence->SetData(record);
+        } else if (auto* decoration =
+                       CreateKind<DecorationBehaviour>(record.name_id, record.map_id, parent)) {
+            decoration->SetData(record);
+        }
+    }
+    for (const AutoBuildingBehaviour::Data& record : objects.autoBuildings)
+        if (auto* building = CreateKind<AutoBuildingBehaviour>(record.name_id, record.map_id, parent))
+            building->SetData(record);
+    for (const records::MapObjectData& record : objects.animals) {
+        if (TypeOf(record.name_id) == "animal") {
+            if (auto* animal = CreateKind<AnimalBehaviour>(record.name_id, record.map_id, parent))
+                animal->SetData(record);
+        } else if (auto* rare = CreateKind<RareAnimalBehaviour>(record.name_id, record.map_id, parent)) {
+            rare->SetData(record);
+        }
+    }
+
+    // 11. The counter, the server keys and the time of this farm.
+    map_id_counter = objects.map_id_counter;
+    if (WWWManager* www = WWWManager::Singleton()) {
+        www->map_id_server_id.clear();
+        for (const auto& [mapId, key] : value.map_id_server_id) www->map_id_server_id.emplace(mapId, key);
+    }
+    createMapTime = now;
+
+    // 12. The out-of-map objects take the state of the farm now shown.
+    if (AchievementsManager* achievementsManager = AchievementsManager::Singleton())
+        achievementsManager->UpdateAchievementsShield();
+    ResetState(marketStandBehaviour);
+    ResetState(orderBoardBehaviour);
+    ResetState(truckBehaviour);
+    ResetState(shipBehaviour);
+    ResetState(coopEventBehaviour);
+    ResetState(airBalloon);
+    ResetState(helicopter);
+    ResetState(mine);
+    for (const auto& [mapId, spot] : fishingSpotBehaviours) ResetState(spot);
+
+    // 13. The level-up pass (not on a visited farm).
+    StartSpeedByLvlUp();
+}
+
+void MapObjectsManager::Initialize() {
+    // Removing an object unregisters it, so the walk runs over a copy of the ids.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(m_BySequence.size());
+    for (const auto& [sequence, mapId] : m_BySequence) ids.push_back(mapId);
+    for (std::uint64_t mapId : ids) {
+        const auto it = m_ById.find(mapId);
+        if (it == m_ById.end()) continue;
+        MapObjectBehaviour* placement = it->second.second.placement.Get();
+        if (placement != nullptr) {
+            placement->Remove();
+        } else if (BaseMapObjectBehaviour* base = it->second.second.base.Get()) {
+            base->map_id = MAP_ID_DEFAULT;
+        }
+    }
+    m_ById.clear();
+    m_BySequence.clear();
+    GenerateGrass();
+    GenerateHurdles();
+    GenerateChests();
+    UpdateStartObjects();
+}
+
+void MapObjectsManager::UpdateStartObjects() {
+    InitializeContentOf(achievements);
+    InitializeContentOf(marketStandBehaviour);
+    InitializeContentOf(animalsFair);
+    InitializeContentOf(shipOrdersBehaviour);
+    InitializeContentOf(shipBehaviour);
+    InitializeContentOf(coopHouseBehaviour);
+    InitializeContentOf(coopEventBehaviour);
+    InitializeContentOf(fishermanBoxBehaviour);
+    InitializeContentOf(airBalloon);
+    InitializeContentOf(helicopter);
+    InitializeContentOf(mine);
+    InitializeContentOf(chefBehaviour);
+    InitializeContentOf(salesmanBehaviour);
+    if (TerrainManager* terrain = TerrainManager::Singleton()) terrain->InitializeContent();
+    InitializeContentOf(fortuneWheel);
+}
+
+template <class T>
+T* MapObjectsManager::CreateKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent) {
+    if (mapId != MAP_ID_DEFAULT && m_ById.count(mapId) != 0) {
+        engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
+                             ") has the id of an object already made; skipped");
+        return nullptr;
+    }
+    MapObjectBehaviour* placement = MapObjectBehaviour::Instantiate(name_id, parent);
+    if (placement == nullptr) {
+        engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
+                             ") could not be made; skipped");
+        return nullptr;
+    }
+    T* kind = placement->GetComponent<T>();
+    if (kind == nullptr) {
+        engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
+                             ") lacks its kind's component; skipped");
+        placement->Remove();
+        return nullptr;
+    }
+    return kind;
+}
+
+// --- the registry --------------------------------------------------------------------------------
+
+bool MapObjectsManager::Insert(std::uint64_t mapId, MapObjectBehaviour* placement,
+                               BaseMapObjectBehaviour* base) {
+    if (m_ById.count(mapId) != 0) return false;
+    const std::uint64_t sequence = m_NextSequence++;
+    m_ById.emplace(mapId, std::make_pair(sequence, Entry{placement, base}));
+    m_BySequence.emplace(sequence, mapId);
+    return true;
+}
+
+void MapObjectsManager::Erase(std::uint64_t mapId) {
+    const auto it = m_ById.find(mapId);
+    if (it == m_ById.end()) return;
+    m_BySequence.erase(it->second.first);
+    m_ById.erase(it);
+}
+
+bool MapObjectsManager::RegisterMapObjectBehaviour(MapObjectBehaviour* object, std::uint64_t map_id) {
+    if (object == nullptr) return false;
+    BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+    if (base == nullptr) base = object->GetComponent<BaseMapObjectBehaviour>();
+    const std::uint64_t id = map_id != MAP_ID_DEFAULT ? map_id : map_id_counter;
+    const auto taken = m_ById.find(id);
+    if (taken != m_ById.end()) {
+        const Entry& entry = taken->second.second;
+        if (entry.placement.Get() == object) return true;
+        engine::Log::Warning("MapObjectsManager: map id ", id, " is taken by ",
+                             entry.base ? entry.base->name_id : std::string("an object"), "; ",
+                             base ? base->name_id : std::string("the object"), " is not registered");
+        if (base != nullptr && base != entry.base.Get()) base->map_id = MAP_ID_DEFAULT;
+        return false;
+    }
+    if (map_id == MAP_ID_DEFAULT) ++map_id_counter;
+    Insert(id, object, base);
+    if (base != nullptr) base->map_id = id;
+    return true;
+}
+
+void MapObjectsManager::UnregisterMapObjectBehaviour(MapObjectBehaviour* object) {
+    if (object == nullptr) return;
+    BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+    const std::uint64_t id = base ? base->map_id : object->mapId();
+    if (id == MAP_ID_DEFAULT) return;
+    const auto it = m_ById.find(id);
+    if (it != m_ById.end() && it->second.second.placement.Get() == object) Erase(id);
+    if (base != nullptr) base->map_id = MAP_ID_DEFAULT;
+}
+
+void MapObjectsManager::Register(BaseMapObjectBehaviour* object) {
+    if (object == nullptr) return;
+    if (MapObjectBehaviour* placement = object->GetComponent<MapObjectBehaviour>()) {
+        RegisterMapObjectBehaviour(placement, object->map_id);
+        return;
+    }
+    // A visual component alone (no placement): registered under its own id, never a counter id.
+    if (object->map_id == MAP_ID_DEFAULT || !Insert(object->map_id, nullptr, object))
+        engine::Log::Warning("MapObjectsManager: ", object->name_id, " not registered under map id ",
+                             object->map_id);
+}
+
+void MapObjectsManager::Unregister(const BaseMapObjectBehaviour* object) {
+    if (object == nullptr || object->map_id == MAP_ID_DEFAULT) return;
+    const auto it = m_ById.find(object->map_id);
+    if (it == m_ById.end() || it->second.second.base.Get() != object) return;
+    if (MapObjectBehaviour* placement = it->second.second.placement.Get()) {
+        UnregisterMapObjectBehaviour(placement);
+        return;
+    }
+    Erase(object->map_id);
+    const_cast<BaseMapObjectBehaviour*>(object)->map_id = MAP_ID_DEFAULT;
+}
+
+MapObjectBehaviour* MapObjectsManager::GetMapObject(std::uint64_t mapId) const {
+    const auto it = m_ById.find(mapId);
+    return it == m_ById.end() ? nullptr : it->second.second.placement.Get();
+}
+
+BaseMapObjectBehaviour* MapObjectsManager::GetBaseMapObject(std::uint64_t mapId) const {
+    const auto it = m_ById.find(mapId);
+    return it == m_ById.end() ? nullptr : it->second.second.base.Get();
+}
+
+std::vector<MapObjectBehaviour*> MapObjectsManager::GetMapObjects(std::string_view start_with) const {
+    std::vector<MapObjectBehaviour*> out;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        const BaseMapObjectBehaviour* base = entry.base.Get();
+        MapObjectBehaviour* placement = entry.placement.Get();
+        if (placement != nullptr && base != nullptr && base->name_id.starts_with(start_with))
+            out.push_back(placement);
+        return true;
+    });
+    return out;
+}
+
+std::vector<MapObjectBehaviour*> MapObjectsManager::GetAllMapObjects() const {
+    std::vector<MapObjectBehaviour*> out;
+    out.reserve(m_BySequence.size());
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        if (MapObjectBehaviour* placement = entry.placement.Get()) out.push_back(placement);
+        return true;
+    });
+    return out;
+}
+
+int MapObjectsManager::GetMapObjectsCount(std::string_view start_with,
+                                          const std::function<bool(BaseMapObjectBehaviour*)>& check) const {
+    int count = 0;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base != nullptr && base->name_id.starts_with(start_with) && (!check || check(base))) ++count;
+        return true;
+    });
+    return count;
+}
+
+int MapObjectsManager::GetPlantsCount(std::string_view start_with) const {
+    int count = 0;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        const BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base == nullptr || !base->gameObject()->CompareTag(TAG_FIELD)) return true;
+        const FieldBehaviour* field = base->GetComponent<FieldBehaviour>();
+        const PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
+        if (plant != nullptr && plant->info.name_id.starts_with(start_with)) ++count;
+        return true;
+    });
+    return count;
+}
+
+int MapObjectsManager::GetNonChopTreesCount(std::string_view start_with) const {
+    return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
+        const TreeBehaviour* tree = object->GetComponent<TreeBehaviour>();
+        return tree != nullptr && !tree->canChop();
+    });
+}
+
+int MapObjectsManager::GetCompletedProductionsCount(std::string_view start_with) const {
+    const TimeManager* time = TimeManager::Singleton();
+    const double now = time ? time->currentTime() : 0;
+    return GetMapObjectsCount(start_with, [now](BaseMapObjectBehaviour* object) {
+        const ProductionBehaviour* production = object->GetComponent<ProductionBehaviour>();
+        return production != nullptr && production->completed(now);
+    });
+}
+
+int MapObjectsManager::GetExistsCount(std::string_view name_id) const {
+    const std::string_view type = TypeOf(name_id);
+    if (type == "agro") return GetPlantsCount(name_id);
+    if (type == "tree") return GetNonChopTreesCount(name_id);
+    return GetMapObjectsCount(name_id);
+}
+
+bool MapObjectsManager::hasHelpShields() const {
+    if (const ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get())
+        if (const engine::GameObject* shield = ship->shield.Get(); shield != nullptr && shield->activeSelf())
+            return true;
+    bool shown = false;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        const BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base == nullptr || !base->name_id.starts_with("tree")) return true;
+        const TreeBehaviour* tree = base->GetComponent<TreeBehaviour>();
+        shown = tree != nullptr && tree->helpShieldShown;
+        return !shown;
+    });
+    return shown;
+}
+
+engine::Transform* MapObjectsManager::FindChild(std::string_view start_with) const {
+    for (const engine::Transform* parent : {player_objects.Get(), static_objects.Get()}) {
+        if (parent == nullptr) continue;
+        engine::Transform* found = MainManager::FindChild(start_with, parent, 2);
+        if (found != nullptr) return found->childCount() > 0 ? found->GetChild(0) : nullptr;
+    }
+    return nullptr;
+}
+
+FieldBehaviour* MapObjectsManager::GetCenterField() const {
+    struct Candidate {
+        FieldBehaviour* field;
+        engine::Vector2Int at;
+    };
+    std::vector<Candidate> candidates;
+    std::unordered_map<std::string, int> keys;
+    const auto key = [](int x, int y) { return std::to_string(x) + "_" + std::to_string(y); };
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        MapObjectBehaviour* placement = entry.placement.Get();
+        if (placement == nullptr || !placement->gameObject()->CompareTag(TAG_FIELD)) return true;
+        FieldBehaviour* field = placement->GetComponent<FieldBehaviour>();
+        if (field == nullptr || !field->canPlant()) return true;
+        const engine::Vector2Int at = placement->bottomIndexes();
+        // Two fields with one key count once, as the first of them.
+        if (keys.emplace(key(at.x, at.y), 1).second) candidates.push_back({field, at});
+        return true;
+    });
+    static constexpr int OFFSETS[8][2] = {{-2, 0}, {2, 0},   {0, 2},  {0, -2},
+                                          {2, 2},  {-2, -2}, {2, -2}, {-2, 2}};
+    FieldBehaviour* best = nullptr;
+    int bestScore = 0;
+    for (const Candidate& candidate : candidates) {
+        int score = 0;
+        for (const auto& offset : OFFSETS)
+            score +=
+                static_cast<int>(keys.count(key(candidate.at.x + offset[0], candidate.at.y + offset[1])));
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidate.field;
+        }
+    }
+    return best;
+}
+
+engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::string& name_id) const {
+    const MainManager* main = MainManager::Singleton();
+    const TerrainManager* terrain = TerrainManager::Singleton();
+    const engine::Vector2Int size = main ? main->GetSize(name_id) : engine::Vector2Int{1, 1};
+    if (terrain == nullptr) return {};
+    const engine::Camera* camera = engine::Camera::main();
+    const engine::Vector3 point = camera ? camera->transform()->localPosition() : engine::Vector3{};
+    const engine::Vector2Int start = terrain->GetBottomIndexesClamp(point, size);
+    const auto isEmpty = [terrain](engine::Vector2Int b, engine::Vector2Int s) {
+        return terrain->IsEmpty(b, s);
+    };
+    engine::Vector2Int p = terrain->FindEmptyCircularExtra(start, size, isEmpty);
+    if (!terrain->IsEmpty(p, size)) {
+        const auto isEmptyFromGrass = [terrain](engine::Vector2Int b, engine::Vector2Int s) {
+            return terrain->IsEmptyFromGrass(b, s);
+        };
+        p = terrain->FindEmptyCircularExtra(start, size, isEmptyFromGrass);
+    }
+    // Both branches give the footprint's centre tile, which is what the callers point at.
+    return {p.x + size.x / 2, p.y + size.y / 2};
+}
+
+void MapObjectsManager::Sort() {
+    if (Loading()) return;
+    ++sortCount;
+    std::vector<MapObjectBehaviour*> list;
+    list.reserve(m_BySequence.size());
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        MapObjectBehaviour* placement = entry.placement.Get();
+        if (placement != nullptr && !placement->ignoreSorting && placement->nameType() != "decorationtile")
+            list.push_back(placement);
+        return true;
+    });
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        MapObjectBehaviour* current = list[i];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            MapObjectBehaviour* other = list[j];
+            if (!other->IsInFront(*current)) continue;
+            const engine::Vector2Int otherTop =
+                TerrainManager::GetBasementTopIndexes(other->bottomIndexes(), other->m_Size);
+            if (!other->IsInBack(*current) || current->bottomIndexes() == otherTop) {
+                std::swap(list[i], list[j]);
+                current = list[i];
+            }
+        }
+    }
+    std::reverse(list.begin(), list.end());
+    for (std::size_t p = 0; p < n; ++p) list[p]->sortingOrder = static_cast<int>(p);
+    engine::Log::Debug("MapObjectsManager.Sort ", n, " objects");
+}
+
+void MapObjectsManager::CheckFences() {
+    if (Loading()) return;
+    ++checkFencesCount;
+    engine::Log::Debug("MapObjectsManager.CheckFences");
+    ForEach([](std::uint64_t, const Entry& entry) {
+        if (const MapObjectBehaviour* placement = entry.placement.Get())
+            if (FenceBehaviour* fence = placement->GetComponent<FenceBehaviour>()) fence->Check();
+        return true;
+    });
+}
+
+// --- the level-up pass ---------------------------------------------------------------------------
+
+void MapObjectsManager::StartSpeedByLvlUp() {
+    StopSpeedByLvlUp();
+    if (Visiting()) return;
+    SpeedByLvlUp_Task = StartCoroutine(SpeedByLvlUp(), "SpeedByLvlUp");
+}
+
+void MapObjectsManager::StopSpeedByLvlUp() {
+    if (SpeedByLvlUp_Task) engine::TaskScheduler::Stop(SpeedByLvlUp_Task);
+    SpeedByLvlUp_Task = {};
+}
+
+engine::Task MapObjectsManager::SpeedByLvlUp() {
+    // The objects are collected once, as weak handles: one that goes while the pass waits is
+    // skipped.
+    std::vector<engine::Ref<engine::Component>> targets;
+    if (engine::Transform* root = player_objects.Get()) {
+        root->gameObject()->Visit(
+            [&](engine::GameObject& object) {
+                if (!object.activeSelf()) return false;
+                for (const auto& component : object.components())
+                    if (dynamic_cast<ISpeedUpByLvlUp*>(component.get()) != nullptr)
+                        targets.emplace_back(component.get());
+                return true;
+            },
+            false);
+    }
+    int count = 0;
+    for (const engine::Ref<engine::Component>& ref : targets) {
+        auto* target = dynamic_cast<ISpeedUpByLvlUp*>(ref.Get());
+        if (target == nullptr || !target->TrySpeedUpByLvlUp()) continue;
+        if (++count == SPEED_UP_BY_LVL_UP_COUNT) {
+            count = 0;
+            co_await engine::WaitRealSeconds(SPEED_UP_BY_LVL_UP_RATE);
+        }
+    }
+    SpeedByLvlUp_Task = {};
+}
+
+// --- land, hurdles, chests and features ----------------------------------------------------------
+
+void MapObjectsManager::Open(std::uint64_t id, bool isLoad) {
+    m_OpenedChests.push_back(id);
+    if (!isLoad)
+        engine::Log::Warning("MapObjectsManager.Open ", id, ": opening a chest comes with the chests");
+}
+
+void MapObjectsManager::Remove(std::uint64_t id, bool isLoad) {
+    m_RemovedHurdles.push_back(id);
+    if (!isLoad)
+        engine::Log::Warning("MapObjectsManager.Remove ", id, ": clearing a hurdle comes with the hurdles");
+}
+
+void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
+    if (IsGrassMapId(id)) {
+        m_UnlockedLands.push_back(id);
+        unlockedLandsCount = static_cast<int>(m_UnlockedLands.size());
+        if (!isLoad)
+            engine::Log::Warning("MapObjectsManager.Unlock ", id, bought ? " (bought)" : "",
+                                 ": buying land comes with the land patches");
+        return;
+    }
+    m_UnlockedBuildings.push_back(id);
+    if (id == MAP_ID_MINE) {
+        ResetState(mine);
+    } else if (id == MAP_ID_SHIP_ORDERS) {
+        if (ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get()) ship->SetUnlocked(true);
+    } else if (id == MAP_ID_FISHERMAN_BOX) {
+        if (FishermanBoxBehaviour* box = fishermanBoxBehaviour.Get()) {
+            BaseProductionBehaviour* queue = box->GetComponent<BaseProductionBehaviour>();
+            if (queue == nullptr) queue = box->gameObject()->AddComponent<BaseProductionBehaviour>();
+            sortedBaseProductionBehaviours.emplace_back(queue);
+            box->CheckState();
+        }
+        m_UnlockedBuildings.push_back(MAP_ID_FISHING_SPOT_BEGINNER);
+    } else if (id == MAP_ID_ROWND_THE_WORLD) {
+        if (AirBalloonOrdersBehaviour* balloon = airBalloon.Get()) balloon->SetUnlocked(true);
+    } else if (id == MAP_ID_COOP_HOUSE) {
+        if (CoopHouseBehaviour* house = coopHouseBehaviour.Get()) house->SetUnlocked(true);
+    } else if (id == MAP_ID_HELICOPTER) {
+        if (HelicopterBehaviour* copter = helicopter.Get()) copter->SetUnlocked(true);
+    } else if (const auto spot = fishingSpotBehaviours.find(id); spot != fishingSpotBehaviours.end()) {
+        if (FishingSpotBehaviour* component = spot->second.Get()) component->SetUnlocked(true, isLoad);
+    }
+    if (!isLoad)
+        engine::Log::Warning("MapObjectsManager.Unlock ", id, bought ? " (bought)" : "",
+                             ": the unlock request comes with the feature unlocks");
+}
+
+bool MapObjectsManager::IsUnlocked(std::uint64_t id) const {
+    return Contains(IsGrassMapId(id) ? m_UnlockedLands : m_UnlockedBuildings, id);
+}
+bool MapObjectsManager::IsRemoved(std::uint64_t id) const {
+    return Contains(m_RemovedHurdles, id);
+}
+bool MapObjectsManager::IsOpened(std::uint64_t id) const {
+    return Contains(m_OpenedChests, id);
+}
+
+engine::Vector2Int MapObjectsManager::GrassBottomIndexes(int k, int height) {
+    const int m = static_cast<int>(std::sqrt(static_cast<double>(k)));
+    const int t = k - m * m;
+    int i = 0;
+    int j = 0;
+    if (m % 2 == 0) {
+        if (t <= m) {
+            i = t;
+            j = m;
+        } else {
+            i = m;
+            j = 2 * m - t;
+        }
+    } else if (t <= m) {
+        i = m;
+        j = t;
+    } else {
+        i = 2 * m - t;
+        j = m;
+    }
+    return {8 * j - 32, 32 - 8 * i - height};
+}
+
+MapObjectBehaviour* MapObjectsManager::CreateFixed(const std::string& name_id, std::uint64_t mapId,
+                                                   engine::Vector2Int at, bool rotated) {
+    MapObjectBehaviour* placement = MapObjectBehaviour::Instantiate(name_id, static_objects.Get());
+    if (placement == nullptr) {
+        engine::Log::Warning("MapObjectsManager: ", name_id, " (map id ", mapId, ") could not be made");
+        return nullptr;
+    }
+    records::MapObjectData data;
+    data.map_id = mapId;
+    data.name_id = name_id;
+    data.x = at.x;
+    data.y = at.y;
+    data.r = rotated;
+    placement->SetData(data);
+    return placement;
+}
+
+void MapObjectsManager::GenerateGrass() {
+    const MainManager* main = MainManager::Singleton();
+    const bool visiting = Visiting();
+    for (int k = 0; k < GRASS_COUNT; ++k) {
+        const std::uint64_t id = MAP_ID_GRASS + static_cast<std::uint64_t>(k);
+        if (GrassBehaviour::IsDefault(k) || IsUnlocked(id)) continue;
+        const std::string name_id = "grass_" + std::to_string(k);
+        const int height = main ? main->GetSize(name_id).y : 8;
+        MapObjectBehaviour* placement = CreateFixed(name_id, id, GrassBottomIndexes(k, height), false);
+        if (placement == nullptr) continue;
+        if (GrassBehaviour* grass = placement->GetComponent<GrassBehaviour>()) {
+            grass->index = k;
+            grass->isInteractable = !visiting;
+        }
+        if (BaseMapObjectBehaviour* base = placement->baseMapObjectBehaviour.Get())
+            base->isInteractable = !visiting;
+    }
+}
+
+void MapObjectsManager::GenerateHurdles() {
+    const MainManager* main = MainManager::Singleton();
+    if (main == nullptr) return;
+    const auto& places = main->tables().hurdles_location;
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        const std::uint64_t id = MAP_ID_HURDLES + p;
+        if (IsRemoved(id)) continue;
+        CreateFixed(places[p].name_id, id, {places[p].x, places[p].y}, false);
+    }
+}
+
+void MapObjectsManager::GenerateChests() {
+    const MainManager* main = MainManager::Singleton();
+    if (main == nullptr) return;
+    for (const records::ChestLocation& place : main->tables().chests_location) {
+        const std::uint64_t id = MAP_ID_CHESTS + static_cast<std::uint64_t>(place.index);
+        if (IsOpened(id)) continue;
+        CreateFixed("chest_" + std::to_string(place.index), id, {place.x, place.y}, place.r);
+    }
+}
+
+// --- the visitor queue ---------------------------------------------------------------------------
+
+void MapObjectsManager::UpdateVisitors(const engine::JsonNode& reply) {
+    const engine::JsonNode neighbors = reply["profile"]["neighbors"];
+    if (neighbors.IsNone()) return;
+    engine::Log::Debug("MapObjectsManager.UpdateVisitors ", neighbors.Count(), " offers");
+    visitorUpdates.push_back(neighbors);
+}
+
+// --- flying icons and texts ----------------------------------------------------------------------
+
+MovingObjectBehaviour* MapObjectsManager::InstateMoving(const std::string& name_id, int count,
+                                                        engine::Vector2 position, int order, bool isQueue,
+                                                        float startDelay) {
+    MovingObjectBehaviour* moving = nullptr;
+    if (const MovingObjectBehaviour* source = movingTemplate.Get()) {
+        moving = engine::Instantiate(*source, temp_objects.Get());
+        if (moving) moving->gameObject()->SetActive(true);
+    } else {
+        moving =
+            engine::GameObject::Create("moving", temp_objects.Get())->AddComponent<MovingObjectBehaviour>();
+    }
+    if (moving) moving->Set(name_id, count, position, order, isQueue, startDelay, 0);
+    return moving;
+}
+
+FlyingTextBehaviour* MapObjectsManager::InstateFlying(const std::string& text, engine::GameObject* target,
+                                                      int fontSize) {
+    FlyingTextBehaviour* flying = NewFlyingText(target);
+    if (flying) flying->Set(text, target, fontSize, 0);
+    return flying;
+}
+
+FlyingTextBehaviour* MapObjectsManager::InstateFlying(const std::string& text, engine::GameObject* target,
+                                                      engine::Color textColor, engine::Color outlineColor,
+                                                      engine::Vector2 offset, engine::Vector2 outlineDistance,
+                                                      float startDelay) {
+    FlyingTextBehaviour* flying = NewFlyingText(target);
+    if (flying)
+        flying->Set(text, target, offset, textColor, outlineColor, outlineDistance, startDelay, 42, 0);
+    return flying;
+}
+
+FlyingTextBehaviour* MapObjectsManager::InstateFlyingWithOffset(const std::string& text,
+                                                                engine::GameObject* target, int fontSize,
+                                                                const void* /*sprite*/) {
+    FlyingTextBehaviour* flying = NewFlyingText(target);
+    if (flying == nullptr) return nullptr;
+    const UIManager* ui = UIManager::Singleton();
+    const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
+    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+    flying->Set(text, target, engine::Vector2{0, 2 / scale}, fontSize, 0);
+    return flying;
+}
+
+FlyingTextBehaviour* MapObjectsManager::NewFlyingText(const engine::GameObject* target) const {
+    const std::vector<std::int64_t>& shown = FlyingTextBehaviour::flyings;
+    if (target && std::find(shown.begin(), shown.end(), target->GetInstanceID()) != shown.end())
+        return nullptr;
+    const FlyingTextBehaviour* source = flyingTextTemplate.Get();
+    if (source == nullptr) {
+        engine::Log::Warning("MapObjectsManager: no floating-text template");
+        return nullptr;
+    }
+    FlyingTextBehaviour* copy = engine::Instantiate(*source, temp_objects.Get());
+    if (copy) copy->gameObject()->SetActive(true);
+    return copy;
+}
+
+}  // namespace farm

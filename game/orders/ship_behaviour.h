@@ -1,0 +1,12 @@
+#pragma once
+// ShipBehaviour: the ship of the ship orders, a fixed object outside the farm. Stand-in with what
+// the map registry prepares and resets on every farm load.
+
+#include "engine/core/game_object.h"
+#include "game/map/outmap_object.h"
+
+namespace farm {
+
+class ShipBehaviour : public engine::Behaviour, public OutmapObject {};
+
+}  // namespace farm
