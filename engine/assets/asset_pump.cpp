@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/statics.h"
 
 namespace engine::detail {
 
@@ -54,5 +55,9 @@ std::size_t AssetPump::PendingCount() {
 void AssetPump::Clear() {
     State().jobs.clear();
 }
+
+namespace {
+const RegisterReset pumpReset(EngineStatics(), "asset pump", ResetStage::Work, [] { AssetPump::Clear(); });
+}  // namespace
 
 }  // namespace engine::detail

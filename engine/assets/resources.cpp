@@ -7,6 +7,7 @@
 
 #include "engine/assets/asset_path.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 
@@ -165,5 +166,10 @@ void Resources::SetRoot(std::filesystem::path root) {
 const std::filesystem::path& Resources::root() {
     return State().root;
 }
+
+namespace {
+const RegisterReset resourcesReset(EngineStatics(), "resources root", ResetStage::State,
+                                   [] { Resources::SetRoot("resources"); });
+}  // namespace
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/audio/clip_length.h"
 #include "engine/audio/sound_output.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 namespace detail {
@@ -281,5 +282,12 @@ const std::vector<AudioCall>& Audio::NullCalls() {
 void Audio::ClearNullCalls() {
     AudioCore::nullCalls.clear();
 }
+
+namespace {
+const RegisterReset audioReset(EngineStatics(), "audio", ResetStage::State, [] {
+    Audio::Shutdown();
+    Audio::SetResourceRoot("resources");
+});
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 
@@ -62,5 +63,10 @@ bool FrameLoop::RunUntil(const std::function<bool()>& condition, int maxFrames, 
 void FrameLoop::SetPaused(bool paused) {
     Scene::Current().BroadcastApplicationPause(paused);
 }
+
+namespace {
+const RegisterReset quitReset(EngineStatics(), "quit request", ResetStage::State,
+                              [] { FrameLoop::ClearQuit(); });
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/input.h"
+#include "engine/core/statics.h"
 
 #include <algorithm>
 
@@ -84,5 +85,12 @@ void Input::Reset() {
     s_Touches.clear();
     s_BackQueued = s_BackReleased = false;
 }
+
+namespace {
+const RegisterReset inputReset(EngineStatics(), "input and screen", ResetStage::State, [] {
+    Input::Reset();
+    Screen::Set(1280, 720, 0);
+});
+}  // namespace
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 #include <algorithm>
 #include <array>
@@ -203,5 +204,13 @@ std::string Redact(std::string_view text, const std::vector<std::string>& keys) 
     }
     return out;
 }
+
+namespace {
+// The credential keys stay: the speakers of the protocols give them once, for the whole run.
+const RegisterReset logReset(EngineStatics(), "log sink and level", ResetStage::State, [] {
+    Log::SetSink({});
+    Log::SetLevel(LogLevel::Info);
+});
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 namespace {
@@ -40,5 +41,10 @@ void MainThread::Clear() {
     std::lock_guard lock(g_Mutex);
     g_Queue.clear();
 }
+
+namespace {
+const RegisterReset mainThreadReset(EngineStatics(), "main-thread queue", ResetStage::Work,
+                                    [] { MainThread::Clear(); });
+}  // namespace
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -326,5 +327,12 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap&
     }
     return go;
 }
+
+namespace {
+const RegisterReset sceneReset(EngineStatics(), "scene", ResetStage::Objects, [] {
+    Scene::Current().Clear();
+    Scene::Current().SetBuilder({});
+});
+}  // namespace
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -268,5 +269,9 @@ void TaskScheduler::StopAll() {
     const std::vector<TaskHandle> snapshot = S().order;
     for (TaskHandle h : snapshot) Stop(h);
 }
+
+namespace {
+const RegisterReset taskReset(EngineStatics(), "tasks", ResetStage::Work, [] { TaskScheduler::StopAll(); });
+}  // namespace
 
 }  // namespace engine

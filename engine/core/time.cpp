@@ -1,4 +1,5 @@
 #include "engine/core/time.h"
+#include "engine/core/statics.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,5 +42,13 @@ void Time::Reset() {
     s_TimeScale = 1;
     s_MonotonicStart = -1;
 }
+
+namespace {
+const RegisterReset timeReset(EngineStatics(), "time", ResetStage::State, [] {
+    Time::Reset();
+    Time::SetTargetFrameRate(60);
+    Time::UseManualClock(false);
+});
+}  // namespace
 
 }  // namespace engine

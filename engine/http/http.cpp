@@ -1,6 +1,7 @@
 #include "engine/http/http.h"
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,5 +155,10 @@ HttpClient& HttpClient::Current() {
 void HttpClient::SetCurrent(HttpClient* client) {
     g_Current = client;
 }
+
+namespace {
+const RegisterReset httpReset(EngineStatics(), "current HTTP client", ResetStage::State,
+                              [] { HttpClient::SetCurrent(nullptr); });
+}  // namespace
 
 }  // namespace engine

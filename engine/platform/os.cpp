@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 extern char** environ;
 
@@ -137,5 +138,12 @@ int Os::UtcOffsetMinutes() {
     if (!localtime_r(&now, &local)) return 0;
     return static_cast<int>(local.tm_gmtoff / 60);
 }
+
+namespace {
+const RegisterReset osReset(EngineStatics(), "launcher and minimize hook", ResetStage::State, [] {
+    Os::SetSpawner({});
+    Os::SetMinimizeHook({});
+});
+}  // namespace
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer_component.h"
 
@@ -168,5 +169,10 @@ void RenderSystem::Reset() {
     s.overlays.clear();
     s.last = DrawList{};
 }
+
+namespace {
+const RegisterReset renderReset(EngineStatics(), "render system", ResetStage::State,
+                                [] { RenderSystem::Reset(); });
+}  // namespace
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 
@@ -186,5 +187,10 @@ void Window::HandleEvent(const SDL_Event& e) {
             break;
     }
 }
+
+namespace {
+const RegisterReset textInputReset(EngineStatics(), "window text input", ResetStage::State,
+                                   [] { TextInput::Reset(); });
+}  // namespace
 
 }  // namespace engine

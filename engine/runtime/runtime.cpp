@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_loop.h"
+#include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/runtime/bindings.h"
 #include "engine/ws/websocket.h"
@@ -46,5 +47,9 @@ void Runtime::Shutdown() {
     if (g_Http) HttpClient::SetCurrent(nullptr);
     g_Http.reset();
 }
+
+namespace {
+const RegisterReset runtimeReset(EngineStatics(), "runtime", ResetStage::State, [] { Runtime::Shutdown(); });
+}  // namespace
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 namespace {
@@ -68,5 +69,10 @@ std::filesystem::path DataDir() {
     CreateFolders(dir);
     return dir;
 }
+
+namespace {
+const RegisterReset dataDirReset(EngineStatics(), "data folder override", ResetStage::State,
+                                 [] { SetDataDir({}); });
+}  // namespace
 
 }  // namespace engine

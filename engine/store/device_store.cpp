@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 namespace {
@@ -338,5 +339,10 @@ bool DeviceStore::Save() {
     m_ClearAll = false;
     return true;
 }
+
+namespace {
+const RegisterReset storeReset(EngineStatics(), "current device store", ResetStage::State,
+                               [] { DeviceStore::SetCurrent(nullptr); });
+}  // namespace
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/ui/ttf_font.h"
 
 namespace engine {
@@ -99,5 +100,10 @@ std::shared_ptr<FontMetrics> Fonts::Cjk() {
 void Fonts::SetDefault(std::shared_ptr<FontMetrics> font) {
     DefaultSlot() = std::move(font);
 }
+
+namespace {
+const RegisterReset fontReset(EngineStatics(), "default font", ResetStage::State,
+                              [] { Fonts::SetDefault(nullptr); });
+}  // namespace
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/statics.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -203,5 +204,10 @@ void OnScreenKeyboard::Close() {
 OnScreenKeyboard::~OnScreenKeyboard() {
     TextEntry::End(m_Session);
 }
+
+namespace {
+const RegisterReset textEntryReset(EngineStatics(), "text entry", ResetStage::State,
+                                   [] { TextEntry::Reset(); });
+}  // namespace
 
 }  // namespace engine

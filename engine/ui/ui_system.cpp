@@ -6,6 +6,7 @@
 #include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/render/particles.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -371,5 +372,12 @@ void UISystem::Reset() {
     LayoutRebuilder::Reset();
     EventSystem::Reset();
 }
+
+namespace {
+const RegisterReset uiReset(EngineStatics(), "UI system", ResetStage::State, [] {
+    UISystem::Reset();
+    UISystem::Uninstall();
+});
+}  // namespace
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 
@@ -561,5 +562,10 @@ std::size_t NetIo::Poll() {
     if (io.stopped()) io.restart();
     return io.poll();
 }
+
+namespace {
+const RegisterReset caReset(EngineStatics(), "websocket CA file", ResetStage::State,
+                            [] { WebSocket::SetCaFile(""); });
+}  // namespace
 
 }  // namespace engine

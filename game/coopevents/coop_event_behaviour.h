@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
@@ -44,5 +45,9 @@ public:
     };
     static inline Info m_Info;
 };
+
+inline const engine::RegisterReset coopEventStatics(GameStatics(), "coop event settings",
+                                                    engine::ResetStage::State,
+                                                    [] { CoopEventBehaviour::m_Info = {}; });
 
 }  // namespace farm

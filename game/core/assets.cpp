@@ -21,6 +21,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
@@ -350,5 +351,20 @@ void AssetLookup::BaseItem::UnsetBaseItem(engine::RawImage* image) {
     goodAvatarList.erase(std::remove(goodAvatarList.begin(), goodAvatarList.end(), ref),
                          goodAvatarList.end());
 }
+
+namespace {
+// The bundles, their asset lists and the sprite and icon caches are kept across restarts.
+const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches", engine::ResetStage::State,
+                                       [] {
+                                           MainManager::m_StaticAssetBundleStart.reset();
+                                           MainManager::m_StaticAssetBundle.reset();
+                                           MainManager::m_StaticAssetBundleStartAssetNameList.clear();
+                                           MainManager::m_MapSprites.reset();
+                                           MainManager::m_GrassesSprites.reset();
+                                           MainManager::m_ShadowsSprites.reset();
+                                           MainManager::m_GroundsSprites.reset();
+                                           MainManager::BaseItem::itemDictionary.clear();
+                                       });
+}  // namespace
 
 }  // namespace farm

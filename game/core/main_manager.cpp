@@ -14,6 +14,7 @@
 #include "engine/platform/os.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
+#include "game/core/statics.h"
 #include "game/ui/fill_ui_behaviour.h"
 
 namespace farm {
@@ -162,5 +163,12 @@ void MainManager::OnLoadAssetBundleStart(std::shared_ptr<engine::AssetBundle> bu
     m_AssetBundleStartProgress = 1;
     OnStartupStep.Invoke("start bundle");
 }
+
+namespace {
+const engine::RegisterReset mainReset(GameStatics(), "main manager", engine::ResetStage::State, [] {
+    MainManager::OnStartupStep.Clear();
+    MainManager::block_curtain_hide = false;
+});
+}  // namespace
 
 }  // namespace farm

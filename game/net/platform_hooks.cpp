@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "game/core/statics.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -133,5 +134,33 @@ void PushNotifications::SendToken() {
     if (WWWManager* www = WWWManager::Singleton()) www->LinkPN(m_Token);
     GameAnalytics::SetPushToken(m_Token);
 }
+
+void GameAnalytics::ResetStatics() {
+    firebaseInitialized = false;
+    firebaseLevelEvents.clear();
+    s_Analytics = nullptr;
+    s_CrashReporter = nullptr;
+}
+
+void GameService::ResetStatics() {
+    s_Service = nullptr;
+    m_Authentications = 0;
+    m_IsInitialized = false;
+}
+
+void PushNotifications::ResetStatics() {
+    s_Service = nullptr;
+    m_IsInitialized = false;
+    m_Token.clear();
+}
+
+namespace {
+const engine::RegisterReset analyticsReset(GameStatics(), "analytics", engine::ResetStage::State,
+                                           &GameAnalytics::ResetStatics);
+const engine::RegisterReset gameServiceReset(GameStatics(), "game service", engine::ResetStage::State,
+                                             &GameService::ResetStatics);
+const engine::RegisterReset pushReset(GameStatics(), "push notifications", engine::ResetStage::State,
+                                      &PushNotifications::ResetStatics);
+}  // namespace
 
 }  // namespace farm

@@ -37,6 +37,8 @@ public:
 
     static inline bool firebaseInitialized = false;
     static inline std::vector<int> firebaseLevelEvents;
+    // Back to the state at start-up: no services, nothing recorded.
+    static void ResetStatics();
 
 private:
     static inline engine::AnalyticsService* s_Analytics = nullptr;
@@ -56,6 +58,8 @@ public:
     static bool isLoggingIn() { return m_Authentications != 0; }
     static bool isInitialized() { return m_IsInitialized; }
     static std::string uid() { return s_Service ? s_Service->UserId() : std::string(); }
+    // Back to the state at start-up: no service, not initialised, no sign-in running.
+    static void ResetStatics();
 
 private:
     static inline engine::GameService* s_Service = nullptr;
@@ -75,6 +79,8 @@ public:
     static void SendToken();
     // The token handler: keeps the token and sends it from the main thread's next frame.
     static void OnTokenReceived(std::string token);
+    // Back to the state at start-up: no service, not initialised, no token.
+    static void ResetStatics();
 
 private:
     static inline engine::PushService* s_Service = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/text/format.h"
+#include "game/core/statics.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -91,5 +92,10 @@ void SocketConnectionManager::OnDestroy() {
     engine::Log::Debug("WEB SOCKET OnDestroy");
     if (webSocket) webSocket->Close();
 }
+
+namespace {
+const engine::RegisterReset socketReset(GameStatics(), "socket address", engine::ResetStage::State,
+                                        [] { SocketConnectionManager::Configure(""); });
+}  // namespace
 
 }  // namespace farm

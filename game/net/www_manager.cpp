@@ -9,6 +9,7 @@
 #include "engine/crypto/md5.h"
 #include "engine/http/url.h"
 #include "engine/text/format.h"
+#include "game/core/statics.h"
 #include "game/net/name_id_pairs.h"
 
 namespace farm {
@@ -230,5 +231,13 @@ std::pair<int, int> WWWManager::GetCoordinates_Server(int clientX, int clientY,
     const int h = GridHeight(clientNameId, rotated);
     return {32 - clientY - h, clientX + 32};
 }
+
+namespace {
+const engine::RegisterReset wwwReset(GameStatics(), "server client", engine::ResetStage::State, [] {
+    WWWManager::core = {};
+    WWWManager::Configure("", "");
+    WWWManager::bundleCache = nullptr;
+});
+}  // namespace
 
 }  // namespace farm

@@ -4,6 +4,7 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
+#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
@@ -19,5 +20,9 @@ public:
 
     static inline Info info;
 };
+
+inline const engine::RegisterReset helicopterStatics(GameStatics(), "helicopter settings",
+                                                     engine::ResetStage::State,
+                                                     [] { HelicopterBehaviour::info = {}; });
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -18,5 +19,9 @@ public:
 
     static inline int showCount = 0;
 };
+
+inline const engine::RegisterReset parcelReceiveStatics(GameStatics(), "parcel window count",
+                                                        engine::ResetStage::State,
+                                                        [] { ParcelReceiveUIBehaviour::showCount = 0; });
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -38,5 +39,13 @@ public:
     static inline int initializeAdParametersCount = 0;
     int checkAttCount = 0;
 };
+
+inline const engine::RegisterReset adManagerStatics(GameStatics(), "ad settings", engine::ResetStage::State,
+                                                    [] {
+                                                        AdManager::info = {};
+                                                        AdManager::needShowAdConsentButton = false;
+                                                        AdManager::showAdConsentCount = 0;
+                                                        AdManager::initializeAdParametersCount = 0;
+                                                    });
 
 }  // namespace farm

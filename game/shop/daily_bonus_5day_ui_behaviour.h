@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -30,5 +31,11 @@ public:
     Info info;
     int loadCount = 0;
 };
+
+inline const engine::RegisterReset dailyBonusStatics(GameStatics(), "daily bonus", engine::ResetStage::State,
+                                                     [] {
+                                                         DailyBonus5DayUIBehaviour::isDailyBonusInited =
+                                                             false;
+                                                     });
 
 }  // namespace farm

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
@@ -51,5 +52,13 @@ public:
         static inline int initOnGameStartCount = 0;
     };
 };
+
+inline const engine::RegisterReset fortuneWheelStatics(
+    GameStatics(), "fortune wheel", engine::ResetStage::State, [] {
+        OutmapFortuneWheelBehaviour::lastWheelState = engine::JsonNode();
+        OutmapFortuneWheelBehaviour::info = {};
+        OutmapFortuneWheelBehaviour::Data::checkedLevels.clear();
+        OutmapFortuneWheelBehaviour::Data::initOnGameStartCount = 0;
+    });
 
 }  // namespace farm

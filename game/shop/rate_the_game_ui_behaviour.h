@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -25,5 +26,11 @@ public:
     static inline bool isShown = false;
     static inline std::vector<TriggerType> checked;
 };
+
+inline const engine::RegisterReset rateTheGameStatics(GameStatics(), "rate-the-game triggers",
+                                                      engine::ResetStage::State, [] {
+                                                          RateTheGameUIBehaviour::isShown = false;
+                                                          RateTheGameUIBehaviour::checked.clear();
+                                                      });
 
 }  // namespace farm

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
@@ -86,5 +87,10 @@ public:
 private:
     Info m_Info;
 };
+
+// The languages the server offers are kept across restarts.
+inline const engine::RegisterReset coopHouseStatics(GameStatics(), "coop house languages",
+                                                    engine::ResetStage::State,
+                                                    [] { CoopHouseBehaviour::languageList.clear(); });
 
 }  // namespace farm

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -23,5 +24,11 @@ public:
         static inline bool postInited = false;
     };
 };
+
+inline const engine::RegisterReset coopAddRequestStatics(
+    GameStatics(), "coop add-request cache", engine::ResetStage::State, [] {
+        CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode = engine::JsonNode();
+        CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::postInited = false;
+    });
 
 }  // namespace farm

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/social_service.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -35,5 +36,9 @@ public:
 private:
     static inline engine::SocialService* s_Service = nullptr;
 };
+
+inline const engine::RegisterReset fbWrapperStatics(GameStatics(), "social service",
+                                                    engine::ResetStage::State,
+                                                    [] { FBWrapper::SetService(nullptr); });
 
 }  // namespace farm

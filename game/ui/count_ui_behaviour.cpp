@@ -14,6 +14,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
+#include "game/core/statics.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
@@ -264,5 +265,10 @@ void IconsCountUIBehaviour::SetCount(int n) {
         if (saturation) image->SetMaterial(full ? m_Materials[i] : engine::Material::Grayscale());
     }
 }
+
+namespace {
+const engine::RegisterReset flyingReset(GameStatics(), "flying texts", engine::ResetStage::State,
+                                        [] { FlyingTextBehaviour::flyings.clear(); });
+}  // namespace
 
 }  // namespace farm

@@ -16,6 +16,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -407,5 +408,10 @@ void PlaceholderUIBehaviour::Update() {
     engine::GameObject* shown = placeholder.Get();
     if (field && shown) shown->SetActive(!field->isFocused() && field->text().empty());
 }
+
+namespace {
+const engine::RegisterReset keyboardReset(GameStatics(), "screen keyboard curtain", engine::ResetStage::State,
+                                          [] { ScreenKeyboard::SetOnGUIEnabled(false); });
+}  // namespace
 
 }  // namespace farm

@@ -11,6 +11,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -692,5 +693,10 @@ void TextUtil::Update() {
     for (auto& ref : textListNotReady) textListNeedCheck.push_back(ref);
     textListNotReady.clear();
 }
+
+namespace {
+const engine::RegisterReset textUtilReset(GameStatics(), "text measures", engine::ResetStage::State,
+                                          [] { TextUtil::ResetStaticParams(); });
+}  // namespace
 
 }  // namespace farm

@@ -21,6 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/http/url.h"
@@ -38,6 +39,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -93,9 +95,8 @@ protected:
         m_Dir = fs::temp_directory_path() / ("farm_startup_e2e_" + std::to_string(::getpid()));
         fs::remove_all(m_Dir);
         fs::create_directories(m_Dir);
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
-        engine::Time::Reset();
+        engine::ResetStatics();
+        farm::ResetGameStatics();
         engine::Time::UseManualClock(true);
         engine::Log::SetLevel(engine::LogLevel::Warning);
 
@@ -104,7 +105,6 @@ protected:
         runtime.audio = true;
         engine::Runtime::Install(runtime);
         engine::HttpClient::SetCurrent(&client);
-        engine::Screen::Set(1280, 720, 0);
         engine::RenderSystem::SetBackend(std::make_shared<engine::RecordingRenderer>());
         engine::UISystem::Install();
         engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(m_Dir / "device.sqlite"));
@@ -121,28 +121,11 @@ protected:
 
     void TearDown() override {
         watch.reset();
-        engine::Scene::Current().Clear();
-        engine::Scene::Current().SetBuilder({});
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::UISystem::Uninstall();
-        engine::RenderSystem::Reset();
-        engine::Runtime::Shutdown();
-        engine::HttpClient::SetCurrent(nullptr);
-        engine::DeviceStore::SetCurrent(nullptr);
-        WWWManager::bundleCache = nullptr;
+        engine::ResetStatics();
+        farm::ResetGameStatics();
         m_Bundles.reset();
-        engine::SetDataDir({});
         if (server) server->Stop();
         server.reset();
-        WWWManager::core = {};
-        WWWManager::Configure("", "");
-        MainManager::m_StaticAssetBundleStart.reset();
-        MainManager::m_StaticAssetBundle.reset();
-        farm::DailyBonus5DayUIBehaviour::isDailyBonusInited = false;
-        farm::GameAnalytics::SetServices(nullptr, nullptr);
-        farm::GameAnalytics::firebaseInitialized = false;
-        engine::Log::SetLevel(engine::LogLevel::Info);
         fs::remove_all(m_Dir);
     }
 

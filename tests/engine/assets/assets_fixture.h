@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 
@@ -63,17 +64,9 @@ protected:
             if (level >= engine::LogLevel::Warning) m_Warnings.emplace_back(line);
         });
     }
-    void TearDown() override {
-        engine::Log::SetSink({});
-        Reset();
-        engine::Resources::SetRoot("resources");
-    }
+    void TearDown() override { engine::ResetStatics(); }
     static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::detail::AssetPump::Clear();
-        engine::Time::Reset();
+        engine::ResetStatics();
         engine::Time::UseManualClock(true);
     }
     static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }

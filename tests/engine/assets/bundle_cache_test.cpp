@@ -31,7 +31,6 @@ protected:
     }
     void TearDown() override {
         engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Hook);
-        engine::HttpClient::SetCurrent(nullptr);
         AssetsTest::TearDown();
     }
 

@@ -17,6 +17,7 @@
 #include "engine/audio/sound_output.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/statics.h"
 
 namespace {
 
@@ -99,14 +100,12 @@ protected:
         Write("Audio/click.wav", Wav(8000, 4000));              // 0.5 s
         Write("Audio/theme.ogg", Ogg(VorbisId(22050), 44100));  // 2 s
         Write("Audio/coin.wav", Wav(8000, 800));                // 0.1 s
+        engine::ResetStatics();
         Audio::SetResourceRoot(m_Root);
-        engine::MainThread::Clear();
         ASSERT_EQ(Audio::Init(AudioBackendKind::Null), AudioBackendKind::Null);
     }
     void TearDown() override {
-        Audio::Shutdown();
-        engine::MainThread::Clear();
-        engine::Log::SetSink({});
+        engine::ResetStatics();
         fs::remove_all(m_Root);
     }
     void Write(const std::string& relative, const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include "engine/core/input.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 
@@ -15,12 +16,7 @@ protected:
     void SetUp() override { Reset(); }
     void TearDown() override { Reset(); }
     static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::Scene::Current().SetBuilder({});
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::Input::Reset();
-        engine::Time::Reset();
+        engine::ResetStatics();
         engine::Time::UseManualClock(true);
     }
     static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }

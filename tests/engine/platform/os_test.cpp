@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace {
 
@@ -55,11 +56,7 @@ protected:
             if (level >= engine::LogLevel::Warning) m_Warnings.emplace_back(line);
         });
     }
-    void TearDown() override {
-        Os::SetSpawner({});
-        Os::SetMinimizeHook({});
-        engine::Log::SetSink({});
-    }
+    void TearDown() override { engine::ResetStatics(); }
 
     std::vector<std::vector<std::string>> m_Spawned;
     std::vector<std::string> m_Warnings;

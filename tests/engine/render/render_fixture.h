@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -26,19 +27,10 @@ class RenderTest : public ::testing::Test {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
     void SetUp() override { Reset(); }
-    void TearDown() override {
-        Reset();
-        engine::Log::SetSink({});
-    }
+    void TearDown() override { engine::ResetStatics(); }
     static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::Scene::Current().SetBuilder({});
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::Input::Reset();
-        engine::Time::Reset();
+        engine::ResetStatics();
         engine::Time::UseManualClock(true);
-        engine::RenderSystem::Reset();
         engine::Screen::Set(200, 100, 0);
     }
     static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }

@@ -15,16 +15,12 @@ class WindowTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        TextInput::Reset();
-        FrameLoop::ClearQuit();
         setenv("SDL_VIDEODRIVER", "dummy", 1);  // no display needed
         window = Window::Open("test", 320, 200);
         ASSERT_TRUE(window) << SDL_GetError();
     }
     void TearDown() override {
         window.reset();
-        TextInput::Reset();
-        FrameLoop::ClearQuit();
         RenderTest::TearDown();
     }
     void Button(Uint32 type, Uint8 button, int x, int y) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/statics.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/game_service.h"
 #include "engine/services/push_service.h"
@@ -18,8 +19,8 @@ using engine::MainThread;
 
 class ServicesTest : public testing::Test {
 protected:
-    void SetUp() override { MainThread::Clear(); }
-    void TearDown() override { MainThread::Clear(); }
+    void SetUp() override { engine::ResetStatics(); }
+    void TearDown() override { engine::ResetStatics(); }
 };
 
 TEST_F(ServicesTest, SocialLoginThenProfileAndFriendQueries) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/statics.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using engine::MainThread;
 
 class AdServiceTest : public testing::Test {
 protected:
-    void SetUp() override { MainThread::Clear(); }
-    void TearDown() override { MainThread::Clear(); }
+    void SetUp() override { engine::ResetStatics(); }
+    void TearDown() override { engine::ResetStatics(); }
 
     // Events of one ad, recorded in arrival order.
     engine::RewardedAdEvents Recorder(std::vector<std::string>& log, const std::string& tag = "") {

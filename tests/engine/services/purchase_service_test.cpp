@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/main_thread.h"
+#include "engine/core/statics.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using engine::PurchaseFailure;
 class PurchaseServiceTest : public testing::Test {
 protected:
     void SetUp() override {
-        MainThread::Clear();
+        engine::ResetStatics();
         m_Listener.onInitialized = [this] { m_Log.push_back("initialised"); };
         m_Listener.onInitializeFailed = [this](std::string e) { m_Log.push_back("init failed: " + e); };
         m_Listener.onPurchased = [this](engine::PurchaseReceipt r) {
@@ -28,7 +29,7 @@ protected:
             m_Log.push_back("failed " + id);
         };
     }
-    void TearDown() override { MainThread::Clear(); }
+    void TearDown() override { engine::ResetStatics(); }
 
     DesktopPurchaseService m_Store;
     engine::PurchaseListener m_Listener;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/statics.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,7 +48,7 @@ protected:
         m_Root = pattern;
     }
     void TearDown() override {
-        engine::SetDataDir({});
+        engine::ResetStatics();
         fs::remove_all(m_Root);
     }
     fs::path m_Root;

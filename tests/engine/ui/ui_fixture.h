@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/render/draw.h"
@@ -28,27 +29,15 @@
 class UITest : public ::testing::Test {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
-    void SetUp() override {
-        Reset();
-        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
-        engine::UISystem::Install();
-    }
-    void TearDown() override {
-        Reset();
-        engine::UISystem::Uninstall();
-        engine::Fonts::SetDefault(nullptr);
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { engine::ResetStatics(); }
+    // The state every test starts from; a table of cases calls it again between its cases.
     static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::Input::Reset();
-        engine::Time::Reset();
+        engine::ResetStatics();
         engine::Time::UseManualClock(true);
         engine::Screen::Set(800, 600, 0);
-        engine::UISystem::Reset();
-        engine::TextEntry::Reset();
-        engine::TextInput::Reset();
+        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
+        engine::UISystem::Install();
     }
     static void Frame(int n = 1) { engine::FrameLoop::RunFrames(n, DT); }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/statics.h"
 #include "tests/engine/ws/ws_test_server.h"
 
 namespace {
@@ -252,7 +253,7 @@ protected:
         std::ofstream(m_CaFile) << m_Cert.certPem;
     }
     void TearDown() override {
-        WebSocket::SetCaFile("");
+        engine::ResetStatics();
         std::filesystem::remove(m_CaFile);
     }
     wstest::TestCertificate m_Cert;

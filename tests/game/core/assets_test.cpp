@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "asset_statics.h"
 #include "core_test_util.h"
 #include "engine/anim/clip.h"
 #include "engine/assets/anim_assets.h"
@@ -59,24 +58,11 @@ protected:
         char pattern[] = "/tmp/farm-core-assets-XXXXXX";
         dir = mkdtemp(pattern);
         engine::Resources::SetRoot(dir / "resources");
-        engine::detail::AssetPump::Clear();
-        ResetStatics();
         WriteFile("resources/Images/test.png", Png(2, 2, 1));
     }
     void TearDown() override {
-        ResetStatics();
-        engine::Resources::SetRoot("resources");
-        engine::HttpClient::SetCurrent(nullptr);
-        WWWManager::bundleCache = nullptr;
-        WWWManager::Configure("", "");
-        engine::Scene::Current().Clear();
-        engine::detail::AssetPump::Clear();
-        fs::remove_all(dir);
         SceneTest::TearDown();
-    }
-    static void ResetStatics() {
-        test::ResetAssetStatics();
-        MainManager::BaseItem::itemDictionary.clear();
+        fs::remove_all(dir);
     }
     void WriteFile(const std::string& relative, const std::string& bytes) {
         const fs::path file = dir / relative;
@@ -264,8 +250,6 @@ protected:
         ui = go->AddComponent<UIManager>();
     }
     void TearDown() override {
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
         engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
         AssetsTest::TearDown();
     }

@@ -73,8 +73,6 @@ protected:
     }
     void TearDown() override {
         SceneTest::TearDown();
-        engine::Audio::Shutdown();
-        engine::DeviceStore::SetCurrent(nullptr);
         std::filesystem::remove_all(m_Root);
     }
     static AudioManager::Audio Audio(const char* name, float delay, float volume) {

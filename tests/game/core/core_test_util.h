@@ -17,6 +17,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {
@@ -48,9 +49,18 @@ inline engine::JsonNode Json(std::string_view text) {
     return engine::JsonNode::Parse(text);
 }
 
-// Every test starts from an empty scene, a manual clock at zero and no tasks.
+// Every test starts from an empty scene, a manual clock at zero, no tasks and the game's statics
+// as a fresh process has them.
 class SceneTest : public CoreTest {
 protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        ResetGameStatics();
+    }
+    void TearDown() override {
+        CoreTest::TearDown();
+        ResetGameStatics();
+    }
     // A component on an object that is not active, so that its Awake does not run: the manager
     // serves as a record holder and a Singleton target without starting anything.
     template <class T>

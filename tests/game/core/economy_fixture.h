@@ -45,7 +45,6 @@ protected:
                                             [] { engine::HttpClient::Current().Poll(); });
         http.AddRule(engine::ScriptedHttpRule::Reply("over_http.php", R"({"status": true})"));
         WWWManager::Configure("https://farm.example/", "abcdefghij0123456789");
-        WWWManager::core = {};
         WWWManager::core.currentTime = [this] { return serverTime; };
 
         main = AddDormant<MainManager>("main");
@@ -78,12 +77,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
         engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
-        engine::HttpClient::SetCurrent(nullptr);
-        engine::DeviceStore::SetCurrent(nullptr);
-        WWWManager::core = {};
         SceneTest::TearDown();
     }
 

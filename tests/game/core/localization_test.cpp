@@ -38,12 +38,9 @@ protected:
         m_Texts = AddDormant<LocalizationManager>("LocalizationManager");
     }
     void TearDown() override {
-        CoopHouseBehaviour::languageList.clear();
-        engine::DeviceStore::SetCurrent(nullptr);
-        engine::Resources::SetRoot("resources");
+        SceneTest::TearDown();
         std::filesystem::remove_all(m_Root);
         ::unsetenv("LC_ALL");
-        SceneTest::TearDown();
     }
     static void SetSystemLanguage(const char* locale) { ::setenv("LC_ALL", locale, 1); }
     void ServerLanguages(std::vector<std::string> languages) {

@@ -86,18 +86,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Scene::Current().Clear();
-        engine::TaskScheduler::StopAll();
-        engine::Log::SetSink({});
-        engine::Log::SetLevel(engine::LogLevel::Info);
         engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
-        engine::HttpClient::SetCurrent(nullptr);
-        engine::DeviceStore::SetCurrent(nullptr);
-        WWWManager::core = {};
-        WWWManager::Configure("", "");
-        MainManager::m_StaticAssetBundleStart.reset();
-        MainManager::m_StaticAssetBundle.reset();
-        DailyBonus5DayUIBehaviour::isDailyBonusInited = false;
         SceneTest::TearDown();
     }
 

@@ -73,10 +73,6 @@ protected:
         camera->OnSliceEnded.Add([this] { ++sliceEnds; });
         camera->OnCameraChanged.Add([this] { ++changes; });
     }
-    void TearDown() override {
-        engine::Screen::Set(1280, 720, 0);
-        SceneTest::TearDown();
-    }
 
     // A movable map object: a root, and a child with the tag, a collider and the components.
     MapObjectBehaviour* Object(const char* tag, Vector2 at, std::uint64_t mapId = 10001) {

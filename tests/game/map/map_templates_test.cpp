@@ -30,7 +30,6 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/net/www_manager.h"
-#include "tests/game/core/asset_statics.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -77,7 +76,6 @@ class MapTemplatesTest : public test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        ResetStatics();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
         RegisterMapObjectTemplateTypes();
@@ -87,14 +85,6 @@ protected:
             engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundle");
         ASSERT_TRUE(MainManager::m_StaticAssetBundleStart && MainManager::m_StaticAssetBundle);
     }
-    void TearDown() override {
-        engine::Scene::Current().Clear();
-        engine::RenderSystem::Reset();
-        ResetStatics();
-        engine::Resources::SetRoot("resources");
-        SceneTest::TearDown();
-    }
-    static void ResetStatics() { test::ResetAssetStatics(); }
 
     // The client name ids the starter world places, and those of its catalogue, chests and
     // hurdles.

@@ -1,5 +1,8 @@
 #include "net_fixture.h"
 
+#include "engine/core/statics.h"
+#include "game/core/statics.h"
+
 std::vector<std::pair<std::string, std::string>> QueryFields(const std::string& url) {
     std::vector<std::pair<std::string, std::string>> out;
     const auto q = url.find('?');
@@ -33,10 +36,8 @@ std::string Command(const std::string& url) {
 }
 
 void NetTest::SetUp() {
-    engine::Scene::Current().Clear();
-    engine::TaskScheduler::StopAll();
-    engine::MainThread::Clear();
-    engine::Time::Reset();
+    engine::ResetStatics();
+    farm::ResetGameStatics();
     engine::Time::UseManualClock(true);
     engine::HttpClient::SetCurrent(&http);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::OpenInMemory());
@@ -45,7 +46,6 @@ void NetTest::SetUp() {
         engine::NetIo::Poll();
     });
     farm::WWWManager::Configure(BASE, SALT);
-    farm::WWWManager::core = {};
     farm::WWWManager::core.currentTime = [this] { return serverTime; };
     farm::WWWManager::core.syncTime = [this](const engine::JsonNode&) { ++syncCount; };
     auto* root = engine::GameObject::Create("managers");
@@ -56,13 +56,9 @@ void NetTest::SetUp() {
 }
 
 void NetTest::TearDown() {
-    engine::Scene::Current().Clear();
-    engine::TaskScheduler::StopAll();
     engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
-    engine::HttpClient::SetCurrent(nullptr);
-    engine::DeviceStore::SetCurrent(nullptr);
-    farm::WWWManager::core = {};
-    farm::WWWManager::Configure("", "");
+    engine::ResetStatics();
+    farm::ResetGameStatics();
 }
 
 std::vector<std::string> NetTest::SentUrls() const {

@@ -23,13 +23,7 @@ TEST(SocketAddress, DefaultIsPort8080OfTheServersHost) {
     }
 }
 
-class SocketTest : public NetTest {
-protected:
-    void TearDown() override {
-        SocketConnectionManager::Configure("");
-        NetTest::TearDown();
-    }
-};
+using SocketTest = NetTest;
 
 TEST_F(SocketTest, NothingIsSentBeforeOpenAndAnErrorDropsOnlyTheLatestSocket) {
     SocketConnectionManager::Configure("ws://127.0.0.1:1");  // nothing listens there

@@ -153,7 +153,6 @@ TEST_F(MessageUITest, ACharacterReplacesItsPortraitShortlyAfterTheShowAndIsLoade
     dialog->Set("Mary", "Again", "OK", "", {}, {}, {}, false, nullptr, "mary", 44, false);
     EXPECT_EQ(character->state(), state);  // the same character is not loaded again
 
-    engine::Resources::SetRoot("resources");
     std::filesystem::remove_all(root);
 }
 

@@ -25,8 +25,6 @@ class ReceivedUITest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        farm::RateTheGameUIBehaviour::isShown = false;
-        farm::RateTheGameUIBehaviour::checked.clear();
         farm::RegisterWindowTemplateTypes();
         farm::RegisterWidgetTemplateTypes();
         engine::Resources::SetRoot(FARM_BUILTIN_DIR);
@@ -45,10 +43,6 @@ protected:
         hides.clear();
         for (ReceivedUIBehaviour* popup : {reward, exchange})
             popup->baseUI->HideAction.AddListener([this, popup] { ++hides[popup]; });
-    }
-    void TearDown() override {
-        engine::Resources::SetRoot("resources");
-        WindowTest::TearDown();
     }
     // The items the popup's cells show, in cell order ("-" for a hidden cell).
     static std::vector<std::string> Shown(const ReceivedUIBehaviour* popup) {

@@ -30,7 +30,6 @@ protected:
         fs::create_directories(m_Root / "Localizations");
         Write("Localizations/decompose_dictionary.json", R"({"ł":"l"})");
         engine::Resources::SetRoot(m_Root);
-        TextUtil::ResetStaticParams();
         util = engine::GameObject::Create("TextUtil")->AddComponent<TextUtil>();
         util->gameFont = game;
         util->CJKFont = cjk;
@@ -39,8 +38,6 @@ protected:
         canvas = MakeCanvas();
     }
     void TearDown() override {
-        TextUtil::ResetStaticParams();
-        engine::Resources::SetRoot("resources");
         fs::remove_all(m_Root);
         WidgetTest::TearDown();
     }

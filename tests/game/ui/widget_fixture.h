@@ -10,6 +10,7 @@
 #include "engine/core/input.h"
 #include "engine/core/main_thread.h"
 #include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/render/window.h"
@@ -21,33 +22,23 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/statics.h"
 
 class WidgetTest : public ::testing::Test {
 protected:
     static constexpr float DT = 0.25f;
-    void SetUp() override {
-        Reset();
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        engine::ResetStatics();
+        farm::ResetGameStatics();
+    }
+    // The state every test starts from; a table of cases may call it again between its cases.
+    static void Reset() {
+        engine::ResetStatics();
+        farm::ResetGameStatics();
+        engine::Time::UseManualClock(true);
         engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
         engine::UISystem::Install();
-    }
-    void TearDown() override {
-        Reset();
-        engine::UISystem::Uninstall();
-        engine::Fonts::SetDefault(nullptr);
-    }
-    static void Reset() {
-        engine::Scene::Current().Clear();
-        engine::Scene::Current().SetBuilder({});
-        engine::TaskScheduler::StopAll();
-        engine::MainThread::Clear();
-        engine::Input::Reset();
-        engine::Time::Reset();
-        engine::Time::UseManualClock(true);
-        engine::Time::SetTimeScale(1);
-        engine::Screen::Set(1280, 720, 0);
-        engine::UISystem::Reset();
-        engine::TextEntry::Reset();
-        engine::TextInput::Reset();
     }
     static void Frame(int n = 1, float dt = DT) { engine::FrameLoop::RunFrames(n, dt); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "engine/core/main_thread.h"
+#include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/http/http.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/statics.h"
 
 namespace {
 
@@ -32,20 +34,9 @@ public:
 };
 
 void ResetEngine() {
-    engine::Scene::Current().Clear();
-    engine::Scene::Current().SetBuilder({});
-    engine::TaskScheduler::StopAll();
-    engine::MainThread::Clear();
-    engine::Input::Reset();
-    engine::Time::Reset();
+    engine::ResetStatics();
+    farm::ResetGameStatics();
     engine::Time::UseManualClock(true);
-    engine::Time::SetTimeScale(1);
-    engine::Screen::Set(1280, 720, 0);
-    engine::UISystem::Reset();
-    engine::EventSystem::Reset();
-    engine::TextEntry::Reset();
-    engine::TextInput::Reset();
-    farm::MainManager::block_curtain_hide = false;
 }
 
 }  // namespace
@@ -67,7 +58,6 @@ void WindowTest::SetUp() {
     m_Pump =
         engine::FrameLoop::AddHook(engine::FramePhase::Pump, [] { engine::HttpClient::Current().Poll(); });
     farm::WWWManager::Configure(BASE, SALT);
-    farm::WWWManager::core = {};
 
     engine::GameObject* dormant = engine::GameObject::Create("main");
     dormant->SetActive(false);
@@ -86,16 +76,8 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
-    ResetEngine();
-    engine::UISystem::Uninstall();
-    engine::Fonts::SetDefault(nullptr);
     engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, m_Pump);
-    engine::HttpClient::SetCurrent(nullptr);
-    engine::DeviceStore::SetCurrent(nullptr);
-    farm::WWWManager::core = {};
-    farm::WWWManager::Configure("", "");
-    engine::Log::SetSink({});
-    engine::Log::SetLevel(engine::LogLevel::Info);
+    ResetEngine();
 }
 
 farm::BaseUIBehaviour* WindowTest::MakeWindow(const std::string& name, float duration, bool ownComponent) {

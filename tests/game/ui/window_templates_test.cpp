@@ -46,10 +46,6 @@ protected:
         InitializeWindows();
         Frame();
     }
-    void TearDown() override {
-        engine::Resources::SetRoot("resources");
-        WindowTest::TearDown();
-    }
 };
 
 TEST_F(WindowTemplateTest, EveryTemplateBuildsCleanlyAndIsRegisteredWithItsOwnComponent) {
