@@ -13,7 +13,6 @@
 #include "game/core/main_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/terrain_manager.h"
-#include "tests/game/core/asset_statics.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -28,7 +27,6 @@ class CursorTest : public test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        test::ResetAssetStatics();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::Screen::Set(1280, 720, 100);
         main = AddDormant<MainManager>("main");
@@ -60,7 +58,6 @@ protected:
     void TearDown() override {
         engine::Scene::Current().Clear();
         engine::Screen::Set(1280, 720, 0);
-        test::ResetAssetStatics();
         engine::Resources::SetRoot("resources");
         SceneTest::TearDown();
     }
