@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
@@ -34,6 +35,10 @@ int StoragesManager::GetSiloBarnNumber(std::string_view name) {
 namespace {
 // Event goods and the salesman's currency that the inventory reply lists but no storage keeps.
 constexpr std::string_view NOT_STORED[] = {"material_snowflake", "material_valentine_2018", "cv_point"};
+
+// The player's own capacities outlive farm loads and restarts; the game's one reset empties them.
+const engine::RegisterReset storagesReset(GameStatics(), "storages", engine::ResetStage::State,
+                                          [] { StorageEntity::userCapacityDictionary.clear(); });
 
 // A count as the storages keep it (32 bits, wrapping as the server's integers do) from a sum taken
 // without overflow.

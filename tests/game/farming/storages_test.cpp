@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/core/statics.h"
 #include "game/orders/salesman_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 
@@ -235,6 +237,7 @@ TEST_F(StoragesTest, TakesWithoutCheckingAndTheSortedViewIsSharedUntilTheNextCha
 TEST_F(StoragesTest, ADataSetReplacesTheStoragesWholeAndDataGivesThemBack) {
     Storage(StoragesManager::SILO).capacity = 50;
     Storage(StoragesManager::BARN).currentMapCapacity = 70;
+    StorageEntity::userCapacityDictionary[201] = 50;
     profile->AddItem("agro_corn", 4);
     const StorageEntity* silo = &Storage(StoragesManager::SILO);
 
@@ -252,6 +255,8 @@ TEST_F(StoragesTest, ADataSetReplacesTheStoragesWholeAndDataGivesThemBack) {
         EXPECT_EQ(Storage(n).capacity, StorageEntity::NO_LIMIT) << n;
         EXPECT_EQ(Storage(n).currentMapCapacity, StorageEntity::NO_LIMIT) << n;
     }
+    EXPECT_EQ(StorageEntity::userCapacityDictionary, (std::map<std::uint64_t, int>{{201, 50}}))
+        << "the own capacities are kept";
     EXPECT_EQ(storages->ItemCount("agro_corn"), 0);
     EXPECT_EQ(Storage(StoragesManager::SILO).count(), 8);
     EXPECT_EQ(Storage(StoragesManager::CONSUMABLES).count(), 4);
@@ -266,6 +271,9 @@ TEST_F(StoragesTest, ADataSetReplacesTheStoragesWholeAndDataGivesThemBack) {
     EXPECT_EQ(names(back.barn), (std::vector<std::string>{"material_nail=2"}));
     EXPECT_EQ(names(back.consumables), (std::vector<std::string>{"material_speedgrow=4"}));
     EXPECT_EQ(names(back.decorations), (std::vector<std::string>{"decoration_bench=1"}));
+
+    ResetGameStatics();
+    EXPECT_TRUE(StorageEntity::userCapacityDictionary.empty()) << "one reset for the tests";
 }
 
 TEST_F(StoragesTest, TheSiloAndBarnAreTheBuildingsOnTheMapAndGoodsFlyToThemOnTheOwnFarmOnly) {
