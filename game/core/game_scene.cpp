@@ -28,6 +28,7 @@
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/order_board_behaviour.h"
@@ -262,6 +263,10 @@ void BuildGameScene() {
     managers->GetComponent<TerrainManager>()->floor = floorCollider;
     UIManager* ui = managers->GetComponent<UIManager>();
     BuildInterface(*ui, *main);
+    // The move toolbar of the HUD: over the map, under every window.
+    ToolsUIBehaviour* tools = ToolsUIBehaviour::Build(ui->canvas->transform());
+    tools->transform()->SetSiblingIndex(ui->curtainTop->transform()->GetSiblingIndex());
+    managers->GetComponent<HudUIBehaviour>()->toolsUIBehaviour = tools;
     managers->SetActive(true);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/selectable.h"
 #include "game/core/main_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/production_behaviour.h"
@@ -17,7 +18,9 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/ui/message_ui.h"
 #include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 
@@ -54,6 +57,13 @@ bool IsVisiting() {
 bool IsUndraggableTag(const std::string& tag) {
     return tag == "Grass" || tag == "Hurdle" || tag == "chest" || tag == "Visitor" || tag == "Floor" ||
            tag == "Chest";
+}
+
+// The move toolbar's grab area; none without a toolbar.
+RaycastBlockerUIBehaviour* ToolbarGrabArea() {
+    const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const ToolsUIBehaviour* tools = hud ? hud->toolsUIBehaviour.Get() : nullptr;
+    return tools ? tools->raycastBlockerUIBehaviour.Get() : nullptr;
 }
 
 // The first placement component among the children of the object's parent, else of its
@@ -191,6 +201,8 @@ engine::GameObject* CameraManager::dragObject() const {
 }
 
 bool CameraManager::IsOverUI(engine::Vector2 screen) const {
+    // While the move toolbar's grab area is pressed the finger carries the toolbar's object.
+    if (const RaycastBlockerUIBehaviour* grab = ToolbarGrabArea(); grab && grab->isPointerDown) return false;
     return engine::EventSystem::IsPointerOverUI(screen);
 }
 
@@ -256,7 +268,7 @@ void CameraManager::Update() {
     if (isPointerHoldNow() && touches == 1 && !isPointerOverUI && !IsTutorial()) {
         if (drag == Drag::MapObject) {
             if (MapObjectsManager* registry = MapObjectsManager::Singleton())
-                registry->hitPoint = {hit.point.x, hit.point.y, 0};
+                registry->SetHitPoint({hit.point.x, hit.point.y, 0});
         } else if (drag == Drag::Camera) {
             OnDragCamera(m_Touch.deltaPosition);
             if (dt > 0) {
@@ -312,8 +324,18 @@ void CameraManager::ResetDragParams() {
 }
 
 void CameraManager::CheckPointerDownDrag() {
-    // The move toolbar's blocker (which starts carrying a placed object at once) comes with the
-    // toolbar; until then the object under the finger is the candidate.
+    // A press on the toolbar's grab area while an object is placed or moved carries it at once.
+    const MapObjectsManager* registry = MapObjectsManager::Singleton();
+    const bool handling =
+        registry && (registry->newMapObjectBehaviour() || registry->movingMapObjectBehaviour());
+    const RaycastBlockerUIBehaviour* grab = ToolbarGrabArea();
+    if (handling && grab && grab->isPointerDown) {
+        drag = Drag::MapObject;
+        const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+        const MapObjectBehaviour* object = hud->toolsUIBehaviour->mapObjectBehaviour();
+        m_DownDragObject = object ? object->gameObject() : nullptr;
+        return;
+    }
     m_DownDragObject = dragObject();
 }
 
@@ -344,6 +366,11 @@ void CameraManager::LongPress() {
     const float held = engine::Time::realtimeSinceStartup() - m_DownTime;
     if (held > MOVE_ARROW_DELAY && candidate && !candidate->m_Moving) ShowMoveArrow(true, candidate);
     if (held > GAME_OBJECT_DRAG_DELAY) {
+        // An object still on the toolbar is put back first, as its cancel button would.
+        const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+        ToolsUIBehaviour* tools = hud ? hud->toolsUIBehaviour.Get() : nullptr;
+        if (tools && tools->mapObjectBehaviour() && tools->cancelButton)
+            tools->cancelButton->onClick.Invoke();
         ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
         drag = Drag::MapObject;
         ShowMoveArrow(false);
@@ -385,6 +412,7 @@ void CameraManager::PointerUpHandler() {
     }
     DeselectBaseMapObjectBehaviour();
     isPointerUpFrame = true;
+    if (RaycastBlockerUIBehaviour* grab = ToolbarGrabArea()) grab->isPointerDown = false;
     OnUp.Invoke();
 }
 

@@ -255,20 +255,33 @@ public:
     // BEGIN map tools block: declarations of the map tools (moving, applying, cancelling and
     // rotating a placed object), defined in game/map/map_tools.cpp. Kept apart from the registry
     // so the two are edited independently.
-    // The object being placed (bought, not yet applied) and the one being moved.
+    // One object is handled at a time: a new one being placed (bought or taken from the inventory;
+    // map id 0 and unregistered until it is applied) or a registered one picked up by a long
+    // press. The move toolbar shows the handled object and calls the operations below.
     engine::Ref<MapObjectBehaviour> m_NewMapObjectBehaviour;
     engine::Ref<MapObjectBehaviour> m_MovingMapObjectBehaviour;
+    MapObjectBehaviour* newMapObjectBehaviour() const { return m_NewMapObjectBehaviour.Get(); }
+    MapObjectBehaviour* movingMapObjectBehaviour() const { return m_MovingMapObjectBehaviour.Get(); }
     // The object being placed comes from the inventory.
     bool isInventory = false;
-    // The world point under the finger while an object is carried.
-    engine::Vector3 hitPoint;
-    // Starts moving the map object under the finger (a long press); recorded until the map tools
-    // land.
-    void SelectMoving(engine::GameObject* object) {
-        engine::Log::Debug("MapObjectsManager.SelectMoving ", object ? object->name : std::string("none"));
-        selectedMoving = object;
-    }
-    engine::Ref<engine::GameObject> selectedMoving;
+    // Starts placing a new object of the full name id (an animal is made without its age part);
+    // it follows the finger and the toolbar.
+    void InstantiateNew(const std::string& name_id, std::string_view type);
+    // Removes the new object being placed, if there is one.
+    void RemoveNew();
+    // Picks up the object of a long press: the first placement component under the tapped
+    // object's root; the toolbar shows it (or hides when there is none).
+    void SelectMoving(engine::GameObject* tapped);
+    // The world point under the finger while an object is carried: the handled object's candidate.
+    void SetHitPoint(engine::Vector3 point);
+    engine::Vector3 hitPoint() const { return m_HitPoint; }
+    // Puts the handled object down: a new one is registered and bought, a moved one is dropped on
+    // its candidate and its new place reported to the server.
+    void ToolsApply();
+    // Drops a new object, or puts the moved one back as it stood; nothing is sent.
+    void ToolsCancel(bool mute);
+    // Turns the handled object; its spot is tested again. The rotation is reported when applied.
+    void ToolsRotate();
     // END map tools block
 
     // --- diagnostics read by tests ----------------------------------------------------------------
@@ -288,6 +301,9 @@ private:
     // false.
     template <class F>
     void ForEach(F&& f) const;
+    // BEGIN map tools block (private)
+    engine::Vector3 m_HitPoint;
+    // END map tools block
 
     // Instantiates a placed object of the name id under `parent` and finds its kind's component
     // T; a missing template or component is logged with the record's map id, the object is

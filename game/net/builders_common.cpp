@@ -1,7 +1,10 @@
 // Helpers shared by the command builders: list joining, the common first fields, the server id
 // of a map id, and the composed reply callbacks.
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,23 @@ WWWManager::Values WWWManager::CommandFields(std::string path) const {
 std::string WWWManager::CommandServerId(std::uint64_t map_id, const char* builder) const {
     std::string id = ServerId(map_id);
     if (id.empty()) engine::Log::Warning("WWWManager.", builder, ": map id ", map_id, " has no server id");
+    return id;
+}
+
+bool WWWManager::IsSafeServerKey(std::string_view key) {
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
+    });
+}
+
+std::optional<std::string> WWWManager::CommandPathKey(std::uint64_t map_id, const char* builder) const {
+    std::string id = CommandServerId(map_id, builder);
+    if (!IsSafeServerKey(id)) {
+        engine::Log::Warning("WWWManager.", builder, ": the server id of map id ", map_id,
+                             " holds characters other than letters, digits, \"_\" and \"-\"; nothing sent");
+        return std::nullopt;
+    }
     return id;
 }
 

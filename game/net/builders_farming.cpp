@@ -285,15 +285,24 @@ void WWWManager::Move(MapObjectBehaviour* mapObject, bool isRotation, bool isRot
         engine::Log::Warning("WWWManager.Move: ", base->name_id,
                              " stands on no tile; its position is sent as 0, 0");
     }
+    const std::optional<std::string> key = CommandPathKey(base->map_id, "Move");
+    if (!key) return;
     const auto [x, y] = GetCoordinates_Server(tile.x, tile.y, &base->name_id, mapObject->isRotated);
-    Values values = CommandFields("Map/update/" + CommandServerId(base->map_id, "Move"));
+    Values values = CommandFields("Map/update/" + *key);
     values.insert(values.end(), {FIELD_X, std::to_string(x), FIELD_Y, std::to_string(y)});
     if (isRotation) values.insert(values.end(), {"corner", isRotated ? "1" : "0"});
     Request(&WWWManager::CallbackBase, std::move(values));
 }
 
 void WWWManager::Remove(std::uint64_t map_id, const Movings& array, bool inventory, bool plant) {
-    Values values = CommandFields("Map/remove/" + CommandServerId(map_id, "Remove"));
+    const std::optional<std::string> key = CommandPathKey(map_id, "Remove");
+    if (!key) {
+        // Nothing is sent: the icons land at once instead of waiting for a reply.
+        CallbackMoving(array);
+        if (!plant) map_id_server_id.erase(map_id);
+        return;
+    }
+    Values values = CommandFields("Map/remove/" + *key);
     values.insert(values.end(), {"sell_item", inventory ? "0" : "1"});
     if (array.empty()) {
         Request(&WWWManager::CallbackBase, std::move(values));

@@ -463,6 +463,13 @@ public:
     // The server id of a map id for a command of `builder`; empty, with a warning, when the table has
     // none (the command then goes out without an id and the server's error starts the recovery).
     std::string CommandServerId(std::uint64_t map_id, const char* builder) const;
+    // A server key may go into a command path only when it is made of ASCII letters, digits, "_"
+    // and "-": anything else could change the path the server runs.
+    static bool IsSafeServerKey(std::string_view key);
+    // The server id of a map id for a command path of `builder` ("Map/update/" + key): as
+    // CommandServerId, but nothing (with a log line naming the map id) for a key outside the safe
+    // set; the builder then sends nothing.
+    std::optional<std::string> CommandPathKey(std::uint64_t map_id, const char* builder) const;
     // Reply callbacks: the action first and then CallbackBase, or CallbackBase and then the action.
     static ReplyCallback ActionThenBase(ReplyCallback action);
     static ReplyCallback BaseThenAction(ReplyCallback action);

@@ -272,15 +272,16 @@ TEST_F(FarmCameraTest, LongPressShowsTheArrowAfterAFifthOfASecondAndPicksUpAfter
     EXPECT_TRUE(arrow->isActive());
     Hold(0.6f);
     EXPECT_EQ(camera->drag, Drag::None);
-    EXPECT_EQ(map->selectedMoving.Get(), nullptr);
+    EXPECT_EQ(map->movingMapObjectBehaviour(), nullptr);
     Hold(0.2f);
     EXPECT_EQ(camera->drag, Drag::MapObject);
-    EXPECT_EQ(map->selectedMoving.Get(), bench->gameObject());
+    EXPECT_EQ(map->movingMapObjectBehaviour(), bench);
+    EXPECT_TRUE(bench->m_Moving);
     EXPECT_FALSE(arrow->isActive());
     // Carrying hands the point under the finger to the map tools.
     MoveTo(ScreenOf({-54, 1}));
-    EXPECT_NEAR(map->hitPoint.x, -54, 1e-3f);
-    EXPECT_NEAR(map->hitPoint.y, 1, 1e-3f);
+    EXPECT_NEAR(map->hitPoint().x, -54, 1e-3f);
+    EXPECT_NEAR(map->hitPoint().y, 1, 1e-3f);
     Up(ScreenOf({-54, 1}));
     EXPECT_EQ(clicks, 0) << "a release after a pick-up is no click";
     EXPECT_EQ(camera->drag, Drag::None);
@@ -313,10 +314,10 @@ TEST_F(FarmCameraTest, NothingIsPickedUpFromTheGroundWhileVisitingInATutorialOrW
         Hold(0.5f);
         EXPECT_EQ(arrow->isActive(), c.arrow) << c.tag;
         Hold(1.0f);
-        const bool pickedUp = map->selectedMoving.Get() != nullptr;
+        const bool pickedUp = map->movingMapObjectBehaviour() != nullptr;
         EXPECT_EQ(pickedUp, c.moving) << c.tag << " picked up";  // only the already-moving one
         Up(at);
-        map->selectedMoving = nullptr;
+        map->m_MovingMapObjectBehaviour = nullptr;
         object->gameObject()->transform()->parent()->gameObject()->SetActive(false);
         Frame();
     }

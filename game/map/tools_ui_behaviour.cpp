@@ -1,0 +1,150 @@
+#include "game/map/tools_ui_behaviour.h"
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/ui/message_ui.h"
+
+namespace farm {
+
+namespace {
+
+// The bar's layout: three round-cornered buttons side by side, and the grab area's size, in
+// canvas pixels of the 1280 x 720 reference.
+constexpr float BUTTON_SIZE = 76;
+constexpr float BUTTON_GAP = 18;
+constexpr float GRAB_SIZE = 150;
+constexpr engine::Color APPLY_COLOR{0.30f, 0.69f, 0.27f, 1};
+constexpr engine::Color CANCEL_COLOR{0.86f, 0.27f, 0.22f, 1};
+constexpr engine::Color ROTATE_COLOR{0.22f, 0.52f, 0.86f, 1};
+constexpr engine::Color GLYPH_COLOR{1, 1, 1, 1};
+constexpr float GLYPH_THICKNESS = 9;
+
+// One stroke of a button's glyph: a bar of that length turned by `degrees` around its centre,
+// which sits at `at` from the button's centre.
+void Stroke(engine::Transform* button, engine::Vector2 at, float length, float degrees) {
+    engine::RectTransform* bar = engine::CreateUIRect("Stroke", button);
+    bar->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {length, GLYPH_THICKNESS});
+    bar->transform()->SetLocalEulerAngles({0, 0, degrees});
+    auto* image = bar->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(GLYPH_COLOR);
+    image->SetRaycastTarget(false);
+}
+
+engine::Button* MakeButton(const char* name, engine::Transform* bar, float x, engine::Color color) {
+    engine::RectTransform* rect = engine::CreateUIRect(name, bar);
+    rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {BUTTON_SIZE, BUTTON_SIZE});
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    return button;
+}
+
+engine::Vector3 ScreenPoint(engine::Vector3 world) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return world;
+    engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    screen.z = 0;
+    return screen;
+}
+
+}  // namespace
+
+ToolsUIBehaviour* ToolsUIBehaviour::Build(engine::Transform* canvas) {
+    engine::RectTransform* root = engine::CreateUIRect("Tools", canvas);
+    root->StretchToParent();
+    auto* tools = root->gameObject()->AddComponent<ToolsUIBehaviour>();
+
+    engine::RectTransform* grab = engine::CreateUIRect("GrabArea", root);
+    grab->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {GRAB_SIZE, GRAB_SIZE});
+    tools->raycastBlockerUIBehaviour = grab->gameObject()->AddComponent<RaycastBlockerUIBehaviour>();
+
+    engine::RectTransform* bar = engine::CreateUIRect("Bar", root);
+    bar->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+             {BUTTON_SIZE * 3 + BUTTON_GAP * 2, BUTTON_SIZE});
+    const float step = BUTTON_SIZE + BUTTON_GAP;
+    // Cancel (a cross), apply (a check mark), rotate (a double arrow: the object is mirrored).
+    engine::Button* cancel = MakeButton("Cancel", bar->transform(), -step, CANCEL_COLOR);
+    Stroke(cancel->transform(), {0, 0}, 50, 45);
+    Stroke(cancel->transform(), {0, 0}, 50, -45);
+    engine::Button* apply = MakeButton("Apply", bar->transform(), 0, APPLY_COLOR);
+    Stroke(apply->transform(), {-11, -6}, 26, -45);
+    Stroke(apply->transform(), {8, 2}, 46, 50);
+    engine::Button* rotate = MakeButton("Rotate", bar->transform(), step, ROTATE_COLOR);
+    Stroke(rotate->transform(), {0, 0}, 48, 0);
+    for (const float side : {-1.0f, 1.0f}) {
+        Stroke(rotate->transform(), {side * 18, 7}, 20, side * -40);
+        Stroke(rotate->transform(), {side * 18, -7}, 20, side * 40);
+    }
+    tools->cancelButton = cancel;
+    tools->applyButton = apply;
+    tools->rotateButton = rotate;
+    root->gameObject()->SetActive(false);
+    return tools;
+}
+
+void ToolsUIBehaviour::Initialize() {
+    if (m_Initialized) return;
+    m_Initialized = true;
+    if (engine::Button* button = applyButton.Get())
+        button->onClick.AddListener([] {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsApply();
+        });
+    if (engine::Button* button = cancelButton.Get())
+        button->onClick.AddListener([] {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsCancel(false);
+        });
+    if (engine::Button* button = rotateButton.Get())
+        button->onClick.AddListener([] {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsRotate();
+        });
+}
+
+MapObjectBehaviour* ToolsUIBehaviour::mapObjectBehaviour() const {
+    return m_MapObjectBehaviour.Get();
+}
+
+void ToolsUIBehaviour::SetMapObjectBehaviour(MapObjectBehaviour* value) {
+    Initialize();
+    m_MapObjectBehaviour = value;
+    gameObject()->SetActive(value != nullptr);
+    if (value == nullptr) return;
+    Refresh();
+    if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) grab->isPointerDown = true;
+}
+
+void ToolsUIBehaviour::LateUpdate() {
+    if (m_MapObjectBehaviour.Get() != nullptr) Refresh();
+}
+
+void ToolsUIBehaviour::Refresh() {
+    const MapObjectBehaviour* object = m_MapObjectBehaviour.Get();
+    if (object == nullptr) return;
+    if (engine::Button* apply = applyButton.Get()) apply->SetInteractable(object->m_CanBeMoved);
+
+    // Under a canvas world coordinates are screen pixels: the bar sits at the object's badge
+    // point, the grab area over the centre of its sprite (its component node without one).
+    const engine::Vector3 node = ScreenPoint(object->transform()->position());
+    if (engine::RectTransform* bar =
+            applyButton
+                ? applyButton->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>()
+                : nullptr)
+        bar->SetPosition({node.x, node.y + SHIELD_OFFSET, 0});
+    if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) {
+        engine::Vector3 centre = object->transform()->position();
+        const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+        if (const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr)
+            centre = sprite->bounds().center;
+        const engine::Vector3 at = ScreenPoint(centre);
+        grab->transform()->SetPosition({at.x, at.y, 0});
+    }
+}
+
+}  // namespace farm

@@ -1,0 +1,56 @@
+#pragma once
+// ToolsUIBehaviour: the move toolbar of the HUD. While a map object is placed or moved it floats
+// above the object with its buttons (apply, cancel, rotate), keeps apply enabled exactly while
+// the object's candidate spot is valid, follows the object on the screen every frame, and keeps
+// an invisible grab area over the object through which the finger drags it. The buttons only
+// call the registry's map tools, which do the work.
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+class Button;
+class Transform;
+}  // namespace engine
+
+namespace farm {
+
+class MapObjectBehaviour;
+class RaycastBlockerUIBehaviour;
+
+class ToolsUIBehaviour : public engine::Behaviour {
+public:
+    // The grab area over the object: pressing it sets its isPointerDown, and while that is set
+    // the camera takes the touch as a map touch and carries the toolbar's object.
+    engine::Ref<RaycastBlockerUIBehaviour> raycastBlockerUIBehaviour;
+    engine::Ref<engine::Button> applyButton;
+    engine::Ref<engine::Button> cancelButton;
+    engine::Ref<engine::Button> rotateButton;
+
+    // The screen pixels between the object's screen point and the toolbar.
+    static constexpr float SHIELD_OFFSET = 200;
+
+    // Once, when the HUD starts: the buttons call the map tools (cancel with the placing sound).
+    void Initialize();
+
+    // The object on the toolbar; none hides the toolbar. Setting an object shows the toolbar over
+    // it at once and presses the grab area, so the finger that took the object up keeps dragging
+    // it.
+    MapObjectBehaviour* mapObjectBehaviour() const;
+    void SetMapObjectBehaviour(MapObjectBehaviour* value);
+
+    // Apply is interactable exactly while the object's spot is valid; the toolbar goes to the
+    // object's badge point and the grab area over the centre of the object's sprite.
+    void Refresh();
+
+    // Builds the toolbar (hidden) under the canvas: the grab area, then the bar with its buttons.
+    static ToolsUIBehaviour* Build(engine::Transform* canvas);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    engine::Ref<MapObjectBehaviour> m_MapObjectBehaviour;
+    bool m_Initialized = false;
+};
+
+}  // namespace farm

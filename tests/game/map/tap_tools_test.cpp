@@ -1,0 +1,137 @@
+// The map tools and the move toolbar: picking an object up shows it on the toolbar, apply follows
+// the validity of its spot, and the buttons drop, turn or put it back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/selectable.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
+#include "game/ui/message_ui.h"
+#include "tests/engine/core/core_fixture.h"
+
+namespace farm {
+namespace {
+
+using engine::Vector2Int;
+
+class MapToolsTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        engine::GameObject* managers = engine::GameObject::Create("Managers");
+        registry = managers->AddComponent<MapObjectsManager>();
+        terrain = managers->AddComponent<TerrainManager>();
+        terrain->Initialize();
+        hud = managers->AddComponent<HudUIBehaviour>();
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        tools = ToolsUIBehaviour::Build(canvas->transform());
+        hud->toolsUIBehaviour = tools;
+    }
+
+    // A placed object as its template builds it: a root named by the name id and a component
+    // node with the tag, both components and the highlight.
+    MapObjectBehaviour* Place(std::uint64_t mapId, const std::string& nameId, Vector2Int size,
+                              Vector2Int at) {
+        engine::GameObject* root = engine::GameObject::Create(nameId);
+        engine::GameObject* node = engine::GameObject::Create("object", root->transform());
+        node->tag = "Decoration";
+        auto* base = node->AddComponent<BaseMapObjectBehaviour>();
+        base->name_id = nameId;
+        auto* placement = node->AddComponent<MapObjectBehaviour>();
+        placement->baseMapObjectBehaviour = base;
+        placement->m_Size = size;
+        placement->selection = engine::GameObject::Create("selection", node->transform())
+                                   ->AddComponent<engine::SpriteRenderer>();
+        MapObjectBehaviour::Data data;
+        data.map_id = mapId;
+        data.name_id = nameId;
+        data.x = at.x;
+        data.y = at.y;
+        placement->SetData(data);
+        return placement;
+    }
+    bool Shown() const { return tools->gameObject()->activeSelf(); }
+    bool ApplyEnabled() const { return tools->applyButton->interactable(); }
+    static void Click(engine::Button* button) { button->onClick.Invoke(); }
+
+    MapObjectsManager* registry = nullptr;
+    TerrainManager* terrain = nullptr;
+    HudUIBehaviour* hud = nullptr;
+    ToolsUIBehaviour* tools = nullptr;
+};
+
+TEST_F(MapToolsTest, APickedUpObjectRidesTheToolbarWhoseApplyFollowsItsSpotAndDropsIt) {
+    EXPECT_FALSE(Shown());
+    Place(20001, "decoration_bench", {1, 1}, {6, 0});
+    MapObjectBehaviour* bench = Place(10001, "decoration_bench", {2, 2}, {0, 0});
+
+    // A long press names the tapped collider's object; its root's placement component is taken.
+    registry->SelectMoving(bench->gameObject());
+    EXPECT_EQ(registry->movingMapObjectBehaviour(), bench);
+    EXPECT_TRUE(bench->m_Moving);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(tools->mapObjectBehaviour(), bench);
+    EXPECT_TRUE(tools->raycastBlockerUIBehaviour->isPointerDown) << "the finger keeps dragging it";
+    EXPECT_TRUE(ApplyEnabled());
+
+    bench->SetMoveBottomIndexes({1, 1});  // the first tile after the pick-up is only remembered
+    bench->SetMoveBottomIndexes({5, 0});  // over the neighbour
+    Frame();
+    EXPECT_FALSE(ApplyEnabled());
+    bench->SetMoveBottomIndexes({3, 3});
+    Frame();
+    EXPECT_TRUE(ApplyEnabled());
+
+    Click(tools->applyButton.Get());
+    EXPECT_FALSE(bench->m_Moving);
+    EXPECT_EQ(bench->bottomIndexes(), (Vector2Int{3, 3}));
+    EXPECT_TRUE(terrain->GetTile({4, 4})->HasMapId(10001));
+    EXPECT_FALSE(terrain->GetTile({0, 0})->HasMapId(10001));
+    EXPECT_EQ(registry->movingMapObjectBehaviour(), nullptr);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(tools->mapObjectBehaviour(), nullptr);
+}
+
+TEST_F(MapToolsTest, RotatingTwiceGivesTheRotationBackAndCancelPutsTheObjectBackAsItStood) {
+    MapObjectBehaviour* shed = Place(10001, "decoration_shed", {2, 3}, {0, 0});
+    registry->SelectMoving(shed->gameObject());
+    Click(tools->rotateButton.Get());
+    EXPECT_TRUE(shed->isRotated);
+    EXPECT_EQ(shed->m_Size, (Vector2Int{3, 2}));
+    Click(tools->rotateButton.Get());
+    EXPECT_FALSE(shed->isRotated);
+    EXPECT_EQ(shed->m_Size, (Vector2Int{2, 3}));
+
+    Click(tools->rotateButton.Get());
+    shed->SetMoveBottomIndexes({1, 1});
+    shed->SetMoveBottomIndexes({8, 8});
+    EXPECT_EQ(shed->transform()->parent()->position(), TerrainManager::GetPosition(Vector2Int{8, 8}));
+    Click(tools->cancelButton.Get());
+    EXPECT_FALSE(shed->m_Moving);
+    EXPECT_FALSE(shed->isRotated);
+    EXPECT_EQ(shed->m_Size, (Vector2Int{2, 3}));
+    EXPECT_EQ(shed->bottomIndexes(), (Vector2Int{0, 0}));
+    EXPECT_EQ(shed->transform()->parent()->position(), TerrainManager::GetPosition(Vector2Int{0, 0}));
+    EXPECT_TRUE(terrain->GetTile({1, 2})->HasMapId(10001));
+    EXPECT_FALSE(terrain->GetTile({8, 8})->HasMapId(10001));
+    EXPECT_EQ(registry->movingMapObjectBehaviour(), nullptr);
+    EXPECT_FALSE(Shown());
+
+    // Nothing under the press: nothing is picked up and the toolbar stays hidden.
+    registry->SelectMoving(nullptr);
+    EXPECT_EQ(registry->movingMapObjectBehaviour(), nullptr);
+    EXPECT_FALSE(Shown());
+}
+
+}  // namespace
+}  // namespace farm
