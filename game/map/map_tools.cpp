@@ -44,7 +44,7 @@ void SortProductions(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
 
 void MapObjectsManager::InstantiateNew(const std::string& name_id, std::string_view type) {
     const std::string id = type == "animal" ? AnimalBehaviour::NameId(name_id) : name_id;
-    MapObjectBehaviour* object = MapObjectBehaviour::Instantiate(id);
+    MapObjectBehaviour* object = MapObjectBehaviour::Instantiate(id, player_objects.Get());
     if (object == nullptr) {
         engine::Log::Warning("MapObjectsManager.InstantiateNew: ", id, " cannot be made; nothing to place");
         return;
@@ -86,10 +86,16 @@ void MapObjectsManager::SetHitPoint(engine::Vector3 point) {
 void MapObjectsManager::ToolsApply() {
     if (MapObjectBehaviour* object = m_NewMapObjectBehaviour.Get()) {
         // A bought or stored object: registered under the next counter id, dropped without a move
-        // report (the purchase carries its place), then bought.
-        (void)object;
-        engine::Log::Warning(
-            "MapObjectsManager.ToolsApply: a new object is placed once the registry draws map ids");
+        // report (the purchase carries its place), then bought, which takes its price.
+        m_NewMapObjectBehaviour = nullptr;
+        const bool fromInventory = isInventory;
+        RegisterMapObjectBehaviour(object, 0);
+        object->MovingEnd(true, false);
+        if (StoreManager* store = StoreManager::Singleton()) {
+            const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+            store->Buy(base ? base->name_id : object->gameObject()->name, object, {}, fromInventory);
+        }
+        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(std::nullopt);
     } else if (MapObjectBehaviour* moved = m_MovingMapObjectBehaviour.Get()) {
         // A moved object: dropped on its candidate, its place (and a changed rotation) reported.
         moved->MovingEnd(false, false);
