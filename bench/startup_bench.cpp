@@ -12,7 +12,9 @@
 //                             the client prints it), client_less_fill_ms, chain_ms (the identity
 //                             step to the salesman step, as printed, and chain_frames, the same
 //                             in frames), floor_ms, less_fill_over_floor,
-//                             peak_rss_mb (the largest of the client runs) and floor_rss_mb.
+//                             peak_rss_mb (the largest of the client runs) and floor_rss_mb;
+//                             the smallest and largest of the runs: client_less_fill_min_ms,
+//                             client_less_fill_max_ms, floor_min_ms and floor_max_ms.
 //   Startup/client_window     the same in a window (with --startup_window; needs a display: where
 //                             there is none, run the benchmark under `xvfb-run -a`, from the
 //                             Debian package xvfb).
@@ -605,6 +607,7 @@ ProcessRun RunFloor() {
 // The client, then the floor, per iteration; the counters named in the header.
 void ClientBesideFloor(benchmark::State& state, bool headless) {
     double clientSum = 0, fillSum = 0, chainSum = 0, chainFrames = 0, floorSum = 0, peak = 0, floorPeak = 0;
+    double lessFillMin = 1e9, lessFillMax = 0, floorMin = 1e9, floorMax = 0;
     for (auto _ : state) {
         const ClientRun run = RunClient(g_Bench->returningDir, headless);
         if (!run.ok) {
@@ -622,6 +625,10 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
         chainSum += run.chainSeconds;
         chainFrames += run.chainFrames;
         floorSum += floor.seconds;
+        lessFillMin = std::min(lessFillMin, run.seconds - run.fillSeconds);
+        lessFillMax = std::max(lessFillMax, run.seconds - run.fillSeconds);
+        floorMin = std::min(floorMin, floor.seconds);
+        floorMax = std::max(floorMax, floor.seconds);
         peak = std::max(peak, run.peakRssMb);
         floorPeak = std::max(floorPeak, floor.peakRssMb);
     }
@@ -634,6 +641,13 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
     state.counters["chain_ms"] = mean(chainSum);
     state.counters["floor_ms"] = mean(floorSum);
     state.counters["less_fill_over_floor"] = floorSum > 0 ? (clientSum - fillSum) / floorSum : 0;
+    if (lessFillMax > 0) {
+        // The range over the runs: a stall in one run shows in the largest.
+        state.counters["client_less_fill_min_ms"] = lessFillMin * 1e3;
+        state.counters["client_less_fill_max_ms"] = lessFillMax * 1e3;
+        state.counters["floor_min_ms"] = floorMin * 1e3;
+        state.counters["floor_max_ms"] = floorMax * 1e3;
+    }
     if (!headless)
         state.counters["chain_frames"] =
             benchmark::Counter(chainSum * 60, benchmark::Counter::kAvgIterations);

@@ -2,7 +2,8 @@
 // placed objects): MainManager::Info and MainManager::Data from the parsed replies, and the same
 // with the parse of the reply texts. Besides the time, each run reports the peak of heap bytes
 // allocated and not yet freed during one build ("peak_bytes"), counted by the allocation functions
-// of this program.
+// of this program. BM_KeptReplyTrees reports the heap bytes the parsed reply trees hold while
+// they are kept, against the size of their texts.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
@@ -70,7 +72,8 @@ std::string Read(const std::string& file) {
 struct World {
     std::string settings = Read("settings.json"), shop = Read("shop.json"), data = Read("data.json"),
                 sklad = Read("sklad.json"), tasks = Read("tasks.json"),
-                achievements = Read("achievements.json");
+                achievements = Read("achievements.json"), chef = Read("chef.json"),
+                salesman = Read("salesman.json");
 };
 
 const World& LargeWorld() {
@@ -134,6 +137,30 @@ void BM_ParseAndBuildInfoAndData(benchmark::State& state) {
                             w.tasks.size() + w.achievements.size());
 }
 BENCHMARK(BM_ParseAndBuildInfoAndData)->Unit(benchmark::kMillisecond);
+
+// The trees the game keeps of the start-up's replies (configuration, catalogue, player data, inventory,
+// quests, achievements, chef, salesman): heap bytes held while all are kept, and that over the texts.
+void BM_KeptReplyTrees(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    const World& w = LargeWorld();
+    const std::string* const texts[] = {&w.settings, &w.shop,         &w.data, &w.sklad,
+                                        &w.tasks,    &w.achievements, &w.chef, &w.salesman};
+    long long kept = 0;
+    std::size_t textBytes = 0;
+    for (const std::string* text : texts) textBytes += text->size();
+    for (auto _ : state) {
+        std::vector<engine::JsonNode> trees;
+        trees.reserve(std::size(texts));
+        const long long base = g_Live.load();
+        for (const std::string* text : texts) trees.push_back(engine::JsonNode::Parse(*text));
+        kept = g_Live.load() - base;
+        benchmark::DoNotOptimize(trees);
+    }
+    state.counters["kept_bytes"] = static_cast<double>(kept);
+    state.counters["text_bytes"] = static_cast<double>(textBytes);
+    state.counters["kept_over_text"] = static_cast<double>(kept) / static_cast<double>(textBytes);
+}
+BENCHMARK(BM_KeptReplyTrees)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
