@@ -151,7 +151,7 @@ std::string BundleWriter::ManifestJson() const {
         boost::json::array subs;
         for (const std::string& s : e.subAssets) subs.emplace_back(s);
         entry["subAssets"] = std::move(subs);
-        if (e.meta.IsObject()) entry["meta"] = *e.meta.Value();
+        if (e.meta.IsObject()) entry["meta"] = e.meta.ToValue();
         list.emplace_back(std::move(entry));
     }
     manifest["entries"] = std::move(list);

@@ -1,12 +1,16 @@
 #include "engine/json/json.h"
 
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parser.hpp>
+#include <algorithm>
+#include <bit>
+#include <boost/json/basic_parser_impl.hpp>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/json/writer.h"
@@ -14,16 +18,380 @@
 
 namespace engine {
 
-// One parsed text. Every node of it shares ownership; the arena goes when the last node does.
-struct JsonDocument {
-    boost::json::monotonic_resource resource;
-    boost::json::value root;
+using json_detail::Slot;
 
-    JsonDocument() : root(&resource) {}
-    explicit JsonDocument(boost::json::value v) : root(std::move(v)) {}
+namespace {
+
+// What a slot holds. Numbers that fit 32 bits and the constants are inline; other numbers index the
+// document's numbers, texts its characters (the head's count is the length), arrays and objects the
+// first slot of their block of children (an object's block alternates keys and values; an indexed
+// object's block starts with a header slot that indexes its sorted member list).
+enum Tag : std::uint32_t {
+    TAG_NULL,
+    TAG_FALSE,
+    TAG_TRUE,
+    TAG_INT32,
+    TAG_INT64,
+    TAG_UINT64,
+    TAG_DOUBLE,
+    TAG_STRING,
+    TAG_ARRAY,
+    TAG_OBJECT,
+    TAG_INDEXED_OBJECT,
+    TAG_INDEX_HEADER,
+};
+constexpr std::uint32_t TAG_BITS = 4;
+constexpr std::uint32_t TAG_MASK = (1u << TAG_BITS) - 1;
+// The most elements, members or characters one value can have.
+constexpr std::size_t MAX_COUNT = (std::size_t{1} << (32 - TAG_BITS)) - 1;
+// Objects with at least this many members get a sorted index; smaller ones are searched in order.
+constexpr std::size_t INDEXED_MEMBERS = 16;
+// Value texts up to this length are held once however often they occur (keys always are).
+constexpr std::size_t SHARED_TEXT_LENGTH = 32;
+
+constexpr Slot MakeSlot(Tag tag, std::uint32_t count, std::uint32_t payload) {
+    return {tag | (count << TAG_BITS), payload};
+}
+Tag TagOf(const Slot& s) {
+    return static_cast<Tag>(s.head & TAG_MASK);
+}
+std::uint32_t CountOf(const Slot& s) {
+    return s.head >> TAG_BITS;
+}
+
+}  // namespace
+
+// One parsed text, in one block allocated when reading finished. Every node of it shares ownership;
+// the block goes when the last node does.
+struct JsonDocument {
+    std::unique_ptr<std::uint64_t[]> block;
+    const Slot* slots = nullptr;
+    const std::uint64_t* numbers = nullptr;
+    const std::uint32_t* index = nullptr;
+    const char* chars = nullptr;
+    Slot root{};
+
+    std::string_view Text(const Slot& s) const { return {chars + s.payload, CountOf(s)}; }
+    std::int64_t Int(const Slot& s) const {
+        return TagOf(s) == TAG_INT32 ? static_cast<std::int32_t>(s.payload)
+                                     : static_cast<std::int64_t>(numbers[s.payload]);
+    }
+    std::uint64_t UInt(const Slot& s) const { return numbers[s.payload]; }
+    double Double(const Slot& s) const { return std::bit_cast<double>(numbers[s.payload]); }
+    // The first key of an object's members (a key and its value follow each other).
+    const Slot* Members(const Slot& s) const {
+        return slots + s.payload + (TagOf(s) == TAG_INDEXED_OBJECT ? 1 : 0);
+    }
+    const Slot* Find(const Slot& object, std::string_view key) const {
+        const std::uint32_t count = CountOf(object);
+        const Slot* members = Members(object);
+        if (TagOf(object) == TAG_OBJECT) {
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (CountOf(members[2 * i]) == key.size() && Text(members[2 * i]) == key)
+                    return &members[2 * i + 1];
+            return nullptr;
+        }
+        const std::uint32_t* sorted = index + slots[object.payload].payload;
+        const std::uint32_t* it =
+            std::lower_bound(sorted, sorted + count, key,
+                             [&](std::uint32_t m, std::string_view k) { return Text(members[2 * m]) < k; });
+        if (it == sorted + count || Text(members[2 * *it]) != key) return nullptr;
+        return &members[2 * *it + 1];
+    }
 };
 
 namespace {
+
+// Builds a document from the parser's events: values wait on a stack until their container closes,
+// then move to the slots as one block.
+class Builder {
+public:
+    void Reserve(std::size_t textSize) {
+        m_Chars.reserve(textSize);
+        m_Slots.reserve(textSize / 8);
+        m_Pending.reserve(64);
+    }
+
+    void Null() { m_Pending.push_back(MakeSlot(TAG_NULL, 0, 0)); }
+    void Bool(bool b) { m_Pending.push_back(MakeSlot(b ? TAG_TRUE : TAG_FALSE, 0, 0)); }
+    void Int(std::int64_t i) {
+        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+            m_Pending.push_back(
+                MakeSlot(TAG_INT32, 0, static_cast<std::uint32_t>(static_cast<std::int32_t>(i))));
+        else
+            PushNumber(TAG_INT64, static_cast<std::uint64_t>(i));
+    }
+    void UInt(std::uint64_t u) { PushNumber(TAG_UINT64, u); }
+    void Double(double d) { PushNumber(TAG_DOUBLE, std::bit_cast<std::uint64_t>(d)); }
+    void TextPart(std::string_view part) {
+        if (!m_InText) {
+            m_TextStart = m_Chars.size();
+            m_InText = true;
+        }
+        m_Chars.insert(m_Chars.end(), part.begin(), part.end());
+    }
+    void Text(std::string_view last, bool key) {
+        TextPart(last);
+        m_InText = false;
+        const std::size_t length = m_Chars.size() - m_TextStart;
+        std::uint32_t offset = static_cast<std::uint32_t>(m_TextStart);
+        if (key || length <= SHARED_TEXT_LENGTH) {
+            const auto [it, added] = m_Shared.insert(Span{offset, static_cast<std::uint32_t>(length)});
+            if (!added) {
+                m_Chars.resize(m_TextStart);
+                offset = it->offset;
+            }
+        }
+        m_Pending.push_back(MakeSlot(TAG_STRING, static_cast<std::uint32_t>(length), offset));
+    }
+    void CloseArray(std::size_t n) {
+        const auto first = static_cast<std::uint32_t>(m_Slots.size());
+        m_Slots.insert(m_Slots.end(), m_Pending.end() - static_cast<std::ptrdiff_t>(n), m_Pending.end());
+        m_Pending.resize(m_Pending.size() - n);
+        m_Pending.push_back(MakeSlot(TAG_ARRAY, static_cast<std::uint32_t>(n), n == 0 ? 0 : first));
+    }
+    void CloseObject(std::size_t n) {
+        Slot* members = m_Pending.data() + (m_Pending.size() - 2 * n);
+        n = n < INDEXED_MEMBERS ? DedupeSmall(members, n) : SortLarge(members, n);
+        const auto first = static_cast<std::uint32_t>(m_Slots.size());
+        if (n >= INDEXED_MEMBERS) {
+            m_Slots.push_back(MakeSlot(TAG_INDEX_HEADER, 0, static_cast<std::uint32_t>(m_Index.size())));
+            m_Index.insert(m_Index.end(), m_Order.begin(), m_Order.end());
+        }
+        m_Slots.insert(m_Slots.end(), members, members + 2 * n);
+        m_Pending.resize(static_cast<std::size_t>(members - m_Pending.data()));
+        const Tag tag = n >= INDEXED_MEMBERS ? TAG_INDEXED_OBJECT : TAG_OBJECT;
+        m_Pending.push_back(MakeSlot(tag, static_cast<std::uint32_t>(n), n == 0 ? 0 : first));
+    }
+
+    // Moves everything into one block; the builder is spent.
+    std::shared_ptr<JsonDocument> Finish() {
+        auto doc = std::make_shared<JsonDocument>();
+        const std::size_t slotBytes = m_Slots.size() * sizeof(Slot);
+        const std::size_t numberBytes = m_Numbers.size() * sizeof(std::uint64_t);
+        const std::size_t indexBytes = m_Index.size() * sizeof(std::uint32_t);
+        const std::size_t total = slotBytes + numberBytes + indexBytes + m_Chars.size();
+        doc->block = std::make_unique_for_overwrite<std::uint64_t[]>((total + 7) / 8);
+        auto* base = reinterpret_cast<char*>(doc->block.get());
+        auto copy = [](char* to, const void* from, std::size_t bytes) {
+            if (bytes > 0) std::memcpy(to, from, bytes);
+        };
+        // Numbers first: they need eight-byte alignment.
+        copy(base, m_Numbers.data(), numberBytes);
+        copy(base + numberBytes, m_Slots.data(), slotBytes);
+        copy(base + numberBytes + slotBytes, m_Index.data(), indexBytes);
+        copy(base + numberBytes + slotBytes + indexBytes, m_Chars.data(), m_Chars.size());
+        doc->numbers = reinterpret_cast<const std::uint64_t*>(base);
+        doc->slots = reinterpret_cast<const Slot*>(base + numberBytes);
+        doc->index = reinterpret_cast<const std::uint32_t*>(base + numberBytes + slotBytes);
+        doc->chars = base + numberBytes + slotBytes + indexBytes;
+        doc->root = m_Pending.empty() ? MakeSlot(TAG_NULL, 0, 0) : m_Pending.back();
+        return doc;
+    }
+
+    bool RootIsNull() const { return m_Pending.empty() || TagOf(m_Pending.back()) == TAG_NULL; }
+
+private:
+    // A text in the characters; hashed and compared by its characters.
+    struct Span {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+    struct SpanHash {
+        const std::vector<char>* chars;
+        std::size_t operator()(const Span& s) const {
+            return std::hash<std::string_view>()(std::string_view(chars->data() + s.offset, s.length));
+        }
+    };
+    struct SpanEqual {
+        const std::vector<char>* chars;
+        bool operator()(const Span& a, const Span& b) const {
+            return a.length == b.length &&
+                   std::memcmp(chars->data() + a.offset, chars->data() + b.offset, a.length) == 0;
+        }
+    };
+
+    void PushNumber(Tag tag, std::uint64_t bits) {
+        m_Pending.push_back(MakeSlot(tag, 0, static_cast<std::uint32_t>(m_Numbers.size())));
+        m_Numbers.push_back(bits);
+    }
+    std::string_view KeyText(const Slot& key) const { return {m_Chars.data() + key.payload, CountOf(key)}; }
+    static bool SameKey(const Slot& a, const Slot& b) {
+        // Keys are held once each, so equal keys have equal slots.
+        return a.head == b.head && a.payload == b.payload;
+    }
+
+    // A key given again keeps its first place and takes the last value. Returns the members left.
+    static std::size_t DedupeSmall(Slot* members, std::size_t n) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::size_t j = 0;
+            while (j < kept && !SameKey(members[2 * j], members[2 * i])) ++j;
+            members[2 * j + 1] = members[2 * i + 1];
+            if (j == kept) {
+                members[2 * j] = members[2 * i];
+                ++kept;
+            }
+        }
+        return kept;
+    }
+
+    // Fills m_Order with the member numbers sorted by key, after removing repeated keys as above.
+    std::size_t SortLarge(Slot* members, std::size_t n) {
+        auto sort = [&] {
+            m_Order.resize(n);
+            for (std::size_t i = 0; i < n; ++i) m_Order[i] = static_cast<std::uint32_t>(i);
+            std::sort(m_Order.begin(), m_Order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                const std::string_view ka = KeyText(members[2 * a]), kb = KeyText(members[2 * b]);
+                return ka < kb || (ka == kb && a < b);
+            });
+        };
+        sort();
+        bool repeated = false;
+        for (std::size_t i = 1; i < n && !repeated; ++i)
+            repeated = SameKey(members[2 * m_Order[i - 1]], members[2 * m_Order[i]]);
+        if (!repeated) return n;
+        n = DedupeLarge(members, n);
+        sort();
+        return n;
+    }
+    std::size_t DedupeLarge(Slot* members, std::size_t n) {
+        // m_Order holds runs of equal keys in text order: the first place takes the run's last value.
+        std::vector<bool> gone(n, false);
+        for (std::size_t i = 0; i < n;) {
+            std::size_t j = i + 1;
+            while (j < n && SameKey(members[2 * m_Order[i]], members[2 * m_Order[j]])) ++j;
+            members[2 * m_Order[i] + 1] = members[2 * m_Order[j - 1] + 1];
+            for (std::size_t k = i + 1; k < j; ++k) gone[m_Order[k]] = true;
+            i = j;
+        }
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (gone[i]) continue;
+            members[2 * kept] = members[2 * i];
+            members[2 * kept + 1] = members[2 * i + 1];
+            ++kept;
+        }
+        return kept;
+    }
+
+    std::vector<Slot> m_Pending;
+    std::vector<Slot> m_Slots;
+    std::vector<std::uint64_t> m_Numbers;
+    std::vector<std::uint32_t> m_Index;
+    std::vector<std::uint32_t> m_Order;
+    std::vector<char> m_Chars;
+    std::unordered_set<Span, SpanHash, SpanEqual> m_Shared{64, SpanHash{&m_Chars}, SpanEqual{&m_Chars}};
+    std::size_t m_TextStart = 0;
+    bool m_InText = false;
+};
+
+std::string_view View(boost::json::string_view s) {
+    return {s.data(), s.size()};
+}
+
+// The parser's events, handed to a builder.
+struct ParseHandler {
+    static constexpr std::size_t max_array_size = MAX_COUNT;
+    static constexpr std::size_t max_object_size = MAX_COUNT;
+    static constexpr std::size_t max_string_size = MAX_COUNT;
+    static constexpr std::size_t max_key_size = MAX_COUNT;
+
+    Builder builder;
+
+    bool on_document_begin(boost::system::error_code&) { return true; }
+    bool on_document_end(boost::system::error_code&) { return true; }
+    bool on_array_begin(boost::system::error_code&) { return true; }
+    bool on_array_end(std::size_t n, boost::system::error_code&) {
+        builder.CloseArray(n);
+        return true;
+    }
+    bool on_object_begin(boost::system::error_code&) { return true; }
+    bool on_object_end(std::size_t n, boost::system::error_code&) {
+        builder.CloseObject(n);
+        return true;
+    }
+    bool on_string_part(boost::json::string_view s, std::size_t, boost::system::error_code&) {
+        builder.TextPart(View(s));
+        return true;
+    }
+    bool on_string(boost::json::string_view s, std::size_t, boost::system::error_code&) {
+        builder.Text(View(s), false);
+        return true;
+    }
+    bool on_key_part(boost::json::string_view s, std::size_t, boost::system::error_code&) {
+        builder.TextPart(View(s));
+        return true;
+    }
+    bool on_key(boost::json::string_view s, std::size_t, boost::system::error_code&) {
+        builder.Text(View(s), true);
+        return true;
+    }
+    bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_int64(std::int64_t i, boost::json::string_view, boost::system::error_code&) {
+        builder.Int(i);
+        return true;
+    }
+    bool on_uint64(std::uint64_t u, boost::json::string_view, boost::system::error_code&) {
+        builder.UInt(u);
+        return true;
+    }
+    bool on_double(double d, boost::json::string_view, boost::system::error_code&) {
+        builder.Double(d);
+        return true;
+    }
+    bool on_bool(bool b, boost::system::error_code&) {
+        builder.Bool(b);
+        return true;
+    }
+    bool on_null(boost::system::error_code&) {
+        builder.Null();
+        return true;
+    }
+    bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+};
+
+void Feed(Builder& builder, const boost::json::value& v) {
+    switch (v.kind()) {
+        case boost::json::kind::null:
+            builder.Null();
+            break;
+        case boost::json::kind::bool_:
+            builder.Bool(v.get_bool());
+            break;
+        case boost::json::kind::int64:
+            builder.Int(v.get_int64());
+            break;
+        case boost::json::kind::uint64:
+            builder.UInt(v.get_uint64());
+            break;
+        case boost::json::kind::double_:
+            builder.Double(v.get_double());
+            break;
+        case boost::json::kind::string:
+            builder.Text(View(v.get_string()), false);
+            break;
+        case boost::json::kind::array:
+            for (const auto& e : v.get_array()) Feed(builder, e);
+            builder.CloseArray(v.get_array().size());
+            break;
+        case boost::json::kind::object:
+            for (const auto& m : v.get_object()) {
+                builder.Text(View(m.key()), true);
+                Feed(builder, m.value());
+            }
+            builder.CloseObject(v.get_object().size());
+            break;
+    }
+}
+
+// A document of one text value.
+std::shared_ptr<JsonDocument> TextDocument(std::string_view text) {
+    Builder builder;
+    builder.Text(text, false);
+    return builder.Finish();
+}
 
 bool IsJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -42,10 +410,6 @@ std::string_view Trim(std::string_view s, bool (*blank)(char)) {
 // A text without any character of the JSON structure is a bare word, read as a plain text value.
 bool IsBareWord(std::string_view s) {
     return s.find_first_of("{}[],:\"") == std::string_view::npos;
-}
-
-std::string_view View(const boost::json::string& s) {
-    return {s.data(), s.size()};
 }
 
 template <class I>
@@ -114,17 +478,20 @@ std::optional<I> ParseIntegerText(std::string_view text) {
 }
 
 template <class I>
-I ReadInteger(const boost::json::value* v, I def) {
+I ReadInteger(const JsonDocument& doc, const Slot* v, I def) {
     if (v == nullptr) return def;
-    switch (v->kind()) {
-        case boost::json::kind::int64:
-            return ClampSigned<I>(v->get_int64());
-        case boost::json::kind::uint64:
-            return ClampUnsigned<I>(v->get_uint64());
-        case boost::json::kind::double_:
-            return std::isnan(v->get_double()) ? def : ClampDouble<I>(v->get_double());
-        case boost::json::kind::string: {
-            const std::string_view text = View(v->get_string());
+    switch (TagOf(*v)) {
+        case TAG_INT32:
+        case TAG_INT64:
+            return ClampSigned<I>(doc.Int(*v));
+        case TAG_UINT64:
+            return ClampUnsigned<I>(doc.UInt(*v));
+        case TAG_DOUBLE: {
+            const double d = doc.Double(*v);
+            return std::isnan(d) ? def : ClampDouble<I>(d);
+        }
+        case TAG_STRING: {
+            const std::string_view text = doc.Text(*v);
             if (auto exact = ParseIntegerText<I>(text)) return *exact;
             if (auto d = ParseNumberText(text)) return ClampDouble<I>(*d);
             return def;
@@ -147,35 +514,37 @@ bool EqualsFalseIgnoringCase(std::string_view s) {
 }  // namespace
 
 JsonNode JsonNode::Parse(std::string_view text) {
-    auto doc = std::make_shared<JsonDocument>();
     const std::string_view trimmed = Trim(text, IsJsonSpace);
     if (trimmed.empty()) {
-        doc->root = boost::json::string_view();  // the empty text
-        const boost::json::value* root = &doc->root;
+        auto doc = TextDocument({});  // the empty text
+        const Slot* root = &doc->root;
         return JsonNode(std::move(doc), root);
+    }
+    if (trimmed.size() >= std::numeric_limits<std::uint32_t>::max()) {
+        Log::Warning("JSON text of ", text.size(), " bytes could not be read: too large");
+        return {};
     }
 
     boost::json::parse_options options;
     // A stray byte inside one text must not cost the whole reply.
     options.allow_invalid_utf8 = true;
-    // The parser's working stack starts in this buffer; the tree itself goes to the document's arena.
-    unsigned char stack[4096];
-    boost::json::parser parser(boost::json::storage_ptr(), options, stack);
-    parser.reset(boost::json::storage_ptr(&doc->resource));
+    boost::json::basic_parser<ParseHandler> parser(options);
+    parser.handler().builder.Reserve(trimmed.size());
     boost::system::error_code ec;
-    const std::size_t consumed = parser.write(trimmed.data(), trimmed.size(), ec);
+    const std::size_t consumed = parser.write_some(false, trimmed.data(), trimmed.size(), ec);
+    if (!ec && consumed < trimmed.size()) ec = boost::json::error::extra_data;
     if (!ec) {
-        doc->root = parser.release();
-        if (doc->root.is_null()) {
+        if (parser.handler().builder.RootIsNull()) {
             Log::Warning("JSON text is null; read as no tree");
             return {};
         }
-        const boost::json::value* root = &doc->root;
+        auto doc = parser.handler().builder.Finish();
+        const Slot* root = &doc->root;
         return JsonNode(std::move(doc), root);
     }
     if (IsBareWord(trimmed)) {
-        doc->root = boost::json::string_view(trimmed.data(), trimmed.size());
-        const boost::json::value* root = &doc->root;
+        auto doc = TextDocument(trimmed);
+        const Slot* root = &doc->root;
         return JsonNode(std::move(doc), root);
     }
     Log::Warning("JSON text of ", text.size(), " bytes could not be read: ", ec.message(), " at byte ",
@@ -184,105 +553,112 @@ JsonNode JsonNode::Parse(std::string_view text) {
 }
 
 JsonNode JsonNode::FromValue(boost::json::value value) {
-    auto doc = std::make_shared<JsonDocument>(std::move(value));
-    const boost::json::value* root = &doc->root;
+    Builder builder;
+    Feed(builder, value);
+    auto doc = builder.Finish();
+    const Slot* root = &doc->root;
     return JsonNode(std::move(doc), root);
 }
 
 JsonKind JsonNode::Kind() const {
     if (m_Value == nullptr) return JsonKind::None;
-    switch (m_Value->kind()) {
-        case boost::json::kind::null:
+    switch (TagOf(*m_Value)) {
+        case TAG_NULL:
             return JsonKind::Null;
-        case boost::json::kind::bool_:
+        case TAG_FALSE:
+        case TAG_TRUE:
             return JsonKind::Bool;
-        case boost::json::kind::int64:
-        case boost::json::kind::uint64:
-        case boost::json::kind::double_:
+        case TAG_INT32:
+        case TAG_INT64:
+        case TAG_UINT64:
+        case TAG_DOUBLE:
             return JsonKind::Number;
-        case boost::json::kind::string:
+        case TAG_STRING:
             return JsonKind::String;
-        case boost::json::kind::array:
+        case TAG_ARRAY:
             return JsonKind::Array;
-        case boost::json::kind::object:
+        case TAG_OBJECT:
+        case TAG_INDEXED_OBJECT:
             return JsonKind::Object;
+        case TAG_INDEX_HEADER:
+            break;
     }
     return JsonKind::None;
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {
     if (!IsObject()) return {};
-    const auto& object = m_Value->get_object();
-    const auto it = object.find(boost::json::string_view(key.data(), key.size()));
-    if (it == object.end()) return {};
-    return JsonNode(m_Doc, &it->value());
+    const Slot* v = m_Doc->Find(*m_Value, key);
+    if (v == nullptr) return {};
+    return JsonNode(m_Doc, v);
 }
 
 JsonNode JsonNode::operator[](std::size_t index) const {
-    if (!IsArray()) return {};
-    const auto& array = m_Value->get_array();
-    if (index >= array.size()) return {};
-    return JsonNode(m_Doc, &array[index]);
+    if (!IsArray() || index >= CountOf(*m_Value)) return {};
+    return JsonNode(m_Doc, m_Doc->slots + m_Value->payload + index);
 }
 
 bool JsonNode::Has(std::string_view key) const {
     if (!IsObject()) return false;
-    const auto* v = m_Value->get_object().if_contains(boost::json::string_view(key.data(), key.size()));
-    return v != nullptr && !v->is_null();
+    const Slot* v = m_Doc->Find(*m_Value, key);
+    return v != nullptr && TagOf(*v) != TAG_NULL;
 }
 
 std::size_t JsonNode::Count() const {
-    if (IsObject()) return m_Value->get_object().size();
-    if (IsArray()) return m_Value->get_array().size();
-    return 0;
+    return IsObject() || IsArray() ? CountOf(*m_Value) : 0;
 }
 
 std::vector<std::string> JsonNode::Keys() const {
     std::vector<std::string> keys;
     if (!IsObject()) return keys;
-    keys.reserve(m_Value->get_object().size());
-    for (const auto& member : m_Value->get_object())
-        keys.emplace_back(member.key().data(), member.key().size());
+    const std::uint32_t count = CountOf(*m_Value);
+    const Slot* members = m_Doc->Members(*m_Value);
+    keys.reserve(count);
+    for (std::uint32_t i = 0; i < count; ++i) keys.emplace_back(m_Doc->Text(members[2 * i]));
     return keys;
 }
 
 std::string JsonNode::AsString(std::string_view def) const {
     if (m_Value == nullptr) return std::string(def);
-    switch (m_Value->kind()) {
-        case boost::json::kind::string:
-            return std::string(View(m_Value->get_string()));
-        case boost::json::kind::int64:
-            return std::to_string(m_Value->get_int64());
-        case boost::json::kind::uint64:
-            return std::to_string(m_Value->get_uint64());
-        case boost::json::kind::double_:
-            return FormatGeneral(m_Value->get_double(), 0);
-        case boost::json::kind::bool_:
-            return m_Value->get_bool() ? "true" : "false";
+    switch (TagOf(*m_Value)) {
+        case TAG_STRING:
+            return std::string(m_Doc->Text(*m_Value));
+        case TAG_INT32:
+        case TAG_INT64:
+            return std::to_string(m_Doc->Int(*m_Value));
+        case TAG_UINT64:
+            return std::to_string(m_Doc->UInt(*m_Value));
+        case TAG_DOUBLE:
+            return FormatGeneral(m_Doc->Double(*m_Value), 0);
+        case TAG_FALSE:
+            return "false";
+        case TAG_TRUE:
+            return "true";
         default:
             return std::string(def);
     }
 }
 
 int JsonNode::AsInt(int def) const {
-    return ReadInteger<int>(m_Value, def);
+    return m_Value == nullptr ? def : ReadInteger<int>(*m_Doc, m_Value, def);
 }
 
 std::int64_t JsonNode::AsLong(std::int64_t def) const {
-    return ReadInteger<std::int64_t>(m_Value, def);
+    return m_Value == nullptr ? def : ReadInteger<std::int64_t>(*m_Doc, m_Value, def);
 }
 
 double JsonNode::AsDouble(double def) const {
     if (m_Value == nullptr) return def;
-    switch (m_Value->kind()) {
-        case boost::json::kind::int64:
-            return static_cast<double>(m_Value->get_int64());
-        case boost::json::kind::uint64:
-            return static_cast<double>(m_Value->get_uint64());
-        case boost::json::kind::double_:
-            return m_Value->get_double();
-        case boost::json::kind::string:
-            return ParseNumberText(View(m_Value->get_string())).value_or(def);
+    switch (TagOf(*m_Value)) {
+        case TAG_INT32:
+        case TAG_INT64:
+            return static_cast<double>(m_Doc->Int(*m_Value));
+        case TAG_UINT64:
+            return static_cast<double>(m_Doc->UInt(*m_Value));
+        case TAG_DOUBLE:
+            return m_Doc->Double(*m_Value);
+        case TAG_STRING:
+            return ParseNumberText(m_Doc->Text(*m_Value)).value_or(def);
         default:
             return def;
     }
@@ -290,7 +666,7 @@ double JsonNode::AsDouble(double def) const {
 
 float JsonNode::AsFloat(float def) const {
     if (m_Value == nullptr) return def;
-    if (!m_Value->is_number() && !m_Value->is_string()) return def;
+    if (!IsNumber() && !IsString()) return def;
     const double d = AsDouble(std::numeric_limits<double>::quiet_NaN());
     if (std::isnan(d)) return def;
     if (std::isinf(d)) return static_cast<float>(d);
@@ -302,19 +678,124 @@ float JsonNode::AsFloat(float def) const {
 }
 
 bool JsonNode::AsBool(bool def) const {
-    if (m_Value == nullptr || m_Value->is_null()) return def;
-    if (m_Value->is_bool()) return m_Value->get_bool();
-    if (m_Value->is_string()) {
-        const std::string_view s = View(m_Value->get_string());
-        return !(s.empty() || EqualsFalseIgnoringCase(s));
+    if (m_Value == nullptr) return def;
+    switch (TagOf(*m_Value)) {
+        case TAG_NULL:
+            return def;
+        case TAG_FALSE:
+            return false;
+        case TAG_STRING: {
+            const std::string_view s = m_Doc->Text(*m_Value);
+            return !(s.empty() || EqualsFalseIgnoringCase(s));
+        }
+        default:
+            return true;
     }
-    return true;
 }
+
+namespace {
+
+void AppendSlot(std::string& out, const JsonDocument& doc, const Slot& v) {
+    switch (TagOf(v)) {
+        case TAG_NULL:
+        case TAG_INDEX_HEADER:
+            out += "null";
+            break;
+        case TAG_FALSE:
+            out += "false";
+            break;
+        case TAG_TRUE:
+            out += "true";
+            break;
+        case TAG_INT32:
+        case TAG_INT64:
+            json_detail::AppendNumber(out, doc.Int(v));
+            break;
+        case TAG_UINT64:
+            json_detail::AppendNumber(out, doc.UInt(v));
+            break;
+        case TAG_DOUBLE:
+            json_detail::AppendNumber(out, doc.Double(v));
+            break;
+        case TAG_STRING:
+            json_detail::AppendString(out, doc.Text(v));
+            break;
+        case TAG_ARRAY: {
+            out.push_back('[');
+            for (std::uint32_t i = 0; i < CountOf(v); ++i) {
+                if (i > 0) out.push_back(',');
+                AppendSlot(out, doc, doc.slots[v.payload + i]);
+            }
+            out.push_back(']');
+            break;
+        }
+        case TAG_OBJECT:
+        case TAG_INDEXED_OBJECT: {
+            out.push_back('{');
+            const Slot* members = doc.Members(v);
+            for (std::uint32_t i = 0; i < CountOf(v); ++i) {
+                if (i > 0) out.push_back(',');
+                json_detail::AppendString(out, doc.Text(members[2 * i]));
+                out.push_back(':');
+                AppendSlot(out, doc, members[2 * i + 1]);
+            }
+            out.push_back('}');
+            break;
+        }
+    }
+}
+
+boost::json::value ToBoost(const JsonDocument& doc, const Slot& v) {
+    switch (TagOf(v)) {
+        case TAG_FALSE:
+            return false;
+        case TAG_TRUE:
+            return true;
+        case TAG_INT32:
+        case TAG_INT64:
+            return doc.Int(v);
+        case TAG_UINT64:
+            return doc.UInt(v);
+        case TAG_DOUBLE:
+            return doc.Double(v);
+        case TAG_STRING: {
+            const std::string_view text = doc.Text(v);
+            return boost::json::string(text.data(), text.size());
+        }
+        case TAG_ARRAY: {
+            boost::json::array array;
+            array.reserve(CountOf(v));
+            for (std::uint32_t i = 0; i < CountOf(v); ++i)
+                array.push_back(ToBoost(doc, doc.slots[v.payload + i]));
+            return array;
+        }
+        case TAG_OBJECT:
+        case TAG_INDEXED_OBJECT: {
+            boost::json::object object;
+            object.reserve(CountOf(v));
+            const Slot* members = doc.Members(v);
+            for (std::uint32_t i = 0; i < CountOf(v); ++i) {
+                const std::string_view key = doc.Text(members[2 * i]);
+                object.emplace(boost::json::string_view(key.data(), key.size()),
+                               ToBoost(doc, members[2 * i + 1]));
+            }
+            return object;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
 
 std::string JsonNode::ToString() const {
     std::string out;
-    if (m_Value != nullptr) json_detail::AppendValue(out, *m_Value);
+    if (m_Value != nullptr) AppendSlot(out, *m_Doc, *m_Value);
     return out;
+}
+
+boost::json::value JsonNode::ToValue() const {
+    return m_Value == nullptr ? boost::json::value() : ToBoost(*m_Doc, *m_Value);
 }
 
 JsonNode::Iterator JsonNode::begin() const {
@@ -326,11 +807,37 @@ JsonNode::Iterator JsonNode::end() const {
 }
 
 JsonMember JsonNode::Iterator::operator*() const {
-    if (m_Container->is_object()) {
-        const auto& member = m_Container->get_object().begin()[m_Index];
-        return {std::string_view(member.key().data(), member.key().size()), JsonNode(m_Doc, &member.value())};
-    }
-    return {std::string_view(), JsonNode(m_Doc, &m_Container->get_array()[m_Index])};
+    if (TagOf(*m_Container) == TAG_ARRAY)
+        return {std::string_view(), JsonNode(m_Doc, m_Doc->slots + m_Container->payload + m_Index)};
+    const Slot* members = m_Doc->Members(*m_Container);
+    return {m_Doc->Text(members[2 * m_Index]), JsonNode(m_Doc, &members[2 * m_Index + 1])};
 }
+
+namespace json_detail {
+
+bool ReadUnsigned(const JsonNode& node, std::uint64_t& out) {
+    if (!node.IsNumber()) return false;
+    const JsonDocument& doc = *node.m_Doc;
+    const Slot& v = *node.m_Value;
+    if (TagOf(v) == TAG_UINT64) {
+        out = doc.UInt(v);
+    } else if (TagOf(v) != TAG_DOUBLE) {
+        const std::int64_t i = doc.Int(v);
+        out = i < 0 ? 0 : static_cast<std::uint64_t>(i);
+    } else {
+        // Truncated toward zero and clamped to the range; NaN reads as 0.
+        const double d = std::trunc(doc.Double(v));
+        constexpr double LIMIT = 18446744073709551616.0;  // 2^64
+        if (!(d > 0))
+            out = 0;
+        else if (d >= LIMIT)
+            out = std::numeric_limits<std::uint64_t>::max();
+        else
+            out = static_cast<std::uint64_t>(d);
+    }
+    return true;
+}
+
+}  // namespace json_detail
 
 }  // namespace engine

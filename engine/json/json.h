@@ -28,6 +28,12 @@
 //
 // A node is a view that keeps its whole document alive: copying one is cheap (a shared pointer),
 // and any node, child or iterator stays valid after the node it came from is gone.
+//
+// A document is one block of memory, allocated once when its text has been read and freed with its
+// last node: eight bytes per value, the texts unescaped once each (keys, and short texts, held once
+// however often they occur), eight more bytes for numbers that need them and four per member of a
+// large object (a sorted index, so that a key is found in logarithmic time). Keys repeated within
+// one object read as in the text's last occurrence, at the place of the first.
 
 #include <boost/json/value.hpp>
 #include <cstddef>
@@ -44,6 +50,18 @@ enum class JsonKind { None, Null, Bool, Number, String, Array, Object };
 
 struct JsonDocument;
 struct JsonMember;
+class JsonNode;
+
+namespace json_detail {
+// One value of a document: a tag and a count or length (head), and an inline value or an index.
+struct Slot {
+    std::uint32_t head;
+    std::uint32_t payload;
+};
+// An unsigned read of a number node: exact for integers, a double truncated toward zero and clamped
+// to the range (NaN and negatives read as 0). False for anything but a number.
+bool ReadUnsigned(const JsonNode& node, std::uint64_t& out);
+}  // namespace json_detail
 
 class JsonNode {
 public:
@@ -58,12 +76,12 @@ public:
 
     JsonKind Kind() const;
     bool IsNone() const { return m_Value == nullptr; }
-    bool IsNull() const { return m_Value != nullptr && m_Value->is_null(); }
-    bool IsBool() const { return m_Value != nullptr && m_Value->is_bool(); }
-    bool IsNumber() const { return m_Value != nullptr && m_Value->is_number(); }
-    bool IsString() const { return m_Value != nullptr && m_Value->is_string(); }
-    bool IsArray() const { return m_Value != nullptr && m_Value->is_array(); }
-    bool IsObject() const { return m_Value != nullptr && m_Value->is_object(); }
+    bool IsNull() const { return Kind() == JsonKind::Null; }
+    bool IsBool() const { return Kind() == JsonKind::Bool; }
+    bool IsNumber() const { return Kind() == JsonKind::Number; }
+    bool IsString() const { return Kind() == JsonKind::String; }
+    bool IsArray() const { return Kind() == JsonKind::Array; }
+    bool IsObject() const { return Kind() == JsonKind::Object; }
 
     // The member under `key` of an object (the JSON null included); an empty node otherwise.
     JsonNode operator[](std::string_view key) const;
@@ -86,9 +104,8 @@ public:
     // invariant form; a value that JSON cannot hold (an infinity) is written as null.
     std::string ToString() const;
 
-    // The underlying value, nullptr for an empty node; valid while this node (or any node of the
-    // same document) lives.
-    const boost::json::value* Value() const { return m_Value; }
+    // A Boost.JSON copy of the node (the null for an empty node), for code that builds values.
+    boost::json::value ToValue() const;
 
     // Iteration over an object's members in the order of the text, or an array's elements (with an
     // empty key); nothing for any other node.
@@ -96,11 +113,12 @@ public:
     Iterator end() const;
 
 private:
-    JsonNode(std::shared_ptr<const JsonDocument> doc, const boost::json::value* value)
+    friend bool json_detail::ReadUnsigned(const JsonNode& node, std::uint64_t& out);
+    JsonNode(std::shared_ptr<const JsonDocument> doc, const json_detail::Slot* value)
         : m_Doc(std::move(doc)), m_Value(value) {}
 
     std::shared_ptr<const JsonDocument> m_Doc;
-    const boost::json::value* m_Value = nullptr;
+    const json_detail::Slot* m_Value = nullptr;
 };
 
 // One member of an object (or element of an array, with an empty key). The key's characters belong
@@ -135,11 +153,11 @@ public:
 
 private:
     friend class JsonNode;
-    Iterator(std::shared_ptr<const JsonDocument> doc, const boost::json::value* container, std::size_t index)
+    Iterator(std::shared_ptr<const JsonDocument> doc, const json_detail::Slot* container, std::size_t index)
         : m_Doc(std::move(doc)), m_Container(container), m_Index(index) {}
 
     std::shared_ptr<const JsonDocument> m_Doc;
-    const boost::json::value* m_Container = nullptr;
+    const json_detail::Slot* m_Container = nullptr;
     std::size_t m_Index = 0;
 };
 

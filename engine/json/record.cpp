@@ -31,7 +31,7 @@ void WriteList(std::string& out, const std::vector<E>& list) {
 
 bool ReadField(const JsonNode& node, bool& out) {
     if (!node.IsBool()) return false;
-    out = node.Value()->get_bool();
+    out = node.AsBool();
     return true;
 }
 
@@ -48,24 +48,7 @@ bool ReadField(const JsonNode& node, std::int64_t& out) {
 }
 
 bool ReadField(const JsonNode& node, std::uint64_t& out) {
-    if (!node.IsNumber()) return false;
-    const boost::json::value& v = *node.Value();
-    if (v.is_uint64()) {
-        out = v.get_uint64();
-    } else if (v.is_int64()) {
-        out = v.get_int64() < 0 ? 0 : static_cast<std::uint64_t>(v.get_int64());
-    } else {
-        // Truncated toward zero and clamped to the range; NaN reads as 0.
-        const double d = std::trunc(v.get_double());
-        constexpr double LIMIT = 18446744073709551616.0;  // 2^64
-        if (!(d > 0))
-            out = 0;
-        else if (d >= LIMIT)
-            out = std::numeric_limits<std::uint64_t>::max();
-        else
-            out = static_cast<std::uint64_t>(d);
-    }
-    return true;
+    return json_detail::ReadUnsigned(node, out);
 }
 
 bool ReadField(const JsonNode& node, float& out) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/json/writer.h"
 
 namespace {
 
@@ -228,9 +229,48 @@ TEST_F(JsonReadTest, FromValueWrapsBuiltValues) {
     EXPECT_EQ(n["uid"].AsInt(), 42);
     EXPECT_EQ(n["ids"][1].AsInt(), 2);
     EXPECT_EQ(n.ToString(), R"({"uid":"42","ids":[1,2]})");
-    ASSERT_NE(n.Value(), nullptr);
-    EXPECT_TRUE(n.Value()->is_object());
+    EXPECT_TRUE(n.ToValue().is_object());
     EXPECT_TRUE(JsonNode::FromValue(nullptr).IsNull());
+}
+
+// The compact tree reads every text as Boost.JSON's own tree does: same members in the same order
+// (a repeated key keeps its first place and its last value), same numbers, same texts, and every key
+// is found, in small objects and in large (indexed) ones alike.
+TEST_F(JsonReadTest, ReadsAsTheReferenceTreeDoes) {
+    std::string large = "{";
+    for (int i = 0; i < 300; ++i) {
+        const int k = (i * 7919) % 257;  // scrambled, with repeats above 257
+        large += "\"k" + std::to_string(k) +
+                 "\":" + (i % 3 == 0 ? std::to_string(i) : "\"v" + std::to_string(i % 5) + "\"") + ",";
+    }
+    large += R"("":"empty","a\"b":1,"\u00e9":2,"k1":"last"})";
+    const std::string texts[] = {
+        large,
+        R"({"b":1,"a":2,"b":3,"c":{"b":4,"b":{"x":[1,{"y":null}]}}})",
+        R"([9223372036854775807,-9223372036854775808,18446744073709551615,1e300,-0.0,2.5,"2.5",[],{}])",
+        R"({"s":"ab","t":"abc","u":"ab","v":"a\u0000b","w":"\ud83d\ude00","x":"line\nfeed"})",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const boost::json::value reference = boost::json::parse(text);
+        const JsonNode node = JsonNode::Parse(text);
+        std::string expected;
+        engine::json_detail::AppendValue(expected, reference);
+        EXPECT_EQ(node.ToString(), expected);
+        EXPECT_EQ(node.ToValue(), reference);
+        if (!reference.is_object()) continue;
+        for (const auto& member : reference.get_object()) {
+            const std::string key(member.key());
+            std::string value;
+            engine::json_detail::AppendValue(value, member.value());
+            EXPECT_EQ(node[key].ToString(), value) << key;
+            EXPECT_EQ(node.Has(key), !member.value().is_null()) << key;
+        }
+        for (const char* missing : {"k", "k2570", "a\"", "zzz", "\u00e9"})
+            EXPECT_EQ(node[missing].IsNone(), !reference.get_object().contains(missing)) << missing;
+    }
+    EXPECT_EQ(JsonNode::Parse(large)["k1"].AsString(), "last");
+    EXPECT_EQ(JsonNode::Parse(large).Count(), 260u);
 }
 
 }  // namespace
