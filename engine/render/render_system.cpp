@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/frame_loop.h"
@@ -20,13 +21,14 @@ struct OverlayEntry {
     std::shared_ptr<RenderSystem::Producer> producer;
 };
 
-// A world renderer with its sorting key, the key's signed parts mapped to unsigned numbers of the
-// same order so that their bytes sort as the numbers do.
+// A world renderer's quads in the frame's scratch list with their sorting key, the key's signed
+// parts mapped to unsigned numbers of the same order so that their bytes sort as the numbers do.
 struct SortEntry {
     std::uint32_t layer;
     std::uint32_t order;
     std::uint64_t sequence;
-    const RendererComponent* renderer;
+    std::uint32_t first;
+    std::uint32_t count;
 };
 
 constexpr int DIGITS = 16;  // 8 bytes of sequence, then 4 of order, then 4 of layer
@@ -73,6 +75,7 @@ struct State {
     EventToken nextToken = 0;
     EventToken hook = 0;
     DrawList last;
+    DrawList scratch;  // the world's quads in the renderers' own order
     std::vector<SortEntry> sorted;
     std::vector<SortEntry> spare;
 };
@@ -128,19 +131,33 @@ void RenderSystem::BuildFrame(DrawList& list) {
 
     if (const Camera* camera = Camera::main()) {
         list.clearColor = camera->backgroundColor();
-        DrawContext context(list, camera->view());
-        // Each key is computed once per frame.
+        // Every renderer appends its quads in the order the renderers are listed (roughly the
+        // order they were made in, so their memory is read mostly in sequence) to a scratch list,
+        // its key computed once; the quads then move to the frame's list in key order. Both lists
+        // and the key buffers keep their capacity from frame to frame.
+        DrawList& scratch = s.scratch;
+        scratch.Clear();
+        scratch.width = list.width;
+        scratch.height = list.height;
+        DrawContext context(scratch, camera->view());
         auto& sorted = s.sorted;
         sorted.clear();
         for (const RendererComponent* r : RendererComponent::Drawing()) {
+            const auto first = static_cast<std::uint32_t>(scratch.quads.size());
+            Guarded("a renderer", [&] { r->AppendQuads(context); });
+            const auto count = static_cast<std::uint32_t>(scratch.quads.size()) - first;
+            if (count == 0) continue;
             const SortingKey key = r->sortingKey();
-            sorted.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, r});
+            sorted.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, count});
         }
         RadixSort(sorted, s.spare);
+        list.quads.reserve(list.quads.size() + scratch.quads.size());
         for (const SortEntry& entry : sorted) {
-            const RendererComponent* renderer = entry.renderer;
-            Guarded("a renderer", [&] { renderer->AppendQuads(context); });
+            const auto from = scratch.quads.begin() + entry.first;
+            list.quads.insert(list.quads.end(), std::make_move_iterator(from),
+                              std::make_move_iterator(from + entry.count));
         }
+        scratch.Clear();
         sorted.clear();
     }
 
@@ -168,6 +185,7 @@ void RenderSystem::Reset() {
     s.backend.reset();
     s.overlays.clear();
     s.last = DrawList{};
+    s.scratch = DrawList{};
 }
 
 namespace {
