@@ -7,10 +7,14 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -70,6 +74,80 @@ std::unique_ptr<DeviceStore>& CurrentSlot() {
 
 }  // namespace
 
+// Makes what Save committed durable off the main thread: on request it syncs the write-ahead log
+// and copies it into the file (a checkpoint), through a connection of its own. It never logs (the
+// log belongs to the main thread); a failure is kept until the store reports it.
+class DeviceStore::Syncer {
+public:
+    explicit Syncer(std::filesystem::path file) : m_File(std::move(file)), m_Thread([this] { Run(); }) {}
+    ~Syncer() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+    }
+    Syncer(const Syncer&) = delete;
+    Syncer& operator=(const Syncer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Requested = true;
+        }
+        m_Wake.notify_one();
+    }
+    std::string TakeFailure() {
+        std::lock_guard lock(m_Mutex);
+        return std::exchange(m_Failure, {});
+    }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Wake.wait(lock, [this] { return m_Requested || m_Stop; });
+            const bool stop = m_Stop;
+            const bool requested = std::exchange(m_Requested, false);
+            lock.unlock();
+            std::string failure = requested ? Checkpoint(db) : std::string();
+            lock.lock();
+            if (!failure.empty()) m_Failure = std::move(failure);
+            if (stop) break;
+        }
+        lock.unlock();
+        if (db) sqlite3_close_v2(db);
+    }
+
+    // An empty text when everything committed so far is on the disk, in the log or the file.
+    std::string Checkpoint(sqlite3*& db) {
+        if (!db) {
+            if (const int rc = sqlite3_open_v2(m_File.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+                rc != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+                return std::string("cannot open the file: ") + sqlite3_errstr(rc);
+            }
+            // Waiting is harmless here; a full sync makes the checkpoint sync the log, then the file.
+            sqlite3_busy_timeout(db, 2000);
+            sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        }
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            return sqlite3_errmsg(db);
+        return {};
+    }
+
+    const std::filesystem::path m_File;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    bool m_Requested = false;
+    bool m_Stop = false;
+    std::string m_Failure;
+    std::thread m_Thread;  // last: it starts once everything it uses is there
+};
+
 std::unique_ptr<DeviceStore> DeviceStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<DeviceStore> store(new DeviceStore());
     if (!store->OpenFile(file)) {
@@ -100,7 +178,15 @@ void DeviceStore::SetCurrent(std::unique_ptr<DeviceStore> store) {
 
 DeviceStore::~DeviceStore() {
     if (m_Db && (m_ClearAll || !m_Dirty.empty())) Save();
+    m_Syncer.reset();  // finishes the last sync
+    ReportSyncFailure();
     Close();
+}
+
+void DeviceStore::ReportSyncFailure() {
+    if (!m_Syncer) return;
+    if (const std::string failure = m_Syncer->TakeFailure(); !failure.empty())
+        Log::Error("DeviceStore: syncing ", m_Path.string(), " to the disk failed: ", failure);
 }
 
 bool DeviceStore::OpenFile(const std::filesystem::path& file) {
@@ -162,13 +248,30 @@ DeviceStore::LoadResult DeviceStore::Load() {
             return LoadResult::Corrupt;
         }
     }
-    // A full sync on every commit: a Save that returned true survives a power loss as well.
+    // Commits go to a write-ahead log without waiting for the disk (atomic and kept when the
+    // process is killed); the store's own thread syncs and checkpoints it. Where the log cannot be
+    // used (a file system without shared memory), every commit is synced in place instead.
+    bool walMode = false;
+    {
+        Statement mode(m_Db, "PRAGMA journal_mode=WAL");
+        if (mode.PrepareResult() == SQLITE_OK && sqlite3_step(mode.get()) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(mode.get(), 0));
+            walMode = name != nullptr && std::strcmp(name, "wal") == 0;
+        }
+    }
     const char* setup =
-        "PRAGMA journal_mode=DELETE;"
-        "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+        walMode
+            ? "PRAGMA synchronous=NORMAL;"
+              "PRAGMA wal_autocheckpoint=0;"
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"
+            : "PRAGMA journal_mode=DELETE;"
+              "PRAGMA synchronous=FULL;"
+              "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+              "value)";
     if (const int rc = sqlite3_exec(m_Db, setup, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return fail("setup", rc);
+    // Only the syncer's checkpoint can hold the file for a moment.
+    sqlite3_busy_timeout(m_Db, 100);
 
     Statement select(m_Db, "SELECT key, kind, value FROM prefs");
     if (select.PrepareResult() != SQLITE_OK) {
@@ -207,10 +310,12 @@ DeviceStore::LoadResult DeviceStore::Load() {
         m_Values.clear();
         return fail("reading", rc);
     }
+    if (walMode) m_Syncer = std::make_unique<Syncer>(m_Path);
     return LoadResult::Ok;
 }
 
 void DeviceStore::Close() {
+    m_Syncer.reset();
     if (m_Db) sqlite3_close_v2(m_Db);
     m_Db = nullptr;
 }
@@ -263,19 +368,28 @@ std::string DeviceStore::GetString(std::string_view key, std::string_view defaul
     return std::string(defaultValue);
 }
 
-void DeviceStore::SetInt(std::string_view key, int value) {
-    m_Values.insert_or_assign(std::string(key), value);
+template <class T>
+void DeviceStore::Set(std::string_view key, T value) {
+    const auto it = m_Values.find(key);
+    if (it != m_Values.end()) {
+        if (const T* old = std::get_if<T>(&it->second); old != nullptr && *old == value) return;
+        it->second = std::move(value);
+    } else {
+        m_Values.emplace(std::string(key), std::move(value));
+    }
     MarkDirty(key);
+}
+
+void DeviceStore::SetInt(std::string_view key, int value) {
+    Set(key, value);
 }
 
 void DeviceStore::SetFloat(std::string_view key, float value) {
-    m_Values.insert_or_assign(std::string(key), value);
-    MarkDirty(key);
+    Set(key, value);
 }
 
 void DeviceStore::SetString(std::string_view key, std::string_view value) {
-    m_Values.insert_or_assign(std::string(key), std::string(value));
-    MarkDirty(key);
+    Set(key, std::string(value));
 }
 
 void DeviceStore::DeleteKey(std::string_view key) {
@@ -292,6 +406,7 @@ void DeviceStore::DeleteAll() {
 }
 
 bool DeviceStore::Save() {
+    ReportSyncFailure();
     if (!m_ClearAll && m_Dirty.empty()) return true;
     if (!m_Db) {
         if (!m_WarnedMemoryOnly)
@@ -337,6 +452,7 @@ bool DeviceStore::Save() {
     if (sqlite3_exec(m_Db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("commit");
     m_Dirty.clear();
     m_ClearAll = false;
+    if (m_Syncer) m_Syncer->Request();
     return true;
 }
 

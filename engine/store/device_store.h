@@ -4,8 +4,13 @@
 //
 // Reads and writes work on an in-memory copy; Save writes every change since the last Save to
 // the file in one transaction, so after a crash or a kill the file holds either everything of a
-// Save or nothing of it. A value has one type: reading it as another type gives the default.
-// Main thread only.
+// Save or nothing of it. Setting a key to the value it already has is no change. A value has one
+// type: reading it as another type gives the default. Main thread only.
+//
+// Save never waits for the disk: it commits to the store's write-ahead log, which every reader of
+// the file sees at once and which survives the process being killed; a thread of the store then
+// syncs the log to the disk and copies it into the file, so that a Save also survives a power loss
+// moments later without holding up a frame. Closing the store finishes that work.
 
 #include <filesystem>
 #include <map>
@@ -71,9 +76,14 @@ private:
     void MarkDirty(std::string_view key);
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
+    template <class T>
+    void Set(std::string_view key, T value);
+    void ReportSyncFailure();
 
+    class Syncer;
     std::filesystem::path m_Path;
     sqlite3* m_Db = nullptr;
+    std::unique_ptr<Syncer> m_Syncer;  // none while the file is not in write-ahead-log mode
     std::map<std::string, Value, std::less<>> m_Values;
     std::set<std::string, std::less<>> m_Dirty;
     bool m_ClearAll = false;

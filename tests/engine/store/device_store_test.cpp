@@ -158,6 +158,43 @@ TEST_F(DeviceStoreTest, OnlySaveWritesAndDeletesReachTheFile) {
     EXPECT_EQ(store->GetInt("e"), 5);
 }
 
+// The value of `key` in a copy of the store's file alone (no log beside it); -1 when it is not there.
+int ValueInFileAlone(const fs::path& file, const fs::path& copy, const char* key) {
+    WriteAll(copy, ReadAll(file));
+    sqlite3* db = nullptr;
+    int value = -1;
+    const std::string uri = "file:" + copy.string() + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(stmt) == SQLITE_ROW) value = sqlite3_column_int(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Save returns once its transaction is in the log; the store's own thread brings it into the file
+// without another Save or closing the store.
+TEST_F(DeviceStoreTest, SavedValuesReachTheFileItselfWhileTheStoreStaysOpen) {
+    auto store = DeviceStore::Open(m_File);
+    for (int n = 1; n <= 3; ++n) {
+        store->SetInt("n", n);
+        ASSERT_TRUE(store->Save());
+        EXPECT_EQ(DeviceStore::Open(m_File)->GetInt("n"), n);  // every reader sees it at once
+        int inFile = -1;
+        for (int wait = 0; wait < 1000 && inFile != n; ++wait) {
+            inFile = ValueInFileAlone(m_File, m_Dir / "copy.db", "n");
+            if (inFile != n) usleep(10000);
+        }
+        EXPECT_EQ(inFile, n);
+    }
+    EXPECT_TRUE(m_Errors.empty());
+}
+
 TEST_F(DeviceStoreTest, FileIsCreatedOwnerOnlyWhateverTheUmask) {
     const mode_t old = umask(0);
     {
