@@ -1,14 +1,116 @@
 // The tap dispatch of the HUD: what a plain tap on the farm opens or does, what a carried item
-// does to the object under the finger, and the carried item itself.
+// does to the object under the finger, the carried item itself, the back key and the idle hint.
+//
+// Every branch ends in a window opened by name, in an operation of the tapped object's own
+// component, in a floating text over the object, or in nothing. The kinds and windows that are
+// still stand-ins are reached by name: the branch is taken, logged and recorded in
+// lastTapAction, and does nothing more until the kind or window is built.
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/render/collider.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/localization_manager.h"
+#include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/core/time_manager.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/hurdle_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/ui/message_ui.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_texts.h"
 
 namespace farm {
+
+namespace {
+
+constexpr int FLYUP_FONT_SIZE = 42;
+constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZE;
+constexpr const char* QUEST_BUTTON_SLEEP_CLIP = "hud_ui_quests_button_sleep_user";
+
+bool Visiting() {
+    const MainManager* main = MainManager::Singleton();
+    return main && main->visiting != MainManager::Visiting::None;
+}
+
+bool Tutorial() {
+    const TutorialManager* tutorial = TutorialManager::Singleton();
+    return tutorial && tutorial->m_IsTutorial;
+}
+
+double Now() {
+    const TimeManager* time = TimeManager::Singleton();
+    return time ? time->currentTime() : 0;
+}
+
+// The map object of a tapped collider: the first visual component on the collider's parent or
+// below it, else the one on the collider's own object.
+BaseMapObjectBehaviour* MapObjectOf(engine::GameObject* tapped, bool includeInactive = false) {
+    if (engine::Transform* parent = tapped->transform()->parent())
+        return parent->gameObject()->GetComponentInChildren<BaseMapObjectBehaviour>(includeInactive);
+    return tapped->GetComponent<BaseMapObjectBehaviour>();
+}
+
+// A kind's component found on the tapped object's parent or below it.
+template <class T>
+T* OnParent(engine::GameObject* tapped) {
+    engine::Transform* parent = tapped->transform()->parent();
+    return (parent ? parent->gameObject() : tapped)->GetComponentInChildren<T>(true);
+}
+
+template <class T>
+bool IsActive(const engine::Ref<T>& window) {
+    const engine::GameObject* object = UIManager::ObjectOf(window.handle());
+    return object != nullptr && object->activeInHierarchy();
+}
+
+// Requests the window by its name; a window the scene does not have yet is logged.
+template <class T>
+bool ShowWindow(const engine::Ref<T>& window, const char* what) {
+    UIManager* ui = UIManager::Singleton();
+    const std::string name = UIManager::NameOf(window);
+    if (ui == nullptr || name.empty()) {
+        engine::Log::Info("HudUIBehaviour: the ", what, " window is not in the scene yet");
+        return false;
+    }
+    ui->Show(name);
+    return true;
+}
+
+// A short floating text over the map object, refused while it already carries one.
+void FlyUp(BaseMapObjectBehaviour* over, const std::string& text) {
+    MapObjectsManager* registry = MapObjectsManager::Singleton();
+    if (registry && over) registry->InstateFlying(text, over->gameObject(), FLYUP_FONT_SIZE);
+}
+
+// Refreshes the inventory from the server, then runs `open` (after the reply or its time-out).
+void AfterInventory(std::function<void()> open) {
+    if (StoragesManager* storages = StoragesManager::Singleton())
+        storages->UpdateData(std::move(open));
+    else
+        open();
+}
+
+int PlayerLevel() {
+    const ProfileManager* profile = ProfileManager::Singleton();
+    return profile ? profile->level() : 1;
+}
+
+}  // namespace
 
 bool HudUIBehaviour::SelectedBuilding(std::string_view nameType) {
     return nameType != "agro" && nameType != "material" && nameType != "recipe" && nameType != "harvest";
@@ -18,34 +120,297 @@ LocalizationManager* HudUIBehaviour::localization() const {
     return LocalizationManager::Singleton();
 }
 
-void HudUIBehaviour::PostUpdate() {
-    const CameraManager* camera = CameraManager::Singleton();
-    if (camera == nullptr || !camera->isClick()) return;
-    const engine::Collider2D* collider = camera->hit.collider.Get();
-    engine::GameObject* tapped =
-        camera->isPointerOverUI || collider == nullptr ? nullptr : collider->gameObject();
-    lastClickTag = tapped ? tapped->tag : std::string();
-    ++clicks;
-    engine::Log::Debug("HudUIBehaviour.PostUpdate: a click on ",
-                       lastClickTag.empty() ? "nothing" : lastClickTag);
-    if (m_SelectedNameId)
-        SetClickSelected(tapped);
-    else
-        SetClickDefault(tapped);
+void HudUIBehaviour::Reached(std::string_view tag, const BaseMapObjectBehaviour* object,
+                             std::string_view what) {
+    lastTapAction = std::string(tag) + ": " + std::string(what);
+    engine::Log::Debug("HudUIBehaviour: ", object ? object->name_id : std::string("-"), " (",
+                       object ? object->map_id : 0, ") ", lastTapAction);
 }
+
+// --- per frame -----------------------------------------------------------------------------------
+
+void HudUIBehaviour::PostUpdate() {
+    CameraManager* camera = CameraManager::Singleton();
+    if (camera != nullptr && camera->isClick()) {
+        const engine::Collider2D* collider = camera->hit.collider.Get();
+        engine::GameObject* tapped =
+            camera->isPointerOverUI || collider == nullptr ? nullptr : collider->gameObject();
+        if (!camera->isPointerOverUI)
+            ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+        lastClickTag = tapped ? tapped->tag : std::string();
+        ++clicks;
+        if (m_SelectedNameId)
+            SetClickSelected(tapped);
+        else
+            SetClickDefault(tapped);
+    }
+
+    // The back key asks whether to leave, when no window is queued or shown and no tutorial runs.
+    if (engine::Input::backKeyReleased()) {
+        UIManager* ui = UIManager::Singleton();
+        MessageDialogUIBehaviour* dialog = ui ? ui->messageDialogUI.Get() : nullptr;
+        if (ui && ui->isInitialized() && ui->emptyAndNotShowing() && !Tutorial()) {
+            if (dialog == nullptr) {
+                engine::Log::Warning("HudUIBehaviour: no message dialog for the back key");
+            } else {
+                dialog->SetBase(
+                    UIText("CLOSE_GAME_WINDOW_TITLE"), UIText("CLOSE_GAME_WINDOW_DESC"),
+                    UIText("CLOSE_GAME_WINDOW_OK_BUTTON"), UIText("CLOSE_GAME_WINDOW_CANCEL_BUTTON"), "",
+                    [] { MainManager::QuitGame(); }, {}, {}, {}, true, nullptr, "", true, DIALOG_FONT_SIZE,
+                    false);
+                ui->Show(UIManager::NameOf(ui->messageDialogUI));
+            }
+        }
+    }
+
+    // The idle hint: after the configured seconds without a touch the quest button stirs once.
+    const MainManager* main = MainManager::Singleton();
+    const int interval = main ? main->settings.quest_button_sleep_user_animation_interval : 0;
+    if (camera != nullptr && interval >= 1) {
+        const double now = Now();
+        if (now > camera->lastTouchTime + interval) {
+            camera->lastTouchTime = now;
+            // The quest button's clip comes with the HUD panel; until then the request is recorded.
+            Record(std::string("StartQuestButtonAnimation ") + QUEST_BUTTON_SLEEP_CLIP);
+        }
+    }
+}
+
+// --- the plain tap -------------------------------------------------------------------------------
 
 void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     if (tapped == nullptr) return;
+    BaseMapObjectBehaviour* object = MapObjectOf(tapped);
+    if (object != nullptr &&
+        std::find(m_HelpMapIds.begin(), m_HelpMapIds.end(), object->map_id) != m_HelpMapIds.end()) {
+        Reached(tapped->tag, object, "left to the help avatar");
+        return;
+    }
+    const std::string& tag = tapped->tag;
+    const bool visiting = Visiting();
+    UIManager* ui = UIManager::Singleton();
+
+    if (tag == "Field") {
+        const FieldBehaviour* field = tapped->GetComponent<FieldBehaviour>();
+        if (field == nullptr || !field->canPlant()) return Reached(tag, object, "nothing");
+        if (visiting) return Reached(tag, object, "fertilize with a friend's help");
+        if (ui && IsActive(ui->shopUI)) return Reached(tag, object, "nothing: the shop is open");
+        if (ui) ShowWindow(ui->shopUI, "shop");
+        return Reached(tag, object, "shop");
+    }
+    if (tag == "Storage") return Reached(tag, object, visiting ? "nothing" : "storage window");
+    if (tag == "Chest") {
+        if (visiting) return Reached(tag, object, "nothing");
+        if (MapObjectsManager* registry = MapObjectsManager::Singleton(); registry && object)
+            registry->Open(object->map_id, false);
+        return Reached(tag, object, "open chest");
+    }
+    if (tag == "Grass")
+        return Reached(tag, object, visiting ? "land unlock" : "land unlock or unavailable land");
+    if (tag == "Production") {
+        if (visiting) return Reached(tag, object, "nothing");
+        return ClickProduction(tapped, object);
+    }
+    if (tag == "AutoBuilding") return Reached(tag, object, "collect");
+    if (tag == "AnimalHouse") return Reached(tag, object, visiting ? "nothing" : "animal house window");
+    if (tag == "Visitor") {
+        AfterInventory([] {
+            UIManager* ui = UIManager::Singleton();
+            if (ui) ShowWindow(ui->visitorUI, "visitor");
+        });
+        return Reached(tag, object, "visitor window after the inventory refresh");
+    }
+    if (tag == "Outmap") return ClickOutmap(tapped);
+    Reached(tag, object, "nothing");
 }
 
+void HudUIBehaviour::ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object) {
+    ProductionBehaviour* production = OnParent<ProductionBehaviour>(tapped);
+    const double now = Now();
+    if (production != nullptr && !production->completed(now)) {
+        // Under construction: its badge offers the speed-up; a construction whose time is over is
+        // finished at once (free).
+        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
+        return Reached(
+            tapped->tag, object,
+            now >= production->buildCompletedTime() ? "construction finished" : "construction badge");
+    }
+    // Finished products are collected first; otherwise the production window opens after the
+    // inventory refresh.
+    AfterInventory([] {
+        UIManager* ui = UIManager::Singleton();
+        if (ui) ShowWindow(ui->productionUI, "production");
+    });
+    Reached(tapped->tag, object, "production window after the inventory refresh");
+}
+
+void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
+    BaseMapObjectBehaviour* object = MapObjectOf(tapped, true);
+    const std::string tag = tapped->tag;
+    if (object == nullptr) return Reached(tag, nullptr, "nothing");
+    const std::string& n = object->name_id;
+    const MainManager* main = MainManager::Singleton();
+    MapObjectsManager* registry = MapObjectsManager::Singleton();
+    const records::UnlockInfo* unlock = main ? main->OutmapUnlockInfo(n) : nullptr;
+    UIManager* ui = UIManager::Singleton();
+
+    if (Visiting()) {
+        if (n == "outmap_market_stand") {
+            AfterInventory([] {
+                UIManager* ui = UIManager::Singleton();
+                if (ui) ShowWindow(ui->marketStandPlayerUI, "visited market stand");
+            });
+            return Reached(tag, object, "visited market stand");
+        }
+        if (n == "outmap_ship_orders") return Reached(tag, object, "ship orders of the visited farm");
+        return Reached(tag, object, "nothing");
+    }
+
+    const bool isMine = n == "outmap_mine";
+    int lvl = 1;
+    bool needsUnlock = false;
+    bool spot = false;
+    if (unlock != nullptr) {
+        lvl = unlock->lvl;
+        // A prerequisite building still locked is named before anything else.
+        for (const std::uint64_t id : unlock->unlocks) {
+            if (registry && registry->IsUnlocked(id)) continue;
+            const BaseMapObjectBehaviour* first = registry ? registry->GetBaseMapObject(id) : nullptr;
+            FlyUp(object, UIText("MAP_OBJECT_FLYUP_UNLOCK", UIText(first ? first->name_id : std::string())));
+            return Reached(tag, object, "prerequisite locked");
+        }
+        spot = registry && registry->fishingSpotBehaviours.count(object->map_id) > 0 &&
+               registry->fishingSpotBehaviours.at(object->map_id).Get() != nullptr;
+        needsUnlock = !unlock->items.empty() && !(registry && registry->IsUnlocked(object->map_id));
+    }
+    if (needsUnlock && !isMine && !spot) {
+        if (ui && IsActive(ui->unlockUI)) return Reached(tag, object, "nothing: the unlock window is open");
+        if (ui) ShowWindow(ui->unlockUI, "unlock");
+        return Reached(tag, object, "unlock window");
+    }
+    const bool levelLow = PlayerLevel() < lvl;
+    if (levelLow && n != "outmap_global_event") {
+        FlyUp(object, UIText("MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", lvl));
+        return Reached(tag, object, "level too low");
+    }
+    if (spot)
+        return Reached(tag, object, needsUnlock ? "fishing spot unlock window" : "fishing spot speed-up");
+    if (needsUnlock && isMine) {
+        if (ui && IsActive(ui->unlockUI)) return Reached(tag, object, "nothing: the unlock window is open");
+        if (ui) ShowWindow(ui->unlockUI, "unlock");
+        return Reached(tag, object, "construction window");
+    }
+
+    // The buildings that open a window at once, and those that refresh the inventory first.
+    struct Opens {
+        const char* name_id;
+        std::function<void(UIManager&)> show;
+        bool refreshFirst;
+    };
+    const Opens opens[] = {
+        {"outmap_animals_fair", [](UIManager& u) { ShowWindow(u.animalsFairUI, "animals fair"); }, false},
+        {"outmap_chef", [](UIManager& u) { ShowWindow(u.chefUI, "chef"); }, true},
+        {"outmap_market_stand", [](UIManager& u) { ShowWindow(u.marketStandLeftUI, "market stand"); }, true},
+        {"outmap_newspaper", [](UIManager& u) { ShowWindow(u.newspaperUI, "newspaper"); }, false},
+        {"outmap_helicopter_flags", [](UIManager& u) { ShowWindow(u.helicopterFlagCountUI, "flags"); },
+         false},
+        {"outmap_achievements", [](UIManager& u) { ShowWindow(u.achievementsUI, "achievements"); }, false},
+        {"outmap_salesman", [](UIManager& u) { ShowWindow(u.salesmanUI, "salesman"); }, false},
+        {"outmap_leaderboard", [](UIManager& u) { ShowWindow(u.LeaderboardUI, "leaderboard"); }, false},
+        {"outmap_parcel", [](UIManager& u) { ShowWindow(u.parcelOpenUI, "parcel"); }, false},
+        {"outmap_fishing", [](UIManager& u) { ShowWindow(u.fishingUI, "fishing"); }, false},
+    };
+    for (const Opens& o : opens) {
+        if (n != o.name_id) continue;
+        if (o.refreshFirst) {
+            AfterInventory([show = o.show] {
+                if (UIManager* u = UIManager::Singleton()) show(*u);
+            });
+        } else if (ui != nullptr) {
+            o.show(*ui);
+        }
+        return Reached(tag, object, std::string(n) + " window");
+    }
+    // The buildings whose own component decides (orders, events, co-op, the wheel, the box).
+    static const char* const DECIDE_THEMSELVES[] = {
+        "outmap_coop_event",   "outmap_fortune_wheel", "outmap_global_event", "outmap_truck",
+        "outmap_orders_board", "outmap_ship_orders",   "outmap_helicopter",   "outmap_round_the_world",
+        "outmap_coop_house",   "outmap_fisherman_box"};
+    for (const char* own : DECIDE_THEMSELVES)
+        if (n == own) return Reached(tag, object, std::string(n) + " handler");
+    Reached(tag, object, "nothing");
+}
+
+// --- the carried item ----------------------------------------------------------------------------
+
 void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
-    if (under == nullptr) return;
+    if (under == nullptr || !m_SelectedNameId) return;
+    BaseMapObjectBehaviour* object = MapObjectOf(under);
+    if (object != nullptr &&
+        std::find(m_HelpMapIds.begin(), m_HelpMapIds.end(), object->map_id) != m_HelpMapIds.end()) {
+        Reached(under->tag, object, "left to the help avatar");
+        return;
+    }
+    CameraManager* camera = CameraManager::Singleton();
+    const std::string tag = under->tag;
+    const std::string item = *m_SelectedNameId;
+    // A swipe acts only on objects of the tag of the first object it acted on.
+    const bool bound = camera == nullptr || camera->sliceTag.empty() || camera->sliceTag == tag;
+
+    if (camera != nullptr && camera->slice() == Slice::Collect) {
+        if ((tag == "Field" || tag == "Tree") && bound) return Reached(tag, object, "harvest");
+        return Reached(tag, object, "nothing");
+    }
+    if (tag == "Field") {
+        if (item == "material_fertilizer" && bound) return Reached(tag, object, "fertilize");
+        if (item == "material_speedgrow" && bound) return Reached(tag, object, "speed up");
+        const FieldBehaviour* field = under->GetComponent<FieldBehaviour>();
+        if (m_SelectedNameType == "agro" && field != nullptr && field->canPlant())
+            return Reached(tag, object, "plant " + item);
+        return Reached(tag, object, "nothing");
+    }
+    if (tag == "Tree") {
+        if (item == "material_fertilizer" && bound) return Reached(tag, object, "fertilize");
+        if (item == "material_speedgrow" && bound) return Reached(tag, object, "speed up");
+        if (item == "recipe_axe") {
+            // The axe is dropped after every use, whether or not the tree was chopped.
+            Reached(tag, object, "chop");
+            SetSelectedNameId(std::nullopt);
+            return;
+        }
+        return Reached(tag, object, "nothing");
+    }
+    if (tag == "Animal" || tag == "RareAnimal") {
+        if (item == "material_speedfeed") return Reached(tag, object, "speed up");
+        return Reached(tag, object, "feed with " + item);
+    }
+    if (tag == "Hurdle") return Reached(tag, object, "clear with " + item);
+    Reached(tag, object, "nothing");
 }
 
 void HudUIBehaviour::SetSelectedNameId(std::optional<std::string> value) {
     Record("selectedNameId " + value.value_or("none"));
-    m_SelectedNameType.reset();
-    if (value) m_SelectedNameType = value->substr(0, value->find('_'));
+    MapObjectsManager* registry = MapObjectsManager::Singleton();
+    CursorUIBehaviour* cursor = cursorUIBehaviour.Get();
+    // The carried item is dropped: an unplaced building leaves the map, an item the cursor.
+    if (m_SelectedNameId) {
+        if (SelectedBuilding(m_SelectedNameType.value_or(std::string()))) {
+            if (registry) registry->RemoveNew();
+        } else if (cursor) {
+            cursor->SetSelectedNameId(std::nullopt);
+        }
+    }
+    std::optional<std::string> type;
+    if (value) {
+        type = MainManager::GetNameType(*value);
+        if (SelectedBuilding(*type)) {
+            if (registry) registry->InstantiateNew(*value, *type);
+        } else if (cursor) {
+            cursor->SetSelectedNameId(value);
+        }
+        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+    }
+    m_SelectedNameType = std::move(type);
     m_SelectedNameId = std::move(value);
 }
 

@@ -25,6 +25,7 @@ class RectTransform;
 
 namespace farm {
 
+class BaseMapObjectBehaviour;
 class CursorUIBehaviour;
 class LocalizationManager;
 class MessageDialogUIBehaviour;
@@ -139,9 +140,11 @@ public:
     // The icon that follows the finger with the carried item, and the move toolbar.
     engine::Ref<CursorUIBehaviour> cursorUIBehaviour;
     engine::Ref<ToolsUIBehaviour> toolsUIBehaviour;
-    // The clicks dispatched and the tag of the last one ("" for nothing tapped).
+    // The clicks dispatched and the tag of the last one ("" for nothing tapped), and what the last
+    // tap or carried item reached ("Field: shop", "Production: construction badge", ...).
     int clicks = 0;
     std::string lastClickTag;
+    std::string lastTapAction;
     // --- end of tap dispatch ----------------------------------------------------------------------
     // The arrow shown during a long press.
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
@@ -189,6 +192,10 @@ private:
     // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
     std::optional<std::string> m_SelectedNameId;
     std::optional<std::string> m_SelectedNameType;
+    void ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
+    void ClickOutmap(engine::GameObject* tapped);
+    // Records and logs the branch a tap or a carried item took.
+    void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------
 
     void Record(std::string call) {

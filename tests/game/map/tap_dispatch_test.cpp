@@ -1,0 +1,220 @@
+// The tap dispatch: which branch a plain tap and a carried item take, by the tapped object's tag,
+// its state and whether another farm is shown.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "game/core/main_manager.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/cursor_ui_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "tests/game/core/core_test_util.h"
+
+namespace farm {
+namespace {
+
+using Slice = CameraManager::Slice;
+
+class TapDispatchTest : public test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        main = AddDormant<MainManager>("main");
+        engine::GameObject* managers = engine::GameObject::Create("Managers");
+        registry = managers->AddComponent<MapObjectsManager>();
+        hud = managers->AddComponent<HudUIBehaviour>();
+        camera = engine::GameObject::Create("Main Camera")->AddComponent<CameraManager>();
+        engine::GameObject* cursorObject = engine::GameObject::Create("Cursor");
+        hud->cursorUIBehaviour = cursorObject->AddComponent<CursorUIBehaviour>();
+    }
+
+    // A map object as its template builds it: a root and a component node with the tag and the
+    // visual component; `extra` adds the kind's component to the node.
+    engine::GameObject* Object(const std::string& tag, const std::string& nameId, std::uint64_t mapId,
+                               const std::function<void(engine::GameObject*)>& extra = {}) {
+        engine::GameObject* root = engine::GameObject::Create(nameId);
+        engine::GameObject* node = engine::GameObject::Create("object", root->transform());
+        node->tag = tag;
+        auto* base = node->AddComponent<BaseMapObjectBehaviour>();
+        base->name_id = nameId;
+        base->map_id = mapId;
+        if (extra) extra(node);
+        return node;
+    }
+    static void Field(engine::GameObject* node) { node->AddComponent<FieldBehaviour>(); }
+    static void PlantedField(engine::GameObject* node) {
+        auto* field = node->AddComponent<FieldBehaviour>();
+        field->plant = engine::GameObject::Create("plant", node->transform())->AddComponent<PlantBehaviour>();
+    }
+    static void Building(engine::GameObject* node) { node->AddComponent<ProductionBehaviour>(); }
+    static void UnderConstruction(engine::GameObject* node) {
+        node->AddComponent<ProductionBehaviour>()->SetBuildCompletedTime(2000000000);
+    }
+
+    std::string Tap(engine::GameObject* tapped) {
+        hud->lastTapAction.clear();
+        hud->SetClickDefault(tapped);
+        return hud->lastTapAction;
+    }
+    std::string Carry(const std::string& item, engine::GameObject* under, Slice slice = Slice::None,
+                      const std::string& sliceTag = "") {
+        hud->SetSelectedNameId(item);
+        camera->m_Slice = slice;
+        camera->sliceTag = sliceTag;
+        hud->lastTapAction.clear();
+        hud->SetClickSelected(under);
+        return hud->lastTapAction;
+    }
+
+    MainManager* main = nullptr;
+    MapObjectsManager* registry = nullptr;
+    HudUIBehaviour* hud = nullptr;
+    CameraManager* camera = nullptr;
+};
+
+TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisitedOne) {
+    using Extra = std::function<void(engine::GameObject*)>;
+    struct Row {
+        const char* tag;
+        const char* nameId;
+        Extra extra;
+        const char* own;
+        const char* visiting;
+    };
+    const std::vector<Row> rows = {
+        {"Field", "field", Field, "Field: shop", "Field: fertilize with a friend's help"},
+        {"Field", "field", PlantedField, "Field: nothing", "Field: nothing"},
+        {"Storage", "storage_barn", {}, "Storage: storage window", "Storage: nothing"},
+        {"Chest", "chest_0", {}, "Chest: open chest", "Chest: nothing"},
+        {"Grass", "grass_9", {}, "Grass: land unlock or unavailable land", "Grass: land unlock"},
+        {"Production", "production_bakery", Building,
+         "Production: production window after the inventory refresh", "Production: nothing"},
+        {"Production", "production_bakery", UnderConstruction, "Production: construction badge",
+         "Production: nothing"},
+        {"AutoBuilding", "autobuilding_hive", {}, "AutoBuilding: collect", "AutoBuilding: collect"},
+        {"AnimalHouse", "animalhouse_pig", {}, "AnimalHouse: animal house window", "AnimalHouse: nothing"},
+        {"Visitor",
+         "visitor_1",
+         {},
+         "Visitor: visitor window after the inventory refresh",
+         "Visitor: visitor window after the inventory refresh"},
+        {"Outmap", "outmap_newspaper", {}, "Outmap: outmap_newspaper window", "Outmap: nothing"},
+        {"Outmap",
+         "outmap_market_stand",
+         {},
+         "Outmap: outmap_market_stand window",
+         "Outmap: visited market stand"},
+        {"Outmap", "outmap_helicopter", {}, "Outmap: outmap_helicopter handler", "Outmap: nothing"},
+        {"Outmap", "outmap_unknown", {}, "Outmap: nothing", "Outmap: nothing"},
+        {"Decoration", "decoration_bench", {}, "Decoration: nothing", "Decoration: nothing"},
+        {"Tree", "tree_apple", {}, "Tree: nothing", "Tree: nothing"},
+    };
+    std::uint64_t mapId = 10001;
+    for (const Row& row : rows) {
+        for (const bool visiting : {false, true}) {
+            SCOPED_TRACE(std::string(row.nameId) + (visiting ? " visiting" : " own"));
+            main->visiting = visiting ? MainManager::Visiting::Friend : MainManager::Visiting::None;
+            ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+            engine::GameObject* node = Object(row.tag, row.nameId, ++mapId, row.extra);
+            EXPECT_EQ(Tap(node), visiting ? row.visiting : row.own);
+        }
+    }
+    main->visiting = MainManager::Visiting::None;
+    EXPECT_EQ(Tap(nullptr), "") << "a tap on nothing reaches nothing";
+
+    // A building under construction becomes the selected one, whose badge offers the speed-up.
+    engine::GameObject* site = Object("Production", "production_bakery", 20001, UnderConstruction);
+    Tap(site);
+    EXPECT_EQ(ProductionBuildProgressUIBehaviour::selectedProductionBehaviour.Get(),
+              site->GetComponent<ProductionBehaviour>());
+    // A chest tapped on the own farm is opened.
+    Tap(Object("Chest", "chest_1", 502));
+    EXPECT_TRUE(registry->IsOpened(502));
+}
+
+TEST_F(TapDispatchTest, AnObjectWithAHelpAvatarIsLeftToTheAvatar) {
+    engine::GameObject* field = Object("Field", "field", 10005, Field);
+    hud->m_HelpMapIds = {10005};
+    EXPECT_EQ(Tap(field), "Field: left to the help avatar");
+    EXPECT_EQ(Carry("agro_wheat", field), "Field: left to the help avatar");
+    hud->m_HelpMapIds.clear();
+    EXPECT_EQ(Tap(field), "Field: shop");
+}
+
+TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStartedOn) {
+    engine::GameObject* empty = Object("Field", "field", 10001, Field);
+    engine::GameObject* planted = Object("Field", "field", 10002, PlantedField);
+    engine::GameObject* tree = Object("Tree", "tree_apple", 10003);
+    engine::GameObject* cow = Object("Animal", "animal_cow_white", 10004);
+    engine::GameObject* hurdle = Object("Hurdle", "hurdle_1", 701);
+    engine::GameObject* bench = Object("Decoration", "decoration_bench", 10005);
+    struct Row {
+        const char* item;
+        engine::GameObject* under;
+        Slice slice;
+        const char* sliceTag;
+        const char* reached;
+    };
+    const std::vector<Row> rows = {
+        {"harvest", planted, Slice::Collect, "", "Field: harvest"},
+        {"harvest", tree, Slice::Collect, "", "Tree: harvest"},
+        // A harvest that started on fields skips trees, and one that started on trees skips fields.
+        {"harvest", tree, Slice::Collect, "Field", "Tree: nothing"},
+        {"harvest", planted, Slice::Collect, "Tree", "Field: nothing"},
+        {"harvest", cow, Slice::Collect, "", "Animal: nothing"},
+        {"material_fertilizer", planted, Slice::Fertilize, "", "Field: fertilize"},
+        {"material_fertilizer", tree, Slice::Fertilize, "Tree", "Tree: fertilize"},
+        // Bound to another tag, a fertilizer falls through to the planting test.
+        {"material_fertilizer", empty, Slice::Fertilize, "Tree", "Field: nothing"},
+        {"material_speedgrow", planted, Slice::SpeedUp, "Field", "Field: speed up"},
+        {"agro_wheat", empty, Slice::Plant, "", "Field: plant agro_wheat"},
+        {"agro_wheat", planted, Slice::Plant, "", "Field: nothing"},
+        {"material_speedfeed", cow, Slice::None, "", "Animal: speed up"},
+        {"product_feed_cow", cow, Slice::None, "", "Animal: feed with product_feed_cow"},
+        {"recipe_axe", hurdle, Slice::None, "", "Hurdle: clear with recipe_axe"},
+        {"agro_wheat", bench, Slice::Plant, "", "Decoration: nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.item) + " on " + row.under->tag + " bound to '" + row.sliceTag + "'");
+        EXPECT_EQ(Carry(row.item, row.under, row.slice, row.sliceTag), row.reached);
+        EXPECT_EQ(hud->selectedNameId(), std::optional<std::string>(row.item)) << "still carried";
+    }
+    // The axe is dropped after every use on a tree.
+    EXPECT_EQ(Carry("recipe_axe", tree), "Tree: chop");
+    EXPECT_EQ(hud->selectedNameId(), std::nullopt);
+    // Nothing under the finger: nothing happens and the item stays.
+    EXPECT_EQ(Carry("agro_wheat", nullptr), "");
+    EXPECT_EQ(hud->selectedNameId(), std::optional<std::string>("agro_wheat"));
+}
+
+TEST_F(TapDispatchTest, ACarriedItemRidesTheCursorAndOnlyBuildingTypesArePlaced) {
+    for (const char* type : {"agro", "material", "recipe", "harvest"})
+        EXPECT_FALSE(HudUIBehaviour::SelectedBuilding(type)) << type;
+    for (const char* type : {"decoration", "production", "animal", "field", "tree", "fence"})
+        EXPECT_TRUE(HudUIBehaviour::SelectedBuilding(type)) << type;
+
+    hud->SetSelectedNameId("material_fertilizer");
+    EXPECT_EQ(hud->selectedNameType(), std::optional<std::string>("material"));
+    EXPECT_EQ(hud->cursorUIBehaviour->selectedNameId(), std::optional<std::string>("material_fertilizer"));
+    hud->SetSelectedNameId("harvest");
+    EXPECT_EQ(hud->selectedNameType(), std::optional<std::string>("harvest"));
+    EXPECT_EQ(hud->cursorUIBehaviour->selectedNameId(), std::optional<std::string>("harvest"));
+    hud->SetSelectedNameId(std::nullopt);
+    EXPECT_EQ(hud->selectedNameId(), std::nullopt);
+    EXPECT_EQ(hud->selectedNameType(), std::nullopt);
+    EXPECT_EQ(hud->cursorUIBehaviour->selectedNameId(), std::nullopt);
+    EXPECT_FALSE(hud->cursorUIBehaviour->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace farm
