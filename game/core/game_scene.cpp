@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/audio_manager.h"
 #include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
@@ -21,8 +22,13 @@
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_template_types.h"
@@ -31,7 +37,14 @@
 #include "game/map/tools_ui_behaviour.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
+#include "game/orders/salesman_behaviour.h"
+#include "game/orders/ship_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
+#include "game/orders/truck_behaviour.h"
 #include "game/progression/achievements_manager.h"
 #include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
@@ -40,6 +53,8 @@
 #include "game/shop/bank_manager.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/shop/offer_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -68,6 +83,11 @@ constexpr float AMBIENCE_VOLUME = 0.35f;
 constexpr engine::Vector2 FLOOR_SIZE{160, 80};
 constexpr engine::Vector3 FLOOR_POSITION{0, -0.5f, 0};
 constexpr const char* TAG_FLOOR = "Floor";
+constexpr const char* TAG_OUTMAP = "Outmap";
+// The out-of-map objects stand in a row of the border band beyond the playable area.
+constexpr int OUTMAP_FIRST_X = -38;
+constexpr int OUTMAP_STEP = 3;
+constexpr int OUTMAP_ROW_Y = 35;
 constexpr engine::Vector2 HINT_SIZE{380, 150};
 constexpr float HINT_PADDING = 14;
 constexpr engine::Color HINT_BACKGROUND{0.16f, 0.11f, 0.07f, 0.92f};
@@ -189,6 +209,109 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<ChefBehaviour>();
 }
 
+// The parents of the farm's map objects, and the fixed out-of-map objects around the playable
+// area, each carrying its fixed map id in its visual component. The objects stand in the border
+// band beyond the playable area's far edge, one after the other in map-id order.
+void BuildMap(engine::GameObject* managers) {
+    auto* map = managers->GetComponent<MapObjectsManager>();
+    if (map == nullptr) return;
+    map->player_objects = engine::GameObject::Create("player_objects")->transform();
+    map->static_objects = engine::GameObject::Create("static_objects")->transform();
+    map->temp_objects = engine::GameObject::Create("temp_objects")->transform();
+
+    engine::Transform* outmap = engine::GameObject::Create("outmap_objects")->transform();
+    int slot = 0;
+    for (const auto& [mapId, nameId] : MapObjectsManager::MAP_ID_NAME_ID()) {
+        engine::GameObject* root = engine::GameObject::Create(nameId, outmap);
+        root->transform()->SetPosition(
+            TerrainManager::GetPosition({OUTMAP_FIRST_X + OUTMAP_STEP * slot++, OUTMAP_ROW_Y}));
+        engine::GameObject* node = engine::GameObject::Create("Object", root->transform());
+        node->tag = TAG_OUTMAP;
+        auto* base = node->AddComponent<BaseMapObjectBehaviour>();
+        base->map_id = mapId;
+        base->name_id = nameId;
+        const auto attach = [&](auto* component) {
+            component->baseMapObjectBehaviour = base;
+            return component;
+        };
+        switch (mapId) {
+            case MapObjectsManager::MAP_ID_MINE:
+                map->mine = attach(node->AddComponent<OutmapMineBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_TRUCK:
+                map->truckBehaviour = attach(node->AddComponent<TruckBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_ORDERS_BOARD:
+                // The board's component is the one manager of the orders on the managers' object.
+                if (auto* board = managers->GetComponent<OrderBoardBehaviour>())
+                    map->orderBoardBehaviour = attach(board);
+                break;
+            case MapObjectsManager::MAP_ID_ACHIEVEMENTS:
+                map->achievements = base;
+                break;
+            case MapObjectsManager::MAP_ID_MARKET_STAND:
+                map->marketStandBehaviour = attach(node->AddComponent<MarketStandBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_ANIMALS_FAIR:
+                map->animalsFair = base;
+                break;
+            case MapObjectsManager::MAP_ID_SHIP_ORDERS: {
+                map->shipOrdersBehaviour = attach(node->AddComponent<ShipOrdersBehaviour>());
+                engine::GameObject* ship = engine::GameObject::Create("ship", node->transform());
+                map->shipBehaviour = ship->AddComponent<ShipBehaviour>();
+                map->shipBehaviour->baseMapObjectBehaviour = base;
+                break;
+            }
+            case MapObjectsManager::MAP_ID_GLOBAL_EVENT:
+                map->globalEvent = base;
+                break;
+            case MapObjectsManager::MAP_ID_FISHERMAN_BOX: {
+                auto* box = attach(node->AddComponent<FishermanBoxBehaviour>());
+                node->AddComponent<BaseProductionBehaviour>();
+                box->productionFlags = engine::GameObject::Create("flags", node->transform());
+                map->fishermanBoxBehaviour = box;
+                break;
+            }
+            case MapObjectsManager::MAP_ID_ROWND_THE_WORLD:
+                map->airBalloon = attach(node->AddComponent<AirBalloonOrdersBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_FISHING_SPOT_BEGINNER:
+            case MapObjectsManager::MAP_ID_FISHING_SPOT_SMALL:
+            case MapObjectsManager::MAP_ID_FISHING_SPOT_MEDIUM:
+            case MapObjectsManager::MAP_ID_FISHING_SPOT_BIG:
+            case MapObjectsManager::MAP_ID_FISHING_SPOT_CRAB:
+                attach(node->AddComponent<FishingSpotBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_CHEF:
+                // The chef's component is the one on the managers' object.
+                if (auto* chef = managers->GetComponent<ChefBehaviour>()) map->chefBehaviour = attach(chef);
+                break;
+            case MapObjectsManager::MAP_ID_SALESMAN:
+                map->salesmanBehaviour = attach(node->AddComponent<SalesmanBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_COOP_HOUSE:
+                map->coopHouseBehaviour = attach(node->AddComponent<CoopHouseBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_COOP_EVENT:
+                map->coopEventBehaviour = attach(node->AddComponent<CoopEventBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_HELICOPTER:
+                map->helicopter = attach(node->AddComponent<HelicopterBehaviour>());
+                break;
+            case MapObjectsManager::MAP_ID_HELICOPTER_FLAGS:
+                map->helicopterFlags = base;
+                break;
+            case MapObjectsManager::MAP_ID_FORTUNE_WHEEL:
+                map->fortuneWheel = attach(node->AddComponent<OutmapFortuneWheelBehaviour>());
+                break;
+            default:
+                break;
+        }
+    }
+    map->achievementsShield = engine::GameObject::Create("shield", map->achievements->transform());
+    map->achievementsShield->SetActive(false);
+}
+
 // The canvas and its windows, handed to the window manager; the loading screen's widgets are
 // handed to the main manager.
 void BuildInterface(UIManager& ui, MainManager& main) {
@@ -261,6 +384,7 @@ void BuildGameScene() {
     AddManagers(managers);
     auto* main = managers->AddComponent<MainManager>();
     managers->GetComponent<TerrainManager>()->floor = floorCollider;
+    BuildMap(managers);
     UIManager* ui = managers->GetComponent<UIManager>();
     BuildInterface(*ui, *main);
     // The move toolbar of the HUD: over the map, under every window.

@@ -199,6 +199,12 @@ public:
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
     bool visitingSomebody() const { return visiting != Visiting::None; }
+    // The visit handlers (game/core/visiting.cpp): the reply of a visit ("UserData",
+    // "FriendProfile", "Territories") rebuilds the visited farm; the own data reply rebuilds the
+    // player's farm when the visit ends. The caller of a visit sets `visiting` and
+    // `visiting_uid` before sending it.
+    void StartVisitingPlayerHandler(const engine::JsonNode& reply);
+    void CancellVisitingPlayerHandler(const engine::JsonNode& reply);
 
     // --- shared events (raised by ProfileManager and StoreManager) ------------------------------
     engine::Event<> OnXpChanged;
@@ -329,6 +335,8 @@ private:
     // One frame of the bundle wait of the initialisation; true once the shown share is full.
     bool StepBundleWait(bool both, float baseValue);
     void SetLoadingText(std::string text);
+    // Rebuilds the farm from a reply with isLoading set, then sorts it once.
+    void RebuildFarm(const engine::JsonNode& reply, bool visitingFarm);
     // Shows the loading values on the loading screen's widgets.
     void UpdateLoadingScreen();
 

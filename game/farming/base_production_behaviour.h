@@ -27,6 +27,11 @@ public:
         engine::Log::Debug("BaseProductionBehaviour.InitStaticValues");
     }
 
+    // Empties the queue: nothing is produced or finished any more (counted until the queue is
+    // built).
+    void ResetFinishAllProductsTime() { ++queueResets; }
+    int queueResets = 0;
+
     static inline engine::JsonNode upgradesImproves;
     // The profile's "helicopter_upgrades" of the farm loaded last (its production upgrades).
     static inline engine::JsonNode jsonUpgradedList;

@@ -1,0 +1,81 @@
+// The visit handlers of the game core: the reply that starts a visit rebuilds the visited farm,
+// the reply that ends it rebuilds the player's own. Both keep MainManager::isLoading set while the
+// farm is built (so sorting and fence joining wait) and sort everything once afterwards.
+
+#include "engine/core/log.h"
+#include "game/core/main_manager.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+
+namespace farm {
+
+namespace {
+
+// The fisherman box's queue empties: a visited farm shows no box of the player's.
+void ResetFishermanBox(MapObjectsManager* map) {
+    FishermanBoxBehaviour* box = map ? map->fishermanBoxBehaviour.Get() : nullptr;
+    if (box == nullptr) return;
+    if (auto* queue = box->GetComponent<BaseProductionBehaviour>()) queue->ResetFinishAllProductsTime();
+}
+
+}  // namespace
+
+void MainManager::RebuildFarm(const engine::JsonNode& reply, bool visitingFarm) {
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    ResetFishermanBox(map);
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
+        hud->RemoveHelpUIBehaviours();
+        hud->buildProgressBadges.clear();
+    }
+    isLoading = true;
+    if (map != nullptr) {
+        // The record lives only for the load: the objects built from it own their state.
+        const MapObjectsManager::Data data(reply, visitingFarm);
+        map->SetData(data);
+    }
+    isLoading = false;
+    SortAll();
+    if (map != nullptr)
+        if (FishermanBoxBehaviour* box = map->fishermanBoxBehaviour.Get()) box->CheckState();
+    if (CameraManager* camera = CameraManager::Singleton()) camera->SetToStartPosition();
+}
+
+void MainManager::StartVisitingPlayerHandler(const engine::JsonNode& reply) {
+    if (!reply.IsObject() || !reply.Has("UserData")) {
+        engine::Log::Warning(
+            "MainManager.StartVisitingPlayerHandler: the reply holds no visited farm; "
+            "the own farm stays");
+        return;
+    }
+    if (!visitingSomebody()) {
+        // The caller sets whose farm it asked for; a farm shown without it is another player's.
+        engine::Log::Warning(
+            "MainManager.StartVisitingPlayerHandler: no visit was set; shown as another player's");
+        visiting = Visiting::Player;
+    }
+    RebuildFarm(reply, true);
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->UpdateTopPanelsVisibility();
+}
+
+void MainManager::CancellVisitingPlayerHandler(const engine::JsonNode& reply) {
+    if (!reply.IsObject() || !reply.Has("map")) {
+        engine::Log::Warning(
+            "MainManager.CancellVisitingPlayerHandler: the reply holds no own farm; "
+            "the visited farm stays");
+        return;
+    }
+    visiting = Visiting::None;
+    visiting_uid.clear();
+    RebuildFarm(reply, false);
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
+        hud->UpdateTopPanelsVisibility();
+        hud->Initialize(reply, true);
+        hud->InstantiateHelpUIBehaviours();
+        hud->InstantiateProductionBuildProgressUIBehaviours();
+    }
+}
+
+}  // namespace farm

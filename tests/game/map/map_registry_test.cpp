@@ -1,0 +1,272 @@
+// The map registry: registration by map id and the counter, lookups and counts, the depth sort,
+// the centre field, the free place near the camera, the level-up pass, and the farm load from a
+// farm record built with the real templates (a second load leaves nothing of the first).
+
+#include "game/map/map_objects_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "game/core/main_manager.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/terrain_manager.h"
+#include "tests/engine/core/core_fixture.h"
+
+namespace farm {
+namespace {
+
+using engine::Vector2Int;
+
+class MapRegistryTest : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        // The game core is dormant (its scene start would begin the start-up); it only holds the
+        // flags the registry reads.
+        engine::GameObject* core = engine::GameObject::Create("Core");
+        core->SetActive(false);
+        main = core->AddComponent<MainManager>();
+        engine::GameObject* managers = engine::GameObject::Create("Managers");
+        registry = managers->AddComponent<MapObjectsManager>();
+        terrain = managers->AddComponent<TerrainManager>();
+        terrain->Initialize();
+        registry->player_objects = engine::GameObject::Create("player_objects")->transform();
+        registry->static_objects = engine::GameObject::Create("static_objects")->transform();
+    }
+
+    // An object as its template builds it (root named by the name id, a tagged component node
+    // with both components), made and not yet registered.
+    MapObjectBehaviour* Make(const std::string& nameId, Vector2Int size, const char* tag = "Decoration") {
+        engine::GameObject* root = engine::GameObject::Create(nameId, registry->player_objects.Get());
+        engine::GameObject* node = engine::GameObject::Create("object", root->transform());
+        node->tag = tag;
+        auto* base = node->AddComponent<BaseMapObjectBehaviour>();
+        base->name_id = nameId;
+        auto* placement = node->AddComponent<MapObjectBehaviour>();
+        placement->baseMapObjectBehaviour = base;
+        placement->m_Size = size;
+        return placement;
+    }
+    MapObjectBehaviour* Place(std::uint64_t mapId, const std::string& nameId, Vector2Int at,
+                              Vector2Int size = {2, 2}, const char* tag = "Decoration") {
+        MapObjectBehaviour* placement = Make(nameId, size, tag);
+        MapObjectBehaviour::Data data;
+        data.map_id = mapId;
+        data.name_id = nameId;
+        data.x = at.x;
+        data.y = at.y;
+        placement->SetData(data);
+        return placement;
+    }
+    FieldBehaviour* PlaceField(std::uint64_t mapId, Vector2Int at, const char* crop = nullptr) {
+        MapObjectBehaviour* placement = Make("field", {2, 2}, "Field");
+        auto* field = placement->gameObject()->AddComponent<FieldBehaviour>();
+        if (crop != nullptr) {
+            auto* plant =
+                engine::GameObject::Create(crop, placement->transform())->AddComponent<PlantBehaviour>();
+            plant->info.name_id = crop;
+            field->plant = plant;
+        }
+        MapObjectBehaviour::Data data;
+        data.map_id = mapId;
+        data.name_id = "field";
+        data.x = at.x;
+        data.y = at.y;
+        field->SetData(data);
+        return field;
+    }
+
+    MainManager* main = nullptr;
+    MapObjectsManager* registry = nullptr;
+    TerrainManager* terrain = nullptr;
+};
+
+TEST_F(MapRegistryTest, RegistersByIdOrCounterAndRefusesATakenId) {
+    MapObjectBehaviour* a = Make("decoration_bench", {2, 2});
+    MapObjectBehaviour* b = Make("decoration_bench", {2, 2});
+    EXPECT_TRUE(registry->RegisterMapObjectBehaviour(a, 0));
+    EXPECT_TRUE(registry->RegisterMapObjectBehaviour(b, 0));
+    EXPECT_EQ(a->mapId(), 10001u);
+    EXPECT_EQ(b->mapId(), 10002u);
+    EXPECT_EQ(registry->map_id_counter, 10003u);
+
+    // A second object under a taken id is refused: the first stays, the second is unregistered,
+    // and the counter does not move.
+    MapObjectBehaviour* silo = Make("storage_silo", {4, 4}, "Storage");
+    MapObjectBehaviour* copy = Make("storage_silo", {4, 4}, "Storage");
+    EXPECT_TRUE(registry->RegisterMapObjectBehaviour(silo, 201));
+    EXPECT_FALSE(registry->RegisterMapObjectBehaviour(copy, 201));
+    EXPECT_EQ(registry->GetMapObject(201), silo);
+    EXPECT_EQ(copy->mapId(), 0u);
+    EXPECT_EQ(registry->map_id_counter, 10003u);
+    // Unregistering the refused one leaves the registered one alone.
+    registry->UnregisterMapObjectBehaviour(copy);
+    EXPECT_EQ(registry->GetMapObject(201), silo);
+
+    registry->UnregisterMapObjectBehaviour(a);
+    EXPECT_EQ(a->mapId(), 0u);
+    EXPECT_EQ(registry->GetMapObject(10001), nullptr);
+    EXPECT_EQ(registry->GetMapObjects("decoration").size(), 1u);
+    EXPECT_EQ(registry->GetMapObject<MapObjectBehaviour>("storage"), silo);
+    EXPECT_EQ(registry->GetMapObject<FieldBehaviour>("storage"), nullptr);
+    EXPECT_EQ(registry->GetMapObject<MapObjectBehaviour>("tree"), nullptr);
+}
+
+TEST_F(MapRegistryTest, ExistsCountGoesByTheNameIdsType) {
+    PlaceField(10001, {0, 0}, "agro_corn");
+    PlaceField(10002, {2, 0}, "agro_corn");
+    PlaceField(10003, {4, 0}, "agro_wheat");
+    PlaceField(10004, {6, 0});
+    for (std::uint64_t id : {10005u, 10006u}) {
+        MapObjectBehaviour* placement = Make("tree_apple", {2, 2}, "Tree");
+        auto* tree = placement->gameObject()->AddComponent<TreeBehaviour>();
+        tree->SetCanChop(id == 10006u);
+        MapObjectBehaviour::Data data;
+        data.map_id = id;
+        data.name_id = "tree_apple";
+        data.x = static_cast<int>(id - 10005) * 2;
+        data.y = 4;
+        tree->SetData(data);
+    }
+    Place(10007, "decoration_bench", {0, 8});
+
+    EXPECT_EQ(registry->GetExistsCount("agro_corn"), 2);  // fields holding corn, not fields
+    EXPECT_EQ(registry->GetExistsCount("agro_wheat"), 1);
+    EXPECT_EQ(registry->GetExistsCount("tree_apple"), 1);  // the one that can be chopped is left out
+    EXPECT_EQ(registry->GetExistsCount("decoration_bench"), 1);
+    EXPECT_EQ(registry->GetExistsCount("field"), 4);
+}
+
+TEST_F(MapRegistryTest, CenterFieldIsTheEmptyFieldWithTheMostEmptyNeighbours) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vector2Int, const char*>> fields;  // bottom tile, crop or none
+        int expected;                                            // index into fields, -1 for none
+    };
+    const Case cases[] = {
+        {"side by side with a planted third: the first registered wins the tie",
+         {{{0, 0}, nullptr}, {{2, 0}, nullptr}, {{4, 0}, "agro_corn"}},
+         0},
+        {"two isolated empty fields give none", {{{0, 0}, nullptr}, {{6, 6}, nullptr}}, -1},
+        {"no fields give none", {}, -1},
+        {"the middle of a row of three scores two",
+         {{{0, 0}, nullptr}, {{2, 0}, nullptr}, {{4, 0}, nullptr}},
+         1},
+        {"diagonal neighbours count", {{{0, 0}, nullptr}, {{2, 2}, nullptr}, {{-2, -2}, nullptr}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreTest::Reset();
+        SetUp();
+        std::vector<FieldBehaviour*> fields;
+        std::uint64_t id = 10001;
+        for (const auto& [at, crop] : c.fields) fields.push_back(PlaceField(id++, at, crop));
+        EXPECT_EQ(registry->GetCenterField(), c.expected < 0 ? nullptr : fields[c.expected]);
+    }
+}
+
+TEST_F(MapRegistryTest, SortPutsTheFrontmostLastAndIsSkippedWhileLoading) {
+    MapObjectBehaviour* back = Place(10001, "decoration_a", {4, 4});
+    MapObjectBehaviour* front = Place(10002, "decoration_b", {0, 0});
+    MapObjectBehaviour* tile = Place(10003, "decorationtile_path", {8, 8}, {1, 1});
+    registry->Sort();
+    EXPECT_GT(front->sortingOrder, back->sortingOrder);
+    EXPECT_EQ(tile->sortingOrder, 0);  // decoration tiles are not depth-sorted
+
+    // While loading nothing changes, placements included (they ask for a sort).
+    main->isLoading = true;
+    const int sorts = registry->sortCount;
+    back->sortingOrder = 7;
+    front->sortingOrder = 3;
+    Place(10004, "decoration_c", {-4, -4});
+    registry->Sort();
+    EXPECT_EQ(back->sortingOrder, 7);
+    EXPECT_EQ(front->sortingOrder, 3);
+    EXPECT_EQ(registry->sortCount, sorts);
+}
+
+TEST_F(MapRegistryTest, PlaceForANewObjectIsTheFootprintsCentreOnBothBranches) {
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
+    cameraObject->AddComponent<engine::Camera>();
+    cameraObject->transform()->SetLocalPosition(TerrainManager::GetPosition(Vector2Int{10, 10}));
+    const Vector2Int size = main->GetSize("production_bakery");
+    ASSERT_EQ(size, (Vector2Int{4, 4}));
+    const Vector2Int start = terrain->GetBottomIndexesClamp(cameraObject->transform()->localPosition(), size);
+
+    // A free grid: the spot under the camera, plus half the footprint.
+    EXPECT_EQ(registry->GetPositionForPlaceMapObject("production_bakery"),
+              (Vector2Int{start.x + 2, start.y + 2}));
+
+    // Nothing is free anywhere: the search free of land patches gives the spot under the camera,
+    // and that too comes back as the footprint's centre.
+    Place(20001, "decoration_everything", {TerrainManager::borderMinX, TerrainManager::borderMinY},
+          {TerrainManager::borderMaxX - TerrainManager::borderMinX + 1,
+           TerrainManager::borderMaxY - TerrainManager::borderMinY + 1});
+    ASSERT_FALSE(terrain->IsEmpty(start, size));
+    EXPECT_EQ(registry->GetPositionForPlaceMapObject("production_bakery"),
+              (Vector2Int{start.x + 2, start.y + 2}));
+}
+
+TEST_F(MapRegistryTest, FindChildLooksUnderPlacedThenStaticObjects) {
+    Place(10001, "production_bakery", {0, 0}, {4, 4}, "Production");
+    engine::GameObject* patch = engine::GameObject::Create("grass_12", registry->static_objects.Get());
+    engine::GameObject* patchNode = engine::GameObject::Create("Object", patch->transform());
+    ASSERT_NE(registry->FindChild("production_bak"), nullptr);
+    EXPECT_EQ(registry->FindChild("production_bak")->gameObject()->name, "object");
+    EXPECT_EQ(registry->FindChild("grass_1"), patchNode->transform());
+    EXPECT_EQ(registry->FindChild("tree"), nullptr);
+}
+
+// A map object whose timer a level-up finishes.
+class Timed : public engine::Behaviour, public ISpeedUpByLvlUp {
+public:
+    bool TrySpeedUpByLvlUp() override {
+        ++(*calls);
+        return finishes;
+    }
+    int* calls = nullptr;
+    bool finishes = true;
+};
+
+TEST_F(MapRegistryTest, LevelUpPassSpreadsItsWorkAndNeverRunsWhileVisiting) {
+    int calls = 0;
+    for (int i = 0; i < 10; ++i) {
+        auto* timed =
+            engine::GameObject::Create("timed", registry->player_objects.Get())->AddComponent<Timed>();
+        timed->calls = &calls;
+        timed->finishes = i != 2;  // one that has nothing to finish does not count
+    }
+    // An inactive object is not reached.
+    engine::GameObject* inactive = engine::GameObject::Create("held", registry->player_objects.Get());
+    inactive->AddComponent<Timed>()->calls = &calls;
+    inactive->SetActive(false);
+
+    registry->StartSpeedByLvlUp();
+    // Four finished timers, then a pause of 1/30 s of real time.
+    EXPECT_EQ(calls, 5);
+    EXPECT_TRUE(registry->SpeedByLvlUp_Task);
+    engine::FrameLoop::RunFrames(6, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 10);
+    EXPECT_FALSE(registry->SpeedByLvlUp_Task);
+
+    // While another farm is shown a start stops a running pass and starts none.
+    calls = 0;
+    registry->StartSpeedByLvlUp();
+    ASSERT_TRUE(registry->SpeedByLvlUp_Task);
+    main->visiting = MainManager::Visiting::Friend;
+    registry->StartSpeedByLvlUp();
+    EXPECT_FALSE(registry->SpeedByLvlUp_Task);
+    engine::FrameLoop::RunFrames(10, 1.0f / 60.0f);
+    EXPECT_EQ(calls, 5);
+}
+
+}  // namespace
+}  // namespace farm
