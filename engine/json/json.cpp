@@ -10,7 +10,6 @@
 #include <limits>
 #include <optional>
 #include <system_error>
-#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/json/writer.h"
@@ -46,8 +45,8 @@ constexpr std::uint32_t TAG_MASK = (1u << TAG_BITS) - 1;
 constexpr std::size_t MAX_COUNT = (std::size_t{1} << (32 - TAG_BITS)) - 1;
 // Objects with at least this many members get a sorted index; smaller ones are searched in order.
 constexpr std::size_t INDEXED_MEMBERS = 16;
-// Value texts up to this length are held once however often they occur (keys always are).
-constexpr std::size_t SHARED_TEXT_LENGTH = 32;
+// Keys are held once however often they occur. Value texts are held as they come: looking each up
+// costs more parse time (cache misses on a large table) than the memory it saves in the replies.
 
 constexpr Slot MakeSlot(Tag tag, std::uint32_t count, std::uint32_t payload) {
     return {tag | (count << TAG_BITS), payload};
@@ -59,6 +58,29 @@ std::uint32_t CountOf(const Slot& s) {
     return s.head >> TAG_BITS;
 }
 
+// The hash of a key's characters, the same when the tree is built and when it is read.
+std::uint32_t HashText(const char* p, std::size_t n) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        h = (h ^ chunk) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    return static_cast<std::uint32_t>(h ^ (h >> 29));
+}
+
+// A key held by a document: its characters and their hash.
+struct KeySpan {
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t hash;
+};
+
 }  // namespace
 
 // One parsed text, in one block allocated when reading finished. Every node of it shares ownership;
@@ -69,6 +91,11 @@ struct JsonDocument {
     const std::uint64_t* numbers = nullptr;
     const std::uint32_t* index = nullptr;
     const char* chars = nullptr;
+    // Every distinct key of the document once (the keys' slots hold their offsets): an open-
+    // addressing table of numbers of key spans (0: empty), at most half full.
+    const std::uint32_t* keyTable = nullptr;
+    std::size_t keyTableSize = 0;
+    const KeySpan* keySpans = nullptr;
     Slot root{};
 
     std::string_view Text(const Slot& s) const { return {chars + s.payload, CountOf(s)}; }
@@ -82,20 +109,41 @@ struct JsonDocument {
     const Slot* Members(const Slot& s) const {
         return slots + s.payload + (TagOf(s) == TAG_INDEXED_OBJECT ? 1 : 0);
     }
+    // The key slot every member named `key` has in this document; false when no object has it.
+    bool KeySlot(std::string_view key, Slot& out) const {
+        if (keyTableSize == 0) return false;
+        const std::uint32_t hash = HashText(key.data(), key.size());
+        const std::size_t mask = keyTableSize - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t entry = keyTable[i];
+            if (entry == 0) return false;
+            const KeySpan& span = keySpans[entry - 1];
+            if (span.hash == hash && span.length == key.size() &&
+                std::string_view(chars + span.offset, span.length) == key) {
+                out = MakeSlot(TAG_STRING, span.length, span.offset);
+                return true;
+            }
+        }
+    }
     const Slot* Find(const Slot& object, std::string_view key) const {
+        Slot wanted;
+        if (!KeySlot(key, wanted)) return nullptr;
         const std::uint32_t count = CountOf(object);
         const Slot* members = Members(object);
         if (TagOf(object) == TAG_OBJECT) {
             for (std::uint32_t i = 0; i < count; ++i)
-                if (CountOf(members[2 * i]) == key.size() && Text(members[2 * i]) == key)
+                if (members[2 * i].payload == wanted.payload && members[2 * i].head == wanted.head)
                     return &members[2 * i + 1];
             return nullptr;
         }
+        // The index is sorted by the keys' offsets.
         const std::uint32_t* sorted = index + slots[object.payload].payload;
-        const std::uint32_t* it =
-            std::lower_bound(sorted, sorted + count, key,
-                             [&](std::uint32_t m, std::string_view k) { return Text(members[2 * m]) < k; });
-        if (it == sorted + count || Text(members[2 * *it]) != key) return nullptr;
+        const std::uint32_t* it = std::lower_bound(
+            sorted, sorted + count, wanted.payload,
+            [&](std::uint32_t m, std::uint32_t offset) { return members[2 * m].payload < offset; });
+        if (it == sorted + count || members[2 * *it].payload != wanted.payload ||
+            members[2 * *it].head != wanted.head)
+            return nullptr;
         return &members[2 * *it + 1];
     }
 };
@@ -135,11 +183,11 @@ public:
         m_InText = false;
         const std::size_t length = m_Chars.size() - m_TextStart;
         std::uint32_t offset = static_cast<std::uint32_t>(m_TextStart);
-        if (key || length <= SHARED_TEXT_LENGTH) {
-            const auto [it, added] = m_Shared.insert(Span{offset, static_cast<std::uint32_t>(length)});
-            if (!added) {
+        if (key) {
+            const std::uint32_t held = Share(offset, static_cast<std::uint32_t>(length));
+            if (held != offset) {
                 m_Chars.resize(m_TextStart);
-                offset = it->offset;
+                offset = held;
             }
         }
         m_Pending.push_back(MakeSlot(TAG_STRING, static_cast<std::uint32_t>(length), offset));
@@ -169,22 +217,27 @@ public:
         auto doc = std::make_shared<JsonDocument>();
         const std::size_t slotBytes = m_Slots.size() * sizeof(Slot);
         const std::size_t numberBytes = m_Numbers.size() * sizeof(std::uint64_t);
+        const std::size_t spanBytes = m_Spans.size() * sizeof(KeySpan);
+        const std::size_t tableBytes = m_Table.size() * sizeof(std::uint32_t);
         const std::size_t indexBytes = m_Index.size() * sizeof(std::uint32_t);
-        const std::size_t total = slotBytes + numberBytes + indexBytes + m_Chars.size();
+        const std::size_t total =
+            numberBytes + slotBytes + spanBytes + tableBytes + indexBytes + m_Chars.size();
         doc->block = std::make_unique_for_overwrite<std::uint64_t[]>((total + 7) / 8);
-        auto* base = reinterpret_cast<char*>(doc->block.get());
-        auto copy = [](char* to, const void* from, std::size_t bytes) {
+        char* at = reinterpret_cast<char*>(doc->block.get());
+        // Numbers first: they need eight-byte alignment; the rest four.
+        auto place = [&at](const void* from, std::size_t bytes) {
+            char* to = at;
             if (bytes > 0) std::memcpy(to, from, bytes);
+            at += bytes;
+            return to;
         };
-        // Numbers first: they need eight-byte alignment.
-        copy(base, m_Numbers.data(), numberBytes);
-        copy(base + numberBytes, m_Slots.data(), slotBytes);
-        copy(base + numberBytes + slotBytes, m_Index.data(), indexBytes);
-        copy(base + numberBytes + slotBytes + indexBytes, m_Chars.data(), m_Chars.size());
-        doc->numbers = reinterpret_cast<const std::uint64_t*>(base);
-        doc->slots = reinterpret_cast<const Slot*>(base + numberBytes);
-        doc->index = reinterpret_cast<const std::uint32_t*>(base + numberBytes + slotBytes);
-        doc->chars = base + numberBytes + slotBytes + indexBytes;
+        doc->numbers = reinterpret_cast<const std::uint64_t*>(place(m_Numbers.data(), numberBytes));
+        doc->slots = reinterpret_cast<const Slot*>(place(m_Slots.data(), slotBytes));
+        doc->keySpans = reinterpret_cast<const KeySpan*>(place(m_Spans.data(), spanBytes));
+        doc->keyTable = reinterpret_cast<const std::uint32_t*>(place(m_Table.data(), tableBytes));
+        doc->keyTableSize = m_Table.size();
+        doc->index = reinterpret_cast<const std::uint32_t*>(place(m_Index.data(), indexBytes));
+        doc->chars = place(m_Chars.data(), m_Chars.size());
         doc->root = m_Pending.empty() ? MakeSlot(TAG_NULL, 0, 0) : m_Pending.back();
         return doc;
     }
@@ -192,30 +245,41 @@ public:
     bool RootIsNull() const { return m_Pending.empty() || TagOf(m_Pending.back()) == TAG_NULL; }
 
 private:
-    // A text in the characters; hashed and compared by its characters.
-    struct Span {
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-    struct SpanHash {
-        const std::vector<char>* chars;
-        std::size_t operator()(const Span& s) const {
-            return std::hash<std::string_view>()(std::string_view(chars->data() + s.offset, s.length));
+    // The offset of the text held first with the same characters as the one at `offset`, or
+    // `offset` when it is the first (it is then held from now on). An open-addressing table of
+    // span numbers, at most half full.
+    std::uint32_t Share(std::uint32_t offset, std::uint32_t length) {
+        const std::uint32_t hash = HashText(m_Chars.data() + offset, length);
+        if (m_Spans.size() * 2 >= m_Table.size()) Grow();
+        const std::size_t mask = m_Table.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t entry = m_Table[i];
+            if (entry == 0) {
+                m_Spans.push_back({offset, length, hash});
+                m_Table[i] = static_cast<std::uint32_t>(m_Spans.size());
+                return offset;
+            }
+            const KeySpan& held = m_Spans[entry - 1];
+            if (held.hash == hash && held.length == length &&
+                std::memcmp(m_Chars.data() + held.offset, m_Chars.data() + offset, length) == 0)
+                return held.offset;
         }
-    };
-    struct SpanEqual {
-        const std::vector<char>* chars;
-        bool operator()(const Span& a, const Span& b) const {
-            return a.length == b.length &&
-                   std::memcmp(chars->data() + a.offset, chars->data() + b.offset, a.length) == 0;
+    }
+    void Grow() {
+        std::vector<std::uint32_t> table(std::max<std::size_t>(256, m_Table.size() * 2), 0);
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t n = 0; n < m_Spans.size(); ++n) {
+            std::size_t i = m_Spans[n].hash & mask;
+            while (table[i] != 0) i = (i + 1) & mask;
+            table[i] = static_cast<std::uint32_t>(n + 1);
         }
-    };
+        m_Table = std::move(table);
+    }
 
     void PushNumber(Tag tag, std::uint64_t bits) {
         m_Pending.push_back(MakeSlot(tag, 0, static_cast<std::uint32_t>(m_Numbers.size())));
         m_Numbers.push_back(bits);
     }
-    std::string_view KeyText(const Slot& key) const { return {m_Chars.data() + key.payload, CountOf(key)}; }
     static bool SameKey(const Slot& a, const Slot& b) {
         // Keys are held once each, so equal keys have equal slots.
         return a.head == b.head && a.payload == b.payload;
@@ -241,9 +305,14 @@ private:
         auto sort = [&] {
             m_Order.resize(n);
             for (std::size_t i = 0; i < n; ++i) m_Order[i] = static_cast<std::uint32_t>(i);
+            // By the key's offset (keys are held once, so equal keys have equal offsets), then
+            // by length (an empty key may share its offset with the next key), then by place.
             std::sort(m_Order.begin(), m_Order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                const std::string_view ka = KeyText(members[2 * a]), kb = KeyText(members[2 * b]);
-                return ka < kb || (ka == kb && a < b);
+                const Slot& ka = members[2 * a];
+                const Slot& kb = members[2 * b];
+                if (ka.payload != kb.payload) return ka.payload < kb.payload;
+                if (ka.head != kb.head) return ka.head < kb.head;
+                return a < b;
             });
         };
         sort();
@@ -281,7 +350,8 @@ private:
     std::vector<std::uint32_t> m_Index;
     std::vector<std::uint32_t> m_Order;
     std::vector<char> m_Chars;
-    std::unordered_set<Span, SpanHash, SpanEqual> m_Shared{64, SpanHash{&m_Chars}, SpanEqual{&m_Chars}};
+    std::vector<KeySpan> m_Spans;
+    std::vector<std::uint32_t> m_Table;
     std::size_t m_TextStart = 0;
     bool m_InText = false;
 };

@@ -30,8 +30,8 @@
 // and any node, child or iterator stays valid after the node it came from is gone.
 //
 // A document is one block of memory, allocated once when its text has been read and freed with its
-// last node: eight bytes per value, the texts unescaped once each (keys, and short texts, held once
-// however often they occur), eight more bytes for numbers that need them and four per member of a
+// last node: eight bytes per value, the texts unescaped once each (keys held once however often they
+// occur), eight more bytes for numbers that need them and four per member of a
 // large object (a sorted index, so that a key is found in logarithmic time). Keys repeated within
 // one object read as in the text's last occurrence, at the place of the first.
 
