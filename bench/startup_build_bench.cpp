@@ -7,58 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/heap_counter.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/catalogue.h"
-
-namespace {
-
-std::atomic<long long> g_Live{0};
-std::atomic<long long> g_Peak{0};
-
-void Count(long long bytes) {
-    const long long live = g_Live.fetch_add(bytes) + bytes;
-    long long peak = g_Peak.load();
-    while (live > peak && !g_Peak.compare_exchange_weak(peak, live)) {
-    }
-}
-
-}  // namespace
-
-// Every allocation carries its size in front of the block, so frees can be counted.
-void* operator new(std::size_t size) {
-    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (block == nullptr) throw std::bad_alloc();
-    *block = size;
-    Count(static_cast<long long>(size));
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
-}
-void operator delete(void* p) noexcept {
-    if (p == nullptr) return;
-    auto* block = reinterpret_cast<std::size_t*>(static_cast<char*>(p) - sizeof(std::max_align_t));
-    Count(-static_cast<long long>(*block));
-    std::free(block);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete[](void* p) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
-}
 
 namespace {
 
@@ -81,14 +38,7 @@ const World& LargeWorld() {
     return world;
 }
 
-// Peak live bytes above the level at the start of `build`.
-template <class F>
-long long PeakOf(F&& build) {
-    const long long base = g_Live.load();
-    g_Peak.store(base);
-    build();
-    return g_Peak.load() - base;
-}
+using bench_heap::PeakOf;
 
 void BM_BuildInfoAndData(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
@@ -151,9 +101,9 @@ void BM_KeptReplyTrees(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::JsonNode> trees;
         trees.reserve(std::size(texts));
-        const long long base = g_Live.load();
+        const long long base = bench_heap::Live();
         for (const std::string* text : texts) trees.push_back(engine::JsonNode::Parse(*text));
-        kept = g_Live.load() - base;
+        kept = bench_heap::Live() - base;
         benchmark::DoNotOptimize(trees);
     }
     state.counters["kept_bytes"] = static_cast<double>(kept);
