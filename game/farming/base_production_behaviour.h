@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/statics.h"
 
 namespace farm {
 
@@ -36,5 +37,11 @@ public:
     // The profile's "helicopter_upgrades" of the farm loaded last (its production upgrades).
     static inline engine::JsonNode jsonUpgradedList;
 };
+
+inline const engine::RegisterReset baseProductionStatics(GameStatics(), "production upgrade records",
+                                                         engine::ResetStage::State, [] {
+                                                             BaseProductionBehaviour::upgradesImproves = {};
+                                                             BaseProductionBehaviour::jsonUpgradedList = {};
+                                                         });
 
 }  // namespace farm

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/statics.h"
 #include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
 
@@ -47,5 +48,9 @@ class ProductionBuildProgressUIBehaviour {
 public:
     static inline engine::Ref<ProductionBehaviour> selectedProductionBehaviour;
 };
+
+inline const engine::RegisterReset buildProgressStatics(
+    GameStatics(), "selected production building", engine::ResetStage::State,
+    [] { ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr; });
 
 }  // namespace farm

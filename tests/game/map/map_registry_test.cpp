@@ -6,28 +6,32 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/runtime/bindings.h"
 #include "game/core/main_manager.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_object_template_types.h"
 #include "game/map/terrain_manager.h"
-#include "tests/engine/core/core_fixture.h"
+#include "tests/game/core/core_test_util.h"
 
 namespace farm {
 namespace {
 
 using engine::Vector2Int;
 
-class MapRegistryTest : public CoreTest {
+class MapRegistryTest : public test::SceneTest {
 protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        SceneTest::SetUp();
         // The game core is dormant (its scene start would begin the start-up); it only holds the
         // flags the registry reads.
         engine::GameObject* core = engine::GameObject::Create("Core");
@@ -163,7 +167,7 @@ TEST_F(MapRegistryTest, CenterFieldIsTheEmptyFieldWithTheMostEmptyNeighbours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoreTest::Reset();
+        TearDown();
         SetUp();
         std::vector<FieldBehaviour*> fields;
         std::uint64_t id = 10001;
@@ -223,6 +227,64 @@ TEST_F(MapRegistryTest, FindChildLooksUnderPlacedThenStaticObjects) {
     EXPECT_EQ(registry->FindChild("production_bak")->gameObject()->name, "object");
     EXPECT_EQ(registry->FindChild("grass_1"), patchNode->transform());
     EXPECT_EQ(registry->FindChild("tree"), nullptr);
+}
+
+MapObjectBehaviour::Data Record(std::uint64_t mapId, const char* nameId, int x, int y) {
+    MapObjectBehaviour::Data data;
+    data.map_id = mapId;
+    data.name_id = nameId;
+    data.x = x;
+    data.y = y;
+    return data;
+}
+
+// The ids of the placed objects (land patches, chests and hurdles left out) and their name ids.
+std::map<std::uint64_t, std::string> Placed(const MapObjectsManager& registry) {
+    std::map<std::uint64_t, std::string> out;
+    for (MapObjectBehaviour* object : registry.GetAllMapObjects()) {
+        const std::uint64_t id = object->mapId();
+        if (id >= MapObjectsManager::MAP_ID_GRASS && id < MapObjectsManager::MAP_ID_FREE_FEED_MILL) continue;
+        out[id] = object->baseMapObjectBehaviour->name_id;
+    }
+    return out;
+}
+
+TEST_F(MapRegistryTest, ALoadSkipsWhatItCannotMakeAndASecondLoadLeavesNothingOfTheFirst) {
+    engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+    engine::RegisterEngineTemplateTypes();
+    RegisterMapObjectTemplateTypes();
+
+    // A record of a kind without a template and a second record under a taken id are skipped;
+    // the rest of the farm loads.
+    MapObjectsManager::Data first;
+    first.player_objects.decorations = {Record(10001, "decoration_bench", 0, 0),
+                                        Record(10002, "spaceship_ufo", 4, 0),
+                                        Record(10001, "decoration_bench", 8, 0)};
+    first.player_objects.trees = {Record(10003, "tree_apple", 0, 4)};
+    first.player_objects.map_id_counter = 10004;
+    registry->SetData(first);
+    EXPECT_EQ(Placed(*registry),
+              (std::map<std::uint64_t, std::string>{{10001, "decoration_bench"}, {10003, "tree_apple"}}));
+    EXPECT_EQ(registry->GetMapObject(10001)->bottomIndexes(), (Vector2Int{0, 0}));
+    // The locked land patches are made at their fixed ids.
+    EXPECT_NE(registry->GetMapObject(MapObjectsManager::MAP_ID_GRASS + 4), nullptr);
+    EXPECT_EQ(registry->GetMapObject(MapObjectsManager::MAP_ID_GRASS + 0), nullptr);  // open from the start
+    // The counter goes on from the record.
+    MapObjectBehaviour* bought = Make("decoration_bench", {2, 2});
+    registry->RegisterMapObjectBehaviour(bought, 0);
+    EXPECT_EQ(bought->mapId(), 10004u);
+
+    std::vector<engine::Ref<MapObjectBehaviour>> before;
+    for (MapObjectBehaviour* object : registry->GetAllMapObjects()) before.emplace_back(object);
+    MapObjectsManager::Data second;
+    second.player_objects.trees = {Record(10001, "tree_apple", 2, 2)};
+    second.player_objects.map_id_counter = 10002;
+    registry->SetData(second);
+    Frame();
+    for (const auto& ref : before) EXPECT_FALSE(ref);
+    EXPECT_EQ(Placed(*registry), (std::map<std::uint64_t, std::string>{{10001, "tree_apple"}}));
+    EXPECT_EQ(registry->map_id_counter, 10002u);
+    EXPECT_EQ(registry->GetMapObject(10001)->GetComponent<TreeBehaviour>() != nullptr, true);
 }
 
 // A map object whose timer a level-up finishes.
