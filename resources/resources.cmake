@@ -15,6 +15,8 @@ set(FARM_RESOURCE_FILES
   builtin/Animations/common/production.anim
   builtin/Animations/common/touch.anim
   builtin/Animations/common/tree_fall_animation.anim
+  builtin/Animations/hud/hud_ui_quests_button.anim
+  builtin/Animations/hud/hud_ui_quests_button_sleep_user.anim
   builtin/Controllers/map_object.controller
   builtin/Controllers/skeleton.controller
   builtin/Templates/placeholder_map_object.json
@@ -47,6 +49,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_terms.json
   builtin/Templates/ui/default_update_reward_info.json
   builtin/Templates/ui/error_overlay.json
+  builtin/Templates/ui/hud.json
   builtin/Templates/ui/note_message_dialog_by_data.json
   bundles/start/Templates/bundle_sample.json
   bundles/start/Texts/bundle_info.txt

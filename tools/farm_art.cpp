@@ -34,6 +34,7 @@
 
 #include "game/net/name_id_pairs.h"
 #include "tools/art_canvas.h"
+#include "tools/art_hud.h"
 #include "tools/art_sound.h"
 
 namespace fs = std::filesystem;
@@ -788,6 +789,8 @@ public:
         DefaultShadow();
         TemplateParts();
         Logo();
+        for (HudPicture& p : DrawHudPictures(*emoji))
+            Emit("builtin", "Images/Hud/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

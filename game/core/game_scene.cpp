@@ -195,7 +195,6 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<StoreManager>();
     go->AddComponent<LimitsManager>();
     go->AddComponent<MapObjectsManager>();
-    go->AddComponent<HudUIBehaviour>();
     go->AddComponent<TerrainManager>();
     go->AddComponent<QuestsManager>();
     go->AddComponent<AchievementsManager>();
@@ -321,6 +320,8 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.canvas = canvas;
     engine::Transform* root = canvasObject->transform();
 
+    // The HUD under every window; the icons that fly above the windows get a layer after them.
+    HudUIBehaviour* hud = InstallHud(ui, root);
     ui.curtainBottom = Curtain("CurtainBottom", root, {0, 0, 0, 0.45f});
     if (engine::GameObject* start = InstantiateUITemplate(PRELOADER_TEMPLATE, root)) {
         ui.startUI = start->GetComponent<PreloaderUIBehaviour>();
@@ -334,6 +335,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
+    if (hud != nullptr) InstallHudAboveLayer(*hud, root);
     ui.curtainSlide = Curtain("CurtainSlide", root, {0, 0, 0, 0.5f});
     ui.curtainDebug = Curtain("CurtainDebug", root, {0, 0, 0, 0.3f});
     ui.hintUI = BuildHint(root);
@@ -347,6 +349,7 @@ void RegisterGameSceneTemplateTypes() {
     RegisterWindowTemplateTypes();
     RegisterWidgetTemplateTypes();
     RegisterMapObjectTemplateTypes();
+    RegisterHudTemplateTypes();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Find("PreloaderUIBehaviour"))
         ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour")

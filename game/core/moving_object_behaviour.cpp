@@ -162,6 +162,12 @@ void MovingObjectBehaviour::HandOverToHud() {
 
 // --- interface flight ---------------------------------------------------------------------------
 
+void MovingUIBehaviour::OnCloned(const engine::CloneMap& map) {
+    image = map.Remap(image);
+    text = map.Remap(text);
+    countText = map.Remap(countText);
+}
+
 void MovingUIBehaviour::Set(Data data) {
     StopAllCoroutines();
     m_Data = std::move(data);

@@ -126,6 +126,9 @@ public:
     engine::AnimationCurve easyingMove = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::AnimationCurve easyingSize = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
 
+    // A copy made from a template leads to its own icon and labels.
+    void OnCloned(const engine::CloneMap& map) override;
+
     // Starts the flight.
     void Set(Data data);
 

@@ -1,6 +1,6 @@
 #pragma once
 // CapacityUIBehaviour: the HUD gauge of the silo or barn that goods fly to. Stand-in that records
-// the names shown.
+// the names shown and landed.
 
 #include <string>
 #include <string_view>
@@ -19,7 +19,14 @@ public:
         shown.emplace_back(name);
     }
 
+    // Pops the gauge of the storage of `name` as a good of it lands.
+    void Set(std::string_view name) {
+        engine::Log::Debug("CapacityUIBehaviour.Set ", name);
+        landed.emplace_back(name);
+    }
+
     std::vector<std::string> shown;
+    std::vector<std::string> landed;
 };
 
 }  // namespace farm

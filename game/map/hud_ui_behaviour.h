@@ -1,6 +1,28 @@
 #pragma once
-// HudUIBehaviour: the HUD. Stand-in that records the build-progress badges, counter refreshes,
-// selections and flying icons asked for.
+// HudUIBehaviour: the heads-up display over the farm for the whole run of the scene.
+//
+// - Counters: coins, rubies, experience (a bar up to the experience of the next level, with the
+//   level as text) and the five event tokens in their drop-down panel. `UpdateValues` jumps every
+//   counter to the wallet; `OnValuesChanged` is the one entry that refreshes a counter after the
+//   wallet changed (an arriving icon, a landed pickup, a take).
+// - Buttons: shop, quests, level info, bank (coins and rubies), settings, social, co-op chat,
+//   inventory, home (while visiting), the left-side event buttons (toss, global event, salesman)
+//   and the bank-offer icon on the right; which of them show follows the visit state, the
+//   windows that hide the HUD's buttons (`SetButtonsActive`) and the events' data.
+// - Fly-to-HUD: `GetTarget` picks where an item's icon flies (its counter, the token button, the
+//   inventory button, a building on the map through the one shared `temp2`, or `defaultMoving`);
+//   `InstateMoving*` spawn the icons from `movingUITemplate` above or below the windows, and an
+//   icon's arrival refreshes its counter; `InstateFlying` spawns a floating text over an object
+//   of the interface, one per object at a time.
+// - The notification toast (`HudNotificationUIBehaviour`, hud_notification_ui_behaviour.h).
+//
+// The panel is the template "Templates/ui/hud" (hud_panel.cpp, `InstallHud`), instantiated under
+// the canvas below every window; the icons that fly above the windows get their own container
+// after the windows (`InstallHudAboveLayer`). Every reference is optional: a HUD without a panel
+// (the component alone, as small test scenes make it) keeps its state and draws nothing.
+//
+// `calls` and `flights` keep the last entries the HUD was asked for (what the debug log prints
+// too), so that a caller's effect on the HUD can be read back.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -20,97 +43,227 @@
 #include "game/map/move_arrow_animation_ui_behaviour.h"
 
 namespace engine {
+class Animation;
+class Button;
+class GameObject;
 class RectTransform;
-}
+class Text;
+}  // namespace engine
 
 namespace farm {
 
+class BankOfferIconUIBehaviour;
 class BaseMapObjectBehaviour;
+class BaseUIBehaviour;
+class CountUIBehaviour;
 class CursorUIBehaviour;
+class FlyingTextBehaviour;
+class HudNotificationUIBehaviour;
 class LocalizationManager;
+class MainManager;
 class MessageDialogUIBehaviour;
 class ToolsUIBehaviour;
+class UIManager;
 
 class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
 public:
     // Drag-apply modes of the camera.
     using Slice = records::Slice;
 
+    // The clip of the quest button when a quest task advanced, and its idle hint.
+    static constexpr const char* COMPLETE_TASK_ANIM = "hud_ui_quests_button";
+    static constexpr const char* SLEEP_USER_ANIM = "hud_ui_quests_button_sleep_user";
+    // The canvas height above which the bank-offer icon sits high on the right.
+    static constexpr float BANK_OFFER_HIGH_CANVAS = 1020;
+
     // Where a flying icon of an item starts.
     struct Icon {
         std::string name_id;
         engine::Ref<engine::RectTransform> rectTransform;
     };
-    // One flying icon asked for through the Icon form or InstateMovingBase, with its arguments.
+    // One flight the HUD started, as its caller asked for it.
     struct Flight {
         std::string name_id;
         engine::Ref<engine::RectTransform> from;
-        engine::Ref<engine::RectTransform> target;  // none: the item's HUD counter
-        std::string text;                           // the label it carries
+        engine::Ref<engine::RectTransform> target;  // none: the target of the item (GetTarget)
+        std::string text;                           // the "+count" it carries, or empty
         bool isAbove = false;
         bool hasSpread = false;
         bool withSize = false;  // InstateMovingBase's withSize, or the Icon form's withSpreadSize
         float spreadSize = 0;
         bool mute = false;
         float flyTime = 0;
-        std::function<void()> callback;
+        std::function<void()> callback;  // the caller's own arrival callback
+    };
+    struct HandOver {
+        MovingUIBehaviour::Data data;
+        engine::Vector2 screenPosition;
     };
 
+    HudUIBehaviour();
+    ~HudUIBehaviour() override;
+    HudUIBehaviour(const HudUIBehaviour&) = delete;
+
+    // --- references set by the panel's template -------------------------------------------------
+    engine::Ref<CountUIBehaviour> coinsCountUI;
+    engine::Ref<CountUIBehaviour> rubiesCountUI;
+    engine::Ref<CountUIBehaviour> xpCountUI;  // a bar whose maximum is ProfileManager.cap
+    engine::Ref<CountUIBehaviour> tokensWhiteCountUI;
+    engine::Ref<CountUIBehaviour> tokensGreenCountUI;
+    engine::Ref<CountUIBehaviour> tokensYellowCountUI;
+    engine::Ref<CountUIBehaviour> tokensBlueCountUI;
+    engine::Ref<CountUIBehaviour> tokensGoldCountUI;
+    engine::Ref<engine::Text> levelText;
+    // The drop-down panel of the five token counters.
+    engine::Ref<BaseUIBehaviour> tokensBaseUI;
+
+    engine::Ref<engine::Button> debugButton;
+    engine::Ref<engine::Button> coinsBuyButton;
+    engine::Ref<engine::Button> rubiesBuyButton;
+    engine::Ref<engine::Button> xpButton;
+    engine::Ref<engine::Button> tokensButton;  // its parent is the token panel's top bar
+    engine::Ref<engine::Button> shopButton;
+    engine::Ref<engine::Button> questsButton;
+    engine::Ref<engine::Button> homeButton;
+    engine::Ref<engine::Button> settingsButton;
+    engine::Ref<engine::Button> socialButton;
+    engine::Ref<engine::Button> coopChatButton;
+    engine::Ref<engine::Button> inventoryButton;
+    engine::Ref<engine::Button> tossButton;
+    engine::Ref<engine::Button> globalEventButton;
+    engine::Ref<engine::Button> salesmanEventButton;
+    engine::Ref<BankOfferIconUIBehaviour> bankOfferIconUI;
+    engine::Ref<engine::GameObject> bankOfferBlurContainer;
+    // The visited player's panel and the help energy left on a neighbour's farm.
+    engine::Ref<engine::GameObject> playerUI;
+    engine::Ref<engine::RectTransform> visitEnergyPanel;
+    engine::Ref<engine::Text> energyTextTMPro;
+
+    engine::Ref<engine::Text> questsIndicatorText;
+    engine::Ref<engine::Text> questPanelCompletedText;
+    engine::Ref<engine::Text> socialIndicatorText;
+    engine::Ref<engine::Text> shopIndicatorText;
+    engine::Ref<engine::Text> inventoryIndicatorText;
+    engine::Ref<engine::Text> chatIndicatorText;
+    // The quest button's clips and the quest panel's.
+    engine::Ref<engine::Animation> completeTaskAnimation;
+    engine::Ref<engine::Animation> completeQuestAnimation;
+
+    engine::Ref<HudNotificationUIBehaviour> hudNotificationUI;
+    // The gauge of the silo or barn that goods fly to.
+    engine::Ref<CapacityUIBehaviour> capacityUI;
+    // The tutorial's speech dialog.
+    engine::Ref<MessageDialogUIBehaviour> tutorialUI;
+
+    // Templates of the flying icon and the floating text (inactive objects of the panel).
+    engine::Ref<MovingUIBehaviour> movingUITemplate;
+    engine::Ref<FlyingTextBehaviour> flyingTextUITemplate;
+    // The token button: where token icons fly while the token panel is closed.
+    engine::Ref<engine::RectTransform> tokens;
+    engine::Ref<engine::RectTransform> parentHelpUIBehaviours;
+    engine::Ref<engine::RectTransform> parentProductionBuildProgressUIBehaviours;
+    // The containers of flying icons below and above the windows.
+    engine::Ref<engine::RectTransform> parentBelow;
+    engine::Ref<engine::RectTransform> parentAbove;
+    // The target of an item that has no better one.
+    engine::Ref<engine::RectTransform> defaultMoving;
+    // Moved to a screen point to start a flight there.
+    engine::Ref<engine::RectTransform> temp;
+    // Moved to the screen point of a map object to end a flight there; one for all such targets.
+    engine::Ref<engine::RectTransform> temp2;
+
+    // --- state ------------------------------------------------------------------------------------
+    // Experience already added to the wallet that the experience counter must not show yet.
+    int xpDec = 0;
+    // The last clip started on the quest button.
+    std::string lastPlayedQuestButtonAnimationName;
+    // The anchored position of the social button (read by the visit handling to put it back).
+    engine::Vector2 socialButtonPosition{};
+    // The HUD's buttons are shown (m_ButtonsActive); true at creation.
+    bool buttonsActive = true;
+
+    // --- counters ---------------------------------------------------------------------------------
+    // Sets the level text and the bar's maximum and jumps every counter to the wallet.
+    void UpdateValues();
+    // One wallet value changed; `inc` when it grew by an arriving icon or pickup.
+    void OnValuesChanged(std::string_view name_id, bool inc);
+    // The help energy shown while visiting a neighbour; reading a text that is no number gives 0.
+    int energy() const;
+    void SetEnergy(int value);
+
+    // --- buttons ----------------------------------------------------------------------------------
+    // Shows or hides the HUD's buttons; the windows whose hudButtonsHide is set call it.
+    void SetButtonsActive(bool value);
+    void UpdateSettingsButton();
+    void UpdateShopButton();
+    void UpdateCoopChatButton();
+    void UpdateInventoryButton();
+    // The token bar shows exactly when the player has owned event tokens.
+    void UpdateTopPanelsVisibility();
+    void UpdateRightSideIconsPositions();
+    void UpdateLeftSideIconsPositions();
+    void StartQuestButtonAnimation(std::string_view clip);
+    void CoinsButtonOnClick();
+    void RubiesButtonOnClick();
+    void ShopButtonOnClick();
+    void TokensButtonOnClick();
+    void HomeButtonOnClick();
+    // The HUD's half of the visit handlers: the visit's start (`friendFarm` on a neighbour's
+    // farm, with that help energy) and the return home.
+    void ShowVisitingButtons(bool friendFarm, int visitEnergy);
+    void ShowOwnFarmButtons();
+
+    // Sets up the HUD for the farm shown: the start-up passes its data reply and false, the
+    // return from a visit the own data and true.
+    void Initialize(const engine::JsonNode& dataReply, bool isFromNeighbor);
+
+    // --- fly-to-HUD -------------------------------------------------------------------------------
+    // The rectangle the item's icon flies to; none only without a panel.
+    engine::RectTransform* GetTarget(std::string_view name_id);
+    // A flight from a screen point, carrying "+count" when count > 0.
+    void InstateMoving(std::string_view name_id, engine::Vector2 screenPosition, bool isAbove,
+                       bool hasSpread);
+    void InstateMoving(std::string_view name_id, int count, engine::Vector2 screenPosition, bool isAbove,
+                       bool hasSpread);
+    // A flight from a rectangle of the interface, starting at its size.
+    void InstateMovingWithSize(std::string_view name_id, engine::RectTransform* rectTransform, bool isAbove,
+                               bool hasSpread);
+    void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform,
+                               bool isAbove, bool hasSpread);
+    // The same from an icon, changing to the width spreadSize during the burst when asked.
+    void InstateMovingWithSize(const Icon& icon, bool isAbove, bool hasSpread, bool withSpreadSize,
+                               float spreadSize);
+    void InstateMovingWithSize(const Icon& icon, int count, bool isAbove, bool hasSpread, bool withSpreadSize,
+                               float spreadSize);
+    // The common end of the flights above: the item's target, and its counter told on arrival.
+    MovingUIBehaviour* InstateMovingBase(MovingUIBehaviour::Data data);
+    // A flight to an explicit target; only the caller's callback runs on arrival.
+    MovingUIBehaviour* InstateMovingBase(std::string_view name_id, engine::RectTransform* rectTransform,
+                                         engine::RectTransform* target, bool isAbove, bool hasSpread,
+                                         bool withSize, std::function<void()> callback, bool mute,
+                                         float flyTime);
+    // Spawns the icon with the record as it is.
+    MovingUIBehaviour* InstateMovingBaseWithCallback(MovingUIBehaviour::Data data);
+    // The record's flight from a screen point (a map pickup's last leg).
+    void InstateMovingBaseWithoutRectTransform(const MovingUIBehaviour::Data& data,
+                                               engine::Vector2 screenPosition);
+    // A floating text over the object of the interface; none while the object carries one.
+    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* object, int fontSize,
+                                       float time);
+    FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* object,
+                                       engine::Vector2 offset, int fontSize, float time);
+
+    // --- help avatars and build-progress badges ---------------------------------------------------
     // Adds a build-progress badge over the building with that map id, unless it has one.
     void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId) { buildProgressBadges.insert(mapId); }
-
-    // Sets every counter, the level text and the experience bar at once.
-    void UpdateValues() { Record("UpdateValues"); }
-    // Shows the tokens panel exactly when the player has tokens.
-    void UpdateTopPanelsVisibility() { Record("UpdateTopPanelsVisibility"); }
-    // Moves the counter of that name to the wallet's value.
-    void OnValuesChanged(std::string_view name_id, bool inc) {
-        Record(std::string("OnValuesChanged ") + std::string(name_id) + (inc ? " inc" : ""));
+    void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
+    void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
+    void InstantiateProductionBuildProgressUIBehaviours() {
+        Record("InstantiateProductionBuildProgressUIBehaviours");
     }
-    // A flying icon of the data's item from a screen point to its HUD counter.
-    void InstateMovingBaseWithoutRectTransform(const MovingUIBehaviour::Data& data,
-                                               engine::Vector2 screenPosition) {
-        Record("InstateMovingBaseWithoutRectTransform " + data.name_id + " " + data.flyText);
-        handedOver.push_back({data, screenPosition});
-    }
-    // One icon of the item from the rectangle to its HUD counter, at the rectangle's size.
-    void InstateMovingWithSize(std::string_view name_id, engine::RectTransform* rectTransform, bool isAbove,
-                               bool hasSpread) {
-        Record(std::string("InstateMovingWithSize ") + std::string(name_id));
-    }
-
-    // One icon from the icon's rectangle to its HUD counter, carrying "+count" when count > 0.
-    void InstateMovingWithSize(const Icon& icon, int count, bool isAbove, bool hasSpread, bool withSpreadSize,
-                               float spreadSize) {
-        Flight f;
-        f.name_id = icon.name_id;
-        f.from = icon.rectTransform;
-        f.text = count > 0 ? "+" + std::to_string(count) : std::string();
-        f.isAbove = isAbove;
-        f.hasSpread = hasSpread;
-        f.withSize = withSpreadSize;
-        f.spreadSize = spreadSize;
-        Record("InstateMovingWithSize icon " + icon.name_id + " " + std::to_string(count));
-        flights.push_back(std::move(f));
-    }
-    // One icon of the item from a rectangle to a target rectangle over flyTime; the callback runs
-    // on arrival.
-    void InstateMovingBase(std::string_view name_id, engine::RectTransform* rectTransform,
-                           engine::RectTransform* target, bool isAbove, bool hasSpread, bool withSize,
-                           std::function<void()> callback, bool mute, float flyTime) {
-        Flight f;
-        f.name_id = std::string(name_id);
-        f.from = rectTransform;
-        f.target = target;
-        f.isAbove = isAbove;
-        f.hasSpread = hasSpread;
-        f.withSize = withSize;
-        f.mute = mute;
-        f.flyTime = flyTime;
-        f.callback = std::move(callback);
-        Record("InstateMovingBase " + f.name_id);
-        flights.push_back(std::move(f));
-    }
+    std::set<std::uint64_t> buildProgressBadges;
+    // The friends' help records of the player's objects, from the last Initialize.
+    int helpDataCount = 0;
 
     // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
     // The one road from a touch on the farm to a feature: a plain tap opens a window or calls the
@@ -149,44 +302,14 @@ public:
     // The arrow shown during a long press.
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
 
-    // The gauge of the silo or barn that goods fly to.
-    engine::Ref<CapacityUIBehaviour> capacityUI;
-
-    // Shown / hidden with the windows that hide the HUD's buttons.
-    void SetButtonsActive(bool value) {
-        Record(value ? "buttonsActive true" : "buttonsActive false");
-        buttonsActive = value;
-    }
-    bool buttonsActive = true;
-    // The friend-help avatars and the build-progress badges.
-    void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
-    void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
-    void InstantiateProductionBuildProgressUIBehaviours() {
-        Record("InstantiateProductionBuildProgressUIBehaviours");
-    }
-    // `count` icons of the item from the rectangle to its HUD counter, with a "+count" text.
-    void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform,
-                               bool isAbove, bool hasSpread) {
-        Record("InstateMovingWithSize " + std::string(name_id) + " " + std::to_string(count));
-    }
-    // The tutorial's speech dialog.
-    engine::Ref<MessageDialogUIBehaviour> tutorialUI;
-
-    struct HandOver {
-        MovingUIBehaviour::Data data;
-        engine::Vector2 screenPosition;
-    };
-    std::set<std::uint64_t> buildProgressBadges;
-
-    // Sets up the HUD for the farm shown; the start-up passes its data reply and false.
-    void Initialize(const engine::JsonNode& dataReply, bool neighbour) {
-        Record(neighbour ? "Initialize neighbour" : "Initialize");
-    }
-    // The anchored position of the social button's graphic.
-    engine::Vector2 socialButtonPosition{};
+    // --- what the HUD was asked for, newest last (the last HISTORY entries) ---------------------
+    static constexpr std::size_t HISTORY = 64;
     std::vector<std::string> calls;
     std::vector<HandOver> handedOver;
     std::vector<Flight> flights;
+
+    void Start() override;
+    void OnDestroy() override;
 
 private:
     // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
@@ -198,10 +321,25 @@ private:
     void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------
 
-    void Record(std::string call) {
-        engine::Log::Debug("HudUIBehaviour.", call);
-        calls.push_back(std::move(call));
-    }
+    void Record(std::string call);
+    void RecordFlight(Flight flight);
+    // Binds the buttons and subscribes, once.
+    void SetUp();
+    void UnsubscribeAll();
+    engine::RectTransform* MapPointTarget(const engine::Transform* object);
+    static void ShowWindowByName(UIManager& ui, const std::string& name, const char* what);
+
+    bool m_SetUp = false;
+    engine::Ref<MainManager> m_InventoryTakenSource;
+    engine::EventToken m_InventoryTaken{};
 };
+
+// Instantiates the HUD panel ("Templates/ui/hud") under the canvas, hands it to the window
+// manager as its hudUI and returns its component; nullptr (logged) without the template.
+HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas);
+// The container of the icons that fly above the windows, made after the windows under the canvas.
+void InstallHudAboveLayer(HudUIBehaviour& hud, engine::Transform* canvas);
+// Registers the template types of the HUD panel (idempotent).
+void RegisterHudTemplateTypes();
 
 }  // namespace farm

@@ -19,6 +19,8 @@ public:
     };
 
     static inline Info info;
+    // The helicopter's orders are unlocked for the player.
+    bool m_IsUnlocked = false;
 };
 
 inline const engine::RegisterReset helicopterStatics(GameStatics(), "helicopter settings",

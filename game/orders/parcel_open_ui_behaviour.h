@@ -17,6 +17,8 @@ public:
     };
 
     Info info;
+    // The envelopes the window shows (the wallet's "envelop").
+    int envelopes = 0;
 };
 
 }  // namespace farm

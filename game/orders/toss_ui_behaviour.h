@@ -6,6 +6,10 @@
 
 #include "engine/core/game_object.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace farm {
 
 class TossUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<TossUIBehaviour> {
@@ -19,6 +23,11 @@ public:
     };
     // Absent before the event's data arrived.
     std::optional<Data> m_Data;
+    // The picture of the event's points: where toss-point icons fly.
+    engine::Ref<engine::RectTransform> tossPointImage;
+    // Refreshes the points shown (counted here until the window is built).
+    void UpdateProgress() { ++progressUpdates; }
+    int progressUpdates = 0;
 };
 
 }  // namespace farm
