@@ -328,7 +328,7 @@ void HudUIBehaviour::UpdateCoopChatButton() {
 
 void HudUIBehaviour::UpdateInventoryButton() {
     const StoragesManager* storages = StoragesManager::Singleton();
-    const bool holds = storages != nullptr && storages->storages[STORAGE_OBJECTS].total > 0;
+    const bool holds = storages != nullptr && storages->storages[STORAGE_OBJECTS].count() > 0;
     SetShown(inventoryButton, buttonsActive && !Visiting() && holds);
     UpdateRightSideIconsPositions();
 }

@@ -39,9 +39,7 @@ protected:
 TEST_F(HudFlightsTest, EveryItemHasItsTarget) {
     auto* toss = engine::GameObject::Create("toss")->AddComponent<TossUIBehaviour>();
     toss->tossPointImage = engine::CreateUIRect("points");
-    auto* siloObject = engine::GameObject::Create("silo");
-    siloObject->transform()->SetPosition({6, 2, 0});
-    storages->storages[0].storageBehaviour = siloObject->AddComponent<StorageBehaviour>();
+    Place(MapObjectsManager::MAP_ID_SILO, {6, 2, 0}, "silo")->AddComponent<StorageBehaviour>();
     Place(MapObjectsManager::MAP_ID_ACHIEVEMENTS, {-3, 1, 0}, "achievements");
     Place(MapObjectsManager::MAP_ID_PARCEL, {2, -2, 0}, "parcel");
 

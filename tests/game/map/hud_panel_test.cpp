@@ -71,7 +71,8 @@ TEST_F(HudTest, ButtonsFollowTheHudStateTheVisitTheCoopAndTheStoredObjects) {
                                           << " coop " << c.coopId << " stored " << c.stored);
         main->visiting = c.visiting;
         map->coopHouseBehaviour->data.emplace().coopId = c.coopId;
-        storages->storages[3].total = c.stored;
+        storages->storages[3].SetItems(c.stored > 0 ? StorageEntity::Items{{"decoration_bench", c.stored}}
+                                                    : StorageEntity::Items{});
         hud->SetButtonsActive(c.active);
         EXPECT_EQ(hud->buttonsActive, c.active);
         EXPECT_EQ(Shown(hud->socialButton), c.social);
