@@ -33,12 +33,8 @@ engine::RectTransform* GraphicRectOf(const engine::Ref<engine::Button>& button) 
     return owner->GetComponent<engine::RectTransform>();
 }
 
-// The transform of the registered map object with that fixed id; none when it is not on the map.
-const engine::Transform* MapObjectTransform(std::uint64_t mapId) {
-    const MapObjectsManager* map = MapObjectsManager::Singleton();
-    const BaseMapObjectBehaviour* object = map ? map->GetBaseMapObject(mapId) : nullptr;
-    return object ? object->transform() : nullptr;
-}
+// The parcel building's name id: its node's parent is where envelopes fly.
+constexpr const char* PARCEL_NAME_ID = "outmap_parcel";
 
 std::string CountText(int count) {
     return "+" + std::to_string(count);
@@ -48,7 +44,7 @@ std::string CountText(int count) {
 
 engine::RectTransform* HudUIBehaviour::MapPointTarget(const engine::Transform* object) {
     engine::RectTransform* target = temp2.Get();
-    if (target == nullptr || object == nullptr) return target ? target : defaultMoving.Get();
+    if (target == nullptr || object == nullptr) return defaultMoving.Get();
     const engine::Vector3 world = object->position();
     engine::Vector3 screen = world;
     if (const engine::Camera* camera = engine::Camera::main())
@@ -83,18 +79,21 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
         return image ? image : defaultMoving.Get();
     }
     if (name_id == "big" || name_id == "small") return GraphicRectOf(tossButton);
-    if (name_id == "trophy")
-        return MapPointTarget(MapObjectTransform(MapObjectsManager::MAP_ID_ACHIEVEMENTS));
-    if (name_id == "envelop") return MapPointTarget(MapObjectTransform(MapObjectsManager::MAP_ID_PARCEL));
+    const MapObjectsManager* map = MapObjectsManager::Singleton();
+    if (name_id == "trophy") {
+        // The building that carries the achievements marker.
+        const engine::GameObject* shield = map ? map->achievementsShield.Get() : nullptr;
+        return shield ? MapPointTarget(shield->transform()->parent()) : defaultMoving.Get();
+    }
+    if (name_id == "envelop") {
+        const engine::Transform* node = map ? map->FindChild(PARCEL_NAME_ID) : nullptr;
+        return node ? MapPointTarget(node->parent()) : defaultMoving.Get();
+    }
     if (name_id == "flag_yellow" || name_id == "flag_violet" || name_id == "flag_blue") {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const BaseMapObjectBehaviour* helicopter =
-            map ? map->GetBaseMapObject(MapObjectsManager::MAP_ID_HELICOPTER) : nullptr;
-        const HelicopterBehaviour* orders =
-            helicopter ? helicopter->gameObject()->GetComponentInChildren<HelicopterBehaviour>(true)
-                       : nullptr;
-        if (orders != nullptr && orders->m_IsUnlocked)
-            return MapPointTarget(MapObjectTransform(MapObjectsManager::MAP_ID_HELICOPTER_FLAGS));
+        const HelicopterBehaviour* helicopter = map ? map->helicopter.Get() : nullptr;
+        const BaseMapObjectBehaviour* flags = map ? map->helicopterFlags.Get() : nullptr;
+        if (helicopter != nullptr && helicopter->isUnlocked() && flags != nullptr)
+            return MapPointTarget(flags->transform());
         return defaultMoving.Get();
     }
     if (MainManager::IsNameType(name_id, {MainManager::TYPE_AUTO_BUILDING}) ||

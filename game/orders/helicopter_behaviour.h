@@ -19,8 +19,6 @@ public:
     };
 
     static inline Info info;
-    // The helicopter's orders are unlocked for the player.
-    bool m_IsUnlocked = false;
 };
 
 inline const engine::RegisterReset helicopterStatics(GameStatics(), "helicopter settings",

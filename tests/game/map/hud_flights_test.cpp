@@ -15,7 +15,7 @@ namespace {
 
 class HudFlightsTest : public HudTest {
 protected:
-    // A registered map object with that fixed id at a world point.
+    // A map object at a world point, registered under that fixed id.
     engine::GameObject* Place(std::uint64_t mapId, engine::Vector3 at, const char* name) {
         engine::GameObject* object = engine::GameObject::Create(name);
         object->transform()->SetPosition(at);
@@ -23,6 +23,18 @@ protected:
         base->map_id = mapId;
         map->Register(base);
         return object;
+    }
+    // The achievements building with its marker, and the parcel building among the fixed
+    // out-of-map objects (its root named by its name id, the component node below it).
+    void PlaceAchievementsAndParcel(engine::Vector3 achievements, engine::Vector3 parcel) {
+        engine::GameObject* building = engine::GameObject::Create("outmap_achievements");
+        building->transform()->SetPosition(achievements);
+        map->achievementsShield = engine::GameObject::Create("Shield", building->transform());
+        engine::GameObject* statics = engine::GameObject::Create("static_objects");
+        map->static_objects = statics->transform();
+        engine::GameObject* root = engine::GameObject::Create("outmap_parcel", statics->transform());
+        root->transform()->SetPosition(parcel);
+        engine::GameObject::Create("Object", root->transform());
     }
     engine::Vector2 ScreenOf(engine::Vector3 world) const {
         const engine::Vector3 s = camera->WorldToScreenPoint(world);
@@ -40,8 +52,7 @@ TEST_F(HudFlightsTest, EveryItemHasItsTarget) {
     auto* toss = engine::GameObject::Create("toss")->AddComponent<TossUIBehaviour>();
     toss->tossPointImage = engine::CreateUIRect("points");
     Place(MapObjectsManager::MAP_ID_SILO, {6, 2, 0}, "silo")->AddComponent<StorageBehaviour>();
-    Place(MapObjectsManager::MAP_ID_ACHIEVEMENTS, {-3, 1, 0}, "achievements");
-    Place(MapObjectsManager::MAP_ID_PARCEL, {2, -2, 0}, "parcel");
+    PlaceAchievementsAndParcel({-3, 1, 0}, {2, -2, 0});
 
     engine::RectTransform* temp2 = hud->temp2.Get();
     struct Case {
@@ -98,11 +109,12 @@ TEST_F(HudFlightsTest, TokensFlyToTheirCounterOnlyWhileTheTokenPanelIsOpen) {
 }
 
 TEST_F(HudFlightsTest, FlagsFlyToTheFlagsBuildingOnlyOnceTheHelicopterIsUnlocked) {
-    engine::GameObject* helicopter = Place(MapObjectsManager::MAP_ID_HELICOPTER, {0, 4, 0}, "helicopter");
-    auto* orders = helicopter->AddComponent<HelicopterBehaviour>();
-    Place(MapObjectsManager::MAP_ID_HELICOPTER_FLAGS, {4, 4, 0}, "flags");
+    auto* orders = engine::GameObject::Create("outmap_helicopter")->AddComponent<HelicopterBehaviour>();
+    map->helicopter = orders;
+    map->helicopterFlags = Place(MapObjectsManager::MAP_ID_HELICOPTER_FLAGS, {4, 4, 0}, "flags")
+                               ->GetComponent<BaseMapObjectBehaviour>();
     EXPECT_EQ(hud->GetTarget("flag_yellow"), hud->defaultMoving.Get());
-    orders->m_IsUnlocked = true;
+    orders->SetUnlocked(true);
     for (const char* flag : {"flag_yellow", "flag_violet", "flag_blue"}) {
         EXPECT_EQ(hud->GetTarget(flag), hud->temp2.Get()) << flag;
         EXPECT_NEAR(At(hud->temp2.Get()).x, ScreenOf({4, 4, 0}).x, 0.01f);
@@ -110,8 +122,10 @@ TEST_F(HudFlightsTest, FlagsFlyToTheFlagsBuildingOnlyOnceTheHelicopterIsUnlocked
 }
 
 TEST_F(HudFlightsTest, OneSharedMapPointTargetEndsAnEarlierFlightAtTheLaterPoint) {
-    Place(MapObjectsManager::MAP_ID_ACHIEVEMENTS, {-3, 1, 0}, "achievements");
-    Place(MapObjectsManager::MAP_ID_PARCEL, {2, -2, 0}, "parcel");
+    // Before the buildings stand, their items fly to the default target.
+    EXPECT_EQ(hud->GetTarget("trophy"), hud->defaultMoving.Get());
+    EXPECT_EQ(hud->GetTarget("envelop"), hud->defaultMoving.Get());
+    PlaceAchievementsAndParcel({-3, 1, 0}, {2, -2, 0});
     engine::RectTransform* first = hud->GetTarget("trophy");
     engine::RectTransform* second = hud->GetTarget("envelop");
     EXPECT_EQ(first, second);
