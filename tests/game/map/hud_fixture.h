@@ -33,7 +33,6 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/widget_template_types.h"
 #include "game/ui/window_template_types.h"
-#include "tests/game/core/asset_statics.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm::test {
@@ -44,7 +43,6 @@ protected:
 
     void SetUp() override {
         SceneTest::SetUp();
-        ResetAssetStatics();
         engine::Time::UseManualClock(true);
         engine::Screen::Set(1280, 720, 0);
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
@@ -77,9 +75,6 @@ protected:
     }
     void TearDown() override {
         engine::Scene::Current().Clear();
-        engine::UISystem::Reset();
-        ResetAssetStatics();
-        engine::Resources::SetRoot("resources");
         SceneTest::TearDown();
     }
 
