@@ -393,7 +393,7 @@ void BuildGameScene() {
     // The move toolbar of the HUD: over the map, under every window.
     ToolsUIBehaviour* tools = ToolsUIBehaviour::Build(ui->canvas->transform());
     tools->transform()->SetSiblingIndex(ui->curtainTop->transform()->GetSiblingIndex());
-    managers->GetComponent<HudUIBehaviour>()->toolsUIBehaviour = tools;
+    if (HudUIBehaviour* hud = ui->hudUI.Get()) hud->toolsUIBehaviour = tools;
     managers->SetActive(true);
 }
 

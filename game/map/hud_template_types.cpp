@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/shop/bank_offer_icon_ui_behaviour.h"
@@ -78,12 +79,15 @@ void RegisterHudTemplateTypes() {
         .Field("parentAbove", &H::parentAbove)
         .Field("defaultMoving", &H::defaultMoving)
         .Field("temp", &H::temp)
-        .Field("temp2", &H::temp2);
+        .Field("temp2", &H::temp2)
+        .Field("cursorUIBehaviour", &H::cursorUIBehaviour);
     using N = HudNotificationUIBehaviour;
     ComponentRegistry::Register<N>("HudNotificationUIBehaviour")
         .Field("image", &N::image)
         .Field("text", &N::text)
         .Field("time", &N::time);
+    ComponentRegistry::Register<CursorUIBehaviour>("CursorUIBehaviour")
+        .Field("image", &CursorUIBehaviour::image);
     ComponentRegistry::Register<BankOfferIconUIBehaviour>("BankOfferIconUIBehaviour")
         .Field("button", &BankOfferIconUIBehaviour::button);
     if (!ComponentRegistry::Find("MovingUIBehaviour")) {

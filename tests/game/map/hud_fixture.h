@@ -24,6 +24,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/progression/tutorial_manager.h"

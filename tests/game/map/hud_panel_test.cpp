@@ -38,6 +38,7 @@ TEST_F(HudTest, TheTemplateGivesEveryCounterButtonAndContainer) {
     EXPECT_TRUE(hud->movingUITemplate.Get());
     EXPECT_TRUE(hud->flyingTextUITemplate.Get());
     EXPECT_TRUE(hud->hudNotificationUI.Get());
+    EXPECT_TRUE(hud->cursorUIBehaviour.Get());
     EXPECT_TRUE(hud->xpCountUI->fill.Get());
     EXPECT_EQ(ui->hudUI.Get(), hud);
     // At rest on the own farm: the debug button is hidden, the home button too.
