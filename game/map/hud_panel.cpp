@@ -387,6 +387,7 @@ void HudUIBehaviour::UpdateLeftSideIconsPositions() {
 }
 
 void HudUIBehaviour::StartQuestButtonAnimation(std::string_view clip) {
+    Record("StartQuestButtonAnimation " + std::string(clip));
     engine::Animation* animation = completeTaskAnimation.Get();
     if (clip == COMPLETE_TASK_ANIM) {
         if (lastPlayedQuestButtonAnimationName == SLEEP_USER_ANIM && animation != nullptr) {

@@ -170,8 +170,7 @@ void HudUIBehaviour::PostUpdate() {
         const double now = Now();
         if (now > camera->lastTouchTime + interval) {
             camera->lastTouchTime = now;
-            // The quest button's clip comes with the HUD panel; until then the request is recorded.
-            Record(std::string("StartQuestButtonAnimation ") + QUEST_BUTTON_SLEEP_CLIP);
+            StartQuestButtonAnimation(QUEST_BUTTON_SLEEP_CLIP);
         }
     }
 }

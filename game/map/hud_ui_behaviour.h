@@ -303,7 +303,7 @@ public:
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
 
     // --- what the HUD was asked for, newest last (the last HISTORY entries) ---------------------
-    static constexpr std::size_t HISTORY = 64;
+    static constexpr std::size_t HISTORY = 256;
     std::vector<std::string> calls;
     std::vector<HandOver> handedOver;
     std::vector<Flight> flights;
