@@ -773,7 +773,7 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
         {"url_path=Shop/buy_product&sname=no_such_thing&x=50&y=50", "no such product"},
         {"url_path=Map/remove/i_silo&sell_item=1", "this object stays on the farm"},
         {"url_path=Map/update/not_mine&x=50&y=50", "no such object"},
-        {"url_path=Map/update/i_barn&x=18&y=24", "the place is taken"},
+        {"url_path=Map/update/i_barn&x=1&y=1", "the place is taken"},
         {"url_path=Map/open_chest&chest_id=99", "no such chest"},
     };
     data = Command("");
