@@ -57,7 +57,9 @@ void MainManager::StartVisitingPlayerHandler(const engine::JsonNode& reply) {
         visiting = Visiting::Player;
     }
     RebuildFarm(reply, true);
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->UpdateTopPanelsVisibility();
+    // A neighbour's farm takes help energy; another player's farm shows none.
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+        hud->ShowVisitingButtons(visiting == Visiting::Friend, settings.neighbour.energy_max);
 }
 
 void MainManager::CancellVisitingPlayerHandler(const engine::JsonNode& reply) {
@@ -71,7 +73,7 @@ void MainManager::CancellVisitingPlayerHandler(const engine::JsonNode& reply) {
     visiting_uid.clear();
     RebuildFarm(reply, false);
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
-        hud->UpdateTopPanelsVisibility();
+        hud->ShowOwnFarmButtons();
         hud->Initialize(reply, true);
         hud->InstantiateHelpUIBehaviours();
         hud->InstantiateProductionBuildProgressUIBehaviours();

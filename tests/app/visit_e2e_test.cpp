@@ -16,7 +16,9 @@
 #include "engine/core/game_object.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
+#include "engine/ui/selectable.h"
 #include "game/core/main_manager.h"
+#include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
@@ -24,6 +26,7 @@
 
 namespace {
 
+using farm::HudUIBehaviour;
 using farm::MainManager;
 using farm::MapObjectBehaviour;
 using farm::MapObjectsManager;
@@ -120,6 +123,15 @@ TEST(VisitEndToEnd, TheNeighboursFarmThenTheOwnFarmAgain) {
     EXPECT_EQ(Table(*www), visitedRecord.map_id_server_id);
     EXPECT_NE(PlacedOf(visited), PlacedOf(own));
     const auto visitedObjects = Refs(*map);
+    // The HUD of a neighbour's farm: the way home, the visit's help energy, no shop.
+    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    ASSERT_NE(hud, nullptr);
+    auto shown = [](const engine::Ref<engine::Button>& button) {
+        return button && button->gameObject()->activeInHierarchy();
+    };
+    EXPECT_TRUE(shown(hud->homeButton));
+    EXPECT_FALSE(shown(hud->shopButton));
+    EXPECT_EQ(hud->energy(), main->settings.neighbour.energy_max);
 
     // Home again, from a fresh data reply of the server.
     bool loaded = false;
@@ -136,6 +148,8 @@ TEST(VisitEndToEnd, TheNeighboursFarmThenTheOwnFarmAgain) {
         EXPECT_FALSE(ref) << "an object of the visited farm is still alive";
     EXPECT_EQ(Registry(*map), own);
     EXPECT_EQ(Table(*www), ownTable);
+    EXPECT_FALSE(shown(hud->homeButton));
+    EXPECT_TRUE(shown(hud->shopButton));
     // The counter goes on after the own farm's highest counter id.
     std::uint64_t next = MapObjectsManager::MAP_ID_OTHER;
     for (const auto& [id, placement] : own)
