@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/statics.h"
+#include "game/farming/production_upgrades.h"
 
 namespace farm {
 
@@ -25,6 +26,7 @@ public:
         const engine::JsonNode improves = config["production_upgrades_improves"];
         if (improves.IsNone()) return;
         upgradesImproves = improves;
+        ProductionUpgrades::InitStaticValues(config);
         engine::Log::Debug("BaseProductionBehaviour.InitStaticValues");
     }
 

@@ -66,6 +66,24 @@ std::vector<int> Levels(const engine::JsonNode& node) {
 
 }  // namespace
 
+records::StorageInfo::StorageInfo(std::string nameId, engine::JsonNode levelList)
+    : name_id(std::move(nameId)), levels(std::move(levelList)) {
+    std::size_t row = 0;
+    for (const engine::JsonMember& member : levels) {
+        const engine::JsonNode& level = member.value;
+        increase_upgrades.push_back(level["inc"].AsInt());
+        if (row++ == 0) continue;
+        UpgradeStep step;
+        for (int k = 1; k <= 3; ++k) {
+            const std::string material = level["material_" + std::to_string(k)].AsString(Item::NOTHING);
+            if (material == Item::NOTHING || material.empty()) break;
+            step.items.emplace_back(WWWManager::GetNameId_Client(material),
+                                    level["count_" + std::to_string(k)].AsInt());
+        }
+        upgrades.push_back(std::move(step));
+    }
+}
+
 records::PlantInfo::PlantInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),

@@ -155,10 +155,15 @@ struct ProductInfo : INameId {
 struct StorageInfo : INameId {
     std::string name_id;      // "storage_barn", "storage_silo"
     engine::JsonNode levels;  // the reply's list for that storage
+    // Entry i: the capacity added at level i (entry 0: the capacity at level 0); one per row.
+    std::vector<int> increase_upgrades;
+    // Entry i - 1: the materials that buy level i; one fewer than the rows.
+    std::vector<UpgradeStep> upgrades;
 
     StorageInfo() = default;
-    StorageInfo(std::string nameId, engine::JsonNode levelList)
-        : name_id(std::move(nameId)), levels(std::move(levelList)) {}
+    // Each row's "inc"; from row 1 on, "material_k" with "count_k" for k = 1..3, the list ending
+    // at the first "-" (or a missing material).
+    StorageInfo(std::string nameId, engine::JsonNode levelList);
     const std::string& GetNameId() const override { return name_id; }
     // Two records: "barn", then "silo".
     static std::vector<StorageInfo> ParserToArray(const engine::JsonNode& siloBarn) {

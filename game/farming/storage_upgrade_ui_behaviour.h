@@ -1,50 +1,86 @@
 #pragma once
-// The storage upgrade window and the upgrade-complete window. Stand-ins that keep what they were
-// filled with.
+// The silo's and barn's upgrade dialog and the dialog that confirms a finished upgrade. The
+// upgrade dialog shows the next level's materials and capacity; its upgrade button upgrades at
+// once when nothing is missing, else offers the missing materials for rubies, bought inside the
+// upgrade request itself.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/core/records.h"
 
 namespace farm {
 
+class BaseUIBehaviour;
+class ItemProgressElementUIBehaviour;
+
 class StorageUpgradeUIBehaviour : public engine::Behaviour {
 public:
-    // Fills the window: the storage, a description, the materials, the next capacity; `OnUpgrade`
-    // runs when the player upgrades (true when the missing materials were bought for rubies).
+    // Fills and arms the dialog: the storage's name as header, the description, the materials of
+    // the next level (one per element, the rest empty), the next capacity; `onUpgrade` runs on the
+    // upgrade (true when the missing materials were bought for rubies), `onBack` on the back
+    // button. The caller shows the dialog.
     void Set(const std::string& storageNameId, const std::string& description,
              std::vector<records::Item> items, int nextCapacity, std::function<void(bool)> onUpgrade,
-             std::function<void()> onBack) {
-        engine::Log::Debug("StorageUpgradeUIBehaviour.Set ", storageNameId);
-        this->storageNameId = storageNameId;
-        this->description = description;
-        this->items = std::move(items);
-        this->nextCapacity = nextCapacity;
-        OnUpgrade = std::move(onUpgrade);
-        OnBack = std::move(onBack);
-    }
+             std::function<void()> onBack);
+
+    // The upgrade button: upgrades when no ruby is needed, else opens the purchase of the missing
+    // materials. Either way the dialog is disarmed.
+    void Upgrade();
+    // The back button: the back action, then the dialog hides, disarmed.
+    void Back();
+    // An element failed to pay for a missing material: the dialog hides, disarmed.
+    void OnTryToBuyItems();
+    // The rubies the missing materials cost (the elements' prices).
+    int RubyCount() const;
+
+    void Awake() override;
+
+    engine::Ref<engine::Text> headerText;
+    engine::Ref<engine::Text> descriptionText;
+    engine::Ref<engine::Text> increaseCapacityButtonText;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Button> backButton;
+    engine::Ref<BaseUIBehaviour> baseUI;
+    std::vector<engine::Ref<ItemProgressElementUIBehaviour>> m_Elements;
+
     std::string storageNameId;
     std::string description;
     std::vector<records::Item> items;
     int nextCapacity = 0;
     std::function<void(bool)> OnUpgrade;
     std::function<void()> OnBack;
+    bool isActive = false;
+
+private:
+    void Hide();
+    void Drop();
+    int m_RubyCount = 0;
 };
 
 class StorageUpgradeCompleteUIBehaviour : public engine::Behaviour {
 public:
-    // Fills the window; `OnOk` runs on its button.
-    void Set(const std::string& storageNameId, int oldCapacity, int newCapacity, std::function<void()> onOk) {
-        engine::Log::Debug("StorageUpgradeCompleteUIBehaviour.Set ", storageNameId);
-        this->storageNameId = storageNameId;
-        this->oldCapacity = oldCapacity;
-        this->newCapacity = newCapacity;
-        OnOk = std::move(onOk);
-    }
+    // Fills the dialog with the storage's old and new capacities and the text of that storage;
+    // `onOk` runs on its OK button.
+    void Set(const std::string& storageNameId, int oldCapacity, int newCapacity, std::function<void()> onOk);
+    void Ok();
+    void Back();
+
+    void Awake() override;
+
+    engine::Ref<engine::Text> headerText;
+    engine::Ref<engine::Text> descriptionText;
+    engine::Ref<engine::Text> oldCapacityText;
+    engine::Ref<engine::Text> newCapacityText;
+    engine::Ref<engine::Button> okButton;
+    engine::Ref<engine::Button> backButton;
+    engine::Ref<engine::Text> m_OkButtonText;
+    engine::Ref<BaseUIBehaviour> baseUI;
+
     std::string storageNameId;
     int oldCapacity = 0;
     int newCapacity = 0;

@@ -5,7 +5,7 @@
 // check of such a good here. Adds are never refused; the room check (HasPlaces) is asked first by
 // the callers that must keep the silo and the barn within their capacities. The contents are the
 // client's view of the server's inventory: nothing here sends a request, except UpdateData, which
-// reloads them. StorageBehaviour, the silo's and barn's building, is a stand-in.
+// reloads them. The silo's and barn's buildings (StorageBehaviour) set their capacities.
 
 #include <array>
 #include <cstdint>
@@ -23,46 +23,9 @@
 #include "engine/json/json.h"
 #include "game/core/records.h"
 #include "game/farming/farming_records.h"
-#include "game/farming/upgradable_behaviour.h"
-#include "game/map/base_map_object_behaviour.h"
+#include "game/farming/storage_behaviour.h"
 
 namespace farm {
-
-// The silo or barn building on the map.
-class StorageBehaviour : public engine::Behaviour {
-public:
-    // A storage's catalogue record (farming_records.h).
-    using Info = records::StorageInfo;
-
-    // Shows the silo's fill sprite and makes it follow the items added and taken.
-    static void SetFills() {
-        ++setFillsCount;
-        engine::Log::Debug("StorageBehaviour.SetFills");
-    }
-
-    // The storage's map object and its upgrade component.
-    engine::Ref<BaseMapObjectBehaviour> mapObjectBehaviour;
-    engine::Ref<UpgradableBehaviour> upgradableBehaviour;
-    // The capacity at the next upgrade level.
-    int nextCapacity() const { return m_NextCapacity; }
-    void SetNextCapacity(int capacity) { m_NextCapacity = capacity; }
-    // Sends the upgrade command and raises the upgrade level (recorded).
-    void MakeUpgrade(bool bought) {
-        engine::Log::Debug("StorageBehaviour.MakeUpgrade", bought ? " bought" : "");
-        upgrades.push_back(bought);
-    }
-    std::vector<bool> upgrades;
-    // Recomputes the storage's capacity from the building's level (recorded).
-    void UpdateCapacity() {
-        engine::Log::Debug("StorageBehaviour.UpdateCapacity");
-        ++capacityUpdates;
-    }
-    int capacityUpdates = 0;
-
-private:
-    int m_NextCapacity = 0;
-    static inline int setFillsCount = 0;
-};
 
 // One storage: its goods by name id, their running total and its capacities. A plain object;
 // StoragesManager owns the four of the player.

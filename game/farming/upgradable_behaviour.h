@@ -1,7 +1,10 @@
 #pragma once
-// UpgradableBehaviour: the upgrade levels of a placed object. Stand-in with the record of one
-// upgrade step.
+// UpgradableBehaviour: the level component of a placed object that is upgraded step by step (the
+// production queue's slots, the silo and barn, animal houses, the market stand). It counts the
+// steps done and knows the price of the next one; the owner sets both, sends its own command and
+// takes the price before it calls MakeUpgrade.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -14,9 +17,24 @@ public:
     // The price of one upgrade step (game/core/records.h).
     using Info = records::UpgradeStep;
 
-    // The price of the next upgrade level.
-    const std::vector<records::Item>& upgradeItems() const { return nextUpgradeItems; }
-    std::vector<records::Item> nextUpgradeItems;
+    // One record per step, in step order; set by the owner from its catalogue record.
+    std::vector<Info> info;
+
+    // The number of steps done (0 for the first level); set by the owner from the saved state.
+    int lvl() const { return m_Lvl; }
+    void SetLvl(int value) { m_Lvl = value; }
+
+    // True while a step is left: the price of the next step exists.
+    bool HasNextUpgrade() const { return m_Lvl >= 0 && static_cast<std::size_t>(m_Lvl) < info.size(); }
+    // The price of the next step. At the last level (or a level no record covers) there is none:
+    // an empty list, so a caller that asks anyway reads no missing record.
+    const std::vector<records::Item>& upgradeItems() const;
+
+    // One more step done; then the callback (when given) and the sound "upgraded".
+    void MakeUpgrade(const std::function<void()>& callback = {});
+
+private:
+    int m_Lvl = 0;
 };
 
 }  // namespace farm

@@ -70,7 +70,11 @@ void RegisterMapObjectTemplateTypes() {
         .Field("decorationBehaviour", &FenceBehaviour::decorationBehaviour)
         .Field("spriteRenderers", &FenceBehaviour::spriteRenderers);
     ComponentRegistry::Register<StorageBehaviour>("StorageBehaviour")
-        .Field("mapObjectBehaviour", &StorageBehaviour::mapObjectBehaviour);
+        .Field("mapObjectBehaviour", &StorageBehaviour::mapObjectBehaviour)
+        .Field("upgradableBehaviour", &StorageBehaviour::upgradableBehaviour)
+        .Field("fillSprite", &StorageBehaviour::fillSprite)
+        .Field("defaultY", &StorageBehaviour::defaultY);
+    ComponentRegistry::Register<UpgradableBehaviour>("UpgradableBehaviour");
     ComponentRegistry::Register<AnimalHouseBehaviour>("AnimalHouseBehaviour");
     ComponentRegistry::Register<DecorationBehaviour>("DecorationBehaviour");
     ComponentRegistry::Register<HurdleBehaviour>("HurdleBehaviour");

@@ -169,10 +169,8 @@ void MapObjectsManager::SetData(const Data& value) {
     for (const records::Upgradable& record : objects.upgradable) {
         const records::MapObjectData& tile = record.tile;
         if (TypeOf(tile.name_id) == "storage") {
-            // The storage's own data setter comes with the storage buildings; its placement is
-            // applied here meanwhile.
             if (auto* storage = CreateKind<StorageBehaviour>(tile.name_id, tile.map_id, parent))
-                ApplyPlacement(*storage, tile);
+                storage->SetData(record);
         } else if (auto* house = CreateKind<AnimalHouseBehaviour>(tile.name_id, tile.map_id, parent)) {
             house->SetData(record);
         }

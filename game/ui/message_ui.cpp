@@ -322,10 +322,17 @@ void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
         if (CameraManager* camera = CameraManager::Singleton())
             camera->StartMove(b->transform()->position(), {}, 0, 0, 1, false);
     };
-    SetBase(UIText("INVENTORY_NOTIFICATION_WINDOW_TITLE", name),
-            UIText("INVENTORY_NOTIFICATION_WINDOW_DESC", name),
-            UIText("INVENTORY_NOTIFICATION_WINDOW_UPGRADE_BUTTON"), "", "", onOk, {}, {}, {}, false, nullptr,
-            "", false, DEFAULT_DESC_FONT_SIZE, false);
+    // At the top level there is no next price: the dialog still warns, with a plain OK and no
+    // upgrade offered.
+    const UpgradableBehaviour* levels = building->upgradableBehaviour.Get();
+    const bool canUpgrade = levels != nullptr && levels->HasNextUpgrade();
+    SetBase(
+        UIText("INVENTORY_NOTIFICATION_WINDOW_TITLE", name),
+        UIText(canUpgrade ? "INVENTORY_NOTIFICATION_WINDOW_DESC" : "INVENTORY_NOTIFICATION_WINDOW_DESC_MAX",
+               name),
+        UIText(canUpgrade ? "INVENTORY_NOTIFICATION_WINDOW_UPGRADE_BUTTON" : "NOTIFICATION_WINDOW_BUTTON_OK"),
+        "", "", canUpgrade ? std::function<void()>(onOk) : std::function<void()>(), {}, {}, {}, false,
+        nullptr, "", false, DEFAULT_DESC_FONT_SIZE, false);
     UIManager* ui = UIManager::Singleton();
     if (ui == nullptr) return;
     ui->Hide(UIManager::QUE_DEFAULT);

@@ -289,9 +289,12 @@ TEST_F(StoragesTest, TheSiloAndBarnAreTheBuildingsOnTheMapAndGoodsFlyToThemOnThe
     const StorageEntity copy = Storage(StoragesManager::SILO);
     EXPECT_EQ(copy.storageBehaviour(), nullptr) << "not one of the player's storages";
 
+    silo->SetInfo(StorageBehaviour::Info("storage_silo", engine::JsonNode::Parse(R"([{"inc": 40}])")));
+    barn->SetInfo(StorageBehaviour::Info("storage_barn", engine::JsonNode::Parse(R"([{"inc": 60}])")));
     storages->UpdateDataHandler(test::Json(R"({"items": {"agro_rice": 1}})"));
-    EXPECT_EQ(silo->capacityUpdates, 1);
-    EXPECT_EQ(barn->capacityUpdates, 1);
+    EXPECT_EQ(Storage(StoragesManager::SILO).capacity, 40)
+        << "the new storages take their buildings' capacities";
+    EXPECT_EQ(Storage(StoragesManager::BARN).capacity, 60);
 
     EXPECT_EQ(storages->TryGetTarget("agro_rice"), silo->transform());
     EXPECT_EQ(storages->TryGetTarget("material_nail"), barn->transform());

@@ -219,10 +219,13 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
     barnMapObject->map_id = 202;
     barnMapObject->name_id = "storage_barn";
     auto* upgradable = barnObject->AddComponent<farm::UpgradableBehaviour>();
-    upgradable->nextUpgradeItems = {{"material_nail", 2}};
     barn->mapObjectBehaviour = barnMapObject;
     barn->upgradableBehaviour = upgradable;
-    barn->SetNextCapacity(75);
+    farm::StorageBehaviour::Info info(
+        "storage_barn",
+        engine::JsonNode::Parse(
+            R"([{"inc": 50}, {"inc": 25, "material_1": "material_nail", "count_1": 2, "material_2": "-"}])"));
+    barn->SetInfo(info);
     managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
     farm::StorageEntity& storage = storages->storages[farm::StoragesManager::BARN];
     storage.capacity = 50;
@@ -259,7 +262,7 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
 
     upgrade->OnUpgrade(true);
     EXPECT_TRUE(farm::MainManager::block_curtain_hide);
-    EXPECT_EQ(barn->upgrades, (std::vector<bool>{true}));
+    EXPECT_EQ(upgradable->lvl(), 1) << "the barn went one level up";
     EXPECT_EQ(storages->ItemCount("material_nail"), 3);
     EXPECT_EQ(complete->oldCapacity, 50);
     EXPECT_EQ(complete->newCapacity, 75);
