@@ -272,6 +272,42 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
     (void)profile;
 }
 
+// At the top level there is no next price to show: the dialog still warns that the storage is
+// full, and its button only closes it.
+TEST_F(MessageUITest, AFullStorageAtItsTopLevelIsWarnedAboutWithoutAnUpgrade) {
+    auto* texts = managers->AddComponent<farm::LocalizationManager>();
+    texts->Initialize(engine::JsonNode::Parse(
+        R"({"storage_barn": "Barn", "NOTIFICATION_WINDOW_BUTTON_OK": "OK",
+            "INVENTORY_NOTIFICATION_WINDOW_DESC_MAX": "{0} is at its top level",
+            "INVENTORY_NOTIFICATION_WINDOW_UPGRADE_BUTTON": "Upgrade"})"));
+    auto* storages = managers->AddComponent<farm::StoragesManager>();
+    managers->AddComponent<farm::ProfileManager>();
+    managers->AddComponent<farm::CameraManager>();
+    engine::GameObject* barnObject = engine::GameObject::Create("barn");
+    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
+    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
+    barnMapObject->map_id = 202;
+    barnMapObject->name_id = "storage_barn";
+    barn->mapObjectBehaviour = barnMapObject;
+    barn->SetInfo(farm::StorageBehaviour::Info(
+        "storage_barn", engine::JsonNode::Parse(
+                            R"([{"inc": 50}, {"inc": 25, "material_1": "material_nail", "count_1": 2}])")));
+    barn->upgradableBehaviour->SetLvl(1);
+    managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
+    farm::BaseUIBehaviour* upgradeWindow = MakeWindow("default_storage_upgrade", 0.5f);
+    auto* upgrade = upgradeWindow->gameObject()->AddComponent<farm::StorageUpgradeUIBehaviour>();
+    ui->storageUpgradeUIBehaviour = upgrade;
+    Initialize();
+
+    dialog->SetStorageEntity(&storages->storages[farm::StoragesManager::BARN]);
+    EXPECT_EQ(Label(dialog->okButton), "OK");
+    EXPECT_EQ(dialog->descriptionText->text(), "Barn is at its top level");
+    Frame(5);
+    dialog->okButton->onClick.Invoke();
+    EXPECT_FALSE(upgrade->isActive) << "no upgrade dialog is armed";
+    EXPECT_TRUE(upgrade->storageNameId.empty());
+}
+
 TEST_F(MessageUITest, TheClickCatcherClicksOnATapAndNotAfterADrag) {
     Initialize();
     engine::RectTransform* rt = engine::CreateUIRect("Blocker", canvas);
