@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_objects_manager.h"
@@ -108,8 +109,12 @@ void StorageBehaviour::UpdateCapacity() {
 
 void StorageBehaviour::MakeUpgrade(bool bought) {
     const BaseMapObjectBehaviour* visual = Visual();
-    if (WWWManager* www = WWWManager::Singleton())
+    if (WWWManager* www = WWWManager::Singleton()) {
         www->Upgrade_Storage(visual ? visual->name_id : m_Info.name_id, bought);
+        // The merged purchase spends rubies: an older reply must not bring them back.
+        if (bought)
+            if (ProfileManager* profile = ProfileManager::Singleton()) profile->RecordRubySpend();
+    }
     UpgradableBehaviour* upgradable = Upgradable();
     if (upgradable == nullptr) return;
     upgradable->MakeUpgrade([this] {

@@ -122,7 +122,9 @@ TEST_F(StorageBuildingTest, AnUpgradeSendsItsCommandAndRaisesTheCapacity) {
     barn->UpdateCapacity();
     http.ClearRequests();
     barn->MakeUpgrade(false);
+    EXPECT_EQ(profile->lastRubyRequestId, 0) << "a plain upgrade spends no rubies";
     barn->MakeUpgrade(true);
+    EXPECT_GT(profile->lastRubyRequestId, 0) << "the merged purchase is marked as a ruby spend";
     Frame(3);
     const std::vector<std::string> sent = Commands();
     EXPECT_NE(std::find(sent.begin(), sent.end(), "Sklad/upgrade"), sent.end());
