@@ -755,10 +755,49 @@ public:
         Image c(128, 64);
         c.FillSoftEllipse(64, 32, 60, 28, {0.08f, 0.1f, 0.06f, 0.4f}, 0.35f);
         Emit("builtin", "Images/Shadows/default", std::move(c), 0.5f, 0.5f, PPU);
-        Image sel(128, 64);  // the footprint highlight: one tile, drawn tiled to the footprint
-        sel.FillPolygon({{64, 1}, {127, 32}, {64, 63}, {1, 32}}, {1, 1, 1, 0.55f});
-        sel.FillPolygon({{64, 6}, {117, 32}, {64, 58}, {11, 32}}, {1, 1, 1, 0.25f});
+        // The footprint highlight: one tile as a unit square (the template turns and squashes it
+        // into the grid's diamond), drawn tiled to the footprint: a bright rim, a light fill.
+        Image sel(64, 64);
+        sel.FillPolygon({{0, 0}, {64, 0}, {64, 64}, {0, 64}}, {1, 1, 1, 0.55f});
+        sel.FillPolygon({{5, 5}, {59, 5}, {59, 59}, {5, 59}}, {0, 0, 0, 0});
+        for (int y = 5; y < 59; ++y)
+            for (int x = 5; x < 59; ++x) sel.At(x, y) = {1, 1, 1, 0.25f};
         Emit("builtin", "Images/MapObjects/selection", std::move(sel), 0.5f, 0.5f, PPU);
+    }
+
+    // The painted ground below the map's floor, in tile units like the highlight (one unit square
+    // per tile, turned into the grid's diamond by the floor's node): the farmland of the playable
+    // area with its tile grid, 2 x 2 tiles a picture, and the plain meadow of the border band,
+    // 4 x 4 tiles a picture. Both repeat without a seam.
+    void Floor() {
+        const Rgba grass = Hex("#7DBA4E"), grassLight = Hex("#86C257"), line = Hex("#5E9A3A");
+        Image farmland(128, 128);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                // Neighbouring tiles alternate slightly in lightness; a few darker speckles of
+                // grass; a two-pixel groove along every tile edge.
+                const bool odd = ((x / 64) + (y / 64)) % 2 == 1;
+                Rgba c = odd ? grassLight : grass;
+                const unsigned h =
+                    static_cast<unsigned>(x * 73856093u) ^ static_cast<unsigned>(y * 19349663u);
+                if (h % 23 == 0) c = Shade(c, 0.9f);
+                const int ex = std::min(x % 64, 63 - x % 64), ey = std::min(y % 64, 63 - y % 64);
+                if (std::min(ex, ey) < 2) c = Mix(c, line, 0.75f);
+                farmland.At(x, y) = c;
+            }
+        Emit("builtin", "Images/Map/farmland", std::move(farmland), 0.5f, 0.5f, PPU);
+        const Rgba meadow = Hex("#6AA443");
+        Image border(256, 256);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                Rgba c = meadow;
+                const unsigned h =
+                    static_cast<unsigned>(x * 83492791u) ^ static_cast<unsigned>(y * 2654435761u);
+                if (h % 17 == 0) c = Shade(c, 0.88f);
+                if (h % 29 == 0) c = Shade(c, 1.1f);
+                border.At(x, y) = c;
+            }
+        Emit("builtin", "Images/Map/meadow", std::move(border), 0.5f, 0.5f, PPU);
     }
 
     // The pictures that map-object templates name directly: particles, marks and the food bubble.
@@ -787,6 +826,7 @@ public:
 
     void DrawAll() {
         DefaultShadow();
+        Floor();
         TemplateParts();
         Logo();
         for (HudPicture& p : DrawHudPictures(*emoji))

@@ -30,6 +30,7 @@
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/floor_images.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
@@ -379,6 +380,8 @@ void BuildGameScene() {
     floor->transform()->SetPosition(FLOOR_POSITION);
     auto* floorCollider = floor->AddComponent<engine::BoxCollider2D>();
     floorCollider->SetSize(FLOOR_SIZE);
+    // The painted ground: the tile grid of the playable area and the meadow around it.
+    BuildFloorImages(floor);
 
     // The managers' object starts inactive so that the main manager's scene start runs only once
     // the interface it reads exists.

@@ -216,6 +216,10 @@ public:
     engine::Event<const std::string&, int> OnInventoryTaken;
     // A placed object was removed or sold: its map id.
     engine::Event<std::uint64_t> OnRemove;
+    // A placed object was dropped by the player: its map id and bottom tile, and whether it is
+    // mirrored when the drop changed its rotation (MapObjectBehaviour::MovingEnd).
+    engine::Event<std::uint64_t, int, int> OnMoved;
+    engine::Event<std::uint64_t, int, int, bool> OnRotated;
     // Each step of the start-up as it completes ("identity", "user check: registered" or "user
     // check: new player", "registration" only when one was sent, "configuration", ...,
     // "initialisation", then "update window", "terms window" or "end of start-up"), for those

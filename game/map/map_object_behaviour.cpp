@@ -1,11 +1,26 @@
 #include "game/map/map_object_behaviour.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/render/collider.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles.h"
 #include "game/core/audio_manager.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
+#include "game/farming/animal_house_behaviour.h"
 #include "game/farming/production_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/farming/tree_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
+#include "game/map/decoration_behaviour.h"
+#include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/net/www_manager.h"
@@ -31,6 +46,62 @@ engine::Transform* MapObjectBehaviour::root() const {
     return parent ? parent : node;
 }
 
+namespace {
+
+constexpr const char* TAG_GRASS = "Grass";
+constexpr const char* TAG_CHEST = "Chest";
+constexpr const char* TAG_ANIMAL = "Animal";
+constexpr const char* TAG_RARE_ANIMAL = "RareAnimal";
+
+std::shared_ptr<const engine::Sprite>& DefaultShadowSlot() {
+    static std::shared_ptr<const engine::Sprite> sprite;
+    return sprite;
+}
+
+// Hands the catalogue record to the kind's component through its `info` setter, for the kinds
+// whose component has one; a kind without a record in the catalogue is logged.
+template <class Kind, class Info>
+void HandOverInfo(MapObjectBehaviour& placement, const std::string& nameId, const Info* info) {
+    if (info == nullptr) {
+        engine::Log::Warning("MapObjectBehaviour.Instantiate: no catalogue record for ", nameId);
+        return;
+    }
+    if constexpr (requires(Kind & kind, const Info& record) { kind.SetInfo(record); }) {
+        if (Kind* kind = placement.GetComponent<Kind>()) kind->SetInfo(*info);
+    }
+}
+
+template <class Dictionary>
+auto FindIn(const Dictionary* dictionary, const std::string& nameId) -> decltype(dictionary->Find(nameId)) {
+    return dictionary ? dictionary->Find(nameId) : nullptr;
+}
+
+// The map picture of a name id, none when the art has none.
+std::shared_ptr<const engine::Sprite> MapPicture(const std::string& name) {
+    auto sprite = MainManager::LoadSpriteMap(name);
+    return sprite == MainManager::TestSprite() ? nullptr : sprite;
+}
+
+// The object's picture by its name id (its template is shared by the whole name type): a tree
+// shows its first stage, a fence its three parts; a kind whose art has no picture of its own
+// (a field's soil, a walking visitor) keeps its template's.
+void ShowPicture(MapObjectBehaviour& placement, const std::string& nameId, std::string_view type) {
+    if (type == "fence") {
+        if (FenceBehaviour* fence = placement.GetComponent<FenceBehaviour>())
+            for (std::size_t i = 0; i < fence->spriteRenderers.size(); ++i)
+                if (engine::SpriteRenderer* part = fence->spriteRenderers[i].Get())
+                    if (auto sprite = MapPicture(nameId + "_" + std::to_string(i + 1)))
+                        part->SetSprite(sprite);
+        return;
+    }
+    BaseMapObjectBehaviour* base = placement.baseMapObjectBehaviour.Get();
+    engine::SpriteRenderer* renderer = base ? base->spriteRenderer.Get() : nullptr;
+    if (renderer == nullptr) return;
+    if (auto sprite = MapPicture(type == "tree" ? nameId + "_1" : nameId)) renderer->SetSprite(sprite);
+}
+
+}  // namespace
+
 MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, engine::Transform* parent) {
     const std::string type = name_id.substr(0, name_id.find('_'));
     const std::shared_ptr<const engine::Template> source = MainManager::LoadTemplate(type);
@@ -48,25 +119,70 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
         engine::Destroy(root);
         return nullptr;
     }
-    if (const MainManager* main = MainManager::Singleton()) placement->m_Size = main->GetSize(name_id);
+    const MainManager* main = MainManager::Singleton();
+    if (main) placement->m_Size = main->GetSize(name_id);
     BaseMapObjectBehaviour* base = placement->baseMapObjectBehaviour.Get();
+    const StoreManager* store = StoreManager::Singleton();
+    const MainManager::Tables* tables = main ? &main->tables() : nullptr;
+
+    // The kind's node (the component node, where the pictures' pivots lie) stands at the
+    // footprint's centre; a production missing from the catalogue gets no record and no name id.
+    const auto nameAndCentre = [&] {
+        if (base) base->SetNameId(name_id);
+        placement->PlaceAtLocalCenter();
+    };
+    bool named = true;
     if (type == "production") {
-        const StoreManager* store = StoreManager::Singleton();
-        const bool known = store && store->productions_info.ContainsKey(name_id);
-        if (!known) {
+        const auto* info = store ? store->productions_info.Find(name_id) : nullptr;
+        if (info == nullptr) {
             engine::Log::Warning("MapObjectBehaviour.Instantiate not found\n", name_id);
-            return placement;
-        }
-        if (base) base->name_id = name_id;
-        if (name_id == "production_workshop") {
+            named = false;
+            if (base) base->name_id.clear();
+        } else if (name_id == "production_workshop") {
             // The workshop stands mirrored and is built from the start.
+            if (base) base->SetNameId(name_id);
             placement->SetRotated(true);
+            HandOverInfo<ProductionBehaviour>(*placement, name_id, info);
             if (auto* production = placement->GetComponent<ProductionBehaviour>())
                 production->SetBuildCompletedTime(1);
+            placement->PlaceAtLocalCenter();
+        } else {
+            nameAndCentre();
+            HandOverInfo<ProductionBehaviour>(*placement, name_id, info);
         }
-        return placement;
+    } else {
+        nameAndCentre();
+        if (type == "storage")
+            HandOverInfo<StorageBehaviour>(*placement, name_id,
+                                           FindIn(tables ? &tables->storages_info : nullptr, name_id));
+        else if (type == "decoration" || type == "decorationtile")
+            HandOverInfo<DecorationBehaviour>(*placement, name_id,
+                                              FindIn(store ? &store->decorations_info : nullptr, name_id));
+        else if (type == "fence")
+            HandOverInfo<FenceBehaviour>(*placement, name_id,
+                                         FindIn(store ? &store->decorations_info : nullptr, name_id));
+        else if (type == "tree")
+            HandOverInfo<TreeBehaviour>(*placement, name_id,
+                                        FindIn(store ? &store->trees_info : nullptr, name_id));
+        else if (type == "animal")
+            HandOverInfo<AnimalBehaviour>(*placement, name_id,
+                                          FindIn(store ? &store->animals_info : nullptr, name_id));
+        else if (type == "rareanimal")
+            HandOverInfo<RareAnimalBehaviour>(*placement, name_id,
+                                              FindIn(store ? &store->rareAnimals_info : nullptr, name_id));
+        else if (type == "animalhouse")
+            HandOverInfo<AnimalHouseBehaviour>(*placement, name_id,
+                                               FindIn(store ? &store->animalHouses_info : nullptr, name_id));
+        else if (type == "autobuilding")
+            HandOverInfo<AutoBuildingBehaviour>(
+                *placement, name_id, FindIn(store ? &store->autoBuildingRandoms_info : nullptr, name_id));
+        else if (type == "hurdle")
+            HandOverInfo<HurdleBehaviour>(*placement, name_id,
+                                          FindIn(tables ? &tables->hurdles_info : nullptr, name_id));
     }
-    if (base) base->name_id = name_id;
+    if (named) ShowPicture(*placement, name_id, type);
+    placement->CalculateSelection();
+    placement->SetShadows();
     return placement;
 }
 
@@ -78,9 +194,15 @@ void MapObjectBehaviour::SetData(const Data& value) {
     }
     base->map_id = value.map_id;
     if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->Register(base);
-    base->name_id = value.name_id;
+    base->SetNameId(value.name_id);
     SetRotated(value.r);
     SetBottomIndexes({value.x, value.y});
+    // An object whose record puts it on a locked land patch is handed to the patch; a patch
+    // itself never is.
+    if (gameObject()->tag != TAG_GRASS)
+        if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+            if (BaseMapObjectBehaviour* grass = registry->IsOnGrass(*this))
+                registry->MoveToGrass(*this, *grass);
 }
 
 void MapObjectBehaviour::SetBottomIndexes(engine::Vector2Int v) {
@@ -115,6 +237,7 @@ void MapObjectBehaviour::SetRotated(bool value) {
         scale.x = -scale.x;
         node->SetLocalScale(scale);
     }
+    if (shadow) UpdateShadow();
     if (OnRotationAction) OnRotationAction(value);
 }
 
@@ -163,18 +286,26 @@ void MapObjectBehaviour::SetMoving(bool value) {
             registry->Sort();
             if (nameType() == "fence") registry->CheckFences();
         }
-        // A registered object passes through the pick-up; it ends at once here, after which the
-        // object stays put until the finger reaches another tile.
+        // A registered object passes through the pick-up transition (a new one does not).
         if (changed && mapId() != 0) {
-            isStartMoving = false;
-            isOnMovingAfterAnimation = true;
+            const MapObjectsManager* registry = MapObjectsManager::Singleton();
+            if (registry)
+                PrepareMovingTransition(registry->startMovingTime, registry->startMovingEasingX,
+                                        registry->startMovingEasingY);
+            else
+                PrepareMovingTransition(0, {}, {});
         }
     } else {
         SetBottomIndexes(m_MoveBottomIndexes);
         if (changed) {
             isOnMovingAfterAnimation = false;
             lastSavedMoveBottomIndexes = defaultSavedMoveBottomIndexes;
-            isStartMoving = false;
+            const MapObjectsManager* registry = MapObjectsManager::Singleton();
+            if (registry)
+                PrepareMovingTransition(registry->startMovingTime, registry->startMovingEasingY,
+                                        registry->startMovingEasingX);
+            else
+                PrepareMovingTransition(0, {}, {});
         }
     }
     if (engine::SpriteRenderer* s = shadow.Get()) s->gameObject()->SetActive(!value);
@@ -184,7 +315,9 @@ void MapObjectBehaviour::SetMoving(bool value) {
 
 void MapObjectBehaviour::SetSelected(bool value) {
     if (engine::SpriteRenderer* s = selection.Get()) s->gameObject()->SetActive(value);
-    sortingLayerName = value ? "Sky" : nameType() == "decorationtile" ? "DecorationTile" : "Default";
+    SetSortingLayerName(value                            ? SORTING_LAYER_SKY
+                        : nameType() == "decorationtile" ? SORTING_LAYER_DECORATION_TILE
+                                                         : SORTING_LAYER_DEFAULT);
 }
 
 void MapObjectBehaviour::SetMoveWorldPosition(engine::Vector3 point) {
@@ -235,6 +368,13 @@ void MapObjectBehaviour::SetCanBeMoved(bool value) {
 void MapObjectBehaviour::MovingEnd(bool isAuto, bool mute) {
     SetMoving(false);
     if (!isAuto) {
+        const std::uint64_t id = mapId();
+        if (MainManager* main = MainManager::Singleton()) {
+            if (isRotated == m_MoveRotation)
+                main->OnMoved.Invoke(id, m_BottomIndexes.x, m_BottomIndexes.y);
+            else
+                main->OnRotated.Invoke(id, m_BottomIndexes.x, m_BottomIndexes.y, isRotated);
+        }
         if (WWWManager* www = WWWManager::Singleton())
             www->Move(this, isRotated != m_MoveRotation, isRotated);
     }
@@ -257,6 +397,7 @@ void MapObjectBehaviour::MovingCancel(bool mute) {
 }
 
 void MapObjectBehaviour::Remove() {
+    if (isStartMoving) StopCoroutine(m_MovingTransition);
     UnmarkMapId();
     if (MapObjectsManager* registry = MapObjectsManager::Singleton())
         if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get()) registry->Unregister(base);
@@ -274,6 +415,353 @@ bool MapObjectBehaviour::IsInFront(const MapObjectBehaviour& building) const {
 bool MapObjectBehaviour::IsInBack(const MapObjectBehaviour& building) const {
     const engine::Vector2Int top = TerrainManager::GetBasementTopIndexes(m_BottomIndexes, m_Size);
     return building.m_BottomIndexes.x <= top.x && building.m_BottomIndexes.y <= top.y;
+}
+
+// --- drawing -------------------------------------------------------------------------------------
+
+std::shared_ptr<const engine::Sprite> MapObjectBehaviour::ShadowDefaultStatic() {
+    std::shared_ptr<const engine::Sprite>& slot = DefaultShadowSlot();
+    if (!slot) slot = MainManager::LoadSpriteShadow(DEFAULT_SHADOW);
+    return slot;
+}
+
+void MapObjectBehaviour::ResetStatics() {
+    DefaultShadowSlot().reset();
+}
+
+void MapObjectBehaviour::Awake() {
+    if (engine::SpriteRenderer* s = selection.Get()) s->SetColor(SELECTION_COLOR_MOVABLE);
+}
+
+std::string MapObjectBehaviour::sortingLayerName() const {
+    const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    const engine::SpriteRenderer* renderer = base ? base->spriteRenderer.Get() : nullptr;
+    return renderer ? renderer->sortingLayerName() : std::string(SORTING_LAYER_DEFAULT);
+}
+
+int MapObjectBehaviour::sortingOrder() const {
+    const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    const engine::SpriteRenderer* renderer = base ? base->spriteRenderer.Get() : nullptr;
+    return renderer ? renderer->sortingOrder() : 0;
+}
+
+void MapObjectBehaviour::SetSortingLayerName(std::string_view layer) {
+    const engine::Transform* node = root();
+    if (node == nullptr) return;
+    engine::GameObject* object = node->gameObject();
+    for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        if (renderer->sortingLayerName() != SORTING_LAYER_SHADOWS) renderer->SetSortingLayerName(layer);
+    // Every effect follows the object (a particle system is one renderer here); one lying on
+    // "Shadows" stays there.
+    for (engine::ParticleSystem* particles : object->GetComponentsInChildren<engine::ParticleSystem>(true))
+        if (particles->sortingLayerName() != SORTING_LAYER_SHADOWS) particles->SetSortingLayerName(layer);
+    for (engine::MeshRenderer* mesh : object->GetComponentsInChildren<engine::MeshRenderer>(true))
+        if (mesh->sortingLayerName() != SORTING_LAYER_SHADOWS) mesh->SetSortingLayerName(layer);
+    if (OnUpdateSortingLayer) OnUpdateSortingLayer();
+}
+
+void MapObjectBehaviour::SetSortingOrder(int order) {
+    const engine::Transform* node = root();
+    if (node == nullptr) return;
+    engine::GameObject* object = node->gameObject();
+    for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        renderer->SetSortingOrder(order);
+    for (engine::ParticleSystem* particles : object->GetComponentsInChildren<engine::ParticleSystem>(true))
+        particles->SetSortingOrder(order);
+    for (engine::MeshRenderer* mesh : object->GetComponentsInChildren<engine::MeshRenderer>(true))
+        mesh->SetSortingOrder(order);
+}
+
+void MapObjectBehaviour::SetAlpha(float alpha) {
+    const engine::Transform* node = root();
+    if (node == nullptr) return;
+    for (engine::SpriteRenderer* renderer :
+         node->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+        engine::Color color = renderer->color();
+        color.a = alpha;
+        renderer->SetColor(color);
+    }
+}
+
+engine::Vector2 MapObjectBehaviour::localTop() const {
+    return TerrainManager::GetLocalTop(m_Size.x, m_Size.y);
+}
+
+engine::Vector2 MapObjectBehaviour::localCenter() const {
+    const engine::Vector2 top = localTop();
+    return {top.x / 2, top.y / 2};
+}
+
+void MapObjectBehaviour::PlaceAtLocalCenter() {
+    const engine::Vector2 centre = localCenter();
+    const engine::Vector3 local = transform()->localPosition();
+    transform()->SetLocalPosition({centre.x, centre.y, local.z});
+}
+
+float MapObjectBehaviour::localZ() const {
+    return transform()->localPosition().z;
+}
+
+void MapObjectBehaviour::SetLocalZ(float z) {
+    engine::Vector3 local = transform()->localPosition();
+    local.z = z;
+    transform()->SetLocalPosition(local);
+    const std::string& tag = gameObject()->tag;
+    if (tag != TAG_ANIMAL && tag != TAG_RARE_ANIMAL) return;
+    // The animal's ground lies in a node of its own, which follows the animal's depth.
+    engine::SpriteRenderer* ground = nullptr;
+    if (auto* animal = gameObject()->GetComponent<AnimalBehaviour>())
+        ground = animal->ground0SpriteRenderer.Get();
+    if (auto* rare = gameObject()->GetComponent<RareAnimalBehaviour>())
+        ground = rare->ground0SpriteRenderer.Get();
+    if (ground == nullptr) return;
+    engine::Vector3 groundLocal = ground->transform()->localPosition();
+    groundLocal.z = z;
+    ground->transform()->SetLocalPosition(groundLocal);
+}
+
+void MapObjectBehaviour::CalculateSelection() {
+    engine::SpriteRenderer* renderer = selection.Get();
+    if (renderer == nullptr) return;
+    // The component node already stands at the footprint's centre, so the highlight's node stands
+    // at its origin; the highlight's tile is drawn once per footprint tile.
+    if (engine::Transform* parent = renderer->transform()->parent(); parent && parent != transform())
+        parent->SetLocalPosition({0, 0, 0});
+    renderer->SetSize({static_cast<float>(m_Size.x), static_cast<float>(m_Size.y)});
+}
+
+void MapObjectBehaviour::SetShadows() {
+    const std::shared_ptr<const engine::Sprite> shared = ShadowDefaultStatic();
+    engine::SpriteRenderer* renderer = shadow.Get();
+    if (renderer == nullptr) return;
+    const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    const std::string nameId = base ? base->name_id : std::string();
+    const std::string_view type = nameType();
+    bool own = type == "production" || type == "storage" || type == "animalhouse";
+    if (type == "autobuilding")
+        own = MainManager::LoadSpriteShadow(nameId) && MainManager::LoadSpriteShadowRotated(nameId);
+    if (own) {
+        m_ShadowDefault = MainManager::LoadSpriteShadow(nameId);
+        m_ShadowRotated = MainManager::LoadSpriteShadowRotated(nameId);
+        renderer->SetSprite(m_ShadowDefault);
+        UpdateShadow();
+        return;
+    }
+    if (type == "autobuilding" || type == "decoration" || type == "rareanimal" || type == "hurdle" ||
+        type == "tree" || type == "chest" || type == "fence" || type == "animal") {
+        m_ShadowDefault = shared;
+        // The shadow lies under the footprint's centre, where the component node stands.
+        renderer->transform()->SetLocalPosition({0, 0, 0});
+        renderer->SetSprite(m_ShadowDefault);
+        UpdateShadow();
+    }
+}
+
+void MapObjectBehaviour::UpdateShadow() {
+    engine::SpriteRenderer* renderer = shadow.Get();
+    if (renderer == nullptr) return;
+    if (m_ShadowRotated) renderer->SetSprite(isRotated ? m_ShadowRotated : m_ShadowDefault);
+    renderer->SetFlipX(isRotated);
+}
+
+bool MapObjectBehaviour::IsDefaultShadow() const {
+    const engine::SpriteRenderer* renderer = shadow.Get();
+    return renderer && renderer->sprite() && renderer->sprite() == DefaultShadowSlot();
+}
+
+void MapObjectBehaviour::UpdateShadowScale() {
+    engine::SpriteRenderer* renderer = shadow.Get();
+    if (renderer == nullptr) return;
+    engine::Transform* node = renderer->transform();
+    const std::string_view type = nameType();
+    if (type == "chest") {
+        const engine::Transform* r = root();
+        const bool mirrored = r && r->localScale().x <= 0;
+        node->SetLocalPosition({mirrored ? 0.3f : -0.3f, 0.5f, 0});
+        node->SetLocalScale({3, 3, 1});
+        node->SetLocalEulerAngles({0, 0, 15});
+        return;
+    }
+    if (type != "decoration" && type != "autobuilding") return;
+    const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    const MainManager* main = MainManager::Singleton();
+    const records::Shadow* entry = nullptr;
+    if (base && main)
+        entry = type == "decoration" ? main->shadows.FindDecoration(base->name_id)
+                                     : main->shadows.FindAutoBuilding(base->name_id);
+    if (entry) {
+        node->SetLocalScale({entry->scale_x, entry->scale_y, 1});
+        node->SetLocalPosition({entry->pos_x, entry->pos_y, 0});
+        node->SetLocalEulerAngles({0, 0, entry->rotation});
+        return;
+    }
+    const auto* collider = gameObject()->GetComponent<engine::PolygonCollider2D>();
+    if (IsDefaultShadow() && collider) node->SetLocalScale(collider->bounds().size());
+}
+
+void MapObjectBehaviour::TryAddGrassSpriteRender() {
+    if (m_GrassSpriteRenderer) return;
+    const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    const std::string name = gameObject()->tag == TAG_CHEST ? std::string("chest")
+                             : base                         ? base->name_id
+                                                            : std::string();
+    std::shared_ptr<const engine::Sprite> sprite = MainManager::LoadSpriteGrass(name);
+    if (!sprite) return;
+    engine::GameObject* overlay = engine::GameObject::Create(GRASS_SPRITE_RENDER_NAME, transform());
+    auto* renderer = overlay->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSprite(std::move(sprite));
+    renderer->SetSortingLayerName(sortingLayerName());
+    renderer->SetSortingOrder(sortingOrder());
+    if (nameType() == "animal") {
+        overlay->transform()->SetLocalPosition({-0.05f, 0.15f, -0.01f});
+        overlay->transform()->SetLocalScale({1.25f, 1.25f, 1});
+    } else {
+        overlay->transform()->SetLocalPosition({0, 0, -0.01f});
+    }
+    m_GrassSpriteRenderer = renderer;
+}
+
+void MapObjectBehaviour::TryRemoveGrassSpriteRender() {
+    if (engine::SpriteRenderer* overlay = m_GrassSpriteRenderer.Get()) engine::Destroy(overlay->gameObject());
+    m_GrassSpriteRenderer = {};
+}
+
+void MapObjectBehaviour::LoadAnimations(bool calculateShadow, AnimalBehaviour::Age age,
+                                        std::function<void()> callback,
+                                        const std::vector<std::string>& animations) {
+    BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    if (base == nullptr) return;
+    const std::string lookup = AnimalBehaviour::FullNameId(base->name_id, age);
+    if (engine::AnimatorOverrideController* overrides = base->animatorOverrideController())
+        for (const std::string& clipName : animations)
+            if (auto clip = MainManager::LoadAnimation(lookup, clipName))
+                overrides->SetClip(clip->name, clip);
+    engine::Ref<MapObjectBehaviour> self(this);
+    auto reset = [self, calculateShadow, callback = std::move(callback)] {
+        if (MapObjectBehaviour* placement = self.Get()) placement->ResetCollider(calculateShadow, callback);
+    };
+    if (isActiveAndEnabled())
+        StartCoroutine(MainManager::DelayedInvoke(std::move(reset), 1), "ResetCollider");
+    else
+        reset();
+}
+
+void MapObjectBehaviour::LoadSkeletonAnimations(bool calculateShadow, std::function<void()> callback,
+                                                const std::vector<std::string>& animations) {
+    BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
+    if (base == nullptr) return;
+    const std::string lookup = AnimalBehaviour::TryShortNameId(base->name_id);
+    const std::string type(nameType());
+    if (engine::AnimatorOverrideController* overrides = base->animatorOverrideController())
+        for (const std::string& clipName : animations)
+            if (auto clip = MainManager::LoadSkeletonAnimation(type, lookup, clipName))
+                overrides->SetClip(clip->name, clip);
+    engine::Ref<MapObjectBehaviour> self(this);
+    auto reset = [self, calculateShadow, callback = std::move(callback)] {
+        if (MapObjectBehaviour* placement = self.Get()) placement->ResetCollider(calculateShadow, callback);
+    };
+    if (isActiveAndEnabled())
+        StartCoroutine(MainManager::DelayedInvoke(std::move(reset), 1), "ResetCollider");
+    else
+        reset();
+}
+
+void MapObjectBehaviour::ResetCollider(bool calculateShadow, std::function<void()> callback) {
+    BaseMapObjectBehaviour::ResetCollider(gameObject(), calculateShadow ? shadow.Get() : nullptr,
+                                          std::move(callback));
+}
+
+// --- the pick-up and drop transition -------------------------------------------------------------
+
+void MapObjectBehaviour::PrepareMovingTransition(float time, engine::AnimationCurve easingX,
+                                                 engine::AnimationCurve easingY) {
+    if (isStartMoving && m_MovingTransition) StopCoroutine(m_MovingTransition);
+    m_MovingTransition = {};
+    if (!isActiveAndEnabled()) {
+        FinishPrepareMovingTransition();
+        return;
+    }
+    m_MovingTransition =
+        StartCoroutine(MovingTransition(time, std::move(easingX), std::move(easingY)), "MovingTransition");
+}
+
+engine::Task MapObjectBehaviour::MovingTransition(float time, engine::AnimationCurve easingX,
+                                                  engine::AnimationCurve easingY) {
+    isStartMoving = true;
+    m_AnimationMovingAnimatedTime = 0;
+    for (;;) {
+        const float step = time > 0 ? engine::Time::deltaTime() / time : 1.0f;
+        m_AnimationMovingAnimatedTime = std::min(m_AnimationMovingAnimatedTime + step, 1.0f);
+        const float t = m_AnimationMovingAnimatedTime;
+        const float x = easingX.length() > 0 ? easingX.Evaluate(t) : t;
+        const float y = easingY.length() > 0 ? easingY.Evaluate(t) : t;
+        transform()->SetLocalScale({x, y, 0});
+        if (m_AnimationMovingAnimatedTime >= 1) break;
+        co_await engine::NextFrame();
+    }
+    FinishPrepareMovingTransition();
+}
+
+void MapObjectBehaviour::FinishPrepareMovingTransition() {
+    m_MovingTransition = {};
+    transform()->SetLocalScale({1, 1, 1});
+    m_AnimationMovingAnimatedTime = 1;
+    isStartMoving = false;
+    isOnMovingAfterAnimation = m_Moving;
+}
+
+// --- neighbour and random queries ----------------------------------------------------------------
+
+bool MapObjectBehaviour::HasNotSameTagAround() const {
+    const TerrainManager* terrain = TerrainManager::Singleton();
+    if (terrain == nullptr) return false;
+    const std::string& tag = gameObject()->tag;
+    const engine::Vector2Int offsets[] = {{-m_Size.x, 0}, {0, -m_Size.y}, {m_Size.x, 0}, {0, m_Size.y}};
+    for (const engine::Vector2Int offset : offsets) {
+        const TileEntity* tile =
+            terrain->GetTile({m_BottomIndexes.x + offset.x, m_BottomIndexes.y + offset.y});
+        if (tile && !tile->isBorder && !tile->HasTags({tag})) return true;
+    }
+    return false;
+}
+
+bool MapObjectBehaviour::HasNearEmptyBottomTileRandomly(TileEntity*& tile, engine::Vector2Int& offset,
+                                                        std::uint64_t buildingID) {
+    TerrainManager* terrain = TerrainManager::Singleton();
+    std::vector<engine::Vector2Int> steps = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+    tile = nullptr;
+    offset = {};
+    while (!steps.empty()) {
+        const int pick = engine::Random::Range(0, static_cast<int>(steps.size()));
+        offset = steps[static_cast<std::size_t>(pick)];
+        const engine::Vector2Int at{m_BottomIndexes.x + offset.x, m_BottomIndexes.y + offset.y};
+        tile = terrain ? terrain->GetTile(at) : nullptr;
+        if (tile && terrain->IsEmptyOrOwn(at, m_Size, buildingID)) return true;
+        steps.erase(steps.begin() + pick);
+    }
+    return false;
+}
+
+engine::Vector2Int MapObjectBehaviour::GetRandomBottomIndexesInside(engine::Vector3Int buildingSize) const {
+    // Both ends included: Random::Range excludes its top.
+    const int r1 = engine::Random::Range(0, m_Size.x - buildingSize.x + 1);
+    const int r2 = engine::Random::Range(0, m_Size.y - buildingSize.y + 1);
+    return {m_BottomIndexes.x + r1, m_BottomIndexes.y + r2};
+}
+
+// --- locked land (the registry's side, until land patches hold their objects) --------------------
+
+BaseMapObjectBehaviour* MapObjectsManager::IsOnGrass(const MapObjectBehaviour& mapObject) const {
+    const TileEntity* tile = mapObject.tileEntity;
+    return tile ? tile->GetMapObject(TAG_GRASS) : nullptr;
+}
+
+void MapObjectsManager::MoveToGrass(MapObjectBehaviour& mapObject, BaseMapObjectBehaviour& /*grass*/) {
+    // Under locked land the object takes no taps, stays out of the depth sort and is covered by
+    // its grass overlay.
+    if (BaseMapObjectBehaviour* base = mapObject.baseMapObjectBehaviour.Get()) base->SetInteractable(false);
+    mapObject.ignoreSorting = true;
+    mapObject.TryAddGrassSpriteRender();
 }
 
 }  // namespace farm

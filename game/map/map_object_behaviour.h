@@ -11,12 +11,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/curve.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/task.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/tile_entity.h"
@@ -44,13 +49,10 @@ public:
     bool isUnmovable = false;
     // True while the player carries the object. Read it freely; change it through SetMoving.
     bool m_Moving = false;
-    // The object's place in the depth sort (its renderers' order within their layer).
-    int sortingOrder = 0;
     // Left out of the depth sort (while the object lies on a locked land patch).
     bool ignoreSorting = false;
-    // The layer the object is drawn on: "Sky" while carried, else "DecorationTile" for
-    // decoration tiles and "Default" for the rest.
-    std::string sortingLayerName = "Default";
+    // The object is being felled.
+    bool inRemove = false;
 
     // The placed footprint, its size (already exchanged while rotated), the move candidate and
     // its validity, and the rotation at the start of the latest move.
@@ -65,9 +67,30 @@ public:
     bool isOnMovingAfterAnimation = false;
     engine::Vector2Int lastSavedMoveBottomIndexes = defaultSavedMoveBottomIndexes;
 
-    // Hooks (single callbacks; raised only when set).
+    // Transition progress (0 to 1) of the running pick-up or drop.
+    float m_AnimationMovingAnimatedTime = 0;
+
+    // Hooks (single callbacks; raised only when set): after every change of sorting layer, when
+    // the rotation changed, when moving starts or ends.
+    std::function<void()> OnUpdateSortingLayer;
     std::function<void(bool)> OnRotationAction;
     std::function<void(bool)> OnMovingAction;
+
+    // The shadow sprites chosen at creation (for the plain and the mirrored placement; the
+    // mirrored one may be none) and the grass overlay while the object lies on locked land.
+    std::shared_ptr<const engine::Sprite> m_ShadowDefault;
+    std::shared_ptr<const engine::Sprite> m_ShadowRotated;
+    engine::Ref<engine::SpriteRenderer> m_GrassSpriteRenderer;
+
+    static constexpr const char* DEFAULT_SHADOW = "default";
+    static constexpr const char* SORTING_LAYER_SHADOWS = "Shadows";
+    static constexpr const char* SORTING_LAYER_SKY = "Sky";
+    static constexpr const char* SORTING_LAYER_DECORATION_TILE = "DecorationTile";
+    static constexpr const char* SORTING_LAYER_DEFAULT = "Default";
+    static constexpr const char* GRASS_SPRITE_RENDER_NAME = "GrasSpriteRender";
+    // The shared default shadow, loaded once per run (ResetStatics forgets it).
+    static std::shared_ptr<const engine::Sprite> ShadowDefaultStatic();
+    static void ResetStatics();
 
     // The placement record (map_records.h).
     using Data = records::MapObjectData;
@@ -116,20 +139,86 @@ public:
     // Unmarks, unregisters and destroys the object.
     void Remove();
 
+    // --- drawing ---------------------------------------------------------------------------------
+    // The layer and order of the main sprite renderer.
+    std::string sortingLayerName() const;
+    int sortingOrder() const;
+    // Every sprite renderer below the root that is not on "Shadows", the first renderer of every
+    // particle system that is not on "Shadows", and every mesh renderer get the layer; then
+    // OnUpdateSortingLayer. Nothing is ever moved off "Shadows".
+    void SetSortingLayerName(std::string_view layer);
+    // Every sprite renderer below the root (shadows included), every particle system and every
+    // mesh renderer get the order.
+    void SetSortingOrder(int order);
+    // The alpha of every sprite renderer below the root, colours kept.
+    void SetAlpha(float alpha);
+    // Puts the footprint highlight at the footprint's centre, drawn tiled to the footprint size.
+    void CalculateSelection();
+    // Chooses the shadow sprites by kind (at creation).
+    void SetShadows();
+    // Shows the mirrored shadow sprite when rotated (when there is one) and flips the shadow
+    // exactly when rotated.
+    void UpdateShadow();
+    // Places and scales the shadow of chests, and of decorations and auto-buildings from the
+    // configuration's shadow table (else from the collider's size).
+    void UpdateShadowScale();
+    bool IsDefaultShadow() const;
+    // The grass overlay of an object lying on locked land (nothing without its sprite).
+    void TryAddGrassSpriteRender();
+    void TryRemoveGrassSpriteRender();
+    // Loads clips into the visual component's overrides, then rebuilds the collider after this
+    // frame was drawn. An animal's clips are looked up by its name id with the age.
+    void LoadAnimations(bool calculateShadow, AnimalBehaviour::Age age, std::function<void()> callback,
+                        const std::vector<std::string>& animations);
+    void LoadSkeletonAnimations(bool calculateShadow, std::function<void()> callback,
+                                const std::vector<std::string>& animations);
+    // Rebuilds the tap collider, handing the shadow over only with calculateShadow.
+    void ResetCollider(bool calculateShadow, std::function<void()> callback);
+
+    // --- geometry -------------------------------------------------------------------------------
+    // The basement top relative to the bottom tile, and half of it: the footprint's centre.
+    engine::Vector2 localTop() const;
+    engine::Vector2 localCenter() const;
+    // The component node's local depth; for animals also that of their ground's node.
+    float localZ() const;
+    void SetLocalZ(float z);
+
     // --- queries ---------------------------------------------------------------------------------
     // True for the walking directions (1, 0) and (0, -1), in which a walker is mirrored.
     static bool Rotation(engine::Vector2Int direction) {
         return direction == engine::Vector2Int{1, 0} || direction == engine::Vector2Int{0, -1};
     }
+    static bool InRange(int minA, int maxA, int a) { return minA <= a && a <= maxA; }
     bool IsInFront(const MapObjectBehaviour& building) const;
     bool IsInBack(const MapObjectBehaviour& building) const;
+    // One of the four neighbouring footprint positions (left, down, right, up) exists, is not in
+    // the border band and holds no object with this object's tag.
+    bool HasNotSameTagAround() const;
+    // Up to four random unit steps from the bottom tile (each tried once): true at the first whose
+    // footprint is free or `buildingID`'s; `tile` and `offset` hold the last probe.
+    bool HasNearEmptyBottomTileRandomly(TileEntity*& tile, engine::Vector2Int& offset,
+                                        std::uint64_t buildingID);
+    // A random bottom corner for something of `buildingSize` inside this footprint.
+    engine::Vector2Int GetRandomBottomIndexesInside(engine::Vector3Int buildingSize) const;
     // The name id's first word ("decorationtile", "fence", ...).
     std::string_view nameType() const;
     std::uint64_t mapId() const;
 
+protected:
+    void Awake() override;
+
 private:
     void ApplyMoveBottomIndexes(engine::Vector2Int v);
     engine::Transform* root() const;
+    // The pick-up (curves as given) or the drop (curves exchanged) scale transition.
+    // A curve without keys stands for none (the progress itself).
+    void PrepareMovingTransition(float time, engine::AnimationCurve easingX, engine::AnimationCurve easingY);
+    engine::Task MovingTransition(float time, engine::AnimationCurve easingX, engine::AnimationCurve easingY);
+    void FinishPrepareMovingTransition();
+    // Puts the component node at localCenter, keeping its depth.
+    void PlaceAtLocalCenter();
+
+    engine::TaskHandle m_MovingTransition;
 
     bool m_Marked = false;
     bool m_MarkedAsDecorationTile = false;

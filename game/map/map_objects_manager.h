@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/anim/curve.h"
 #include "engine/assets/template.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -250,6 +251,21 @@ public:
     // The same, two canvas units above the object. The sprite is not used.
     FlyingTextBehaviour* InstateFlyingWithOffset(const std::string& text, engine::GameObject* target,
                                                  int fontSize, const void* sprite = nullptr);
+
+    // --- scene data the map objects' own components read ------------------------------------------
+    // The scale curves of the two axes of the pick-up and drop transition (over the progress
+    // 0..1; a curve without keys scales by the progress itself).
+    engine::AnimationCurve startMovingEasingX;
+    engine::AnimationCurve startMovingEasingY;
+    // The one-shot effects of map objects: smoke (a hurdle removed) and completion (land
+    // unlocked, a building completed); inactive templates copied under temp_objects.
+    engine::Ref<engine::GameObject> smokeTemplate;
+    engine::Ref<engine::GameObject> completeTemplate;
+    // The locked land patch (an object tagged "Grass") on the object's bottom tile; none on open
+    // land. Handing an object to it takes it out of taps and of the depth sort and lays the grass
+    // overlay on it. Defined with the placement component (map_object_behaviour.cpp).
+    BaseMapObjectBehaviour* IsOnGrass(const MapObjectBehaviour& mapObject) const;
+    void MoveToGrass(MapObjectBehaviour& mapObject, BaseMapObjectBehaviour& grass);
 
     // --- map tools ------------------------------------------------------------------------------
     // BEGIN map tools block: declarations of the map tools (moving, applying, cancelling and

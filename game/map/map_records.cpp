@@ -75,15 +75,34 @@ MapObjectData::MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId)
 }
 
 void Shadows::Reparse() {
-    m_ByNameId.clear();
-    for (const auto* list : {&decorations, &auto_buildings})
-        for (const Shadow& shadow : *list)
-            m_ByNameId.emplace(WWWManager::GetNameId_Client(shadow.server_name_id), shadow);
+    decorationsDict.clear();
+    autoBuildingsDict.clear();
+    for (auto [list, dict] :
+         {std::pair{&decorations, &decorationsDict}, std::pair{&auto_buildings, &autoBuildingsDict}})
+        for (Shadow& shadow : *list) {
+            shadow.client_name_id = WWWManager::GetNameId_Client(shadow.server_name_id);
+            dict->emplace(shadow.client_name_id, shadow);
+        }
+}
+
+namespace {
+const Shadow* FindShadow(const std::map<std::string, Shadow>& dict, const std::string& clientNameId) {
+    auto it = dict.find(clientNameId);
+    return it == dict.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+const Shadow* Shadows::FindDecoration(const std::string& clientNameId) const {
+    return FindShadow(decorationsDict, clientNameId);
+}
+
+const Shadow* Shadows::FindAutoBuilding(const std::string& clientNameId) const {
+    return FindShadow(autoBuildingsDict, clientNameId);
 }
 
 const Shadow* Shadows::Find(const std::string& clientNameId) const {
-    auto it = m_ByNameId.find(clientNameId);
-    return it == m_ByNameId.end() ? nullptr : &it->second;
+    const Shadow* shadow = FindDecoration(clientNameId);
+    return shadow ? shadow : FindAutoBuilding(clientNameId);
 }
 
 Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,

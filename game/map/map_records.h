@@ -57,7 +57,8 @@ struct MapObjectData {
 };
 
 // Shadow placement of decorations and auto-buildings, from the configuration's "shadows"
-// (MapObjectBehaviour::Shadow and MapObjectBehaviour::Shadows).
+// (MapObjectBehaviour::Shadow and MapObjectBehaviour::Shadows). `shadow_name` is read but not
+// used; `client_name_id` is the client's form of `server_name_id`, written by Reparse.
 struct Shadow {
     std::string server_name_id;
     std::string shadow_name;
@@ -66,7 +67,10 @@ struct Shadow {
     float pos_x = 0;
     float pos_y = 0;
     float rotation = 0;
-    BOOST_DESCRIBE_CLASS(Shadow, (), (server_name_id, shadow_name, scale_x, scale_y, pos_x, pos_y, rotation),
+    std::string client_name_id;
+    BOOST_DESCRIBE_CLASS(Shadow, (),
+                         (server_name_id, shadow_name, scale_x, scale_y, pos_x, pos_y, rotation,
+                          client_name_id),
                          (), ())
 };
 struct Shadows {
@@ -74,12 +78,18 @@ struct Shadows {
     std::vector<Shadow> auto_buildings;
     BOOST_DESCRIBE_CLASS(Shadows, (), (decorations, auto_buildings), (), ())
 
-    // Files the entries by client name id; the first entry of a name id wins.
+    // Writes every entry's client name id and files the entries of each list by it; the first
+    // entry of a name id in a list wins.
     void Reparse();
+    // The entry of a decoration / an auto-building; none when its list has none.
+    const Shadow* FindDecoration(const std::string& clientNameId) const;
+    const Shadow* FindAutoBuilding(const std::string& clientNameId) const;
+    // The decoration's entry, else the auto-building's.
     const Shadow* Find(const std::string& clientNameId) const;
 
 private:
-    std::map<std::string, Shadow> m_ByNameId;
+    std::map<std::string, Shadow> decorationsDict;
+    std::map<std::string, Shadow> autoBuildingsDict;
 };
 
 // The level of a placed upgradable object, read while the farm loads (MainManager::Upgradable).

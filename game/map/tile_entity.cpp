@@ -77,7 +77,7 @@ bool TileEntity::IsHighestSortingOrder(int sortingOrder) const {
     for (std::uint64_t id : m_MapIds) {
         const BaseMapObjectBehaviour* object = Registered(id);
         const MapObjectBehaviour* placement = object ? object->GetComponent<MapObjectBehaviour>() : nullptr;
-        if (placement) highest = std::max(highest, placement->sortingOrder);
+        if (placement) highest = std::max(highest, placement->sortingOrder());
     }
     return sortingOrder >= highest;
 }

@@ -68,7 +68,7 @@ void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, 
     }
 
     HoldIcons(array);
-    if (base) base->isInteractable = false;
+    if (base) base->SetInteractable(false);
     const std::string serverName = GetNameId_Server(base ? base->name_id : name_id);
     std::pair<int, int> position{0, 0};
     if (mapObject) {

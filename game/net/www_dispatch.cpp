@@ -74,7 +74,7 @@ void WWWManager::CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehavio
             ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
         }
     }
-    mapObject->isInteractable = true;
+    mapObject->SetInteractable(true);
 }
 
 void WWWManager::CallbackBuy_Plants(const engine::JsonNode& reply) {

@@ -319,6 +319,7 @@ TEST_F(MapTemplatesTest, EveryGoodHasAnIconAndEverySoundTheGamePlaysHasAClip) {
 TEST_F(MapTemplatesTest, InstantiateHandsOverTheCatalogueRecordOrWarnsWithoutOne) {
     auto* store = GameObject::Create("Store")->AddComponent<StoreManager>();
     store->productions_info.Add("production_workshop", {});
+    store->decorations_info.Add("decoration_bench", {});
     test::LogCapture log;
 
     // A production missing from the catalogue: a warning and an object without record.

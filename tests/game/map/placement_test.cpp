@@ -37,6 +37,8 @@ protected:
         node->tag = tag;
         auto* base = node->AddComponent<BaseMapObjectBehaviour>();
         base->name_id = nameId;
+        base->spriteRenderer =
+            engine::GameObject::Create("sprite", node->transform())->AddComponent<engine::SpriteRenderer>();
         auto* placement = node->AddComponent<MapObjectBehaviour>();
         placement->baseMapObjectBehaviour = base;
         placement->m_Size = size;
@@ -161,14 +163,19 @@ TEST_F(PlacementTest, PickedUpObjectWaitsForAnotherTileThenFollowsWithItsValidit
     MapObjectBehaviour* bench = Place(10001, "decoration_bench", {2, 2}, {0, 0});
     bench->MovingStart();
     EXPECT_TRUE(bench->m_Moving);
-    EXPECT_EQ(bench->sortingLayerName, "Sky");
+    EXPECT_EQ(bench->sortingLayerName(), "Sky");
     EXPECT_TRUE(bench->selection->gameObject()->activeSelf());
     EXPECT_FALSE(bench->shadow->gameObject()->activeSelf());
     EXPECT_TRUE(bench->m_CanBeMoved);
 
-    // The first tile under the finger is only remembered; the object stays where it stood.
+    // While the pick-up transition runs the tile under the finger is only remembered, and after
+    // it, as long as the finger stays there; the object stays where it stood.
+    EXPECT_TRUE(bench->isStartMoving);
     bench->SetMoveBottomIndexes({1, 1});
     EXPECT_EQ(bench->m_MoveBottomIndexes, (Vector2Int{0, 0}));
+    Frame(60);
+    EXPECT_FALSE(bench->isStartMoving);
+    EXPECT_TRUE(bench->isOnMovingAfterAnimation);
     bench->SetMoveBottomIndexes({1, 1});
     EXPECT_EQ(bench->m_MoveBottomIndexes, (Vector2Int{0, 0}));
 
@@ -194,7 +201,7 @@ TEST_F(PlacementTest, PickedUpObjectWaitsForAnotherTileThenFollowsWithItsValidit
     EXPECT_EQ(TilesOf(10001), Footprint({0, 0}, {2, 2}));
     bench->MovingEnd(true, true);
     EXPECT_FALSE(bench->m_Moving);
-    EXPECT_EQ(bench->sortingLayerName, "Default");
+    EXPECT_EQ(bench->sortingLayerName(), "Default");
     EXPECT_TRUE(bench->shadow->gameObject()->activeSelf());
     EXPECT_FALSE(bench->selection->gameObject()->activeSelf());
     EXPECT_EQ(TilesOf(10001), Footprint({3, 3}, {2, 2}));
@@ -220,6 +227,7 @@ TEST_F(PlacementTest, RotatingDuringAMoveExchangesTheCandidateCancelRestoresAppl
         SCOPED_TRACE(apply ? "apply" : "cancel");
         MapObjectBehaviour* shed = Place(10001, "decoration_shed", {2, 3}, {0, 0});
         shed->MovingStart();
+        Frame(60);  // the pick-up transition
         shed->SetRotated(true);
         shed->ForceUpdateCanBeMoved();
         EXPECT_EQ(shed->m_Size, (Vector2Int{3, 2}));

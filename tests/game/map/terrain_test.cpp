@@ -35,8 +35,11 @@ protected:
         auto* base = go->AddComponent<BaseMapObjectBehaviour>();
         base->map_id = mapId;
         base->name_id = nameId;
+        base->spriteRenderer = go->AddComponent<engine::SpriteRenderer>();
         registry->Register(base);
-        return go->AddComponent<MapObjectBehaviour>();
+        auto* placement = go->AddComponent<MapObjectBehaviour>();
+        placement->baseMapObjectBehaviour = base;
+        return placement;
     }
 
     MapObjectsManager* registry = nullptr;
@@ -165,7 +168,7 @@ TEST_F(TerrainTest, TileQueriesGoThroughTheRegistry) {
     Object(1, "Decoration", "decoration_bench");
     MapObjectBehaviour* moving = Object(2, "Decoration", "decoration_bench");
     moving->m_Moving = true;
-    moving->sortingOrder = 12;
+    moving->SetSortingOrder(12);
     Object(3, "Tree", "tree_apple");
     for (std::uint64_t id : {1u, 2u, 3u, 99u}) terrain->MarkMapId({0, 0}, {1, 1}, id);
     const TileEntity* tile = terrain->GetTile({0, 0});

@@ -6,6 +6,7 @@
 
 #include "builders_harness.h"
 #include "engine/platform/os.h"
+#include "engine/render/collider.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -31,6 +32,7 @@ protected:
                                      bool rotated) {
         auto* object = engine::GameObject::Create(nameId);
         auto* base = object->AddComponent<farm::BaseMapObjectBehaviour>();
+        object->AddComponent<engine::PolygonCollider2D>();  // what taps hit
         base->map_id = mapId;
         base->name_id = nameId;
         auto* placed = object->AddComponent<farm::MapObjectBehaviour>();
@@ -394,7 +396,7 @@ TEST_F(FarmingBuildersTest, PurchaseReplyBindsTheObjectAndChecksTheReply) {
         http.AddRule(engine::ScriptedHttpRule::Reply("*", c.reply));
         farm::MapObjectBehaviour* bench = Placed(10020, "decoration_bench", {1, 1}, false);
         www->Buy("decoration_bench", bench, icons, false);
-        EXPECT_FALSE(bench->baseMapObjectBehaviour->isInteractable);
+        EXPECT_FALSE(bench->baseMapObjectBehaviour->isInteractable());
         Frame(4);
         EXPECT_EQ(Errors(), c.reported);
         if (c.reported.size() == 1) {
@@ -410,7 +412,7 @@ TEST_F(FarmingBuildersTest, PurchaseReplyBindsTheObjectAndChecksTheReply) {
         if (c.bound) {
             EXPECT_EQ(www->map_id_server_id[10020], c.serverId);
         }
-        EXPECT_EQ(bench->baseMapObjectBehaviour->isInteractable, c.bound);
+        EXPECT_EQ(bench->baseMapObjectBehaviour->isInteractable(), c.bound);
         EXPECT_EQ(quests->taskUpdates.size(), c.dispatched ? 1u : 0u);
         for (const auto& icon : icons) EXPECT_TRUE(icon.Get()->endMove);
     }
@@ -423,7 +425,7 @@ TEST_F(FarmingBuildersTest, SeedJoinsThePlantingBatchAndSendsNothing) {
     www->Buy("agro_wheat", field, icons, false);
     EXPECT_TRUE(http.Requests().empty());
     for (const auto& icon : icons) EXPECT_TRUE(icon.Get()->endMove) << "a seed holds no icons";
-    EXPECT_TRUE(field->baseMapObjectBehaviour->isInteractable);
+    EXPECT_TRUE(field->baseMapObjectBehaviour->isInteractable());
     http.AddRule(engine::ScriptedHttpRule::Reply("*", R"({"plot":{}})"));
     www->SliceHandler();
     ASSERT_EQ(http.Requests().size(), 1u);

@@ -1,6 +1,7 @@
 // The reply dispatcher's owners and order, and the purchase, placement and planting handlers.
 
 #include "engine/core/log.h"
+#include "engine/render/collider.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/farming/field_behaviour.h"
@@ -117,9 +118,10 @@ TEST_F(DispatchTest, PurchaseReplyBindsTheObjectAndUpdatesItsKind) {
     auto* mill = engine::GameObject::Create("mill");
     mill->tag = "Production";
     auto* millBase = mill->AddComponent<farm::BaseMapObjectBehaviour>();
+    mill->AddComponent<engine::PolygonCollider2D>();
     auto* production = mill->AddComponent<farm::ProductionBehaviour>();
     millBase->map_id = 10001;
-    millBase->isInteractable = false;
+    millBase->SetInteractable(false);
     www->CallbackBuy(JsonNode::Parse(R"({"Product":{"id":"building_feedmill_1","sname":"building_feedmill",
                                           "build_complete_ts":5000}})"),
                      millBase);
@@ -129,7 +131,7 @@ TEST_F(DispatchTest, PurchaseReplyBindsTheObjectAndUpdatesItsKind) {
     EXPECT_TRUE(production->isFirst);
     EXPECT_TRUE(hud->buildProgressBadges.count(10001));
     EXPECT_EQ(farm::ProductionBuildProgressUIBehaviour::selectedProductionBehaviour.Get(), production);
-    EXPECT_TRUE(millBase->isInteractable);
+    EXPECT_TRUE(millBase->isInteractable());
 
     // An auto-building with a life time; its component sits on an inactive child.
     auto* statue = engine::GameObject::Create("statue");
@@ -146,13 +148,14 @@ TEST_F(DispatchTest, PurchaseReplyBindsTheObjectAndUpdatesItsKind) {
 
     // A reply without "Product": no server id, but the object takes taps again.
     auto* bench = engine::GameObject::Create("bench")->AddComponent<farm::BaseMapObjectBehaviour>();
+    bench->gameObject()->AddComponent<engine::PolygonCollider2D>();
     bench->map_id = 10003;
-    bench->isInteractable = false;
+    bench->SetInteractable(false);
     www->CallbackBuy(JsonNode::Parse(R"({"status":true})"), bench);
     ASSERT_TRUE(www->map_id_server_id.count(10003));
     EXPECT_FALSE(www->map_id_server_id[10003].has_value());
     EXPECT_EQ(www->ServerId(10003), "");
-    EXPECT_TRUE(bench->isInteractable);
+    EXPECT_TRUE(bench->isInteractable());
 }
 
 TEST_F(DispatchTest, PlantingReplyGivesDropsToThePlantsItNamesThatStillExist) {
