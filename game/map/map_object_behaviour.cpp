@@ -14,6 +14,7 @@
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
+#include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/storages_manager.h"
@@ -192,8 +193,11 @@ void MapObjectBehaviour::SetData(const Data& value) {
         engine::Log::Error("MapObjectBehaviour.data: ", value.name_id, " has no base component; not placed");
         return;
     }
+    // Registered under the record's map id (0 draws the next free one, written to the visual
+    // component).
     base->map_id = value.map_id;
-    if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->Register(base);
+    if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+        registry->RegisterMapObjectBehaviour(this, value.map_id);
     base->SetNameId(value.name_id);
     SetRotated(value.r);
     SetBottomIndexes({value.x, value.y});
@@ -399,8 +403,7 @@ void MapObjectBehaviour::MovingCancel(bool mute) {
 void MapObjectBehaviour::Remove() {
     if (isStartMoving) StopCoroutine(m_MovingTransition);
     UnmarkMapId();
-    if (MapObjectsManager* registry = MapObjectsManager::Singleton())
-        if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get()) registry->Unregister(base);
+    if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->UnregisterMapObjectBehaviour(this);
     if (engine::Transform* node = root()) engine::Destroy(node->gameObject());
 }
 
@@ -626,12 +629,12 @@ void MapObjectBehaviour::TryRemoveGrassSpriteRender() {
     m_GrassSpriteRenderer = {};
 }
 
-void MapObjectBehaviour::LoadAnimations(bool calculateShadow, AnimalBehaviour::Age age,
-                                        std::function<void()> callback,
+void MapObjectBehaviour::LoadAnimations(bool calculateShadow, int age, std::function<void()> callback,
                                         const std::vector<std::string>& animations) {
     BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
     if (base == nullptr) return;
-    const std::string lookup = AnimalBehaviour::FullNameId(base->name_id, age);
+    const std::string lookup =
+        AnimalBehaviour::FullNameId(base->name_id, static_cast<AnimalBehaviour::Age>(age));
     if (engine::AnimatorOverrideController* overrides = base->animatorOverrideController())
         for (const std::string& clipName : animations)
             if (auto clip = MainManager::LoadAnimation(lookup, clipName))

@@ -21,7 +21,6 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/tile_entity.h"
@@ -167,8 +166,9 @@ public:
     void TryAddGrassSpriteRender();
     void TryRemoveGrassSpriteRender();
     // Loads clips into the visual component's overrides, then rebuilds the collider after this
-    // frame was drawn. An animal's clips are looked up by its name id with the age.
-    void LoadAnimations(bool calculateShadow, AnimalBehaviour::Age age, std::function<void()> callback,
+    // frame was drawn. An animal's clips are looked up by its name id with its age (an
+    // AnimalBehaviour::Age).
+    void LoadAnimations(bool calculateShadow, int age, std::function<void()> callback,
                         const std::vector<std::string>& animations);
     void LoadSkeletonAnimations(bool calculateShadow, std::function<void()> callback,
                                 const std::vector<std::string>& animations);

@@ -573,7 +573,7 @@ void MapObjectsManager::Sort() {
         }
     }
     std::reverse(list.begin(), list.end());
-    for (std::size_t p = 0; p < n; ++p) list[p]->sortingOrder = static_cast<int>(p);
+    for (std::size_t p = 0; p < n; ++p) list[p]->SetSortingOrder(static_cast<int>(p));
     engine::Log::Debug("MapObjectsManager.Sort ", n, " objects");
 }
 
@@ -743,7 +743,7 @@ void MapObjectsManager::GenerateGrass() {
             grass->isInteractable = !visiting;
         }
         if (BaseMapObjectBehaviour* base = placement->baseMapObjectBehaviour.Get())
-            base->isInteractable = !visiting;
+            base->SetInteractable(!visiting);
     }
 }
 
