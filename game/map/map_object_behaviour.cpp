@@ -6,6 +6,7 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/statics.h"
 #include "engine/core/time.h"
 #include "engine/render/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -13,6 +14,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
@@ -58,6 +60,10 @@ std::shared_ptr<const engine::Sprite>& DefaultShadowSlot() {
     static std::shared_ptr<const engine::Sprite> sprite;
     return sprite;
 }
+
+// The shared default shadow is loaded once per run; the reset forgets it.
+const engine::RegisterReset defaultShadowReset(GameStatics(), "default shadow", engine::ResetStage::State,
+                                               [] { MapObjectBehaviour::ResetStatics(); });
 
 // Hands the catalogue record to the kind's component through its `info` setter, for the kinds
 // whose component has one; a kind without a record in the catalogue is logged.

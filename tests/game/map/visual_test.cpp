@@ -26,7 +26,6 @@
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
-#include "tests/game/core/asset_statics.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -41,7 +40,6 @@ class VisualTest : public test::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        Statics();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
         RegisterMapObjectTemplateTypes();
@@ -61,13 +59,8 @@ protected:
     void TearDown() override {
         engine::Scene::Current().Clear();
         engine::RenderSystem::Reset();
-        Statics();
         engine::Resources::SetRoot("resources");
         SceneTest::TearDown();
-    }
-    static void Statics() {
-        test::ResetAssetStatics();
-        MapObjectBehaviour::ResetStatics();
     }
 
     MapObjectBehaviour* Placed(const std::string& nameId, std::uint64_t mapId, Vector2Int at,
