@@ -83,6 +83,7 @@ TEST_F(MapToolsTest, APickedUpObjectRidesTheToolbarWhoseApplyFollowsItsSpotAndDr
     EXPECT_EQ(tools->mapObjectBehaviour(), bench);
     EXPECT_TRUE(tools->raycastBlockerUIBehaviour->isPointerDown) << "the finger keeps dragging it";
     EXPECT_TRUE(ApplyEnabled());
+    Frame(30);  // the pick-up transition
 
     bench->SetMoveBottomIndexes({1, 1});  // the first tile after the pick-up is only remembered
     bench->SetMoveBottomIndexes({5, 0});  // over the neighbour
@@ -105,6 +106,7 @@ TEST_F(MapToolsTest, APickedUpObjectRidesTheToolbarWhoseApplyFollowsItsSpotAndDr
 TEST_F(MapToolsTest, RotatingTwiceGivesTheRotationBackAndCancelPutsTheObjectBackAsItStood) {
     MapObjectBehaviour* shed = Place(10001, "decoration_shed", {2, 3}, {0, 0});
     registry->SelectMoving(shed->gameObject());
+    Frame(30);  // the pick-up transition
     Click(tools->rotateButton.Get());
     EXPECT_TRUE(shed->isRotated);
     EXPECT_EQ(shed->m_Size, (Vector2Int{3, 2}));
