@@ -53,6 +53,8 @@ protected:
         node->tag = tag;
         auto* base = node->AddComponent<BaseMapObjectBehaviour>();
         base->name_id = nameId;
+        base->spriteRenderer =
+            engine::GameObject::Create("sprite", node->transform())->AddComponent<engine::SpriteRenderer>();
         auto* placement = node->AddComponent<MapObjectBehaviour>();
         placement->baseMapObjectBehaviour = base;
         placement->m_Size = size;
@@ -181,18 +183,18 @@ TEST_F(MapRegistryTest, SortPutsTheFrontmostLastAndIsSkippedWhileLoading) {
     MapObjectBehaviour* front = Place(10002, "decoration_b", {0, 0});
     MapObjectBehaviour* tile = Place(10003, "decorationtile_path", {8, 8}, {1, 1});
     registry->Sort();
-    EXPECT_GT(front->sortingOrder, back->sortingOrder);
-    EXPECT_EQ(tile->sortingOrder, 0);  // decoration tiles are not depth-sorted
+    EXPECT_GT(front->sortingOrder(), back->sortingOrder());
+    EXPECT_EQ(tile->sortingOrder(), 0);  // decoration tiles are not depth-sorted
 
     // While loading nothing changes, placements included (they ask for a sort).
     main->isLoading = true;
     const int sorts = registry->sortCount;
-    back->sortingOrder = 7;
-    front->sortingOrder = 3;
+    back->SetSortingOrder(7);
+    front->SetSortingOrder(3);
     Place(10004, "decoration_c", {-4, -4});
     registry->Sort();
-    EXPECT_EQ(back->sortingOrder, 7);
-    EXPECT_EQ(front->sortingOrder, 3);
+    EXPECT_EQ(back->sortingOrder(), 7);
+    EXPECT_EQ(front->sortingOrder(), 3);
     EXPECT_EQ(registry->sortCount, sorts);
 }
 
