@@ -4,14 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <boost/json.hpp>
 
 #include "engine/core/input.h"
+#include "engine/render/collider.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
 #include "game/net/www_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
@@ -19,8 +29,13 @@
 
 namespace {
 
+using engine::Vector2Int;
 using farm::CameraManager;
 using farm::MainManager;
+using farm::MapObjectBehaviour;
+using farm::MapObjectsManager;
+using farm::TerrainManager;
+using farm::ToolsUIBehaviour;
 using farm_test::FarmSession;
 
 TEST(FarmSessionTest, StartsOnTheFarmTurnsPointerInputIntoTapsAndRestartsAgainstTheSameServer) {
@@ -92,6 +107,183 @@ TEST(FarmTapDispatchTest, TheBackKeyAsksToLeaveAndTheIdleHintFollowsTheLastTouch
     MainManager::Singleton()->settings.quest_button_sleep_user_animation_interval = 0;
     session.Wait(3.0f);
     EXPECT_EQ(hints(), before + 1) << "switched off";
+}
+
+// The starter world's farm, the toolbar, and the player's finger on them.
+class MoveCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every land patch open but the far corner's, so that the starter farm's objects stand on
+        // open ground and one locked patch is left to tap.
+        const std::filesystem::path data = session.fixtures() / "data.json";
+        std::ifstream in(data);
+        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        boost::json::array lands;
+        for (int n = 1; n <= 63; ++n) lands.push_back(n);
+        world.as_object()["Territories"] = lands;
+        std::ofstream(data) << boost::json::serialize(world);
+        ASSERT_TRUE(session.Start());
+    }
+
+    static MapObjectBehaviour* Bench() {
+        return MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_bench");
+    }
+    static ToolsUIBehaviour* Toolbar() { return farm::HudUIBehaviour::Singleton()->toolsUIBehaviour.Get(); }
+    static std::string BenchKey() {
+        const MapObjectBehaviour* bench = Bench();
+        return farm::WWWManager::Singleton()->ServerId(bench->baseMapObjectBehaviour->map_id);
+    }
+    // A long press on the bench, past the pick-up.
+    void PickUpBench() {
+        const std::optional<engine::Vector2> at = session.TapPointOf(Bench()->gameObject());
+        ASSERT_TRUE(at);
+        session.LongPress(*at);
+    }
+    // The world point that puts the footprint's bottom tile at `to`: its centre.
+    static engine::Vector3 CentreOf(Vector2Int to, Vector2Int size) {
+        const engine::Vector2 half = TerrainManager::GetLocalTop(size.x, size.y) * 0.5f;
+        return TerrainManager::GetPosition(to) + engine::Vector3{half.x, half.y, 0};
+    }
+    // A free spot for the bench `steps` tiles along -y from where it stands.
+    static Vector2Int FreeSpotFrom(Vector2Int from, Vector2Int size, std::uint64_t own) {
+        const TerrainManager* terrain = TerrainManager::Singleton();
+        for (int d = 3; d < 20; ++d)
+            for (const Vector2Int v : {Vector2Int{from.x, from.y - d}, Vector2Int{from.x - d, from.y}})
+                if (terrain->IsEmptyOrOwn(v, size, own)) return v;
+        return from;
+    }
+    void Press(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+        const engine::Vector3 p = button->transform()->position();
+        session.Tap({p.x, p.y});
+    }
+
+    FarmSession session;
+};
+
+TEST_F(MoveCycleTest, ALongPressPicksTheBenchUpTheFingerMovesItAndTheDropIsKeptByTheServer) {
+    MapObjectBehaviour* bench = Bench();
+    ASSERT_NE(bench, nullptr);
+    const std::string key = BenchKey();
+    ASSERT_FALSE(key.empty());
+    const Vector2Int from = bench->bottomIndexes();
+    const Vector2Int to = FreeSpotFrom(from, bench->m_Size, bench->baseMapObjectBehaviour->map_id);
+    ASSERT_NE(to, from);
+
+    PickUpBench();
+    EXPECT_EQ(MapObjectsManager::Singleton()->movingMapObjectBehaviour(), bench);
+    EXPECT_EQ(Toolbar()->mapObjectBehaviour(), bench);
+    EXPECT_TRUE(Toolbar()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(bench->sortingLayerName(), "Sky");
+
+    const engine::Vector3 target = CentreOf(to, bench->m_Size);
+    ASSERT_EQ(TerrainManager::Singleton()->GetBottomIndexesClamp(target, bench->m_Size), to);
+    session.DragTo(session.ScreenOf(target));
+    session.Up(session.ScreenOf(target));
+    EXPECT_EQ(bench->m_MoveBottomIndexes, to);
+    EXPECT_TRUE(bench->m_CanBeMoved);
+    EXPECT_TRUE(Toolbar()->applyButton->interactable());
+    EXPECT_EQ(bench->bottomIndexes(), from) << "placed only at the drop";
+
+    session.ClearRequests();
+    Press(Toolbar()->applyButton.Get());
+    EXPECT_FALSE(bench->m_Moving);
+    EXPECT_EQ(bench->bottomIndexes(), to);
+    EXPECT_FALSE(Toolbar()->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto moves = session.Sent("Map/update/" + key);
+    ASSERT_EQ(moves.size(), 1u);
+    const auto [x, y] =
+        farm::WWWManager::GetCoordinates_Server(to.x, to.y, &bench->baseMapObjectBehaviour->name_id, false);
+    EXPECT_EQ(FarmSession::QueryField(moves[0]->url, "x"), std::to_string(x));
+    EXPECT_EQ(FarmSession::QueryField(moves[0]->url, "y"), std::to_string(y));
+    EXPECT_EQ(FarmSession::QueryField(moves[0]->url, "corner"), std::nullopt) << "no rotation reported";
+
+    // The next run of the client finds the bench where it was dropped.
+    ASSERT_TRUE(session.Restart());
+    ASSERT_NE(Bench(), nullptr);
+    EXPECT_EQ(Bench()->bottomIndexes(), to);
+    EXPECT_TRUE(TerrainManager::Singleton()->GetTile(to)->HasMapId(Bench()->baseMapObjectBehaviour->map_id));
+}
+
+TEST_F(MoveCycleTest, RotateIsReportedWithTheDropAndCancelPutsTheBenchBackWithoutARequest) {
+    MapObjectBehaviour* bench = Bench();
+    ASSERT_NE(bench, nullptr);
+    const std::string key = BenchKey();
+    const Vector2Int from = bench->bottomIndexes();
+    ASSERT_FALSE(bench->isRotated);
+
+    // Cancel: turned while carried, then put back as it stood; nothing is sent.
+    PickUpBench();
+    session.Up(session.ScreenOf(bench->transform()->position()));
+    Press(Toolbar()->rotateButton.Get());
+    EXPECT_TRUE(bench->isRotated);
+    session.ClearRequests();
+    Press(Toolbar()->cancelButton.Get());
+    EXPECT_FALSE(bench->m_Moving);
+    EXPECT_FALSE(bench->isRotated);
+    EXPECT_EQ(bench->bottomIndexes(), from);
+    EXPECT_FALSE(Toolbar()->gameObject()->activeInHierarchy());
+    session.Wait(0.5f);
+    EXPECT_TRUE(session.Sent("Map/update/" + key).empty());
+
+    // Rotate and drop where it stood: the rotation goes out with the place.
+    PickUpBench();
+    session.Up(session.ScreenOf(bench->transform()->position()));
+    Press(Toolbar()->rotateButton.Get());
+    Press(Toolbar()->applyButton.Get());
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto moves = session.Sent("Map/update/" + key);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(moves[0]->url, "corner"), "1");
+
+    ASSERT_TRUE(session.Restart());
+    ASSERT_NE(Bench(), nullptr);
+    EXPECT_TRUE(Bench()->isRotated);
+    EXPECT_EQ(Bench()->bottomIndexes(), from);
+}
+
+// A tap on an object of each tag of the starter world reaches the dispatch's branch of that tag.
+using TapByTagTest = MoveCycleTest;
+
+TEST_F(TapByTagTest, ATapOnAnObjectOfEachTagReachesItsBranch) {
+    farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
+    // The tags of the starter world with an object that a tap reaches first (production buildings,
+    // the out-of-map buildings, the apple tree and the hurdles have no such point yet; their
+    // branches are covered by the dispatch's table).
+    const std::vector<std::string> tags = {"Field", "Storage", "Animal", "Decoration", "Chest", "Grass"};
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(tag);
+        // The first collider of that tag that can be tapped on top.
+        std::optional<engine::Vector2> at;
+        engine::GameObject* tapped = nullptr;
+        std::vector<engine::Ref<engine::Collider2D>> colliders;
+        for (engine::Collider2D* c : engine::Collider2D::Active())
+            if (c->gameObject()->tag == tag) colliders.emplace_back(c);
+        for (const auto& c : colliders) {
+            if (!c.Get() || !(at = session.TapPointOf(c.Get()))) continue;
+            tapped = c->gameObject();
+            break;
+        }
+        ASSERT_TRUE(at) << "no " << tag << " to tap";
+        session.ClearRequests();
+        hud->lastTapAction.clear();
+        session.Tap(*at);
+        EXPECT_EQ(hud->lastClickTag, tag);
+        EXPECT_EQ(hud->lastTapAction.rfind(tag + ": ", 0), 0u) << hud->lastTapAction;
+        if (tag == "Chest") {
+            const auto* base = MapObjectsManager::Singleton()->GetBaseMapObject(
+                tapped->transform()
+                    ->parent()
+                    ->gameObject()
+                    ->GetComponentInChildren<farm::BaseMapObjectBehaviour>()
+                    ->map_id);
+            ASSERT_NE(base, nullptr);
+            EXPECT_TRUE(MapObjectsManager::Singleton()->IsOpened(base->map_id));
+        }
+        session.Wait(0.3f);
+    }
 }
 
 }  // namespace
