@@ -171,6 +171,18 @@ TEST_F(MoveCycleTest, ALongPressPicksTheBenchUpTheFingerMovesItAndTheDropIsKeptB
     const Vector2Int to = FreeSpotFrom(from, bench->m_Size, bench->baseMapObjectBehaviour->map_id);
     ASSERT_NE(to, from);
 
+    // The farm as a returning player sees it, then zoomed out and in as far as the camera goes.
+    session.Shot("farm.png");
+    if (CameraManager* camera = CameraManager::Singleton()) {
+        const float size = camera->orthographicSize();
+        camera->SetOrthographicSize(camera->maxOrthographicSize());
+        session.Shot("farm_zoomed_out.png");
+        camera->SetOrthographicSize(camera->minOrthographicSize());
+        session.Shot("farm_zoomed_in.png");
+        camera->SetOrthographicSize(size);
+        session.Frames(1);
+    }
+
     PickUpBench();
     EXPECT_EQ(MapObjectsManager::Singleton()->movingMapObjectBehaviour(), bench);
     EXPECT_EQ(Toolbar()->mapObjectBehaviour(), bench);
@@ -180,6 +192,7 @@ TEST_F(MoveCycleTest, ALongPressPicksTheBenchUpTheFingerMovesItAndTheDropIsKeptB
     const engine::Vector3 target = CentreOf(to, bench->m_Size);
     ASSERT_EQ(TerrainManager::Singleton()->GetBottomIndexesClamp(target, bench->m_Size), to);
     session.DragTo(session.ScreenOf(target));
+    session.Shot("farm_carried.png");
     session.Up(session.ScreenOf(target));
     EXPECT_EQ(bench->m_MoveBottomIndexes, to);
     EXPECT_TRUE(bench->m_CanBeMoved);

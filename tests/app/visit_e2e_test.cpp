@@ -132,6 +132,7 @@ TEST(VisitEndToEnd, TheNeighboursFarmThenTheOwnFarmAgain) {
     EXPECT_TRUE(shown(hud->homeButton));
     EXPECT_FALSE(shown(hud->shopButton));
     EXPECT_EQ(hud->energy(), main->settings.neighbour.energy_max);
+    session.Shot("farm_visited.png");
 
     // Home again, from a fresh data reply of the server.
     bool loaded = false;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/assets/bundle_cache.h"
@@ -17,8 +18,10 @@
 #include "engine/http/url.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
+#include "engine/render/png.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/software_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
@@ -187,6 +190,16 @@ FarmSession::~FarmSession() {
 
 void FarmSession::Frames(int count) {
     for (int i = 0; i < count; ++i) engine::FrameLoop::RunFrame(DT);
+}
+
+void FarmSession::Shot(const char* file) {
+    const char* folder = std::getenv("FARM_SHOTS");
+    if (folder == nullptr || *folder == '\0') return;
+    auto renderer = std::make_shared<engine::SoftwareRenderer>();
+    engine::RenderSystem::SetBackend(renderer);
+    Frames(1);
+    EXPECT_TRUE(engine::SaveScreenshot(*renderer, std::string(folder) + "/" + file)) << file;
+    engine::RenderSystem::SetBackend(std::make_shared<engine::RecordingRenderer>());
 }
 
 bool FarmSession::RunUntil(const std::function<bool()>& done, double seconds) {

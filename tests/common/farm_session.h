@@ -71,6 +71,9 @@ public:
 
     // --- frames ------------------------------------------------------------------------------------
     void Frames(int count = 1);
+    // With FARM_SHOTS naming a folder, draws the next frame in software into that folder's `file`
+    // (the pictures of docs/screenshots/); without it, nothing happens.
+    void Shot(const char* file);
     // Runs frames until `done` holds; the wall-clock bound only keeps a broken run from hanging.
     bool RunUntil(const std::function<bool()>& done, double seconds = 30);
     // Runs frames until no HTTP transfer is in flight (after at least one frame).
