@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -272,6 +273,13 @@ std::unique_ptr<Component> CopyComponent(const Component& c) {
     }
 }
 void CollectRoots(std::vector<GameObject*>& out);
+// True while the scene destroys its objects for a reload or a clear: a manager missing then is on
+// its way out with the rest, not absent.
+bool SceneUnloading();
+// The class's own name, without namespaces ("QuestsManager").
+std::string ClassName(const std::type_info& type);
+// Logs that the manager was looked up and is not in the scene.
+void ReportMissingManager(const std::type_info& type);
 }  // namespace detail
 
 template <class T, class... Args>
@@ -389,11 +397,24 @@ T* FindObjectOfType(bool includeInactive) {
 }
 
 // The accessor of every manager: finds the scene's component on first use, keeps a weak
-// reference to it and finds the new one after a scene reload destroyed the old.
+// reference to it and finds the new one after a scene reload destroyed the old. A manager that is
+// not in the scene gives null, and the first such lookup of the run logs the manager by name, so
+// that every guard that then skips its work is accounted for; lookups while the scene unloads
+// are not reported (the manager is leaving with everything else).
 template <class T>
 class SingletonAccess {
 public:
     static T* Singleton() {
+        T* found = Find();
+        if (found == nullptr && !s_Reported && !detail::SceneUnloading()) {
+            s_Reported = true;
+            detail::ReportMissingManager(typeid(T));
+        }
+        return found;
+    }
+    // The same lookup without the report, for code that asks whether the scene has one yet (and
+    // makes it when not).
+    static T* Find() {
         if (T* cached = s_Cached.Get()) {
             if (!cached->gameObject()->destroyQueued()) return cached;
         }
@@ -404,6 +425,9 @@ public:
 
 private:
     static inline Ref<T> s_Cached;
+    // Once per manager and run: tests that leave a manager out on purpose get one line, not one
+    // per guard.
+    static inline bool s_Reported = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/core/scene.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 #include "engine/core/log.h"
@@ -12,6 +15,26 @@ namespace engine {
 namespace detail {
 void CollectRoots(std::vector<GameObject*>& out) {
     for (const auto& root : Scene::Current().roots()) out.push_back(root.get());
+}
+bool SceneUnloading() {
+    return Scene::Current().unloading();
+}
+std::string ClassName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : type.name();
+    std::free(demangled);
+    // Drop the namespaces of the class itself, not those inside template arguments.
+    const std::size_t open = name.find('<');
+    const std::size_t colons = name.rfind("::", open);
+    if (colons != std::string::npos) name.erase(0, colons + 2);
+    return name;
+}
+void ReportMissingManager(const std::type_info& type) {
+    // An information line, not a warning: scenes built for one purpose (tests, tools) leave
+    // managers out on purpose, and what a missing manager breaks warns on its own.
+    Log::Info("Missing manager: ", ClassName(type),
+              " is not in the scene; what needs it is skipped (reported once per run)");
 }
 }  // namespace detail
 
@@ -211,6 +234,7 @@ void Scene::ProcessEndOfFrame() {
     Compact();
     if (m_ReloadRequested) {
         m_ReloadRequested = false;
+        m_Unloading = true;
         std::vector<GameObject*> doomed;
         for (const auto& root : m_Roots)
             if (!root->m_Persistent) doomed.push_back(root.get());
@@ -220,6 +244,7 @@ void Scene::ProcessEndOfFrame() {
         m_DestroyQueue.clear();
         m_StartQueue.clear();
         Compact();
+        m_Unloading = false;
         Load();
     }
 }
@@ -230,6 +255,7 @@ void Scene::Load() {
 }
 
 void Scene::Clear() {
+    m_Unloading = true;
     for (int round = 0; round < 64 && !m_Roots.empty(); ++round) {
         std::vector<Ref<GameObject>> refs;
         for (const auto& root : m_Roots) refs.emplace_back(root.get());
@@ -242,6 +268,7 @@ void Scene::Clear() {
     m_StartQueue.clear();
     m_ReloadRequested = false;
     Compact();
+    m_Unloading = false;
 }
 
 size_t Scene::objectCount() const {

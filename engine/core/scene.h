@@ -31,6 +31,8 @@ public:
     // Rebuilds the scene at the end of this frame.
     void RequestReload() { m_ReloadRequested = true; }
     bool reloadRequested() const { return m_ReloadRequested; }
+    // True while a reload or Clear destroys the objects.
+    bool unloading() const { return m_Unloading; }
     int loadCount() const { return m_LoadCount; }
 
     // Destroys every object at once, persistent ones too, with their OnDisable and OnDestroy
@@ -71,6 +73,7 @@ private:
     std::vector<Delayed> m_Delayed;
     std::function<void()> m_Builder;
     bool m_ReloadRequested = false;
+    bool m_Unloading = false;
     int m_LoadCount = 0;
 };
 

@@ -173,7 +173,7 @@ void BuildTouchParticles(engine::Transform* canvas) {
 
 // Text fitting, the fonts by script: one component for the whole run, kept across restarts.
 void EnsureTextUtil() {
-    if (TextUtil::Singleton() != nullptr) return;
+    if (engine::SingletonAccess<TextUtil>::Find() != nullptr) return;
     engine::GameObject* object = engine::GameObject::Create("TextUtil");
     auto* util = object->AddComponent<TextUtil>();
     util->gameFont = engine::Fonts::Default();

@@ -49,6 +49,17 @@ namespace farm {
 
 namespace {
 
+// The manager an initialisation step works on; when it is missing the step is skipped and the log
+// names both, at every start-up.
+template <class T>
+T* StepManager(std::string_view step) {
+    T* manager = T::Singleton();
+    if (manager == nullptr)
+        engine::Log::Warning("Initialisation: ", step, " skipped: ", engine::detail::ClassName(typeid(T)),
+                             " is missing");
+    return manager;
+}
+
 // The text of a key, or nothing when the texts are not there.
 template <class... A>
 std::string Text(std::string_view key, const A&... args) {
@@ -393,8 +404,7 @@ engine::Task MainManager::InitializeTask() {
     co_await engine::EndOfFrame();
 
     // Step 3: the catalogue.
-    MapObjectsManager* map = MapObjectsManager::Singleton();
-    if (map != nullptr) map->PreInitialize();
+    if (MapObjectsManager* map = StepManager<MapObjectsManager>("the map's registries")) map->PreInitialize();
     std::optional<Info> catalogue(std::in_place, m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData,
                                   m_JSONNodeQuests, m_JSONNodeAchievements);
     IncLoadingProgress();
@@ -407,7 +417,7 @@ engine::Task MainManager::InitializeTask() {
     co_await engine::EndOfFrame();
 
     // Step 5: the tile grid, the ad parameters and the player's state.
-    if (TerrainManager* terrain = TerrainManager::Singleton()) terrain->Initialize();
+    if (TerrainManager* terrain = StepManager<TerrainManager>("the tile grid")) terrain->Initialize();
     visiting_uid.clear();
     AdManager::info = AdManager::Info(m_JSONNodeConfig["ad_manager"]);
     std::optional<Data> player(std::in_place, m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
@@ -421,49 +431,48 @@ engine::Task MainManager::InitializeTask() {
     IncLoadingProgress();
     co_await engine::EndOfFrame();
 
-    // Step 7: the managers, in order.
-    UIManager* ui = UIManager::Singleton();
-    TutorialManager* tutorials = TutorialManager::Singleton();
-    QuestsManager* quests = QuestsManager::Singleton();
-    BankManager* bank = BankManager::Singleton();
-    if (DailyBonus5DayUIBehaviour* daily = DailyBonus5DayUIBehaviour::Singleton())
+    // Step 7: the managers, in order. Each line names the step it is, so that a missing manager is
+    // logged with the step it skips.
+    if (auto* daily = StepManager<DailyBonus5DayUIBehaviour>("the daily bonus's configuration"))
         daily->info = DailyBonus5DayUIBehaviour::Info(m_JSONNodeConfig["daily_bonus"]);
-    if (ui != nullptr) ui->Initialize();
+    if (auto* ui = StepManager<UIManager>("the window manager")) ui->Initialize();
     StorageBehaviour::SetFills();
     isLoading = false;
     SortAll();
-    if (ProfileManager* profile = ProfileManager::Singleton()) profile->Initialize();
-    if (!myUserInfo.main_tutorial && tutorials != nullptr) {
-        tutorials->isMainTutorialInQue = true;
-        tutorials->StartTutorial(tutorials->MainTutorial());
-    }
-    if (map != nullptr)
+    if (auto* profile = StepManager<ProfileManager>("the profile")) profile->Initialize();
+    if (!myUserInfo.main_tutorial)
+        if (auto* tutorials = StepManager<TutorialManager>("the main tutorial")) {
+            tutorials->isMainTutorialInQue = true;
+            tutorials->StartTutorial(tutorials->MainTutorial());
+        }
+    if (auto* map = StepManager<MapObjectsManager>("the market stand"))
         if (MarketStandBehaviour* stand = map->marketStandBehaviour.Get()) stand->Initialize();
-    if (quests != nullptr) quests->Initialize();
-    if (CameraManager* camera = CameraManager::Singleton()) camera->Initialize();
+    if (auto* quests = StepManager<QuestsManager>("the quests")) quests->Initialize();
+    if (auto* camera = StepManager<CameraManager>("the camera")) camera->Initialize();
     engine::DeviceStore::Current().SetString("uid", uidInputField);
     engine::DeviceStore::Current().Save();
-    if (quests != nullptr) quests->UpdateScrollRect();
-    if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton())
+    if (auto* quests = StepManager<QuestsManager>("the quest list")) quests->UpdateScrollRect();
+    if (auto* social = StepManager<SocialUIBehaviour>("the community list"))
         social->LoadSocialData(m_JSONNodeData["profile"]["community"]);
-    if (quests != nullptr) quests->TryShowJohnGreeting();
-    if (bank != nullptr) bank->UpdateBankOfferIcon();
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->Initialize(m_JSONNodeData, false);
+    if (auto* quests = StepManager<QuestsManager>("the greeting")) quests->TryShowJohnGreeting();
+    if (auto* bank = StepManager<BankManager>("the bank's offer icon")) bank->UpdateBankOfferIcon();
+    if (auto* hud = StepManager<HudUIBehaviour>("the HUD")) hud->Initialize(m_JSONNodeData, false);
     OutmapFortuneWheelBehaviour::Data::InitOnGameStart(m_JSONNodeData["profile"]);
-    if (ChefBehaviour* chef = ChefBehaviour::Singleton()) chef->Initialize(m_JSONNodeChef);
-    if (map != nullptr)
+    if (auto* chef = StepManager<ChefBehaviour>("the chef")) chef->Initialize(m_JSONNodeChef);
+    if (auto* map = StepManager<MapObjectsManager>("the salesman"))
         if (SalesmanBehaviour* salesman = map->salesmanBehaviour.Get())
             salesman->Initialize(m_JSONNodeSalesman);
     OnLeveledUp.Add([](int level) {
         if (OrderBoardBehaviour* board = OrderBoardBehaviour::Singleton()) board->LoadData(level);
     });
     OnLeveledUp.Add([](int level) { OutmapFortuneWheelBehaviour::Data::CheckInited(level); });
-    if (OrderBoardBehaviour* board = OrderBoardBehaviour::Singleton()) board->LoadData(0);
-    if (DailyBonus5DayUIBehaviour* daily = DailyBonus5DayUIBehaviour::Singleton())
+    if (auto* board = StepManager<OrderBoardBehaviour>("the order board")) board->LoadData(0);
+    if (auto* daily = StepManager<DailyBonus5DayUIBehaviour>("the daily bonus"))
         daily->OnLoadDailyBonus(m_JSONNodeData["daily_bonus"], m_JSONNodeData["profile"]);
     ParcelReceiveUIBehaviour::Show(m_JSONNodeData);
-    if (map != nullptr) map->UpdateVisitors(m_JSONNodeData);
-    if (tutorials != nullptr) tutorials->TryStartTutorialsOnLevelUp();
+    if (auto* map = StepManager<MapObjectsManager>("the visitors")) map->UpdateVisitors(m_JSONNodeData);
+    if (auto* tutorials = StepManager<TutorialManager>("the feature tutorials"))
+        tutorials->TryStartTutorialsOnLevelUp();
     IncLoadingProgress();
     co_await engine::EndOfFrame();
 
@@ -494,13 +503,13 @@ engine::Task MainManager::InitializeTask() {
         case End::Update:
             loadingProgressShown = false;
             UpdateLoadingScreen();
-            if (ui != nullptr) ui->ShowUpdateRewardInfo();
+            if (auto* ui = StepManager<UIManager>("the update window")) ui->ShowUpdateRewardInfo();
             OnStartupStep.Invoke("update window");
             break;
         case End::Terms:
             loadingProgressShown = false;
             UpdateLoadingScreen();
-            if (ui != nullptr) ui->ShowTermsUI();
+            if (auto* ui = StepManager<UIManager>("the terms window")) ui->ShowTermsUI();
             OnStartupStep.Invoke("terms window");
             break;
         case End::Ordinary:
@@ -509,8 +518,8 @@ engine::Task MainManager::InitializeTask() {
     }
 
     // The common end.
-    tutorials = TutorialManager::Singleton();
-    ui = UIManager::Singleton();
+    TutorialManager* tutorials = TutorialManager::Singleton();
+    UIManager* ui = UIManager::Singleton();
     if (myUserInfo.main_tutorial && !(tutorials != nullptr && tutorials->m_IsTutorial) &&
         settings.release_version == VERSION_CODE && settings.release_update_reward && ui != nullptr)
         ui->Show(UIManager::UPDATE_REWARD_COLLECT_NAME);

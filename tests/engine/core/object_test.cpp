@@ -283,4 +283,30 @@ TEST_F(ObjectTest, DestroyFromUpdateAndAddDuringUpdateAreSafe) {
     EXPECT_EQ(Scene::Current().objectCount(), 1u);
 }
 
+struct AbsentManager : Behaviour, SingletonAccess<AbsentManager> {};
+
+// Asks for the absent manager while the scene clears it away with everything else.
+struct AbsentAtTeardown : Behaviour, SingletonAccess<AbsentAtTeardown> {};
+struct AsksAtDestroy : Behaviour {
+    void OnDestroy() override { AbsentAtTeardown::Singleton(); }
+};
+
+TEST_F(ObjectTest, AMissingManagerIsLoggedOnceByNameButNotWhileTheSceneUnloads) {
+    std::vector<std::string> lines;
+    Log::SetSink([&lines](LogLevel level, std::string_view line) {
+        if (level >= LogLevel::Info) lines.emplace_back(line);
+    });
+    GameObject::Create("asks")->AddComponent<AsksAtDestroy>();
+    Scene::Current().Clear();
+    EXPECT_TRUE(lines.empty());
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(AbsentManager::Singleton(), nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "Missing manager: AbsentManager is not in the scene; what needs it is skipped "
+              "(reported once per run)");
+    EXPECT_EQ(AbsentAtTeardown::Singleton(), nullptr);  // outside an unload it is reported
+    EXPECT_EQ(lines.size(), 2u);
+}
+
 }  // namespace

@@ -192,5 +192,26 @@ TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenCheck
     EXPECT_LT(pos("OrderBoardBehaviour.LoadData 4"), pos("OutmapFortuneWheelBehaviour.Data.CheckInited 4"));
 }
 
+// A scene without some managers still starts; each step that needs one names the step and the
+// manager, and the manager itself is reported once however many guards skip it.
+TEST_F(InitSequenceTest, AStepWhoseManagerIsMissingIsLoggedByNameAndTheStartUpGoesOn) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+    ScriptChain();
+    Start({"QuestsManager", "CameraManager"});
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(Logged("Initialisation: "),
+              (std::vector<std::string>{
+                  "Initialisation: the quests skipped: QuestsManager is missing",
+                  "Initialisation: the camera skipped: CameraManager is missing",
+                  "Initialisation: the quest list skipped: QuestsManager is missing",
+                  "Initialisation: the greeting skipped: QuestsManager is missing",
+              }));
+    EXPECT_EQ(Logged("Missing manager: QuestsManager").size(), 1u);
+    EXPECT_EQ(Logged("Missing manager: CameraManager").size(), 1u);
+    EXPECT_TRUE(Logged("Missing manager: TerrainManager").empty());
+    EXPECT_EQ(Logged("TutorialManager.TryStartTutorialsOnLevelUp").size(), 1u);  // later steps ran
+}
+
 }  // namespace
 }  // namespace farm

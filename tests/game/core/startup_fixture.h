@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,33 +135,38 @@ protected:
     }
 
     // The managers' scene object; MainManager last, so that its scene start finds the others.
-    MainManager* Start() {
+    // `without` names managers (by class name) that the scene leaves out.
+    MainManager* Start(const std::set<std::string>& without = {}) {
         auto* go = engine::GameObject::Create("managers");
-        www = go->AddComponent<WWWManager>();
-        ui = go->AddComponent<UIManager>();
-        time = go->AddComponent<TimeManager>();
-        go->AddComponent<LocalizationManager>();
-        go->AddComponent<AudioManager>();
-        profile = go->AddComponent<ProfileManager>();
-        go->AddComponent<StoragesManager>();
-        go->AddComponent<StoreManager>();
-        go->AddComponent<LimitsManager>();
-        map = go->AddComponent<MapObjectsManager>();
-        hud = go->AddComponent<HudUIBehaviour>();
-        camera = go->AddComponent<CameraManager>();
-        go->AddComponent<TerrainManager>();
-        quests = go->AddComponent<QuestsManager>();
-        go->AddComponent<AchievementsManager>();
-        tutorials = go->AddComponent<TutorialManager>();
-        go->AddComponent<AdManager>();
-        go->AddComponent<BankManager>();
-        go->AddComponent<OfferManager>();
-        go->AddComponent<DailyBonus5DayUIBehaviour>();
-        go->AddComponent<SocialUIBehaviour>();
-        board = go->AddComponent<OrderBoardBehaviour>();
-        go->AddComponent<ChefBehaviour>();
-        main = go->AddComponent<MainManager>();
+        www = Add<WWWManager>(go, without);
+        ui = Add<UIManager>(go, without);
+        time = Add<TimeManager>(go, without);
+        Add<LocalizationManager>(go, without);
+        Add<AudioManager>(go, without);
+        profile = Add<ProfileManager>(go, without);
+        Add<StoragesManager>(go, without);
+        Add<StoreManager>(go, without);
+        Add<LimitsManager>(go, without);
+        map = Add<MapObjectsManager>(go, without);
+        hud = Add<HudUIBehaviour>(go, without);
+        camera = Add<CameraManager>(go, without);
+        Add<TerrainManager>(go, without);
+        quests = Add<QuestsManager>(go, without);
+        Add<AchievementsManager>(go, without);
+        tutorials = Add<TutorialManager>(go, without);
+        Add<AdManager>(go, without);
+        Add<BankManager>(go, without);
+        Add<OfferManager>(go, without);
+        Add<DailyBonus5DayUIBehaviour>(go, without);
+        Add<SocialUIBehaviour>(go, without);
+        board = Add<OrderBoardBehaviour>(go, without);
+        Add<ChefBehaviour>(go, without);
+        main = Add<MainManager>(go, without);
         return main;
+    }
+    template <class T>
+    static T* Add(engine::GameObject* go, const std::set<std::string>& without) {
+        return without.contains(engine::detail::ClassName(typeid(T))) ? nullptr : go->AddComponent<T>();
     }
 
     // The commands sent, by url_path or flag field ("data" for the player-data load).
