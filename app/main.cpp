@@ -43,6 +43,8 @@ namespace {
 
 using farm::app::Options;
 
+// The game's folder under the user's data folder ($XDG_DATA_HOME/farm).
+constexpr const char* DATA_FOLDER_NAME = "farm";
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 // A headless run until the start-up is ready goes as fast as the frames go, but leaves the core
@@ -116,6 +118,7 @@ bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
 }
 
 int Run(const Options& options) {
+    engine::SetDataFolderName(DATA_FOLDER_NAME);
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(engine::DataDir() / "device.sqlite"));
 

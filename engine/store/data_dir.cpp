@@ -15,9 +15,11 @@
 namespace engine {
 namespace {
 
-constexpr const char* APP_FOLDER = "farm";
+// The folder name used until the application gives its own.
+constexpr const char* UNNAMED_FOLDER = "app";
 
 std::filesystem::path g_Override;
+std::string g_FolderName = UNNAMED_FOLDER;
 
 std::filesystem::path HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -31,13 +33,13 @@ std::filesystem::path HomeDir() {
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
-        return std::filesystem::path(xdg) / APP_FOLDER;
+        return std::filesystem::path(xdg) / g_FolderName;
     const std::filesystem::path home = HomeDir();
     if (home.empty()) {
-        Log::Error("DataDir: neither XDG_DATA_HOME nor a home folder is known; using ./", APP_FOLDER);
-        return std::filesystem::path(APP_FOLDER);
+        Log::Error("DataDir: neither XDG_DATA_HOME nor a home folder is known; using ./", g_FolderName);
+        return std::filesystem::path(g_FolderName);
     }
-    return home / ".local" / "share" / APP_FOLDER;
+    return home / ".local" / "share" / g_FolderName;
 }
 
 // Creates every missing component of dir with mode 0700; existing folders keep their mode.
@@ -59,6 +61,10 @@ bool CreateFolders(const std::filesystem::path& dir) {
 }
 
 }  // namespace
+
+void SetDataFolderName(std::string name) {
+    g_FolderName = name.empty() ? UNNAMED_FOLDER : std::move(name);
+}
 
 void SetDataDir(std::filesystem::path dir) {
     g_Override = std::move(dir);

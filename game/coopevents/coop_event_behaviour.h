@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/coopevents/coopevents_records.h"
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
@@ -35,14 +36,7 @@ public:
     std::optional<Data> data;
     std::vector<engine::JsonNode> profileUpdates;
 
-    // The configuration's "outmap_coop_event": the event's unlock requirements.
-    struct Info {
-        UnlockUIBehaviour::Info unlock;
-        Info() = default;
-        explicit Info(const engine::JsonNode& config) {
-            if (config["unlock"].IsObject()) engine::FromJson(config["unlock"], unlock);
-        }
-    };
+    using Info = records::CoopEventInfo;
     static inline Info m_Info;
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/record.h"
+#include "game/coopevents/coop_event_behaviour.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
@@ -15,7 +16,17 @@
 #include "game/farming/storages_manager.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_behaviour.h"
+#include "game/orders/newspaper_ui_behaviour.h"
+#include "game/orders/parcel_open_ui_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
+#include "game/progression/achievement_entity.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/quests_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 #include "game/social/coop_unlocked_add_request_ui_behaviour.h"
 
 namespace farm {

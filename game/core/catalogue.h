@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/coopevents/coop_event_behaviour.h"
+#include "game/coopevents/coopevents_records.h"
 #include "game/core/audio_manager.h"
 #include "game/core/limits_manager.h"
 #include "game/core/main_manager.h"
@@ -21,16 +21,10 @@
 #include "game/core/store_manager.h"
 #include "game/farming/farming_records.h"
 #include "game/map/map_records.h"
-#include "game/orders/air_balloon_orders_behaviour.h"
-#include "game/orders/helicopter_behaviour.h"
-#include "game/orders/market_stand_behaviour.h"
-#include "game/orders/newspaper_ui_behaviour.h"
-#include "game/orders/parcel_open_ui_behaviour.h"
-#include "game/orders/ship_orders_behaviour.h"
-#include "game/progression/achievement_entity.h"
-#include "game/progression/quests_manager.h"
-#include "game/shop/outmap_fortune_wheel_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
+#include "game/orders/orders_records.h"
+#include "game/progression/progression_records.h"
+#include "game/shop/shop_records.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -54,7 +48,7 @@ struct MainManager::Tables {
     // yields it (a fishing spot, an animal, a rare animal).
     OrderedDictionary<std::string, std::string> materials_objects;
     // Unlock requirements by name id.
-    OrderedDictionary<std::string, UnlockUIBehaviour::Info> outmap_unlocks_info;
+    OrderedDictionary<std::string, records::UnlockInfo> outmap_unlocks_info;
     // Production building name id -> the product name ids it makes, in catalogue order.
     OrderedDictionary<std::string, std::vector<std::string>> buildings_products;
     // Item name id -> the product name ids that consume it, in catalogue order.
@@ -73,19 +67,19 @@ struct MainManager::Info {
     LimitsManager::Info limits;
     std::vector<records::FishingSpotInfo> outmap_fishing_spots;
     std::vector<OutmapUnlocks> outmap_unlocks;
-    MarketStandBehaviour::Info outmap_market_stand;
-    NewspaperUIBehaviour::Info outmap_newspaper;
+    records::MarketStandInfo outmap_market_stand;
+    records::NewspaperInfo outmap_newspaper;
     OutmapInfo outmap_fisherman_box;
     records::MineInfo outmap_mine;
-    ParcelOpenUIBehaviour::Info outmap_parcel;
-    ShipOrdersBehaviour::Info outmap_ship_orders;
+    records::ParcelOpenInfo outmap_parcel;
+    records::ShipOrdersInfo outmap_ship_orders;
     AudioManager::Info audios_info;
     std::vector<Item> currency_instant;
-    CoopHouseBehaviour::Info outmap_coop_house;
-    CoopEventBehaviour::Info outmap_coop_event;
-    AirBalloonOrdersBehaviour::Info outmap_air_balloon;
-    HelicopterBehaviour::Info outmap_helicopter;
-    OutmapFortuneWheelBehaviour::Info outmap_fortune_wheel;
+    records::CoopHouseInfo outmap_coop_house;
+    records::CoopEventInfo outmap_coop_event;
+    records::AirBalloonInfo outmap_air_balloon;
+    records::HelicopterInfo outmap_helicopter;
+    records::FortuneWheelInfo outmap_fortune_wheel;
     OrderedDictionary<std::string, float> animals_drop_time;
     OrderedDictionary<std::string, std::vector<std::string>> grounds;
     StoreManager::Info store;
@@ -96,7 +90,7 @@ struct MainManager::Info {
     std::vector<records::HurdleLocation> hurdles_location;
     std::vector<records::ChestLocation> chests_location;
     std::vector<records::GrassInfo> lands_info;
-    std::vector<AchievementEntity::Info> achievements;
+    std::vector<records::AchievementInfo> achievements;
     // The whole "Shop/get" reply, kept for the co-op request lists.
     engine::JsonNode shop;
 
@@ -113,9 +107,9 @@ struct MainManager::Data {
     std::optional<ProfileManager::Data> profile;
     std::optional<records::MapData> map;
     std::optional<records::StoragesData> inventory;
-    std::optional<QuestsManager::Info> quests;
+    std::optional<records::QuestsInfo> quests;
     // None when there is no achievements reply (the error recovery passes none).
-    std::optional<std::vector<AchievementEntity::Data>> achievements;
+    std::optional<std::vector<records::AchievementData>> achievements;
     // The data reply's "current_ts" (server seconds); 0 when it has none.
     double current_ts = 0;
 

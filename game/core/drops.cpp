@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 
 namespace farm {

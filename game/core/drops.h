@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/main_manager.h"
+#include "game/core/records.h"
 
 namespace farm {
 
 class Drops {
 public:
-    using Item = MainManager::Item;
+    using Item = records::Item;
 
     // How many icons show a reward of `sum` coins (or balloon gems): 5 below 100; 5 + (sum -
     // 100) / 60 up to 400; 10 + (sum - 400) / 400 up to 1000; 7 + ceil(log2(sum / 100)) above,

@@ -7,6 +7,7 @@
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/production_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_objects_manager.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/farming/production_behaviour.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 
@@ -47,7 +47,7 @@ public:
 
     // The number of leading thresholds the player's level has reached.
     static int CalculateLimit(std::span<const int> thresholds);
-    static int CalculateLimit(const std::vector<ProductionBehaviour::Costs>& costs);
+    static int CalculateLimit(const std::vector<records::ProductionCosts>& costs);
     // The thresholds of the name's subtype; empty (logged) for a subtype the configuration lacks.
     std::vector<int> GetAnimalIncreseLvls(std::string_view name_id) const;
 

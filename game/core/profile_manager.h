@@ -22,7 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
-#include "game/core/main_manager.h"
+#include "game/core/records.h"
 
 namespace farm {
 
@@ -31,8 +31,8 @@ class StorageEntity;
 
 class ProfileManager : public engine::Behaviour, public engine::SingletonAccess<ProfileManager> {
 public:
-    using Item = MainManager::Item;
-    using Resource = MainManager::Resource;
+    using Item = records::Item;
+    using Resource = records::Resource;
     // The pickups of a grant, as the requests that report the action hold them.
     using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
 

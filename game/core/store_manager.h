@@ -17,14 +17,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "game/core/main_manager.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
-#include "game/farming/field_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/tree_behaviour.h"
-#include "game/map/auto_building_behaviour.h"
-#include "game/map/decoration_behaviour.h"
+#include "game/core/records.h"
+#include "game/farming/farming_records.h"
+#include "game/map/map_records.h"
 
 namespace engine {
 class RectTransform;
@@ -37,7 +32,7 @@ class MovingObjectBehaviour;
 
 class StoreManager : public engine::Behaviour, public engine::SingletonAccess<StoreManager> {
 public:
-    using Item = MainManager::Item;
+    using Item = records::Item;
     using Price = std::optional<std::vector<Item>>;
     using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
 
@@ -45,7 +40,7 @@ public:
     static constexpr const char* HIDDEN_SNAME = "building_mine";
 
     // A pack of goods bought for a price: one "resources" element of "ShopProducts".
-    struct ResourcePack : MainManager::INameId {
+    struct ResourcePack : records::INameId {
         std::string name_id;     // "sname", as it stands
         int lvl = 0;             // "level"
         std::vector<Item> cost;  // the one "cost" item; empty when it names "-"
@@ -62,14 +57,14 @@ public:
 
     // The catalogue built from "ShopProducts".
     struct Info {
-        std::vector<PlantBehaviour::Info> plants;
-        std::vector<TreeBehaviour::Info> trees;
-        std::vector<AnimalBehaviour::Info> animals;
-        std::vector<RareAnimalBehaviour::Info> rareanimals;
-        std::vector<ProductionBehaviour::Info> productions;
-        std::vector<AnimalHouseBehaviour::Info> animalhouses;
-        std::vector<DecorationBehaviour::Info> decorations;
-        std::vector<AutoBuildingBehaviour::Info> autoBuildings;
+        std::vector<records::PlantInfo> plants;
+        std::vector<records::TreeInfo> trees;
+        std::vector<records::AnimalInfo> animals;
+        std::vector<records::RareAnimalInfo> rareanimals;
+        std::vector<records::ProductionInfo> productions;
+        std::vector<records::AnimalHouseInfo> animalhouses;
+        std::vector<records::DecorationInfo> decorations;
+        std::vector<records::AutoBuildingInfo> autoBuildings;
         std::vector<ResourcePack> resourcepacks;
         std::vector<std::string> hidden;  // client name ids
 
@@ -80,14 +75,14 @@ public:
     };
 
     // --- catalogue ------------------------------------------------------------------------------
-    OrderedDictionary<std::string, PlantBehaviour::Info> plants_info;
-    OrderedDictionary<std::string, TreeBehaviour::Info> trees_info;
-    OrderedDictionary<std::string, AnimalBehaviour::Info> animals_info;
-    OrderedDictionary<std::string, RareAnimalBehaviour::Info> rareAnimals_info;
-    OrderedDictionary<std::string, ProductionBehaviour::Info> productions_info;
-    OrderedDictionary<std::string, AnimalHouseBehaviour::Info> animalHouses_info;
-    OrderedDictionary<std::string, DecorationBehaviour::Info> decorations_info;
-    OrderedDictionary<std::string, AutoBuildingBehaviour::Info> autoBuildingRandoms_info;
+    OrderedDictionary<std::string, records::PlantInfo> plants_info;
+    OrderedDictionary<std::string, records::TreeInfo> trees_info;
+    OrderedDictionary<std::string, records::AnimalInfo> animals_info;
+    OrderedDictionary<std::string, records::RareAnimalInfo> rareAnimals_info;
+    OrderedDictionary<std::string, records::ProductionInfo> productions_info;
+    OrderedDictionary<std::string, records::AnimalHouseInfo> animalHouses_info;
+    OrderedDictionary<std::string, records::DecorationInfo> decorations_info;
+    OrderedDictionary<std::string, records::AutoBuildingInfo> autoBuildingRandoms_info;
     OrderedDictionary<std::string, ResourcePack> resourcePacks_info;
     std::vector<std::string> hidden;
 
@@ -113,7 +108,7 @@ public:
     Price GetSellPrice(std::string_view name_id) const;
     // The ruby price of one unit of an item.
     Price GetInstantPrice(std::string_view name_id) const;
-    std::optional<MainManager::Range> GetMarketCostRange(std::string_view name_id) const;
+    std::optional<records::Range> GetMarketCostRange(std::string_view name_id) const;
     // The packs whose resource has that name id, in catalogue order.
     std::vector<ResourcePack> GetResourcePacks(std::string_view item_name_id) const;
 

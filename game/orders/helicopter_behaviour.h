@@ -6,17 +6,14 @@
 #include "engine/core/game_object.h"
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
+#include "game/orders/orders_records.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
 class HelicopterBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
-    // The configuration's "outmap_helicopter", mapped whole.
-    struct Info {
-        UnlockUIBehaviour::Info unlock;
-        BOOST_DESCRIBE_CLASS(Info, (), (unlock), (), ())
-    };
+    using Info = records::HelicopterInfo;
 
     static inline Info info;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/core/records.h"
 #include "game/map/outmap_object.h"
+#include "game/orders/orders_records.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
@@ -23,12 +24,7 @@ public:
         bool hasPromo = false;
     };
 
-    // The configuration's "outmap_market_stand", mapped whole.
-    struct Info {
-        records::Slots slots;
-        UnlockUIBehaviour::Info unlock;
-        BOOST_DESCRIBE_CLASS(Info, (), (slots, unlock), (), ())
-    };
+    using Info = records::MarketStandInfo;
 
     // Keeps the record; its slot upgrades go to the stand's upgrade component.
     void SetInfo(const Info& value) {

@@ -1,7 +1,8 @@
 #pragma once
-// The orders' records: the visitors' and the salesman's tuning from the server settings. Records
-// only: this header includes engine/ and the game core's records, never a behaviour; the
-// behaviours re-export them (VisitorBehaviour::Settings, SalesmanBehaviour::Settings).
+// The orders' records: the visitors' and the salesman's tuning from the server settings and the
+// configuration's records of the out-of-map order places. Records only: this header includes engine/ and the
+// game core's records, never a behaviour; the behaviours re-export them (VisitorBehaviour::Settings,
+// SalesmanBehaviour::Settings).
 
 #include <boost/describe/class.hpp>
 
@@ -47,6 +48,36 @@ struct SalesmanSettings {
     float idle_time_min = 0;
     float idle_time_max = 0;
     BOOST_DESCRIBE_CLASS(SalesmanSettings, (), (idle_time_min, idle_time_max), (), ())
+};
+
+// The configuration's records of the out-of-map order places: each place's unlock requirements
+// (AirBalloonOrdersBehaviour::Info, HelicopterBehaviour::Info, NewspaperUIBehaviour::Info,
+// ParcelOpenUIBehaviour::Info, ShipOrdersBehaviour::Info), and the market stand's slots with its
+// unlock (MarketStandBehaviour::Info). Mapped whole.
+struct AirBalloonInfo {
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(AirBalloonInfo, (), (unlock), (), ())
+};
+struct HelicopterInfo {
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(HelicopterInfo, (), (unlock), (), ())
+};
+struct NewspaperInfo {
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(NewspaperInfo, (), (unlock), (), ())
+};
+struct ParcelOpenInfo {
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(ParcelOpenInfo, (), (unlock), (), ())
+};
+struct ShipOrdersInfo {
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(ShipOrdersInfo, (), (unlock), (), ())
+};
+struct MarketStandInfo {
+    Slots slots;
+    UnlockInfo unlock;
+    BOOST_DESCRIBE_CLASS(MarketStandInfo, (), (slots, unlock), (), ())
 };
 
 }  // namespace farm::records

@@ -5,17 +5,14 @@
 
 #include "engine/core/game_object.h"
 #include "game/map/outmap_object.h"
+#include "game/orders/orders_records.h"
 #include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 
 class ShipOrdersBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
-    // The configuration's "outmap_ship_orders", mapped whole.
-    struct Info {
-        UnlockUIBehaviour::Info unlock;
-        BOOST_DESCRIBE_CLASS(Info, (), (unlock), (), ())
-    };
+    using Info = records::ShipOrdersInfo;
 
     Info info;
     // The help shield shown while the ship asks friends for help.

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/progression/progression_records.h"
 
 namespace farm {
 
@@ -27,18 +28,7 @@ public:
     bool isTaskAgroFertilizeActive = false;
     bool isTaskAgroSpeedUpActive = false;
 
-    // The quest list of a "Tasks/get_data" reply and the ids of the quests already rewarded
-    // (profile "quests_reward" entries above 0); an absent reply gives an empty record.
-    struct Info {
-        std::vector<engine::JsonNode> quests;
-        std::vector<int> rewarded;
-        Info() = default;
-        explicit Info(const engine::JsonNode& reply) {
-            for (const auto& member : reply["list"]) quests.push_back(member.value);
-            for (const auto& member : reply["profile"]["quests_reward"])
-                if (member.value.AsInt() > 0) rewarded.push_back(std::atoi(std::string(member.key).c_str()));
-        }
-    };
+    using Info = records::QuestsInfo;
     // Replaces the quest state.
     void SetInfo(const Info& value) {
         info = value;

@@ -11,6 +11,7 @@
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
+#include "game/shop/shop_records.h"
 
 namespace farm {
 
@@ -26,14 +27,7 @@ public:
 
     static inline engine::JsonNode lastWheelState;
 
-    // The configuration's "outmap_fortune_wheel": the wheel's unlock requirements.
-    struct Info {
-        UnlockUIBehaviour::Info unlock;
-        Info() = default;
-        explicit Info(const engine::JsonNode& config) {
-            if (config["unlock"].IsObject()) engine::FromJson(config["unlock"], unlock);
-        }
-    };
+    using Info = records::FortuneWheelInfo;
     static inline Info info;
 
     // The player's wheel state.

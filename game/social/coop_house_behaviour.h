@@ -14,6 +14,7 @@
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -60,22 +61,7 @@ public:
 
     std::optional<Data> data;
 
-    // The configuration's "outmap_coop": the co-op house's unlock requirements and the languages
-    // of the co-op settings.
-    struct Info {
-        std::optional<UnlockUIBehaviour::Info> unlock;
-        std::vector<std::string> languages;  // the "sname" of each, in order
-
-        Info() = default;
-        explicit Info(const engine::JsonNode& config) {
-            if (config["unlock"].IsObject()) {
-                unlock.emplace();
-                engine::FromJson(config["unlock"], *unlock);
-            }
-            for (const auto& member : config["languages"])
-                languages.push_back(member.value["sname"].AsString());
-        }
-    };
+    using Info = records::CoopHouseInfo;
     // Keeps the record, taking over the previous record's unlock when the new one has none.
     void SetInfo(Info value) {
         if (!value.unlock && m_Info.unlock) value.unlock = m_Info.unlock;

@@ -46,6 +46,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "data-dir-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
+        engine::SetDataFolderName("farm");
     }
     void TearDown() override {
         engine::ResetStatics();

@@ -13,6 +13,7 @@
 #include "game/map/map_objects_manager.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/quests_manager.h"
 #include "game/social/coop_house_behaviour.h"
 
 namespace farm {

@@ -8,6 +8,7 @@
 
 #include "engine/core/random.h"
 #include "game/core/drops.h"
+#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "economy_fixture.h"
 #include "engine/json/record.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 
 namespace {

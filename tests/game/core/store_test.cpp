@@ -7,6 +7,7 @@
 #include "economy_fixture.h"
 #include "game/core/catalogue.h"
 #include "game/farming/product_behaviour.h"
+#include "game/map/decoration_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/orders/toss_ui_behaviour.h"
 

@@ -1,0 +1,32 @@
+#pragma once
+// The friends' and co-ops' records read from the configuration. Records only: this header
+// includes engine/ and the game core's records, never a behaviour; the behaviours re-export them
+// (CoopHouseBehaviour::Info).
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/json.h"
+#include "engine/json/record.h"
+#include "game/core/records.h"
+
+namespace farm::records {
+
+// The configuration's "outmap_coop": the co-op house's unlock requirements and the languages of
+// the co-op settings.
+struct CoopHouseInfo {
+    std::optional<UnlockInfo> unlock;
+    std::vector<std::string> languages;  // the "sname" of each, in order
+
+    CoopHouseInfo() = default;
+    explicit CoopHouseInfo(const engine::JsonNode& config) {
+        if (config["unlock"].IsObject()) {
+            unlock.emplace();
+            engine::FromJson(config["unlock"], *unlock);
+        }
+        for (const auto& member : config["languages"]) languages.push_back(member.value["sname"].AsString());
+    }
+};
+
+}  // namespace farm::records
