@@ -409,7 +409,8 @@ void MapObjectBehaviour::MovingCancel(bool mute) {
 void MapObjectBehaviour::Remove() {
     if (isStartMoving) StopCoroutine(m_MovingTransition);
     UnmarkMapId();
-    if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->UnregisterMapObjectBehaviour(this);
+    if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+        registry->UnregisterMapObjectBehaviour(this);
     if (engine::Transform* node = root()) engine::Destroy(node->gameObject());
 }
 
