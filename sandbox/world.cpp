@@ -5,7 +5,6 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -84,15 +83,6 @@ const std::set<std::string> SIGNING_FIELDS = {"uid",      "request_id", "uhash",
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string DateText(std::int64_t ms) {
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-    return text;
 }
 
 std::optional<json::value> ReadJsonFile(const fs::path& file, std::string* error) {
@@ -505,7 +495,8 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         }
     }
 
-    Command c{command, pathId, query, form, player, state, m_Fixtures, m_Config, m_Chat, now, friendState};
+    Command c{command,    pathId,   query,  form, player,      state,
+              m_Fixtures, m_Config, m_Chat, now,  friendState, {}};
     if (info) {
         info->handler(c);
     } else if (command == "Guest/visit_friend") {

@@ -365,7 +365,9 @@ TEST_F(StartupEndToEnd, AFailedLoadOffersTheRestartAndTheRestartStartsAgain) {
             if (request.url.find("save_log.php") == std::string::npos) continue;
             for (const auto& [name, value] : request.form) {
                 EXPECT_EQ(value.find(uhash), std::string::npos) << name;
-                if (name == "lastUrl") EXPECT_EQ(QueryField(value, "hash"), "<absent>");
+                if (name == "lastUrl") {
+                    EXPECT_EQ(QueryField(value, "hash"), "<absent>");
+                }
             }
         }
         // Nothing the player had is lost.

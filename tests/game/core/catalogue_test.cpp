@@ -141,7 +141,7 @@ TEST_F(CatalogueTest, HandOutFillsTheLookupTables) {
 TEST_F(CatalogueTest, ConfigKeepsTheFirstSizeOfANameAndFilesShadows) {
     MainManager::Config cfg;
     cfg.sizes = {{"decoration_bench", {2, 1}}, {"decoration_bench", {5, 5}}};
-    cfg.shadows.decorations.push_back({"decoration_bench", "bench_shadow", 1, 1, 0, 0, 0});
+    cfg.shadows.decorations.push_back({"decoration_bench", "bench_shadow", 1, 1, 0, 0, 0, ""});
     main->SetConfig(cfg);
     EXPECT_EQ(main->GetSize("decoration_bench").x, 2);
     EXPECT_EQ(main->GetSize("decoration_bench").y, 1);

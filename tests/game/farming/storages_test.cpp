@@ -169,7 +169,9 @@ TEST_F(StoragesTest, TheWalletRoutesEveryGoodByItsTypeAndKeepsItsCountersToItsel
             EXPECT_EQ(Storage(n).count(),
                       before[static_cast<std::size_t>(n)].count + (n == c.storage ? 7 : 0))
                 << "storage " << n;
-        if (c.storage >= 0) EXPECT_EQ(Storage(c.storage).ItemCount(c.name), 7);
+        if (c.storage >= 0) {
+            EXPECT_EQ(Storage(c.storage).ItemCount(c.name), 7);
+        }
         profile->TakeItem(c.name, 3);
         EXPECT_EQ(profile->ItemCount(c.name), held + 4);
         EXPECT_EQ(StoragesManager::GetSiloBarnNumber(c.name), c.siloOrBarn);

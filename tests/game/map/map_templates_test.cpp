@@ -167,8 +167,9 @@ protected:
         if (type == "field" || type == "grass") {
             EXPECT_TRUE(visual->spriteRenderer->sprite()) << id;
             if (auto* collider =
-                    visual->spriteRenderer->gameObject()->GetComponent<engine::PolygonCollider2D>())
+                    visual->spriteRenderer->gameObject()->GetComponent<engine::PolygonCollider2D>()) {
                 EXPECT_GE(collider->points().size(), 3u) << "the collider took the template's picture";
+            }
         } else if (type != "fence" && !(type == "visitor" && id == type)) {
             Show(visual->spriteRenderer.Get(), type == "tree" ? id + "_1" : id);
         }
@@ -251,8 +252,9 @@ TEST_F(MapTemplatesTest, EveryKindOfTheStarterWorldIsBuiltFromItsTemplateAndDraw
             }
         EXPECT_GT(drawn, 20) << id << " is not drawn";
     }
-    if (const char* shot = std::getenv("FARM_MAP_OBJECTS_SHOT"))
+    if (const char* shot = std::getenv("FARM_MAP_OBJECTS_SHOT")) {
         EXPECT_TRUE(engine::SavePng(shot, renderer->pixels(), renderer->width(), renderer->height()));
+    }
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
@@ -264,7 +266,8 @@ TEST_F(MapTemplatesTest, EveryGoodHasAnIconAndEverySoundTheGamePlaysHasAClip) {
     }
     for (const auto& item : test::Fixture("sklad.json")) goods.insert(std::string(item.key));
     for (const std::string& id : goods) {
-        if (id.empty() || id.find('_') == std::string::npos && !(id == "coins" || id == "ruby" || id == "xp"))
+        if (id.empty() ||
+            (id.find('_') == std::string::npos && !(id == "coins" || id == "ruby" || id == "xp")))
             continue;
         EXPECT_NE(MainManager::LoadSpriteIcon(id), MainManager::TestSprite()) << id;
     }

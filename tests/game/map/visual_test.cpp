@@ -117,8 +117,9 @@ TEST_F(VisualTest, TheFloorPaintsTheTileGridOverThePlayableAreaAndMeadowAroundIt
     BuildFloorImages(floor);
     auto renderer = Camera({0, 0}, 6);
     engine::FrameLoop::RunFrames(1, DT);
-    if (const char* shot = std::getenv("FARM_FLOOR_SHOT"))
+    if (const char* shot = std::getenv("FARM_FLOOR_SHOT")) {
         EXPECT_TRUE(engine::SavePng(shot, renderer->pixels(), renderer->width(), renderer->height()));
+    }
     // Tile centres are grass; the point between two tiles lies on the grid's groove, darker.
     const engine::Vector3 centre = TerrainManager::GetPosition(Vector2Int{2, 1});
     const engine::Vector3 next = TerrainManager::GetPosition(Vector2Int{3, 1});
@@ -216,9 +217,9 @@ TEST_F(VisualTest, ShadowsFollowTheKindAndTheRotation) {
 
 TEST_F(VisualTest, TheShadowTableKeepsTheFirstEntryOfANameIdInEachList) {
     records::Shadows table;
-    table.decorations = {{"decoration_haystack", "", 2, 1.5f, 0.1f, -0.2f, 5},
-                         {"decoration_haystack", "", 9, 9, 9, 9, 9}};
-    table.auto_buildings = {{"decoration_haystack", "", 4, 4, 0, 0, 0}};
+    table.decorations = {{"decoration_haystack", "", 2, 1.5f, 0.1f, -0.2f, 5, ""},
+                         {"decoration_haystack", "", 9, 9, 9, 9, 9, ""}};
+    table.auto_buildings = {{"decoration_haystack", "", 4, 4, 0, 0, 0, ""}};
     table.Reparse();
     main->shadows = table;
     main->shadows.Reparse();
