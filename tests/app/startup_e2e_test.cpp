@@ -24,7 +24,6 @@
 #include "engine/core/statics.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
-#include "engine/http/url.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
@@ -52,6 +51,7 @@
 #include "sandbox/config.h"
 #include "sandbox/faults.h"
 #include "sandbox/server.h"
+#include "tests/common/farm_session.h"
 #include "tests/common/recording_http_client.h"
 
 namespace {
@@ -74,19 +74,7 @@ std::string ReadFile(const fs::path& file) {
 
 // The value of one field of a URL's query; "<absent>" when it has none.
 std::string QueryField(const std::string& url, std::string_view name) {
-    const auto q = url.find('?');
-    std::string_view query =
-        q == std::string::npos ? std::string_view() : std::string_view(url).substr(q + 1);
-    while (!query.empty()) {
-        const auto amp = query.find('&');
-        const std::string_view field = query.substr(0, amp);
-        const auto eq = field.find('=');
-        if (field.substr(0, eq) == name)
-            return engine::UrlDecode(field.substr(eq == std::string::npos ? field.size() : eq + 1));
-        if (amp == std::string_view::npos) break;
-        query.remove_prefix(amp + 1);
-    }
-    return "<absent>";
+    return farm_test::FarmSession::QueryField(url, name).value_or("<absent>");
 }
 
 class StartupEndToEnd : public ::testing::Test {
