@@ -135,7 +135,7 @@ struct Output {
 class Art {
 public:
     json::object types, names;
-    std::set<std::string> currencies, builtinIcons, exclusions, exclusionTypes;
+    std::set<std::string> currencies, builtinIcons, exclusions, exclusionTypes, outmaps;
     std::map<std::string, std::pair<int, int>> sizes;
     std::map<std::string, Entry> entries;  // by client name id
     std::vector<Output> outputs;
@@ -163,7 +163,8 @@ public:
         for (auto [key, set] : {std::pair{"currencies", &currencies},
                                 {"builtinIcons", &builtinIcons},
                                 {"bundleExclusions", &exclusions},
-                                {"bundleExclusionTypes", &exclusionTypes}})
+                                {"bundleExclusionTypes", &exclusionTypes},
+                                {"outmaps", &outmaps}})
             if (auto* a = o.if_contains(key); a && a->is_array())
                 for (const auto& s : a->as_array())
                     if (s.is_string()) set->insert(std::string(s.as_string()));
@@ -971,6 +972,8 @@ int main(int argc, char** argv) {
     for (const std::string& folder : fixtures)
         if (!art.LoadFixtures(folder)) art.Warn("no readable fixtures in " + folder);
     for (const std::string& id : art.currencies) art.Add(id);
+    // The fixed buildings around the farm stand on every farm, named by a fixture or not.
+    for (const std::string& id : art.outmaps) art.Add(id);
     art.Add("field");
     art.Add("grass");  // the locked land patch's own picture, named in its template
     art.DrawAll();

@@ -1,12 +1,15 @@
 #include "game/core/game_scene.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
 #include "engine/render/particles.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/image.h"
@@ -85,10 +88,60 @@ constexpr engine::Vector2 FLOOR_SIZE{160, 80};
 constexpr engine::Vector3 FLOOR_POSITION{0, -0.5f, 0};
 constexpr const char* TAG_FLOOR = "Floor";
 constexpr const char* TAG_OUTMAP = "Outmap";
-// The out-of-map objects stand in a row of the border band beyond the playable area.
+constexpr const char* EFFECT_SORTING_LAYER = "Sky";
+// The out-of-map objects stand in two rows of the border band beyond the playable area's far
+// left edge, next to the land that is open from the start: columns of two along x, the most used
+// buildings nearest the open corner, companions (the truck by its board, the flags by the
+// helicopter, the spots by the fishing buildings) side by side.
 constexpr int OUTMAP_FIRST_X = -38;
-constexpr int OUTMAP_STEP = 3;
-constexpr int OUTMAP_ROW_Y = 35;
+constexpr int OUTMAP_COLUMN_STEP = 6;
+constexpr int OUTMAP_FRONT_ROW_Y = 32;
+constexpr int OUTMAP_BACK_ROW_Y = 36;
+constexpr int OUTMAP_BACK_ROW_SHIFT = 2;
+constexpr engine::Vector2Int OUTMAP_SIZE{4, 4};
+// Behind every object of the playable area (whose depth sort gives orders from 0 up), the far
+// ones behind the near ones.
+constexpr int OUTMAP_SORTING_ORDER = -100;
+constexpr std::uint64_t OUTMAP_SLOTS[] = {
+    MapObjectsManager::MAP_ID_ORDERS_BOARD,
+    MapObjectsManager::MAP_ID_TRUCK,
+    MapObjectsManager::MAP_ID_MARKET_STAND,
+    MapObjectsManager::MAP_ID_NEWSPAPER,
+    MapObjectsManager::MAP_ID_HELICOPTER,
+    MapObjectsManager::MAP_ID_HELICOPTER_FLAGS,
+    MapObjectsManager::MAP_ID_CHEF,
+    MapObjectsManager::MAP_ID_SALESMAN,
+    MapObjectsManager::MAP_ID_ACHIEVEMENTS,
+    MapObjectsManager::MAP_ID_PARCEL,
+    MapObjectsManager::MAP_ID_MINE,
+    MapObjectsManager::MAP_ID_FISHERMAN_BOX,
+    MapObjectsManager::MAP_ID_FISHING,
+    MapObjectsManager::MAP_ID_FISHING_SPOT_BEGINNER,
+    MapObjectsManager::MAP_ID_FISHING_SPOT_SMALL,
+    MapObjectsManager::MAP_ID_FISHING_SPOT_MEDIUM,
+    MapObjectsManager::MAP_ID_FISHING_SPOT_BIG,
+    MapObjectsManager::MAP_ID_FISHING_SPOT_CRAB,
+    MapObjectsManager::MAP_ID_SHIP_ORDERS,
+    MapObjectsManager::MAP_ID_ROWND_THE_WORLD,
+    MapObjectsManager::MAP_ID_COOP_HOUSE,
+    MapObjectsManager::MAP_ID_COOP_EVENT,
+    MapObjectsManager::MAP_ID_GLOBAL_EVENT,
+    MapObjectsManager::MAP_ID_LEADERBOARD,
+    MapObjectsManager::MAP_ID_ANIMALS_FAIR,
+    MapObjectsManager::MAP_ID_FORTUNE_WHEEL,
+};
+
+// The bottom tile of an out-of-map object's place; one more column for an id the table lacks.
+engine::Vector2Int OutmapBottom(std::uint64_t mapId) {
+    const std::size_t count = std::size(OUTMAP_SLOTS);
+    std::size_t slot = count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (OUTMAP_SLOTS[i] == mapId) slot = i;
+    const int column = static_cast<int>(slot / 2);
+    const bool back = slot % 2 == 1;
+    return {OUTMAP_FIRST_X + OUTMAP_COLUMN_STEP * column + (back ? OUTMAP_BACK_ROW_SHIFT : 0),
+            back ? OUTMAP_BACK_ROW_Y : OUTMAP_FRONT_ROW_Y};
+}
 constexpr engine::Vector2 HINT_SIZE{380, 150};
 constexpr float HINT_PADDING = 14;
 constexpr engine::Color HINT_BACKGROUND{0.16f, 0.11f, 0.07f, 0.92f};
@@ -209,27 +262,87 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<ChefBehaviour>();
 }
 
+// The effects the map objects play (construction smoke, the completion sparkle), kept inactive
+// under their own node; the visual component plays a copy at the object, scaled to its size.
+engine::GameObject* EffectTemplate(const char* name, engine::Transform* parent, const char* sprite,
+                                   const engine::ParticleSettings& settings) {
+    engine::GameObject* effect = engine::GameObject::Create(name, parent);
+    auto* particles = effect->AddComponent<engine::ParticleSystem>();
+    particles->settings = settings;
+    particles->settings.sprite = engine::Resources::Load<engine::Sprite>(sprite);
+    // Above the farm, so the smoke of a building is not hidden by its neighbours in front.
+    particles->SetSortingLayerName(EFFECT_SORTING_LAYER);
+    effect->SetActive(false);
+    return effect;
+}
+
+void BuildEffectTemplates(MapObjectsManager& map) {
+    engine::Transform* effects = engine::GameObject::Create("effect_templates")->transform();
+    // Grey puffs that swell and drift up over the footprint (played scaled by its longer side).
+    engine::ParticleSettings smoke;
+    smoke.duration = 0.6f;
+    smoke.startLifetime = 1.1f;
+    smoke.startSpeed = 0.5f;
+    smoke.startSize = 0.35f;
+    smoke.endSize = 0.9f;
+    smoke.startColor = {0.86f, 0.84f, 0.8f, 0.9f};
+    smoke.endColor = {0.92f, 0.92f, 0.92f, 0};
+    smoke.emissionRate = 12;
+    smoke.burstCount = 14;
+    smoke.maxParticles = 40;
+    smoke.spreadAngle = 110;
+    smoke.gravity = {0, 0.2f};
+    map.smokeTemplate = EffectTemplate("smoke", effects, "Images/Particles/smoke", smoke);
+    // Golden sparkles bursting out and falling, then a few more while the effect lasts.
+    engine::ParticleSettings complete;
+    complete.duration = 1.5f;
+    complete.startLifetime = 1.2f;
+    complete.startSpeed = 3.5f;
+    complete.startSize = 0.55f;
+    complete.endSize = 0.15f;
+    complete.startColor = {1, 0.92f, 0.45f, 1};
+    complete.endColor = {1, 0.7f, 0.2f, 0};
+    complete.emissionRate = 8;
+    complete.burstCount = 30;
+    complete.maxParticles = 60;
+    complete.spreadAngle = 360;
+    complete.gravity = {0, -3};
+    map.completeTemplate = EffectTemplate("complete", effects, "Images/Particles/sparkle", complete);
+}
+
 // The parents of the farm's map objects, and the fixed out-of-map objects around the playable
-// area, each carrying its fixed map id in its visual component. The objects stand in the border
-// band beyond the playable area's far edge, one after the other in map-id order.
+// area, each carrying its fixed map id in its visual component, its picture and its tap collider.
 void BuildMap(engine::GameObject* managers) {
     auto* map = managers->GetComponent<MapObjectsManager>();
     if (map == nullptr) return;
     map->player_objects = engine::GameObject::Create("player_objects")->transform();
     map->static_objects = engine::GameObject::Create("static_objects")->transform();
     map->temp_objects = engine::GameObject::Create("temp_objects")->transform();
+    BuildEffectTemplates(*map);
 
     engine::Transform* outmap = engine::GameObject::Create("outmap_objects")->transform();
-    int slot = 0;
     for (const auto& [mapId, nameId] : MapObjectsManager::MAP_ID_NAME_ID()) {
         engine::GameObject* root = engine::GameObject::Create(nameId, outmap);
-        root->transform()->SetPosition(
-            TerrainManager::GetPosition({OUTMAP_FIRST_X + OUTMAP_STEP * slot++, OUTMAP_ROW_Y}));
+        // The root stands at the footprint's centre, where the picture's pivot lies.
+        const engine::Vector2Int bottom = OutmapBottom(mapId);
+        const engine::Vector2 half = TerrainManager::GetLocalTop(OUTMAP_SIZE.x, OUTMAP_SIZE.y) * 0.5f;
+        root->transform()->SetPosition(TerrainManager::GetPosition(bottom) +
+                                       engine::Vector3{half.x, half.y, 0});
         engine::GameObject* node = engine::GameObject::Create("Object", root->transform());
         node->tag = TAG_OUTMAP;
+        // Its picture, and the tap collider the visual component shapes from it once it starts.
+        auto* sprite = node->AddComponent<engine::SpriteRenderer>();
+        sprite->SetSortingOrder(OUTMAP_SORTING_ORDER - (bottom.x + bottom.y));
+        if (auto picture = MainManager::LoadSpriteMap(nameId);
+            picture && picture != MainManager::TestSprite())
+            sprite->SetSprite(picture);
+        else
+            engine::Log::Warning("BuildMap: no picture for ", nameId);
+        node->AddComponent<engine::PolygonCollider2D>();
         auto* base = node->AddComponent<BaseMapObjectBehaviour>();
         base->map_id = mapId;
         base->name_id = nameId;
+        base->spriteRenderer = sprite;
         const auto attach = [&](auto* component) {
             component->baseMapObjectBehaviour = base;
             return component;

@@ -57,9 +57,17 @@ void MainManager::StartVisitingPlayerHandler(const engine::JsonNode& reply) {
         visiting = Visiting::Player;
     }
     RebuildFarm(reply, true);
-    // A neighbour's farm takes help energy; another player's farm shows none.
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+    // A neighbour's farm takes help energy; another player's farm shows none. The player panel
+    // names the farm by the visited player's stored state; a state that cannot be read names none.
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
         hud->ShowVisitingButtons(visiting == Visiting::Friend, settings.neighbour.energy_max);
+        UserInfo visited;
+        const std::string stored = reply["FriendProfile"]["settings"].AsString();
+        if (!stored.empty() && !visited.ReadStored(stored))
+            engine::Log::Warning(
+                "MainManager.StartVisitingPlayerHandler: the visited player's state is unreadable");
+        hud->SetVisitedPlayerName(visited.farm_name);
+    }
 }
 
 void MainManager::CancellVisitingPlayerHandler(const engine::JsonNode& reply) {

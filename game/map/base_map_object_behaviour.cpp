@@ -176,8 +176,11 @@ void BaseMapObjectBehaviour::InitializeContent() {
     isWaitCheckLayer = false;
     const std::string type(name_type());
     if (name_id == "outmap_round_the_world") {
+        // The air balloon's building picture; a missing one keeps the picture it has. Like every
+        // change of picture, it ends with the collider taking the new outline.
         if (engine::SpriteRenderer* renderer = spriteRenderer.Get())
-            renderer->SetSprite(MainManager::LoadSpriteBase(name_id, type, false));
+            if (auto picture = MainManager::LoadSpriteOutmap(name_id, true)) renderer->SetSprite(picture);
+        ResetCollider(gameObject(), nullptr, {});
         return;
     }
     if (!muteAnimation && type != "tree" && type != "autobuilding") {

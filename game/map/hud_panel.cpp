@@ -467,6 +467,24 @@ void HudUIBehaviour::ShowVisitingButtons(bool friendFarm, int visitEnergy) {
     UpdateLeftSideIconsPositions();
 }
 
+namespace {
+
+engine::Text* PlayerNameText(engine::GameObject* panel) {
+    engine::Transform* name = panel ? panel->transform()->Find("Name") : nullptr;
+    return name ? name->gameObject()->GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+void HudUIBehaviour::SetVisitedPlayerName(const std::string& name) {
+    if (engine::Text* text = PlayerNameText(playerUI.Get())) text->SetText(name);
+}
+
+std::string HudUIBehaviour::visitedPlayerName() const {
+    const engine::Text* text = PlayerNameText(playerUI.Get());
+    return text ? std::string(text->text()) : std::string();
+}
+
 void HudUIBehaviour::ShowOwnFarmButtons() {
     if (engine::RectTransform* social = RectOf(socialButton.Get()))
         social->SetAnchoredPosition(socialButtonPosition);

@@ -212,6 +212,9 @@ public:
     // farm, with that help energy) and the return home.
     void ShowVisitingButtons(bool friendFarm, int visitEnergy);
     void ShowOwnFarmButtons();
+    // The player panel's name on a visited farm (empty: the panel shows no name).
+    void SetVisitedPlayerName(const std::string& name);
+    std::string visitedPlayerName() const;
 
     // Sets up the HUD for the farm shown: the start-up passes its data reply and false, the
     // return from a visit the own data and true.

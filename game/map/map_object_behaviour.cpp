@@ -104,7 +104,13 @@ void ShowPicture(MapObjectBehaviour& placement, const std::string& nameId, std::
     BaseMapObjectBehaviour* base = placement.baseMapObjectBehaviour.Get();
     engine::SpriteRenderer* renderer = base ? base->spriteRenderer.Get() : nullptr;
     if (renderer == nullptr) return;
-    if (auto sprite = MapPicture(type == "tree" ? nameId + "_1" : nameId)) renderer->SetSprite(sprite);
+    auto sprite = MapPicture(type == "tree" ? nameId + "_1" : nameId);
+    if (!sprite) return;
+    renderer->SetSprite(sprite);
+    // The tap collider takes the picture's outline at once: kinds whose content is prepared later
+    // (a production once built, a tree's stages) are tappable from their first frame.
+    if (auto* collider = renderer->gameObject()->GetComponent<engine::PolygonCollider2D>())
+        collider->SetShapeFromSprite(sprite.get());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/core/input.h"
 #include "engine/render/collider.h"
+#include "engine/render/particles.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
@@ -262,10 +263,10 @@ using TapByTagTest = MoveCycleTest;
 
 TEST_F(TapByTagTest, ATapOnAnObjectOfEachTagReachesItsBranch) {
     farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
-    // The tags of the starter world with an object that a tap reaches first (production buildings,
-    // the out-of-map buildings, the apple tree and the hurdles have no such point yet; their
-    // branches are covered by the dispatch's table).
-    const std::vector<std::string> tags = {"Field", "Storage", "Animal", "Decoration", "Chest", "Grass"};
+    // Every tag of the starter world: a plain tap on a tree or a hurdle reaches the dispatch and
+    // does nothing, the others reach their own branch.
+    const std::vector<std::string> tags = {"Field", "Storage", "Animal", "Decoration", "Chest",
+                                           "Grass", "Tree",    "Hurdle", "Production", "Outmap"};
     for (const std::string& tag : tags) {
         SCOPED_TRACE(tag);
         // The first collider of that tag that can be tapped on top.
@@ -297,6 +298,42 @@ TEST_F(TapByTagTest, ATapOnAnObjectOfEachTagReachesItsBranch) {
         }
         session.Wait(0.3f);
     }
+}
+
+// The scene's effects: construction smoke and the completion sparkle play as particles at the
+// building, above the farm, and are gone once they have played.
+TEST_F(MoveCycleTest, ConstructionSmokeAndTheCompletionEffectPlayAtTheBuildingAndEnd) {
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    ASSERT_TRUE(map->smokeTemplate && map->completeTemplate);
+    auto* mill = map->GetMapObject<MapObjectBehaviour>("production_feed_mill");
+    ASSERT_NE(mill, nullptr);
+    farm::BaseMapObjectBehaviour* base = mill->baseMapObjectBehaviour.Get();
+    ASSERT_NE(base, nullptr);
+    const auto effects = [&] {
+        std::vector<engine::ParticleSystem*> out;
+        for (engine::ParticleSystem* p :
+             map->temp_objects->gameObject()->GetComponentsInChildren<engine::ParticleSystem>())
+            out.push_back(p);
+        return out;
+    };
+    ASSERT_TRUE(effects().empty());
+    base->ChokeUpEffectPlay(mill->m_Size);
+    base->CompleteEffectPlay();
+    session.Frames(3);
+    const auto playing = effects();
+    ASSERT_EQ(playing.size(), 2u);
+    for (const engine::ParticleSystem* p : playing) {
+        EXPECT_TRUE(p->isPlaying());
+        EXPECT_GT(p->particleCount(), 0);
+        EXPECT_EQ(p->sortingLayerName(), "Sky");
+        EXPECT_TRUE(p->settings.sprite) << "drawn with the art's particle picture";
+        const engine::Vector3 at = p->transform()->position();
+        EXPECT_NEAR(at.x, base->spriteRenderer->transform()->position().x, 0.01f);
+    }
+    EXPECT_FLOAT_EQ(playing[0]->transform()->localScale().x,
+                    static_cast<float>(std::max(mill->m_Size.x, mill->m_Size.y)));
+    session.Wait(3.5f);
+    EXPECT_TRUE(effects().empty()) << "both effects end by themselves";
 }
 
 }  // namespace

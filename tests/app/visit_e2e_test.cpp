@@ -132,6 +132,9 @@ TEST(VisitEndToEnd, TheNeighboursFarmThenTheOwnFarmAgain) {
     EXPECT_TRUE(shown(hud->homeButton));
     EXPECT_FALSE(shown(hud->shopButton));
     EXPECT_EQ(hud->energy(), main->settings.neighbour.energy_max);
+    // The player panel names the visited farm from the visited player's stored state.
+    EXPECT_TRUE(hud->playerUI && hud->playerUI->activeInHierarchy());
+    EXPECT_EQ(hud->visitedPlayerName(), "Sam's farm");
     session.Shot("farm_visited.png");
 
     // Home again, from a fresh data reply of the server.
