@@ -35,6 +35,7 @@
 #include "game/net/name_id_pairs.h"
 #include "tools/art_canvas.h"
 #include "tools/art_hud.h"
+#include "tools/art_radial.h"
 #include "tools/art_sound.h"
 
 namespace fs = std::filesystem;
@@ -832,6 +833,8 @@ public:
         Logo();
         for (HudPicture& p : DrawHudPictures(*emoji))
             Emit("builtin", "Images/Hud/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
+        for (RadialPicture& p : DrawRadialPictures(*emoji))
+            Emit("builtin", "Images/Radial/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

@@ -17,6 +17,7 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
@@ -64,6 +65,12 @@ RaycastBlockerUIBehaviour* ToolbarGrabArea() {
     const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     const ToolsUIBehaviour* tools = hud ? hud->toolsUIBehaviour.Get() : nullptr;
     return tools ? tools->raycastBlockerUIBehaviour.Get() : nullptr;
+}
+
+// The HUD's item menu; none without one.
+RadialUIBehaviour* RadialMenu() {
+    const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    return hud ? hud->radialUIBehaviour.Get() : nullptr;
 }
 
 // The first placement component among the children of the object's parent, else of its
@@ -203,6 +210,8 @@ engine::GameObject* CameraManager::dragObject() const {
 bool CameraManager::IsOverUI(engine::Vector2 screen) const {
     // While the move toolbar's grab area is pressed the finger carries the toolbar's object.
     if (const RaycastBlockerUIBehaviour* grab = ToolbarGrabArea(); grab && grab->isPointerDown) return false;
+    // An item dragged out of the item menu keeps the touch on the interface until it drops.
+    if (const RadialUIBehaviour* radial = RadialMenu(); radial && radial->isDraging()) return true;
     return engine::EventSystem::IsPointerOverUI(screen);
 }
 
@@ -371,6 +380,7 @@ void CameraManager::LongPress() {
         ToolsUIBehaviour* tools = hud ? hud->toolsUIBehaviour.Get() : nullptr;
         if (tools && tools->mapObjectBehaviour() && tools->cancelButton)
             tools->cancelButton->onClick.Invoke();
+        if (RadialUIBehaviour* radial = RadialMenu()) radial->SetClick(nullptr);
         ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
         drag = Drag::MapObject;
         ShowMoveArrow(false);

@@ -29,6 +29,7 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
@@ -139,10 +140,13 @@ void HudUIBehaviour::PostUpdate() {
             ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
         lastClickTag = tapped ? tapped->tag : std::string();
         ++clicks;
-        if (m_SelectedNameId)
+        if (m_SelectedNameId) {
             SetClickSelected(tapped);
-        else
+        } else {
             SetClickDefault(tapped);
+            // The item menu opens over the same object, or closes.
+            if (RadialUIBehaviour* radial = radialUIBehaviour.Get()) radial->SetClick(tapped);
+        }
     }
 
     // The back key asks whether to leave, when no window is queued or shown and no tutorial runs.
@@ -407,6 +411,7 @@ void HudUIBehaviour::SetSelectedNameId(std::optional<std::string> value) {
         } else if (cursor) {
             cursor->SetSelectedNameId(value);
         }
+        if (RadialUIBehaviour* radial = radialUIBehaviour.Get()) radial->SetClick(nullptr);
         ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
     }
     m_SelectedNameType = std::move(type);

@@ -11,6 +11,7 @@
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/shop/bank_offer_icon_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
@@ -114,6 +115,7 @@ HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas) {
     if (const engine::Button* social = hud->socialButton.Get())
         if (const auto* rect = social->gameObject()->GetComponent<engine::RectTransform>())
             hud->socialButtonPosition = rect->anchoredPosition();
+    InstallRadialMenu(*hud, panel->transform());
     ui.hudUI = hud;
     return hud;
 }

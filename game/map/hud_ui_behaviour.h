@@ -62,6 +62,7 @@ class HudNotificationUIBehaviour;
 class LocalizationManager;
 class MainManager;
 class MessageDialogUIBehaviour;
+class RadialUIBehaviour;
 class ToolsUIBehaviour;
 class UIManager;
 
@@ -295,6 +296,8 @@ public:
     std::vector<std::uint64_t> m_HelpMapIds;
     // The icon that follows the finger with the carried item, and the move toolbar.
     engine::Ref<CursorUIBehaviour> cursorUIBehaviour;
+    // The ring of items opened over a tapped object (radial_ui_behaviour.h).
+    engine::Ref<RadialUIBehaviour> radialUIBehaviour;
     engine::Ref<ToolsUIBehaviour> toolsUIBehaviour;
     // The clicks dispatched and the tag of the last one ("" for nothing tapped), and what the last
     // tap or carried item reached ("Field: shop", "Production: construction badge", ...).

@@ -20,6 +20,8 @@ namespace farm {
 
 class CoopHouseBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
 public:
+    // Brackets the fields of a co-op command inside a chat message; the same in every client.
+    static constexpr const char* MESSAGE_SEPARATOR = "qzcoopcmdx";
     // A language of the co-op settings: its short name ("ENGLISH") and the text key of its title.
     struct Language {
         std::string sname;

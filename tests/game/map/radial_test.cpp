@@ -1,0 +1,289 @@
+// The radial item menu: its content by the tapped object's tag and state, the ring built from its
+// template with the owned counts, the resource panel's layouts, the drop of an item onto the map
+// and the rules that close it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/event_system.h"
+#include "game/core/localization_manager.h"
+#include "game/core/time_manager.h"
+#include "game/farming/field_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/radial_ui_behaviour.h"
+#include "game/ui/input_range_ui_behaviour.h"
+#include "game/ui/item_elements.h"
+#include "tests/game/map/hud_fixture.h"
+
+namespace farm {
+namespace {
+
+using Subject = RadialUIBehaviour::Subject;
+using Slice = CameraManager::Slice;
+
+std::string Names(const std::vector<records::Item>& items) {
+    std::string out;
+    for (const records::Item& item : items)
+        out += (out.empty() ? "" : " ") + item.name_id + "x" + std::to_string(item.count);
+    return out.empty() ? "-" : out;
+}
+
+TEST(RadialContentTest, TheContentFollowsTheTagAndTheObjectsState) {
+    const auto make = [](const char* tag, bool own, auto set) {
+        Subject s;
+        s.tag = tag;
+        s.ownFarm = own;
+        set(s);
+        return s;
+    };
+    const auto none = [](Subject&) {};
+    struct Row {
+        const char* what;
+        Subject subject;
+        bool open;
+        const char* items;
+        bool title;
+        bool help;
+    };
+    const std::vector<Row> rows = {
+        {"empty field", make("Field", true, none), false, "-", false, false},
+        {"growing field", make("Field", true, [](Subject& s) { s.hasPlant = true; }), true,
+         "material_speedgrowx1 material_fertilizerx1", true, false},
+        {"growing fertilized field",
+         make("Field", true, [](Subject& s) { s.hasPlant = s.fertilized = true; }), true,
+         "material_speedgrowx1", true, false},
+        {"ripe field", make("Field", true, [](Subject& s) { s.hasPlant = s.ripe = true; }), true, "harvestx1",
+         false, false},
+        {"ripe field, another farm", make("Field", false, [](Subject& s) { s.hasPlant = s.ripe = true; }),
+         true, "harvestx1", false, false},
+        {"growing field, another farm", make("Field", false, [](Subject& s) { s.hasPlant = true; }), false,
+         "-", false, false},
+        {"withered tree", make("Tree", true, [](Subject& s) { s.withered = true; }), true, "recipe_axex1",
+         false, true},
+        {"withered tree, help asked", make("Tree", true, [](Subject& s) { s.withered = s.helpAsked = true; }),
+         true, "recipe_axex1", false, false},
+        {"withered tree, another farm, asked",
+         make("Tree", false, [](Subject& s) { s.withered = s.helpAsked = true; }), true, "recipe_axex1",
+         false, false},
+        {"withered tree, another farm, not asked", make("Tree", false, [](Subject& s) { s.withered = true; }),
+         false, "-", false, false},
+        {"ripe tree that can be fertilized",
+         make("Tree", true, [](Subject& s) { s.ripe = s.canFertilize = true; }), true,
+         "harvestx1 material_fertilizerx1", true, false},
+        {"growing tree, another farm", make("Tree", false, none), true, "material_speedgrowx1", false, false},
+        {"hungry animal that can be sped up",
+         make("Animal", true,
+              [](Subject& s) {
+                  s.canSpeedUp = s.canFeed = true;
+                  s.food = records::Item("agro_wheat", 3);
+              }),
+         true, "material_speedfeedx1 agro_wheatx3", true, false},
+        {"animal, another farm, only speed-up",
+         make("Animal", false, [](Subject& s) { s.canSpeedUp = true; }), false, "-", false, false},
+        {"rare animal, another farm", make("RareAnimal", false, [](Subject& s) { s.canSpeedUp = true; }),
+         false, "-", false, false},
+        {"hurdle",
+         make("Hurdle", true,
+              [](Subject& s) {
+                  s.removeItems = {records::Item("recipe_saw", 2), records::Item("recipe_dynamite", 1)};
+              }),
+         true, "recipe_sawx2 recipe_dynamitex1", false, false},
+        {"hurdle, another farm", make("Hurdle", false, none), false, "-", false, false},
+        {"producing auto-building", make("AutoBuilding", true, none), true, "-", true, false},
+        {"auto-building ready to collect",
+         make("AutoBuilding", true, [](Subject& s) { s.canCollect = true; }), false, "-", false, false},
+        {"mine above the tools' levels",
+         make("Outmap", true,
+              [](Subject& s) {
+                  s.isMine = s.unlocked = true;
+                  s.playerLevel = 10;
+                  s.mineTools = {{"recipe_pick", 10}, {"recipe_drill", 11}, {"recipe_shovel", 2}};
+              }),
+         true, "recipe_pickx1 recipe_shovelx1", false, false},
+        {"locked mine", make("Outmap", true, [](Subject& s) { s.isMine = true; }), false, "-", false, false},
+        {"fishing spot",
+         make("Outmap", true,
+              [](Subject& s) {
+                  s.isFishingSpot = s.unlocked = s.canFish = true;
+                  s.lure = "recipe_lure";
+              }),
+         true, "recipe_lurex1", true, false},
+        {"decoration", make("Decoration", true, none), false, "-", false, false},
+    };
+    for (const Row& row : rows) {
+        const RadialUIBehaviour::Content c = RadialUIBehaviour::Choose(row.subject);
+        EXPECT_EQ(c.open, row.open) << row.what;
+        EXPECT_EQ(Names(c.items), row.items) << row.what;
+        EXPECT_EQ(c.title, row.title) << row.what;
+        EXPECT_EQ(c.helpButton, row.help) << row.what;
+    }
+
+    // A friend who took the chopping of a withered tree: its avatar answers the tap.
+    Subject helped = make("Tree", true, [](Subject& s) { s.withered = s.helperRecorded = true; });
+    EXPECT_TRUE(RadialUIBehaviour::Choose(helped).helpAvatar);
+    // A tree describes its harvests, an animal its feeds left unless it is of the fair age.
+    Subject tree = make("Tree", true, [](Subject& s) {
+        s.harvests = 2;
+        s.totalHarvests = 5;
+    });
+    EXPECT_EQ(RadialUIBehaviour::Choose(tree).descriptionArgs, (std::vector<int>{2, 5}));
+    Subject fair = make("Animal", true, [](Subject& s) {
+        s.canFeed = s.fair = true;
+        s.food = records::Item("agro_corn", 1);
+    });
+    EXPECT_EQ(RadialUIBehaviour::Choose(fair).descriptionKey, "");
+    EXPECT_EQ(RadialUIBehaviour::ProductIconX(99), 70);
+    EXPECT_EQ(RadialUIBehaviour::ProductIconX(100), 55);
+}
+
+class RadialMenuTest : public test::HudTest {
+protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        cameraManager = managers->AddComponent<CameraManager>();
+        time = managers->AddComponent<TimeManager>();
+        texts = managers->AddComponent<LocalizationManager>();
+        texts->Initialize(
+            engine::JsonNode::Parse(R"({"agro_wheat": "Wheat", "autobuilding_hive": "Beehive"})"));
+        radial = hud->radialUIBehaviour.Get();
+        ASSERT_NE(radial, nullptr);
+    }
+
+    // A map object as its template builds it: a root, and a node with the tag and the visual
+    // component, for the kind's component.
+    engine::GameObject* Object(const std::string& tag, const std::string& nameId, std::uint64_t mapId) {
+        engine::GameObject* root = engine::GameObject::Create(nameId);
+        engine::GameObject* node = engine::GameObject::Create("object", root->transform());
+        node->tag = tag;
+        auto* base = node->AddComponent<BaseMapObjectBehaviour>();
+        base->name_id = nameId;
+        base->map_id = mapId;
+        return node;
+    }
+    engine::GameObject* PlantedField(std::uint64_t mapId) {
+        engine::GameObject* node = Object("Field", "field", mapId);
+        auto* field = node->AddComponent<FieldBehaviour>();
+        auto* plant = engine::GameObject::Create("plant", node->transform())->AddComponent<PlantBehaviour>();
+        plant->info.name_id = "agro_wheat";
+        field->plant = plant;
+        return node;
+    }
+    bool Open() const { return radial->gameObject()->activeSelf(); }
+    static std::string Shown(const DragDropElementUIBehaviour* element) {
+        if (element == nullptr || !element->gameObject()->activeSelf()) return "-";
+        const auto* item = RadialUIBehaviour::ItemOf(element);
+        return item && *item ? (*item)->name_id : "-";
+    }
+    // Drags the element by `delta` pixels, as the event system does.
+    static void Drag(DragDropElementUIBehaviour* element, engine::Vector2 delta) {
+        engine::PointerEventData e;
+        element->OnBeginDrag(e);
+        e.delta = delta;
+        element->OnDrag(e);
+    }
+
+    CameraManager* cameraManager = nullptr;
+    TimeManager* time = nullptr;
+    LocalizationManager* texts = nullptr;
+    RadialUIBehaviour* radial = nullptr;
+};
+
+TEST_F(RadialMenuTest, AGrowingFieldOffersItsItemsWithTheCountsOwnedAndTheCropsName) {
+    profile->AddItem("material_speedgrow", 3);
+    engine::GameObject* field = PlantedField(20001);
+    radial->SetClick(field);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(radial->click()->name, "plant");
+    EXPECT_EQ(radial->pressNameId, "agro_wheat");
+    EXPECT_EQ(Shown(radial->GetElementByNumber(0)), "material_speedgrow");
+    EXPECT_EQ(Shown(radial->GetElementByNumber(1)), "material_fertilizer");
+    EXPECT_EQ(Shown(radial->GetElementByNumber(2)), "-");
+    EXPECT_EQ(radial->GetElementByNameId("material_fertilizer"), radial->GetElementByNumber(1));
+    EXPECT_EQ(radial->GetElementByNameId("harvest"), nullptr);
+    const auto count = [&](int i) {
+        return radial->GetElementByNumber(i)->itemProgressElementUIBehaviour->countText->text();
+    };
+    EXPECT_NE(count(0).find("3"), std::string::npos) << count(0);
+    EXPECT_NE(count(1).find("0"), std::string::npos) << count(1);
+    EXPECT_TRUE(radial->topBackground->gameObject()->activeSelf());
+    EXPECT_EQ(radial->titleText->text(), "Wheat");
+    EXPECT_TRUE(radial->resourcePanel()->activeSelf());
+
+    // The same field again changes nothing; an element dragged meanwhile stays where it is.
+    DragDropElementUIBehaviour* first = radial->GetElementByNumber(0);
+    engine::PointerEventData e;
+    first->OnBeginDrag(e);
+    radial->SetClick(field);
+    EXPECT_TRUE(first->isDraging());
+    EXPECT_TRUE(radial->isDraging());
+    first->TryReset();
+
+    // A tap on an object without content, and on nothing, closes the menu.
+    radial->SetClick(Object("Decoration", "decoration_bench", 20002));
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(radial->click(), nullptr);
+    radial->SetClick(field);
+    radial->SetClick(nullptr);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(radial->resourcePanel()->activeSelf());
+}
+
+TEST_F(RadialMenuTest, ADropCarriesTheItemOntoTheTappedObjectAndStartsTheSwipeUntilTheFingerLifts) {
+    int swipesEnded = 0;
+    cameraManager->OnSliceEnded.Add([&] { ++swipesEnded; });
+    engine::GameObject* field = PlantedField(20001);
+    radial->SetClick(field);
+    DragDropElementUIBehaviour* speedGrow = radial->GetElementByNumber(0);
+    Drag(speedGrow, {0, -40});
+
+    EXPECT_EQ(cameraManager->slice(), Slice::SpeedUp);
+    EXPECT_EQ(hud->selectedNameId().value_or("-"), "material_speedgrow");
+    EXPECT_EQ(hud->lastTapAction, "Field: speed up");
+    EXPECT_FALSE(Open()) << "a drop closes the menu";
+    EXPECT_FALSE(radial->isDraging()) << "the touch is no longer on the interface";
+
+    cameraManager->PointerUpHandler();
+    EXPECT_EQ(cameraManager->slice(), Slice::None);
+    EXPECT_EQ(swipesEnded, 1);
+    EXPECT_FALSE(hud->selectedNameId());
+}
+
+TEST_F(RadialMenuTest, TheCamerasMovesAndShownWindowsCloseTheMenu) {
+    engine::GameObject* field = PlantedField(20001);
+    radial->SetClick(field);
+    ASSERT_TRUE(Open());
+    cameraManager->OnCameraChanged.Invoke();
+    EXPECT_FALSE(Open());
+    radial->SetClick(field);
+    ASSERT_TRUE(Open());
+    ui->OnShow.Invoke();
+    EXPECT_FALSE(Open());
+    // Taking up an item closes it too.
+    radial->SetClick(field);
+    hud->SetSelectedNameId(std::string("agro_wheat"));
+    EXPECT_FALSE(Open());
+}
+
+TEST_F(RadialMenuTest, AnAutoBuildingsPanelTurnsTitleOnlyWhenItsCountdownEnds) {
+    engine::GameObject* node = Object("AutoBuilding", "autobuilding_hive", 20003);
+    auto* building = node->AddComponent<AutoBuildingBehaviour>();
+    building->produceTs = time->currentTime() + 0.5;
+    radial->SetClick(node);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(radial->titleText->text(), "Beehive");
+    EXPECT_FALSE(radial->isShowOnlyTitle);
+    EXPECT_TRUE(radial->timerText->gameObject()->activeSelf());
+    EXPECT_FALSE(radial->topBackground->gameObject()->activeSelf()) << "no items";
+    Frame(15);
+    EXPECT_TRUE(radial->isShowOnlyTitle);
+    EXPECT_FALSE(radial->timerText->gameObject()->activeSelf());
+    EXPECT_EQ(radial->resourceBackground->GetComponent<engine::RectTransform>()->sizeDelta().x,
+              RadialUIBehaviour::PANEL_TITLE_ONLY_WIDTH);
+}
+
+}  // namespace
+}  // namespace farm
