@@ -260,6 +260,8 @@ public:
     // --- help avatars and build-progress badges ---------------------------------------------------
     // Adds a build-progress badge over the building with that map id, unless it has one.
     void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId) { buildProgressBadges.insert(mapId); }
+    // Removes the badge of the building with that map id (a building sold).
+    void RemoveProductionBuildProgressUI(std::uint64_t mapId) { buildProgressBadges.erase(mapId); }
     void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
     void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
     void InstantiateProductionBuildProgressUIBehaviours() {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -298,6 +299,16 @@ public:
     void ToolsCancel(bool mute);
     // Turns the handled object; its spot is tested again. The rotation is reported when applied.
     void ToolsRotate();
+    // Sells the moved object: it goes back where it stood, then a planted field, a production
+    // building or a decoration asks first; the sale gives a fifth of the price (rounded up), a
+    // planted field loses only its crop (and nothing when the crop ripened while asked).
+    void ToolsSell();
+    // The sale itself, once confirmed (see ToolsSell).
+    void Sell(MapObjectBehaviour& object, bool planted,
+              const std::optional<std::vector<records::Item>>& price);
+    // Puts the moved object into the player's inventory: it leaves the map and one item of its
+    // name id is added; the server is told.
+    void ToolsToInventory();
     // END map tools block
 
     // --- diagnostics read by tests ----------------------------------------------------------------

@@ -152,7 +152,8 @@ std::vector<ChestLocation> ChestLocation::ParserArray(const engine::JsonNode& po
 DecorationInfo::DecorationInfo(const engine::JsonNode& element)
     : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])) {}
+      cost(StoreManager::ParsePrice(element["cost"])),
+      xp(element["exp_reward"].AsInt()) {}
 
 AutoBuildingInfo::AutoBuildingInfo(const engine::JsonNode& element)
     : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),

@@ -174,6 +174,7 @@ struct DecorationInfo : INameId, ILvl, IPrice {
     std::string name_id;     // "sname", as a client name id
     int lvl = 0;             // "level"
     std::vector<Item> cost;  // "cost"
+    int xp = 0;              // "exp_reward": granted when one bought in the shop is placed
 
     DecorationInfo() = default;
     explicit DecorationInfo(const engine::JsonNode& element);

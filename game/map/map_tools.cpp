@@ -1,20 +1,46 @@
-// The map tools of the registry: placing a new object and picking up, moving, turning, dropping
-// or putting back an existing one. Exactly one object is handled at a time; the move toolbar
-// shows it and calls these operations, the camera picks objects up and carries them.
+// The map tools of the registry: placing a new object and picking up, moving, turning, dropping,
+// putting back, selling or storing an existing one. Exactly one object is handled at a time; the
+// move toolbar shows it and calls these operations, the camera picks objects up and carries them.
 
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/core/limits_manager.h"
+#include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
+#include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
+#include "game/shop/shop_ui_behaviour.h"
+#include "game/ui/message_ui.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/ui_texts.h"
 
 namespace farm {
 
 namespace {
+
+constexpr std::string_view TAG_FIELD = "Field";
+constexpr std::string_view TAG_PRODUCTION = "Production";
+constexpr std::string_view TAG_DECORATION = "Decoration";
+constexpr std::string_view TAG_ANIMAL_HOUSE = "AnimalHouse";
+constexpr std::string_view TAG_AUTO_BUILDING = "AutoBuilding";
+constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZE;
+// The glide to the next field of a chain: to its picture's centre raised by 3 units, at least
+// 0.5 s, at half speed, eased in and out.
+constexpr float CHAIN_GLIDE_RAISE = 3;
+constexpr float CHAIN_GLIDE_MIN_DURATION = 0.5f;
+constexpr float CHAIN_GLIDE_SPEED = 0.5f;
 
 ToolsUIBehaviour* Toolbar() {
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
@@ -38,6 +64,48 @@ void SortProductions(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
         [](const engine::Ref<BaseProductionBehaviour>& a, const engine::Ref<BaseProductionBehaviour>& b) {
             return BaseProductionBehaviour::Compare(*a.Get(), *b.Get());
         });
+}
+
+std::string NameIdOf(const MapObjectBehaviour& object) {
+    const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+    return base ? base->name_id : object.gameObject()->name;
+}
+
+// The production queue of a completed building joins the sorted list (a building under
+// construction joins it when it is completed).
+void AddCompletedProduction(MapObjectBehaviour& object,
+                            std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
+    const ProductionBehaviour* production = object.GetComponent<ProductionBehaviour>();
+    BaseProductionBehaviour* queue = object.GetComponent<BaseProductionBehaviour>();
+    const TimeManager* time = TimeManager::Singleton();
+    if (production == nullptr || queue == nullptr || !production->completed(time ? time->currentTime() : 0))
+        return;
+    list.emplace_back(queue);
+    SortProductions(list);
+}
+
+// A sold crop leaves its field, which stays.
+template <class Field>
+void RemoveCrop(Field& field) {
+    if constexpr (requires { field.RemovePlant(); }) {
+        field.RemovePlant();
+    } else {
+        if (PlantBehaviour* crop = field.plant.Get()) engine::Destroy(crop->gameObject());
+        field.plant = nullptr;
+    }
+}
+
+// Shows the shop again at the item just placed.
+void ReopenShop(const std::optional<std::string>& selected) {
+    UIManager* ui = UIManager::Singleton();
+    ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
+    const std::string name = ui ? UIManager::NameOf(ui->shopUI) : std::string();
+    if (shop == nullptr || name.empty()) {
+        engine::Log::Info("MapObjectsManager.ToolsApply: the shop window is not in the scene yet");
+        return;
+    }
+    shop->search_name_id = selected;
+    ui->Show(name);
 }
 
 }  // namespace
@@ -84,6 +152,9 @@ void MapObjectsManager::SetHitPoint(engine::Vector3 point) {
 }
 
 void MapObjectsManager::ToolsApply() {
+    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const std::optional<std::string> selected = hud ? hud->selectedNameId() : std::nullopt;
+    engine::Ref<MapObjectBehaviour> applied;
     if (MapObjectBehaviour* object = m_NewMapObjectBehaviour.Get()) {
         // A bought or stored object: registered under the next counter id, dropped without a move
         // report (the purchase carries its place), then bought, which takes its price.
@@ -91,18 +162,61 @@ void MapObjectsManager::ToolsApply() {
         const bool fromInventory = isInventory;
         RegisterMapObjectBehaviour(object, 0);
         object->MovingEnd(true, false);
-        if (StoreManager* store = StoreManager::Singleton()) {
-            const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
-            store->Buy(base ? base->name_id : object->gameObject()->name, object, {}, fromInventory);
-        }
-        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(std::nullopt);
+        if (TagOf(object) == TAG_PRODUCTION) AddCompletedProduction(*object, sortedBaseProductionBehaviours);
+        const std::string nameId = NameIdOf(*object);
+        // A decoration from the shop brings its catalogue experience, flown from where it stands.
+        StoreManager* store = StoreManager::Singleton();
+        int xp = 0;
+        if (TagOf(object) == TAG_DECORATION && !fromInventory && store != nullptr)
+            if (const auto* info = store->decorations_info.Find(nameId)) xp = info->xp;
+        StoreManager::Movings icons;
+        if (xp != 0)
+            if (ProfileManager* profile = ProfileManager::Singleton())
+                icons = profile->AddMap(object->transform()->position(), xp, {}, true, false, false, false);
+        if (store) store->Buy(nameId, object, icons, fromInventory);
+        if (hud) hud->SetSelectedNameId(std::nullopt);
+        applied = object;
     } else if (MapObjectBehaviour* moved = m_MovingMapObjectBehaviour.Get()) {
         // A moved object: dropped on its candidate, its place (and a changed rotation) reported.
         moved->MovingEnd(false, false);
-        if (TagOf(moved) == "Production") SortProductions(sortedBaseProductionBehaviours);
+        if (TagOf(moved) == TAG_PRODUCTION) SortProductions(sortedBaseProductionBehaviours);
         m_MovingMapObjectBehaviour = nullptr;
     }
     ShowOnToolbar(nullptr);
+
+    // After a purchase from the shop: the shop opens again at the same item, or a field is
+    // followed by the next one beside it. Buildings and objects from the inventory end here.
+    MapObjectBehaviour* placed = applied.Get();
+    if (placed == nullptr || isInventory) return;
+    const std::string_view tag = TagOf(placed);
+    if (tag == TAG_PRODUCTION || tag == TAG_ANIMAL_HOUSE || tag == TAG_AUTO_BUILDING) return;
+    if (tag != TAG_FIELD) return ReopenShop(selected);
+    if (!selected) return;
+    // The chain stops at the field limit, and when the next field cannot be paid: a price taken
+    // without the coins would drive them below zero and the server would refuse the purchase.
+    const LimitsManager* limits = LimitsManager::Singleton();
+    if (limits && limits->IsLimit(*selected)) return;
+    const StoreManager* store = StoreManager::Singleton();
+    if (store && !store->CanBuy(*selected).empty()) {
+        engine::Log::Info("MapObjectsManager.ToolsApply: the next ", *selected,
+                          " cannot be paid; the field chain ends");
+        return;
+    }
+    if (hud) hud->SetSelectedNameId(selected);
+    MapObjectBehaviour* next = m_NewMapObjectBehaviour.Get();
+    if (next == nullptr) return;
+    CameraManager* camera = CameraManager::Singleton();
+    if (camera) camera->drag = CameraManager::Drag::None;
+    if (const TerrainManager* terrain = TerrainManager::Singleton())
+        next->SetMoveBottomIndexes(terrain->FindEmptyNearOrMax(placed->bottomIndexes(), placed->m_Size));
+    if (ToolsUIBehaviour* tools = Toolbar()) tools->Refresh();
+    if (camera) {
+        const BaseMapObjectBehaviour* base = next->baseMapObjectBehaviour.Get();
+        const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr;
+        engine::Vector3 target = sprite ? sprite->bounds().center : next->transform()->position();
+        target.y += CHAIN_GLIDE_RAISE;
+        camera->StartMove(target, {}, 0, CHAIN_GLIDE_MIN_DURATION, CHAIN_GLIDE_SPEED, true);
+    }
 }
 
 void MapObjectsManager::ToolsCancel(bool mute) {
@@ -123,6 +237,79 @@ void MapObjectsManager::ToolsRotate() {
     if (object == nullptr) return;
     object->SetRotated(!object->isRotated);
     object->ForceUpdateCanBeMoved();
+}
+
+void MapObjectsManager::ToolsSell() {
+    MapObjectBehaviour* object = m_MovingMapObjectBehaviour.Get();
+    if (object == nullptr) return;
+    FieldBehaviour* field = TagOf(object) == TAG_FIELD ? object->GetComponent<FieldBehaviour>() : nullptr;
+    const PlantBehaviour* crop = field ? field->plant.Get() : nullptr;
+    const bool planted = crop != nullptr;
+    const std::string soldNameId = planted ? crop->info.name_id : NameIdOf(*object);
+    // It goes back where it stood first; nothing changes until the sale itself.
+    ToolsCancel(true);
+    const StoreManager* store = StoreManager::Singleton();
+    const StoreManager::Price price = store ? store->GetSellPrice(soldNameId) : std::nullopt;
+    engine::Ref<MapObjectBehaviour> target(object);
+    auto sell = [target, planted, price] {
+        MapObjectsManager* registry = MapObjectsManager::Singleton();
+        if (MapObjectBehaviour* sold = target.Get(); sold && registry) registry->Sell(*sold, planted, price);
+    };
+    const std::string type = MainManager::GetNameType(NameIdOf(*object));
+    if (!planted && type != "production" && type != "decoration") return sell();
+    // A planted field, a production building or a decoration asks first.
+    UIManager* ui = UIManager::Singleton();
+    MessageDialogUIBehaviour* dialog = ui ? ui->messageDialogUI.Get() : nullptr;
+    if (dialog == nullptr) {
+        engine::Log::Warning(
+            "MapObjectsManager.ToolsSell: no message dialog to confirm the sale; nothing sold");
+        return;
+    }
+    const int coins = price && !price->empty() ? price->front().count : 0;
+    dialog->SetBase("", UIText("NOTIFICATION_WINDOW_QUESTION_SALE_FOR_COINS", UIText(soldNameId), coins),
+                    UIText("NOTIFICATION_WINDOW_BUTTON_YES"), UIText("NOTIFICATION_WINDOW_BUTTON_NO"), "",
+                    std::move(sell), {}, {}, {}, true, nullptr, "", true, DIALOG_FONT_SIZE, false);
+    ui->Show(UIManager::NameOf(ui->messageDialogUI));
+}
+
+void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
+                             const std::optional<std::vector<records::Item>>& price) {
+    FieldBehaviour* field = planted ? object.GetComponent<FieldBehaviour>() : nullptr;
+    // A crop that ripened while the player was asked is harvested, not sold.
+    if (planted && (field == nullptr || !field->plant.Get() || ToolsUIBehaviour::IsRipe(*field))) return;
+    StoreManager::Movings icons;
+    if (price)
+        if (ProfileManager* profile = ProfileManager::Singleton())
+            icons = profile->AddMap(object.transform()->position(), 0, *price, true, false, false, false);
+    const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+    const std::uint64_t mapId = base ? base->map_id : 0;
+    if (StoreManager* store = StoreManager::Singleton()) store->Sell(&object, icons, false, planted);
+    if (TagOf(&object) == TAG_PRODUCTION) {
+        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->RemoveProductionBuildProgressUI(mapId);
+        const BaseProductionBehaviour* queue = object.GetComponent<BaseProductionBehaviour>();
+        std::erase_if(
+            sortedBaseProductionBehaviours,
+            [queue](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == queue; });
+    }
+    if (planted)
+        RemoveCrop(*field);
+    else
+        object.Remove();
+}
+
+void MapObjectsManager::ToolsToInventory() {
+    MapObjectBehaviour* object = m_MovingMapObjectBehaviour.Get();
+    if (object == nullptr) return;
+    const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+    const std::string nameId = NameIdOf(*object);
+    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
+        const engine::Vector3 screen = base ? base->uiPositionTransform() : engine::Vector3{};
+        hud->InstateMoving(nameId, {screen.x, screen.y}, true, false);
+    }
+    if (StoreManager* store = StoreManager::Singleton()) store->Sell(object, {}, true, false);
+    m_MovingMapObjectBehaviour = nullptr;
+    object->Remove();
+    ShowOnToolbar(nullptr);
 }
 
 }  // namespace farm

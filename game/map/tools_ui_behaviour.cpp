@@ -6,6 +6,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/core/main_manager.h"
+#include "game/core/store_manager.h"
+#include "game/farming/field_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -15,14 +19,23 @@ namespace farm {
 
 namespace {
 
-// The bar's layout: three round-cornered buttons side by side, and the grab area's size, in
-// canvas pixels of the 1280 x 720 reference.
+// The bar's layout: up to five buttons side by side (sell, cancel, apply, rotate, to-inventory),
+// and the grab area's size, in canvas pixels of the 1280 x 720 reference.
 constexpr float BUTTON_SIZE = 76;
 constexpr float BUTTON_GAP = 18;
 constexpr float GRAB_SIZE = 150;
 constexpr engine::Color APPLY_COLOR{0.30f, 0.69f, 0.27f, 1};
 constexpr engine::Color CANCEL_COLOR{0.86f, 0.27f, 0.22f, 1};
 constexpr engine::Color ROTATE_COLOR{0.22f, 0.52f, 0.86f, 1};
+constexpr engine::Color SELL_COLOR{0.95f, 0.72f, 0.18f, 1};
+constexpr engine::Color TO_INVENTORY_COLOR{0.55f, 0.38f, 0.22f, 1};
+constexpr float PICTURE_SIZE = 58;
+constexpr const char* SELL_PICTURE = "coins";
+constexpr const char* TO_INVENTORY_PICTURE = "inventory";
+constexpr std::string_view TAG_FIELD = "Field";
+constexpr std::string_view TAG_PRODUCTION = "Production";
+constexpr std::string_view TAG_DECORATION = "Decoration";
+constexpr std::string_view TAG_AUTO_BUILDING = "AutoBuilding";
 constexpr engine::Color GLYPH_COLOR{1, 1, 1, 1};
 constexpr float GLYPH_THICKNESS = 9;
 
@@ -47,6 +60,24 @@ engine::Button* MakeButton(const char* name, engine::Transform* bar, float x, en
     return button;
 }
 
+// Whether the field's crop is ripe; fields without crop timers have none.
+template <class Field>
+bool RipeCrop(const Field& field) {
+    if constexpr (requires { field.canHarvest(); })
+        return field.canHarvest();
+    else
+        return false;
+}
+
+// A picture in the middle of a button (the coin of selling, the chest of the inventory).
+void Picture(engine::Transform* button, std::shared_ptr<const engine::Sprite> sprite) {
+    engine::RectTransform* rect = engine::CreateUIRect("Picture", button);
+    rect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {PICTURE_SIZE, PICTURE_SIZE});
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetRaycastTarget(false);
+}
+
 engine::Vector3 ScreenPoint(engine::Vector3 world) {
     const engine::Camera* camera = engine::Camera::main();
     if (camera == nullptr) return world;
@@ -68,7 +99,7 @@ ToolsUIBehaviour* ToolsUIBehaviour::Build(engine::Transform* canvas) {
 
     engine::RectTransform* bar = engine::CreateUIRect("Bar", root);
     bar->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-             {BUTTON_SIZE * 3 + BUTTON_GAP * 2, BUTTON_SIZE});
+             {BUTTON_SIZE * 5 + BUTTON_GAP * 4, BUTTON_SIZE});
     const float step = BUTTON_SIZE + BUTTON_GAP;
     // Cancel (a cross), apply (a check mark), rotate (a double arrow: the object is mirrored).
     engine::Button* cancel = MakeButton("Cancel", bar->transform(), -step, CANCEL_COLOR);
@@ -83,6 +114,15 @@ ToolsUIBehaviour* ToolsUIBehaviour::Build(engine::Transform* canvas) {
         Stroke(rotate->transform(), {side * 18, 7}, 20, side * -40);
         Stroke(rotate->transform(), {side * 18, -7}, 20, side * 40);
     }
+    // Sell (a coin) and to-inventory (the inventory's chest) at the ends, shown when they apply.
+    engine::Button* sell = MakeButton("Sell", bar->transform(), -2 * step, SELL_COLOR);
+    Picture(sell->transform(), MainManager::LoadSpriteIcon(SELL_PICTURE));
+    engine::Button* toInventory = MakeButton("ToInventory", bar->transform(), 2 * step, TO_INVENTORY_COLOR);
+    Picture(toInventory->transform(), MainManager::LoadSpriteBase(TO_INVENTORY_PICTURE, "Hud", false));
+    sell->gameObject()->SetActive(false);
+    toInventory->gameObject()->SetActive(false);
+    tools->sellButton = sell;
+    tools->toInventoryButton = toInventory;
     tools->cancelButton = cancel;
     tools->applyButton = apply;
     tools->rotateButton = rotate;
@@ -105,6 +145,50 @@ void ToolsUIBehaviour::Initialize() {
         button->onClick.AddListener([] {
             if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsRotate();
         });
+    if (engine::Button* button = sellButton.Get())
+        button->onClick.AddListener([] {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsSell();
+        });
+    if (engine::Button* button = toInventoryButton.Get())
+        button->onClick.AddListener([] {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->ToolsToInventory();
+        });
+}
+
+bool ToolsUIBehaviour::IsRipe(const FieldBehaviour& field) {
+    return RipeCrop(field);
+}
+
+bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {
+    if (isNew) return false;
+    const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+    const std::string nameId = base ? base->name_id : std::string();
+    const std::string& tag = object.gameObject()->tag;
+    if (MainManager::GetNameType(nameId) == MainManager::NAME_ID_FIELD) {
+        // A ripe field cannot be sold.
+        if (tag != TAG_FIELD) return true;
+        const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
+        return field == nullptr || !IsRipe(*field);
+    }
+    if (tag != TAG_PRODUCTION && tag != TAG_DECORATION) return false;
+    // A free object cannot be sold.
+    const StoreManager* store = StoreManager::Singleton();
+    const StoreManager::Price price = store ? store->GetCostPrice(nameId, false) : std::nullopt;
+    return price && !price->empty() && price->front().count >= 1;
+}
+
+bool ToolsUIBehaviour::ToInventoryShown(const MapObjectBehaviour& object, bool isNew) {
+    if (isNew) return false;
+    const std::string& tag = object.gameObject()->tag;
+    if (tag == TAG_DECORATION) return true;
+    if (tag != TAG_AUTO_BUILDING) return false;
+    // Only an auto-building that stays for good; one without a catalogue record does not go.
+    const AutoBuildingBehaviour* building = object.GetComponent<AutoBuildingBehaviour>();
+    const StoreManager* store = StoreManager::Singleton();
+    const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+    const AutoBuildingBehaviour::Info* info =
+        building && store && base ? store->autoBuildingRandoms_info.Find(base->name_id) : nullptr;
+    return info != nullptr && info->lifeTime < 1;
 }
 
 MapObjectBehaviour* ToolsUIBehaviour::mapObjectBehaviour() const {
@@ -116,6 +200,11 @@ void ToolsUIBehaviour::SetMapObjectBehaviour(MapObjectBehaviour* value) {
     m_MapObjectBehaviour = value;
     gameObject()->SetActive(value != nullptr);
     if (value == nullptr) return;
+    const MapObjectsManager* registry = MapObjectsManager::Singleton();
+    const bool isNew = registry != nullptr && registry->newMapObjectBehaviour() == value;
+    if (engine::Button* sell = sellButton.Get()) sell->gameObject()->SetActive(SellShown(*value, isNew));
+    if (engine::Button* store = toInventoryButton.Get())
+        store->gameObject()->SetActive(ToInventoryShown(*value, isNew));
     Refresh();
     if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) grab->isPointerDown = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // ToolsUIBehaviour: the move toolbar of the HUD. While a map object is placed or moved it floats
-// above the object with its buttons (apply, cancel, rotate), keeps apply enabled exactly while
+// above the object with its buttons (apply, cancel, rotate, and for an existing object that may
+// be sold or stored, sell and to-inventory), keeps apply enabled exactly while
 // the object's candidate spot is valid, follows the object on the screen every frame, and keeps
 // an invisible grab area over the object through which the finger drags it. The buttons only
 // call the registry's map tools, which do the work.
@@ -14,6 +15,7 @@ class Transform;
 
 namespace farm {
 
+class FieldBehaviour;
 class MapObjectBehaviour;
 class RaycastBlockerUIBehaviour;
 
@@ -25,6 +27,8 @@ public:
     engine::Ref<engine::Button> applyButton;
     engine::Ref<engine::Button> cancelButton;
     engine::Ref<engine::Button> rotateButton;
+    engine::Ref<engine::Button> sellButton;
+    engine::Ref<engine::Button> toInventoryButton;
 
     // The screen pixels between the object's screen point and the toolbar.
     static constexpr float SHIELD_OFFSET = 200;
@@ -34,13 +38,24 @@ public:
 
     // The object on the toolbar; none hides the toolbar. Setting an object shows the toolbar over
     // it at once and presses the grab area, so the finger that took the object up keeps dragging
-    // it.
+    // it. Apply, cancel and rotate always show; sell and to-inventory only for an existing
+    // object that may be sold or stored (SellShown, ToInventoryShown).
     MapObjectBehaviour* mapObjectBehaviour() const;
     void SetMapObjectBehaviour(MapObjectBehaviour* value);
 
     // Apply is interactable exactly while the object's spot is valid; the toolbar goes to the
     // object's badge point and the grab area over the centre of the object's sprite.
     void Refresh();
+
+    // Whether an existing object (never a new one being placed) offers selling: a field that is
+    // not ripe, or a production building or decoration whose price is at least 1 of its first
+    // item.
+    static bool SellShown(const MapObjectBehaviour& object, bool isNew);
+    // A field whose crop is ripe (and so cannot be sold).
+    static bool IsRipe(const FieldBehaviour& field);
+    // Whether it offers going to the inventory: a decoration, or an auto-building that does not
+    // expire (its catalogue lifetime below 1).
+    static bool ToInventoryShown(const MapObjectBehaviour& object, bool isNew);
 
     // Builds the toolbar (hidden) under the canvas: the grab area, then the bar with its buttons.
     static ToolsUIBehaviour* Build(engine::Transform* canvas);

@@ -116,7 +116,9 @@ void BuyProduct(Command& c) {
     std::string key = sname + "_" + std::to_string(copies + 1);
     if (c.Map().contains(key)) key = c.NewKey(sname);
     c.Map()[key] = std::move(entry);
-    if (const long xp = AsLong(row->if_contains("exp_reward")); xp > 0) c.Add("exp", xp);
+    // The experience comes with a purchase only: an object placed from the inventory brought it
+    // when it was bought.
+    if (const long xp = AsLong(row->if_contains("exp_reward")); xp > 0 && !fromInventory) c.Add("exp", xp);
     product["id"] = key;
     c.reply = {{"status", true}, {"Product", std::move(product)}};
 }
@@ -190,6 +192,22 @@ void Remove(Command& c) {
     if (!entry) return c.Fail("no such object");
     const std::string sname = AsText(entry->if_contains("sname"));
     if (IsFixed(sname)) return c.Fail("this object stays on the farm");
+    // A planted field sells its growing crop, for a fifth of the seed's price, and stays; a ripe
+    // crop is harvested, not sold.
+    if (const std::string seed = AsText(entry->if_contains("seed_sname"));
+        sname == "agro_plot" && !seed.empty() && c.Field("sell_item") != "0") {
+        if (AsDouble(entry->if_contains("ts")) <= c.now) return c.Fail("a ripe crop is harvested, not sold");
+        if (const json::object* row = c.fixtures.Product(seed))
+            for (const auto& [name, count] : Normalized(ReadPrice(row->if_contains("cost"))))
+                c.Add(name, static_cast<long>(std::ceil(count * 0.2)));
+        (*entry)["seed_sname"] = "";
+        (*entry)["ts"] = 0;
+        (*entry)["fertilized"] = 0;
+        (*entry)["rdrop"] = "";
+        (*entry)["tdrop"] = "";
+        c.reply = {{"status", true}};
+        return;
+    }
     if (c.Field("sell_item") == "0") {
         c.Add(sname, 1);
     } else if (const json::object* row = c.fixtures.Product(sname)) {

@@ -15,8 +15,12 @@
 #include "engine/render/particles.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/core/store_manager.h"
+#include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -334,6 +338,229 @@ TEST_F(MoveCycleTest, ConstructionSmokeAndTheCompletionEffectPlayAtTheBuildingAn
                     static_cast<float>(std::max(mill->m_Size.x, mill->m_Size.y)));
     session.Wait(3.5f);
     EXPECT_TRUE(effects().empty()) << "both effects end by themselves";
+}
+
+// Buying, placing, selling and storing through the toolbar, on a player with the level and the
+// coins for the shop's decorations.
+class PlaceAndSellTest : public MoveCycleTest {
+protected:
+    void SetUp() override {
+        const std::filesystem::path data = session.fixtures() / "data.json";
+        std::ifstream in(data);
+        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        in.close();
+        world.as_object()["profile"].as_object()["level"] = 6;
+        world.as_object()["profile"].as_object()["coins"] = 1000;
+        std::ofstream(data) << boost::json::serialize(world);
+        MoveCycleTest::SetUp();
+    }
+    static farm::ProfileManager* Profile() { return farm::ProfileManager::Singleton(); }
+    // Carries the new object (already on the toolbar) to the free spot `to` with the finger.
+    void CarryNewTo(Vector2Int to) {
+        MapObjectBehaviour* object = MapObjectsManager::Singleton()->newMapObjectBehaviour();
+        ASSERT_NE(object, nullptr);
+        const engine::Vector2 at = session.ScreenOf(CentreOf(to, object->m_Size));
+        session.Down({at.x + 30, at.y});
+        session.DragTo(at, 4);
+        session.Up(at);
+        ASSERT_EQ(object->m_MoveBottomIndexes, to);
+    }
+    // A free spot for a footprint of that size on open land, away from `except`.
+    static Vector2Int FreeSpot(Vector2Int size, Vector2Int except = {1000, 1000}) {
+        const TerrainManager* terrain = TerrainManager::Singleton();
+        for (int y = 26; y >= 0; --y)
+            for (int x = -30; x < -16; ++x)
+                if (std::abs(x - except.x) + std::abs(y - except.y) > 6 &&
+                    terrain->IsEmptyOrOwn({x, y}, size, 0))
+                    return {x, y};
+        return {};
+    }
+};
+
+TEST_F(PlaceAndSellTest, ABoughtDecorationIsPlacedWithTheToolbarKeptAfterAReloadAndMovedAgain) {
+    farm::StoreManager* store = farm::StoreManager::Singleton();
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    const int coins = Profile()->coins;
+    const int xp = Profile()->xp();
+
+    store->BuyBaseUI("decoration_haystack", nullptr, {}, false);
+    EXPECT_FALSE(map->isInventory);
+    MapObjectBehaviour* haystack = map->newMapObjectBehaviour();
+    ASSERT_NE(haystack, nullptr);
+    EXPECT_EQ(Toolbar()->mapObjectBehaviour(), haystack);
+    EXPECT_FALSE(Toolbar()->sellButton->gameObject()->activeSelf()) << "a new object is not sold";
+    EXPECT_FALSE(Toolbar()->toInventoryButton->gameObject()->activeSelf());
+    const Vector2Int to = FreeSpot(haystack->m_Size);
+    CarryNewTo(to);
+    EXPECT_TRUE(Toolbar()->applyButton->interactable());
+
+    session.ClearRequests();
+    Press(Toolbar()->applyButton.Get());
+    EXPECT_EQ(map->newMapObjectBehaviour(), nullptr);
+    EXPECT_EQ(haystack->bottomIndexes(), to);
+    EXPECT_EQ(Profile()->coins, coins - 80) << "the price is taken at once";
+    EXPECT_EQ(Profile()->xp(), xp + 3) << "a decoration from the shop brings its experience";
+    EXPECT_EQ(farm::HudUIBehaviour::Singleton()->selectedNameId(), std::nullopt);
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto bought = session.Sent("Shop/buy_product");
+    ASSERT_EQ(bought.size(), 1u);
+    const auto [x, y] = farm::WWWManager::GetCoordinates_Server(
+        to.x, to.y, &haystack->baseMapObjectBehaviour->name_id, false);
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "sname"), "decoration_haystack");
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "x"), std::to_string(x));
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "y"), std::to_string(y));
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "from_sklad"), std::nullopt);
+    const std::string key = farm::WWWManager::Singleton()->ServerId(haystack->baseMapObjectBehaviour->map_id);
+    EXPECT_FALSE(key.empty()) << "the reply names its server key";
+    EXPECT_TRUE(haystack->baseMapObjectBehaviour->isInteractable());
+    EXPECT_EQ(map->GetMapObjects<MapObjectBehaviour>("decoration_haystack").size(), 1u);
+
+    // The next run finds it there; the toolbar moves it like any placed object.
+    ASSERT_TRUE(session.Restart());
+    MapObjectBehaviour* kept =
+        MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_haystack");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bottomIndexes(), to);
+    EXPECT_EQ(Profile()->coins, coins - 80);
+    const std::optional<engine::Vector2> at = session.TapPointOf(kept->gameObject());
+    ASSERT_TRUE(at);
+    session.LongPress(*at);
+    ASSERT_EQ(Toolbar()->mapObjectBehaviour(), kept);
+    const Vector2Int again = FreeSpot(kept->m_Size, to);
+    const engine::Vector3 target = CentreOf(again, kept->m_Size);
+    session.DragTo(session.ScreenOf(target));
+    session.Up(session.ScreenOf(target));
+    session.ClearRequests();
+    Press(Toolbar()->applyButton.Get());
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(session.Sent("Map/update/" + key).size(), 1u);
+    ASSERT_TRUE(session.Restart());
+    kept = MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_haystack");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bottomIndexes(), again);
+}
+
+TEST_F(PlaceAndSellTest,
+       SellingAsksThenPaysAFifthAndStoringPutsTheObjectIntoTheInventoryForThePlacingFromIt) {
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    farm::UIManager* ui = farm::UIManager::Singleton();
+    const std::string key = BenchKey();
+    const int coins = Profile()->coins;
+
+    // Sell: the bench goes back, the player is asked, the yes sells it for a fifth of 50.
+    PickUpBench();
+    ASSERT_TRUE(Toolbar()->sellButton->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(Toolbar()->toInventoryButton->gameObject()->activeInHierarchy());
+    session.Up(session.ScreenOf(Bench()->transform()->position()));
+    session.Shot("farm_move_toolbar.png");
+    session.ClearRequests();
+    Press(Toolbar()->sellButton.Get());
+    EXPECT_FALSE(Toolbar()->gameObject()->activeInHierarchy());
+    ASSERT_NE(Bench(), nullptr) << "nothing is sold before the player says yes";
+    ASSERT_TRUE(session.RunUntil(
+        [&] { return ui->currentShowingBaseUIName() == farm::UIManager::NameOf(ui->messageDialogUI); }, 10));
+    EXPECT_NE(ui->messageDialogUI->descriptionText->text().find("10"), std::string::npos)
+        << ui->messageDialogUI->descriptionText->text();
+    ui->messageDialogUI->okButton->onClick.Invoke();
+    EXPECT_EQ(Bench(), nullptr);
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto removed = session.Sent("Map/remove/" + key);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(removed[0]->url, "sell_item"), "1");
+    session.Wait(2);
+    EXPECT_EQ(Profile()->coins, coins + 10);
+
+    // Store: a decoration bought for the purpose goes to the inventory without asking.
+    farm::StoreManager::Singleton()->BuyBaseUI("decoration_scarecrow", nullptr, {}, false);
+    CarryNewTo(FreeSpot(map->newMapObjectBehaviour()->m_Size));
+    Press(Toolbar()->applyButton.Get());
+    ASSERT_TRUE(session.RunUntilIdle());
+    MapObjectBehaviour* scarecrow = map->GetMapObject<MapObjectBehaviour>("decoration_scarecrow");
+    ASSERT_NE(scarecrow, nullptr);
+    const std::string scarecrowKey =
+        farm::WWWManager::Singleton()->ServerId(scarecrow->baseMapObjectBehaviour->map_id);
+    session.Wait(1);
+    const std::optional<engine::Vector2> at = session.TapPointOf(scarecrow->gameObject());
+    ASSERT_TRUE(at);
+    session.LongPress(*at);
+    session.Up(*at);
+    session.ClearRequests();
+    Press(Toolbar()->toInventoryButton.Get());
+    EXPECT_EQ(map->GetMapObject<MapObjectBehaviour>("decoration_scarecrow"), nullptr);
+    EXPECT_FALSE(Toolbar()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_scarecrow"), 1);
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto stored = session.Sent("Map/remove/" + scarecrowKey);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(stored[0]->url, "sell_item"), "0");
+
+    // The next run still has it in the inventory; placed from there it costs nothing and brings
+    // no experience.
+    ASSERT_TRUE(session.Restart());
+    EXPECT_EQ(MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_scarecrow"),
+              nullptr);
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_scarecrow"), 1);
+    const int coinsNow = Profile()->coins;
+    const int xpNow = Profile()->xp();
+    farm::StoreManager::Singleton()->BuyBaseUI("decoration_scarecrow", nullptr, {}, true);
+    map = MapObjectsManager::Singleton();
+    EXPECT_TRUE(map->isInventory);
+    CarryNewTo(FreeSpot(map->newMapObjectBehaviour()->m_Size));
+    session.ClearRequests();
+    Press(Toolbar()->applyButton.Get());
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto placed = session.Sent("Shop/buy_product");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(placed[0]->url, "from_sklad"), "1");
+    EXPECT_EQ(Profile()->coins, coinsNow);
+    EXPECT_EQ(Profile()->xp(), xpNow);
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_scarecrow"), 0);
+    EXPECT_NE(map->GetMapObject<MapObjectBehaviour>("decoration_scarecrow"), nullptr);
+    // The next purchase from the shop is a purchase again.
+    farm::StoreManager::Singleton()->BuyBaseUI("decoration_haystack", nullptr, {}, false);
+    EXPECT_FALSE(map->isInventory);
+    Press(Toolbar()->cancelButton.Get());
+}
+
+// A field placed from the shop is followed by the next one at the nearest free place, and the
+// camera glides to it.
+TEST_F(PlaceAndSellTest, AFieldFromTheShopIsFollowedByTheNextBesideIt) {
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    farm::StoreManager::Singleton()->BuyBaseUI("field", nullptr, {}, false);
+    MapObjectBehaviour* first = map->newMapObjectBehaviour();
+    ASSERT_NE(first, nullptr);
+    const Vector2Int to = FreeSpot(first->m_Size);
+    CarryNewTo(to);
+    session.ClearRequests();
+    Press(Toolbar()->applyButton.Get());
+    EXPECT_EQ(first->bottomIndexes(), to);
+    MapObjectBehaviour* next = map->newMapObjectBehaviour();
+    ASSERT_NE(next, nullptr) << "the chain goes on below the field limit";
+    EXPECT_NE(next, first);
+    EXPECT_EQ(Toolbar()->mapObjectBehaviour(), next);
+    EXPECT_EQ(farm::HudUIBehaviour::Singleton()->selectedNameId(), std::optional<std::string>("field"));
+    const Vector2Int expected = TerrainManager::Singleton()->FindEmptyNearOrMax(to, first->m_Size);
+    EXPECT_EQ(next->m_MoveBottomIndexes, expected);
+    EXPECT_TRUE(CameraManager::Singleton()->isMoving());
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(session.Sent("Shop/buy_plots").size(), 1u);
+
+    // At the field limit the field placed is the last: nothing follows it.
+    farm::LimitsManager* limits = farm::LimitsManager::Singleton();
+    farm::LimitsManager::Info info = limits->info();
+    info.fields_increase_territory = 0;
+    info.fields_start = static_cast<int>(map->GetMapObjects<MapObjectBehaviour>("field").size()) + 1;
+    limits->SetInfo(info);
+    session.Wait(1);
+    next->SetMoveBottomIndexes(expected);
+    session.Frames(1);
+    ASSERT_TRUE(Toolbar()->applyButton->interactable());
+    Press(Toolbar()->applyButton.Get());
+    EXPECT_EQ(next->bottomIndexes(), expected);
+    EXPECT_EQ(map->newMapObjectBehaviour(), nullptr);
+    EXPECT_FALSE(Toolbar()->gameObject()->activeInHierarchy());
+    EXPECT_EQ(farm::HudUIBehaviour::Singleton()->selectedNameId(), std::nullopt);
+    ASSERT_TRUE(session.RunUntilIdle());
 }
 
 }  // namespace

@@ -796,6 +796,23 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
     EXPECT_EQ(Coins(after), Coins(data) + 10);
     EXPECT_EQ(Command("url_path=Map/remove/i_deco_1&sell_item=0").at("status"), true);
     EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "decoration_bench"), 1);
+    // Placed again from the inventory: no price, no experience a second time.
+    after = Command("");
+    const json::object placed =
+        Command("url_path=Shop/buy_product&sname=decoration_bench&x=44&y=44&from_sklad=1");
+    ASSERT_EQ(placed.at("status"), true) << json::serialize(placed);
+    json::object again = Command("");
+    EXPECT_EQ(again.at("profile").at("exp"), after.at("profile").at("exp"));
+    EXPECT_EQ(Coins(again), Coins(after));
+    const json::value* left = Item(Command("url_path=Sklad/get_sklad"), "decoration_bench");
+    EXPECT_TRUE(left == nullptr || *left == 0) << "the stored bench is taken";
+
+    // A planted field sells its growing crop for a fifth of the seed's price and stays.
+    EXPECT_EQ(Command("url_path=Map/remove/i_plot_5&sell_item=1").at("status"), true);
+    again = Command("");
+    ASSERT_TRUE(again.at("map").at("main").as_object().contains("i_plot_5"));
+    EXPECT_EQ(again.at("map").at("main").at("i_plot_5").at("seed_sname"), "");
+    EXPECT_EQ(Coins(again), Coins(after) + 1);
 }
 
 TEST_F(SandboxTest, CropsArePlantedHarvestedOnlyWhenRipeAndBatchesSkipWhatFails) {

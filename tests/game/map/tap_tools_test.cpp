@@ -9,7 +9,12 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
+#include "game/core/store_manager.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/production_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/decoration_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -40,11 +45,11 @@ protected:
 
     // A placed object as its template builds it: a root named by the name id and a component
     // node with the tag, both components and the highlight.
-    MapObjectBehaviour* Place(std::uint64_t mapId, const std::string& nameId, Vector2Int size,
-                              Vector2Int at) {
+    MapObjectBehaviour* Place(std::uint64_t mapId, const std::string& nameId, Vector2Int size, Vector2Int at,
+                              const std::string& tag = "Decoration") {
         engine::GameObject* root = engine::GameObject::Create(nameId);
         engine::GameObject* node = engine::GameObject::Create("object", root->transform());
-        node->tag = "Decoration";
+        node->tag = tag;
         auto* base = node->AddComponent<BaseMapObjectBehaviour>();
         base->name_id = nameId;
         auto* placement = node->AddComponent<MapObjectBehaviour>();
@@ -133,6 +138,71 @@ TEST_F(MapToolsTest, RotatingTwiceGivesTheRotationBackAndCancelPutsTheObjectBack
     registry->SelectMoving(nullptr);
     EXPECT_EQ(registry->movingMapObjectBehaviour(), nullptr);
     EXPECT_FALSE(Shown());
+}
+
+// Which of sell and to-inventory the toolbar offers, by the object's kind, state and price; apply,
+// cancel and rotate always show.
+TEST_F(MapToolsTest, TheToolbarOffersSellAndToInventoryByKindStateAndPrice) {
+    StoreManager* store = registry->gameObject()->AddComponent<StoreManager>();
+    StoreManager::Info info;
+    const auto decoration = [](const char* name, int coins) {
+        DecorationBehaviour::Info d;
+        d.name_id = name;
+        d.cost = {{"coins", coins}};
+        return d;
+    };
+    info.decorations = {decoration("decoration_bench", 50), decoration("decoration_flag", 0)};
+    ProductionBehaviour::Info mill;
+    mill.name_id = "production_feed_mill";
+    mill.costs = {{{{"coins", 10}}, 1}};
+    ProductionBehaviour::Info freeMill;
+    freeMill.name_id = "production_free_mill";
+    freeMill.costs = {{{{"coins", 0}}, 1}};
+    info.productions = {mill, freeMill};
+    AutoBuildingBehaviour::Info forGood;
+    forGood.name_id = "autobuilding_beehive";
+    forGood.lifeTime = 0;
+    AutoBuildingBehaviour::Info expiring;
+    expiring.name_id = "autobuilding_balloon";
+    expiring.lifeTime = 3600;
+    info.autoBuildings = {forGood, expiring};
+    store->SetInfo(info);
+
+    struct Row {
+        const char* nameId;
+        const char* tag;
+        bool sell, toInventory;
+    };
+    const Row rows[] = {
+        {"field", "Field", true, false},                         // an unripe (here empty) field
+        {"decoration_bench", "Decoration", true, true},          // priced
+        {"decoration_flag", "Decoration", false, true},          // free: stored, not sold
+        {"production_feed_mill", "Production", true, false},     // priced
+        {"production_free_mill", "Production", false, false},    // free
+        {"autobuilding_beehive", "AutoBuilding", false, true},   // stays for good
+        {"autobuilding_balloon", "AutoBuilding", false, false},  // expires
+        {"autobuilding_unknown", "AutoBuilding", false, false},  // no catalogue record
+        {"storage_barn", "Storage", false, false},
+        {"tree_apple", "Tree", false, false},
+    };
+    std::uint64_t id = 10001;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.nameId);
+        MapObjectBehaviour* object =
+            Place(id++, row.nameId, {1, 1}, {static_cast<int>(id % 20) * 2, 10}, row.tag);
+        if (std::string(row.tag) == "Field") object->gameObject()->AddComponent<FieldBehaviour>();
+        if (std::string(row.tag) == "AutoBuilding")
+            object->gameObject()->AddComponent<AutoBuildingBehaviour>();
+        registry->SelectMoving(object->gameObject());
+        EXPECT_EQ(tools->sellButton->gameObject()->activeSelf(), row.sell);
+        EXPECT_EQ(tools->toInventoryButton->gameObject()->activeSelf(), row.toInventory);
+        for (const auto* always : {&tools->applyButton, &tools->cancelButton, &tools->rotateButton})
+            EXPECT_TRUE((*always)->gameObject()->activeSelf());
+        Click(tools->cancelButton.Get());
+        // The same object being placed as new offers neither.
+        EXPECT_FALSE(ToolsUIBehaviour::SellShown(*object, true));
+        EXPECT_FALSE(ToolsUIBehaviour::ToInventoryShown(*object, true));
+    }
 }
 
 }  // namespace
