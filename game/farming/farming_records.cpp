@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
@@ -140,7 +141,10 @@ records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_
 records::ProductInfo::ProductInfo(const engine::JsonNode& element)
     : name_id(element["sname"].AsString()),
       building_name_id(WWWManager::GetNameId_Client(element["building_sname"].AsString())),
+      count(element["product_count"].AsInt()),
+      time(element["time"].AsInt()),
       lvl(element["level"].AsInt()),
+      xp(element["exp_reward"].AsInt()),
       consume(Item::ParserArray(element["recipe"])),
       market(element["sale"]["count_from"].AsInt(), element["sale"]["count_to"].AsInt()) {
     const engine::JsonNode speedUp = element["speedupcost"];
@@ -156,6 +160,28 @@ std::vector<records::ProductInfo> records::ProductInfo::ParseArray(const engine:
     for (const engine::JsonMember& element : list) out.emplace_back(element.value);
     return out;
 }
+
+std::vector<records::ProductQueueEntry> records::ProductQueueEntry::ParserList(
+    const engine::JsonNode& queue) {
+    std::vector<ProductQueueEntry> out;
+    for (const engine::JsonMember& member : queue) {
+        const double ts = member.value["ts"].AsDouble();
+        if (ts == 0) continue;
+        const std::string_view key = member.key;
+        if (key.empty() || !std::isdigit(static_cast<unsigned char>(key.back()))) {
+            engine::Log::Warning("Production queue: the entry \"", key, "\" names no slot; skipped");
+            continue;
+        }
+        out.push_back({member.value["sname"].AsString(), ts, key.back() - '0'});
+    }
+    return out;
+}
+
+records::ProductionQueueData::ProductionQueueData(const engine::JsonNode& mapEntry,
+                                                  const engine::JsonNode& unlockSlot,
+                                                  const std::string& serverKey)
+    : lvl(static_cast<int>(unlockSlot[serverKey.empty() ? mapEntry["id"].AsString() : serverKey].Count())),
+      queue(ProductQueueEntry::ParserList(mapEntry["queue"])) {}
 
 // --- animal name ids ----------------------------------------------------------------------------
 

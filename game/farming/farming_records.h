@@ -132,22 +132,58 @@ struct ProductionInfo : INameId, ILvl, IPrice {
     }
 };
 
+// --- production queue records (ProductBehaviour::Info, ProductBehaviour::Data,
+// BaseProductionBehaviour::Data) ---------------------------------------------------------------
+
 // A recipe's catalogue record (ProductBehaviour::Info): one element of the "Shop/get" reply's
 // "recipes".
 struct ProductInfo : INameId {
-    std::string name_id;           // "sname"
+    std::string name_id;           // "sname", as sent: the item produced
     std::string building_name_id;  // "building_sname", as a client name id
+    int count = 0;                 // "product_count": items one run makes
+    int time = 0;                  // "time": production seconds
     int lvl = 0;                   // "level"
-    std::vector<Item> consume;     // "recipe": the inputs
-    std::vector<Item> speed_up;    // "speedupcost": rubies to skip the production
+    int xp = 0;                    // "exp_reward": experience when collected
+    std::vector<Item> consume;     // "recipe": the inputs, taken when queued
+    std::vector<Item> speed_up;    // "speedupcost": rubies to finish the production at once
     Range market;                  // "sale" {"count_from", "count_to"}
 
     ProductInfo() = default;
     explicit ProductInfo(const engine::JsonNode& element);
     const std::string& GetNameId() const override { return name_id; }
+    // What one run gives: (name_id, count).
+    Item item() const { return Item(name_id, count); }
 
     // One record per element, in order.
     static std::vector<ProductInfo> ParseArray(const engine::JsonNode& list);
+};
+
+// One saved product of a queue (ProductBehaviour::Data): its recipe, its finish time in server
+// seconds and its slot number (from 1; 0 when not yet numbered).
+struct ProductQueueEntry {
+    std::string name_id;
+    double ts = 0;
+    int slot = 0;
+
+    // The members of a map entry's "queue" object ({"q1": {"ts": ..., "sname": ...}, ...}) in
+    // their order. Skipped: a "ts" of 0 or none; with a log line, a key that does not end in a
+    // digit. The slot is the digit that ends the key. A recipe the catalogue does not hold is kept
+    // here and dropped by the queue when it loads the entry.
+    static std::vector<ProductQueueEntry> ParserList(const engine::JsonNode& queue);
+};
+
+// A production queue's saved state (BaseProductionBehaviour::Data): `lvl` extra slots unlocked
+// and the queued products.
+struct ProductionQueueData {
+    int lvl = 0;
+    std::vector<ProductQueueEntry> queue;
+
+    ProductionQueueData() = default;
+    // From the building's farm map entry, the profile's "unlock_slot" object and the building's
+    // server key (empty: the entry's "id"): `lvl` is the number of members of
+    // "unlock_slot"[key], `queue` the entry's "queue".
+    ProductionQueueData(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
+                        const std::string& serverKey);
 };
 
 // A storage's catalogue record (StorageBehaviour::Info): its name id and its upgrade levels as

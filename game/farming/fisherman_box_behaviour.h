@@ -1,11 +1,13 @@
 #pragma once
 // FishermanBoxBehaviour: the fisherman's box, a production building outside the farm. Stand-in
-// that keeps its configuration record.
+// that keeps its configuration record and hands its queue (the BaseProductionBehaviour beside it)
+// the slots and the saved products.
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/farming_records.h"
 #include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
@@ -14,9 +16,16 @@ namespace farm {
 
 class FishermanBoxBehaviour : public engine::Behaviour, public OutmapObject {
 public:
-    // The box's saved queue; for now the placement of its map entry.
-    using Data = records::MapObjectData;
-    void SetData(const Data& value) { m_Data = value; }
+    // The box's saved queue (farming_records.h). Setting it loads the queue beside the box;
+    // products of an earlier load are dropped first.
+    using Data = records::ProductionQueueData;
+    void SetData(const Data& value) {
+        m_Data = value;
+        if (BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>()) {
+            if (!queue->productBehaviours.empty()) queue->ResetFinishAllProductsTime();
+            queue->SetData(value);
+        }
+    }
     const Data& data() const { return m_Data; }
     // Re-evaluates whether the box is locked, working or ready (counted until the box is built).
     void CheckState() { ++checkStates; }
@@ -30,6 +39,8 @@ public:
     // Keeps the record; its slots go to the box's production queue.
     void SetInfo(const records::OutmapInfo& value) {
         m_Info = value;
+        if (BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>())
+            queue->SetInfo(value.slots);
         engine::Log::Debug("FishermanBoxBehaviour.info slots ", value.slots.slots_start);
     }
     const records::OutmapInfo& info() const { return m_Info; }

@@ -3,7 +3,9 @@
 #include "engine/assets/component_registry.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
+#include "game/farming/product_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
@@ -61,6 +63,14 @@ void RegisterMapObjectTemplateTypes() {
     ComponentRegistry::Register<RareAnimalBehaviour>("RareAnimalBehaviour")
         .Field("foodSpriteRenderer", &RareAnimalBehaviour::foodSpriteRenderer)
         .Field("ground0SpriteRenderer", &RareAnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<BaseProductionBehaviour>("BaseProductionBehaviour")
+        .Field("upgradableBehaviour", &BaseProductionBehaviour::upgradableBehaviour)
+        .Field("baseMapObjectBehaviour", &BaseProductionBehaviour::baseMapObjectBehaviour)
+        .Field("productTemplate", &BaseProductionBehaviour::productTemplate)
+        .Field("flags", &BaseProductionBehaviour::flags)
+        .Field("productJumpingTime", &BaseProductionBehaviour::productJumpingTime);
+    ComponentRegistry::Register<ProductBehaviour>("ProductBehaviour")
+        .Field("iconRenderer", &ProductBehaviour::iconRenderer);
     ComponentRegistry::Register<ProductionBehaviour>("ProductionBehaviour")
         .Field("shield", &ProductionBehaviour::shield)
         .Field("producing", &ProductionBehaviour::producing);

@@ -297,8 +297,8 @@ StaticObjects::StaticObjects(const engine::JsonNode& reply, std::map<std::uint64
         if (spotUnlocks.Has(slot)) unlocked_features.push_back(mapId);
     }
     fishing_spots = FishingSpotData::ParserArray(profile["fishing_spot"]);
-    fisherman_box.map_id = MapIds::MAP_ID_FISHERMAN_BOX;
-    fisherman_box.name_id = "outmap_fisherman_box";
+    fisherman_box =
+        ProductionQueueData(main[KEY_FISHERMAN_BOX], profile["unlock_slot"], std::string(KEY_FISHERMAN_BOX));
 }
 
 std::vector<FishingSpotData> FishingSpotData::ParserArray(const engine::JsonNode& fishingSpot) {

@@ -21,6 +21,7 @@
 #include "engine/core/math.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 
@@ -324,9 +325,9 @@ struct StaticObjects {
     std::vector<std::uint64_t> removed_hurdles;
     std::vector<std::uint64_t> unlocked_lands;
     std::vector<std::uint64_t> unlocked_features;  // outmap features (1, 9, 12, 14, 15..19, 22, 24)
-    // The fisherman box's saved queue (for now: the placement of its map entry, map id 12) and
+    // The fisherman box's saved queue (its map entry's "queue" and its "unlock_slot" entry) and
     // the five fishing spots' saved state.
-    MapObjectData fisherman_box;
+    ProductionQueueData fisherman_box;
     std::vector<FishingSpotData> fishing_spots;
 
     StaticObjects() = default;
