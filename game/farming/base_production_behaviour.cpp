@@ -31,6 +31,7 @@ constexpr float ICON_REST_Y = 0.25f;
 // How close after a whole number of intervals a frame must fall for the ready product to jump.
 constexpr double JUMP_WINDOW = 0.1;
 constexpr int CHECK_COLLIDER_FRAMES = 2;
+constexpr const char* PRODUCT_TEMPLATE_NAME = "product";
 
 double Now() {
     const TimeManager* time = TimeManager::Singleton();
@@ -226,6 +227,8 @@ ProductBehaviour* BaseProductionBehaviour::BaseProductAdd(const std::string& nam
 
     engine::Transform* building = buildingTransform();
     engine::GameObject* object = nullptr;
+    // Objects made in code (the fisherman box) take the built-in product template.
+    if (!productTemplate) productTemplate = MainManager::LoadTemplate(PRODUCT_TEMPLATE_NAME);
     if (productTemplate) {
         object = productTemplate->Instantiate(building);
     } else {

@@ -261,6 +261,34 @@ TEST_F(ProductionQueueTest, ProductsDueTogetherFinishInConsecutiveFrames) {
         << "one entry per product, not merged";
 }
 
+TEST_F(ProductionQueueTest, AReadyProductJumpsOnlyInTheFirstFrameAfterAWholeNumberOfIntervals) {
+    main->settings.product_jump_animation_interval = 10;
+    BaseProductionBehaviour* mill = Mill();
+    mill->PlaceProduct("recipe_pig_feed", false);
+    SetNow(T + 30);
+    Frame(1);
+    ASSERT_EQ(mill->drops().size(), 1u);
+    EXPECT_FALSE(mill->isProductJumping) << "it finished in this frame's production step";
+    Frame(1);
+    ASSERT_TRUE(mill->isProductJumping) << "the first frame after it finished";
+    const double start = mill->productJumpLastTime;
+    EXPECT_NEAR(start, T + 30 + 2 * DT, 1e-3);
+
+    Frame(40);
+    EXPECT_FALSE(mill->isProductJumping);
+    const engine::Transform* icon = mill->productBehaviours[0]->transform();
+    EXPECT_EQ(icon->localScale(), (engine::Vector3{1, 1, 1}));
+    EXPECT_EQ(icon->localPosition(), (engine::Vector3{0, 0.25f, 0}));
+
+    SetNow(start + 10.5);  // past the 0.1 s window after one interval: skipped
+    Frame(1);
+    EXPECT_EQ(mill->productJumpLastTime, start);
+    SetNow(start + 20.02);  // the next chance, a whole interval later
+    Frame(1);
+    EXPECT_TRUE(mill->isProductJumping);
+    EXPECT_NEAR(mill->productJumpLastTime, start + 20.02 + DT, 1e-3);
+}
+
 TEST_F(ProductionQueueTest, CollectingDeliversOnlyWhereTheStorageHasRoom) {
     const struct {
         const char* name;
