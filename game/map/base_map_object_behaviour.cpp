@@ -158,6 +158,14 @@ void BaseMapObjectBehaviour::Start() {
 
 void BaseMapObjectBehaviour::Update() {
     if (!isWaitCheckLayer) return;
+    // A skeleton without data draws no mesh, so there is nothing to wait for; loading its data
+    // (UpdateSkeletonDataAsset) starts the wait again. Without this every such object would
+    // search its children each frame.
+    if (const engine::SkeletonAnimation* skeleton = skeletonAnimation.Get();
+        skeleton == nullptr || !skeleton->hasData()) {
+        isWaitCheckLayer = false;
+        return;
+    }
     engine::RendererComponent* mesh = SkeletonMesh(false);
     const engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (mesh == nullptr || sprite == nullptr) return;

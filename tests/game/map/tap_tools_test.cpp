@@ -188,8 +188,9 @@ TEST_F(MapToolsTest, TheToolbarOffersSellAndToInventoryByKindStateAndPrice) {
     std::uint64_t id = 10001;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nameId);
+        const std::uint64_t mapId = id++;
         MapObjectBehaviour* object =
-            Place(id++, row.nameId, {1, 1}, {static_cast<int>(id % 20) * 2, 10}, row.tag);
+            Place(mapId, row.nameId, {1, 1}, {static_cast<int>(mapId % 20) * 2, 10}, row.tag);
         if (std::string(row.tag) == "Field") object->gameObject()->AddComponent<FieldBehaviour>();
         if (std::string(row.tag) == "AutoBuilding")
             object->gameObject()->AddComponent<AutoBuildingBehaviour>();
