@@ -37,6 +37,7 @@
 #include "tools/art_hud.h"
 #include "tools/art_radial.h"
 #include "tools/art_sound.h"
+#include "tools/art_windows.h"
 
 namespace fs = std::filesystem;
 namespace json = boost::json;
@@ -835,6 +836,8 @@ public:
             Emit("builtin", "Images/Hud/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         for (RadialPicture& p : DrawRadialPictures(*emoji))
             Emit("builtin", "Images/Radial/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
+        for (WindowPicture& p : DrawWindowPictures(*emoji))
+            Emit("builtin", "Images/Windows/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

@@ -30,6 +30,7 @@
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -447,6 +448,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     }
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
+    InstallFarmingWindows(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
     if (hud != nullptr) InstallHudAboveLayer(*hud, root);

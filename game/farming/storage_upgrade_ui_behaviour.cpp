@@ -47,6 +47,9 @@ void StorageUpgradeUIBehaviour::Set(const std::string& storageNameId, const std:
         };
     }
     SetLabel(increaseCapacityButtonText, UIText("INVENTORY_UPGRADE_WINDOW_DESC_2", nextCapacity));
+    if (const engine::Button* b = button.Get())
+        if (engine::Text* label = b->GetComponentInChildren<engine::Text>(true))
+            label->SetText(UIText("INVENTORY_UPGRADE_WINDOW_UPGRADE_BUTTON"));
     this->storageNameId = storageNameId;
     this->description = description;
     this->items = std::move(items);

@@ -69,4 +69,10 @@ void RubyApproveBehaviour::OnClick() {
     if (m_OnSecondClick) m_OnSecondClick();
 }
 
+void RubyApproveBehaviour::ResetState() {
+    m_IsArmed = false;
+    if (FlyingTextBehaviour* text = m_Text.Get()) text->OnEndMove();
+    m_Text.Reset();
+}
+
 }  // namespace farm

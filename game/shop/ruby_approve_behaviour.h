@@ -39,6 +39,8 @@ public:
                     std::function<void()> OnFirstClick = {});
     // A tap of the guarded button.
     void OnClick();
+    // Disarms a pending first tap and removes its rising text.
+    void ResetState();
     bool isArmed() const { return m_IsArmed; }
 
 private:

@@ -1,0 +1,145 @@
+// The production window's and the storage dialogs' template components, and their place under
+// the canvas.
+
+#include "engine/anim/curve.h"
+#include "engine/assets/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/production_ui_behaviour.h"
+#include "game/farming/storage_upgrade_ui_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
+#include "game/ui/item_elements.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/widget_template_types.h"
+#include "game/ui/window_set.h"
+#include "game/ui/window_template_types.h"
+
+namespace farm {
+
+namespace {
+
+using engine::ComponentRegistry;
+using engine::JsonNode;
+using engine::TemplateContext;
+
+constexpr const char* PRODUCTION_TEMPLATE = "production";
+constexpr const char* STORAGE_UPGRADE_TEMPLATE = "storage_upgrade";
+constexpr const char* STORAGE_UPGRADE_COMPLETE_TEMPLATE = "storage_upgrade_complete";
+
+// A curve: a list of keys, each [time, value] or [time, value, inTangent, outTangent].
+bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
+    if (!node.IsArray() || node.Count() == 0) return false;
+    std::vector<engine::Keyframe> keys;
+    for (std::size_t i = 0; i < node.Count(); ++i) {
+        const JsonNode key = node[i];
+        if (!key.IsArray() || (key.Count() != 2 && key.Count() != 4)) return false;
+        for (std::size_t k = 0; k < key.Count(); ++k)
+            if (!key[k].IsNumber()) return false;
+        keys.emplace_back(key[0].AsFloat(), key[1].AsFloat(), key.Count() == 4 ? key[2].AsFloat() : 0.0f,
+                          key.Count() == 4 ? key[3].AsFloat() : 0.0f);
+    }
+    out = engine::AnimationCurve(std::move(keys));
+    return true;
+}
+
+template <class T>
+T* InstallWindow(const char* name, engine::Transform* canvas) {
+    engine::GameObject* window = InstantiateUITemplate(name, canvas);
+    T* component = window ? window->GetComponent<T>() : nullptr;
+    if (window != nullptr && component == nullptr)
+        engine::Log::Error("UI: the window template ", name, " lacks its window component");
+    return component;
+}
+
+}  // namespace
+
+void RegisterProductionWindowTemplateTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterWindowTemplateTypes();
+    RegisterWidgetTemplateTypes();
+
+    using P = ProductionUIBehaviour;
+    ComponentRegistry::Register<P>("ProductionUIBehaviour")
+        .Field("rubyApproveBehaviour", &P::rubyApproveBehaviour)
+        .Field("placeStartArea", &P::placeStartArea)
+        .Field("mainScrollRect", &P::mainScrollRect)
+        .Field("dropIncrease", &P::dropIncrease)
+        .Field("productsOffsetY", &P::productsOffsetY)
+        .Field("arrow", &P::arrow)
+        .Field("missingPanel", &P::missingPanel)
+        .Field("forwardButton", &P::forwardButton)
+        .Field("backwardButton", &P::backwardButton)
+        .Field("upgradeButton", &P::upgradeButton)
+        .Field("titleText", &P::titleText)
+        .Field("nameText", &P::nameText)
+        .Field("descText", &P::descText)
+        .Field("ownText", &P::ownText)
+        .Field("missingText", &P::missingText)
+        .Field("buyText", &P::buyText)
+        .Field("flyRecipeTime", &P::flyRecipeTime)
+        .Field("flagYellow", &P::flagYellow)
+        .Field("flagViolet", &P::flagViolet)
+        .Field("flagBlue", &P::flagBlue);
+
+    using E = ProductionElementUIBehaviour;
+    ComponentRegistry::Register<E>("ProductionElementUIBehaviour")
+        .Field("itemImage", &E::itemImage)
+        .Field("countText", &E::countText)
+        .Field("lockObject", &E::lockObject)
+        .Field("button", &E::button)
+        .Field("scaleK", &E::scaleK)
+        .Field("alphaK", &E::alphaK)
+        .Custom("animationCurve", false,
+                [](E& e, const JsonNode& v, TemplateContext&) { return ReadCurve(v, e.animationCurve); });
+
+    using S = ProductionElementUIBehaviour2;
+    ComponentRegistry::Register<S>("ProductionElementUIBehaviour2")
+        .Field("rubyApproveBehaviour", &S::rubyApproveBehaviour)
+        .Field("itemImage", &S::itemImage)
+        .Field("lockedMark", &S::lockedMark)
+        .Field("producedMark", &S::producedMark)
+        .Field("particleAnimation", &S::particleAnimation)
+        .Field("timerText", &S::timerText)
+        .Field("countText", &S::countText)
+        .Field("buttonText", &S::buttonText)
+        .Field("priceImage", &S::priceImage);
+
+    using U = StorageUpgradeUIBehaviour;
+    ComponentRegistry::Register<U>("StorageUpgradeUIBehaviour")
+        .Field("headerText", &U::headerText)
+        .Field("descriptionText", &U::descriptionText)
+        .Field("increaseCapacityButtonText", &U::increaseCapacityButtonText)
+        .Field("button", &U::button)
+        .Field("backButton", &U::backButton)
+        .Field("baseUI", &U::baseUI)
+        .Field("elements", &U::m_Elements);
+
+    using C = StorageUpgradeCompleteUIBehaviour;
+    ComponentRegistry::Register<C>("StorageUpgradeCompleteUIBehaviour")
+        .Field("headerText", &C::headerText)
+        .Field("descriptionText", &C::descriptionText)
+        .Field("oldCapacityText", &C::oldCapacityText)
+        .Field("newCapacityText", &C::newCapacityText)
+        .Field("okButton", &C::okButton)
+        .Field("okButtonText", &C::m_OkButtonText)
+        .Field("backButton", &C::backButton)
+        .Field("baseUI", &C::baseUI);
+}
+
+void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
+    RegisterProductionWindowTemplateTypes();
+    if (auto* production = InstallWindow<ProductionUIBehaviour>(PRODUCTION_TEMPLATE, canvas))
+        ui.productionUI = production;
+    if (auto* upgrade = InstallWindow<StorageUpgradeUIBehaviour>(STORAGE_UPGRADE_TEMPLATE, canvas))
+        ui.storageUpgradeUIBehaviour = upgrade;
+    if (auto* complete =
+            InstallWindow<StorageUpgradeCompleteUIBehaviour>(STORAGE_UPGRADE_COMPLETE_TEMPLATE, canvas))
+        ui.storageUpgradeCompleteUIBehaviour = complete;
+}
+
+}  // namespace farm
