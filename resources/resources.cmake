@@ -51,6 +51,9 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/error_overlay.json
   builtin/Templates/ui/hud.json
   builtin/Templates/ui/note_message_dialog_by_data.json
+  builtin/Templates/ui/production.json
+  builtin/Templates/ui/storage_upgrade.json
+  builtin/Templates/ui/storage_upgrade_complete.json
   bundles/start/Templates/bundle_sample.json
   bundles/start/Texts/bundle_info.txt
   bundles/main/Texts/bundle_info.txt)
