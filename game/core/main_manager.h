@@ -48,6 +48,7 @@ struct TextAsset;
 
 namespace farm {
 
+class BaseMapObjectBehaviour;
 class FillUIBehaviour;
 
 // The name ids (names.h), formats (formats.h) and asset lookups (asset_lookup.h) are namespace-level
@@ -199,6 +200,11 @@ public:
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
     bool visitingSomebody() const { return visiting != Visiting::None; }
+    // Whether the player may act on a map object of the farm shown (try_use.cpp): always on the
+    // own farm and, with ignoreEnergy, on a neighbour's; on a neighbour's farm otherwise only with
+    // help energy left, of which it spends one; never on the farm of a player who is not a
+    // neighbour. A refusal shows its message dialog.
+    bool TryUse(const BaseMapObjectBehaviour* object, bool ignoreEnergy);
     // The visit handlers (game/core/visiting.cpp): the reply of a visit ("UserData",
     // "FriendProfile", "Territories") rebuilds the visited farm; the own data reply rebuilds the
     // player's farm when the visit ends. The caller of a visit sets `visiting` and

@@ -99,9 +99,16 @@ records::TreeInfo::TreeInfo(const engine::JsonNode& element)
       market(element["product_cost"]),
       instant(StoreManager::ParsePrice(element["material_sell"])),
       increase_limit_lvls(Levels(element["increase_limit_levels"])),
-      drop_resources(DropRows(element["drop_resource"])) {
-    if (!drop_resources.empty() && drop_resources.front().name_id.empty())
-        drop_resources.front().name_id = element["fruit_sname"].AsString();
+      harvests(element["collect_count"].AsInt()),
+      time(element["time"].AsDouble()),
+      xp(element["exp_reward"].AsInt()),
+      chop_xp(element["remove_tree_exp"].AsInt()),
+      chop_resources{Resource("material_wood", element["give_wood"].AsInt(), 1, false)} {
+    for (const engine::JsonMember& row : element["drop_resource"]) {
+        drop_resources.emplace_back(element["fruit_sname"].AsString(), row.value["count"].AsInt(),
+                                    row.value["interval"].AsInt(), false);
+        break;
+    }
 }
 
 records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)

@@ -44,9 +44,15 @@ struct TreeInfo : INameId, ILvl, IPrice {
     // "increase_limit_levels": the level thresholds of the ownership limit, as a list or as
     // a text of numbers joined by ",".
     std::vector<int> increase_limit_lvls;
-    // "drop_resource"; the first row is the tree's fruit ("fruit_sname" when the row names
-    // nothing).
+    // The fruit's drop row: "fruit_sname" with the count and interval of the first element of
+    // "drop_resource" (no chance row); empty when "drop_resource" has no element.
     std::vector<Resource> drop_resources;
+    int harvests = 0;  // "collect_count": harvests before the tree withers
+    double time = 0;   // "time": seconds one fruit grows
+    int xp = 0;        // "exp_reward": experience of one harvest
+    int chop_xp = 0;   // "remove_tree_exp": experience for chopping the withered tree
+    // "give_wood": one row of "material_wood" with that count, interval 1.
+    std::vector<Resource> chop_resources;
 
     TreeInfo() = default;
     explicit TreeInfo(const engine::JsonNode& element);

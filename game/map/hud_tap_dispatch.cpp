@@ -360,8 +360,9 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
     // A swipe acts only on objects of the tag of the first object it acted on.
     const bool bound = camera == nullptr || camera->sliceTag.empty() || camera->sliceTag == tag;
 
+    if (tag == "Tree") return ClickSelectedTree(under, object, bound);
     if (camera != nullptr && camera->slice() == Slice::Collect) {
-        if ((tag == "Field" || tag == "Tree") && bound) return Reached(tag, object, "harvest");
+        if (tag == "Field" && bound) return Reached(tag, object, "harvest");
         return Reached(tag, object, "nothing");
     }
     if (tag == "Field") {
@@ -372,22 +373,65 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
             return Reached(tag, object, "plant " + item);
         return Reached(tag, object, "nothing");
     }
-    if (tag == "Tree") {
-        if (item == "material_fertilizer" && bound) return Reached(tag, object, "fertilize");
-        if (item == "material_speedgrow" && bound) return Reached(tag, object, "speed up");
-        if (item == "recipe_axe") {
-            // The axe is dropped after every use, whether or not the tree was chopped.
-            Reached(tag, object, "chop");
-            SetSelectedNameId(std::nullopt);
-            return;
-        }
-        return Reached(tag, object, "nothing");
-    }
     if (tag == "Animal" || tag == "RareAnimal") {
         if (item == "material_speedfeed") return Reached(tag, object, "speed up");
         return Reached(tag, object, "feed with " + item);
     }
     if (tag == "Hurdle") return Reached(tag, object, "clear with " + item);
+    Reached(tag, object, "nothing");
+}
+
+void HudUIBehaviour::ClickSelectedTree(engine::GameObject* under, BaseMapObjectBehaviour* object,
+                                       bool bound) {
+    const std::string& tag = under->tag;
+    const std::string item = m_SelectedNameId.value_or(std::string());
+    TreeBehaviour* tree = OnParent<TreeBehaviour>(under);
+    CameraManager* camera = CameraManager::Singleton();
+    ProfileManager* profile = ProfileManager::Singleton();
+    MainManager* main = MainManager::Singleton();
+    const bool visiting = Visiting();
+    if (tree == nullptr) return Reached(tag, object, "nothing");
+
+    // A harvest swipe: help energy on a visited farm, room for the goods on the own one.
+    if (camera != nullptr && camera->slice() == Slice::Collect) {
+        if (!bound || !tree->canHarvest()) return Reached(tag, object, "nothing");
+        if (main != nullptr && !main->TryUse(object, false)) return Reached(tag, object, "harvest refused");
+        if (!visiting && profile != nullptr && !profile->HasPlaces(tree->drops(), true))
+            return Reached(tag, object, "harvest refused: no room");
+        tree->Collect(nullptr);
+        camera->sliceTag = tag;
+        return Reached(tag, object, "harvest");
+    }
+    // Speed-up and fertilizer take one item each; no help energy, also on a visited farm.
+    if ((item == "material_fertilizer" || item == "material_speedgrow") && bound) {
+        const bool fertilizer = item == "material_fertilizer";
+        const char* what = fertilizer ? "fertilize" : "speed up";
+        if (!(fertilizer ? tree->canFertilize() : tree->canSpeedUp())) return Reached(tag, object, "nothing");
+        if (profile == nullptr || !profile->TryTakeItem(item, 1, true))
+            return Reached(tag, object, std::string(what) + " refused: none held");
+        if (fertilizer)
+            tree->Fertilize(nullptr);
+        else
+            tree->SpeedUp(nullptr);
+        if (camera != nullptr) camera->sliceTag = tag;
+        return Reached(tag, object, what);
+    }
+    if (item == "recipe_axe") {
+        // On a visited farm only a tree whose owner asked for help, with no axe and no energy; on
+        // the own farm a withered tree no friend has chopped, for one axe. The axe is dropped after
+        // every use, whether or not the tree was chopped.
+        bool chopped = false;
+        if (visiting) {
+            chopped = tree->canChop() && main != nullptr && main->TryUse(object, true);
+        } else {
+            chopped = tree->isWithered() && tree->helperUid.empty() && profile != nullptr &&
+                      profile->TryTakeItem(item, 1, true);
+        }
+        if (chopped) tree->Chop(nullptr);
+        Reached(tag, object, chopped ? "chop" : "chop refused");
+        SetSelectedNameId(std::nullopt);
+        return;
+    }
     Reached(tag, object, "nothing");
 }
 

@@ -325,6 +325,8 @@ private:
     std::optional<std::string> m_SelectedNameType;
     void ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
     void ClickOutmap(engine::GameObject* tapped);
+    // A carried item or a harvest swipe over a tree.
+    void ClickSelectedTree(engine::GameObject* under, BaseMapObjectBehaviour* object, bool bound);
     // Records and logs the branch a tap or a carried item took.
     void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------

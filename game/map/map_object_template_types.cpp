@@ -12,6 +12,7 @@
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
+#include "game/map/cut_down_behaviour.h"
 #include "game/map/decoration_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
@@ -53,7 +54,12 @@ void RegisterMapObjectTemplateTypes() {
     ComponentRegistry::Register<TreeBehaviour>("TreeBehaviour")
         .Field("fruitTemplate", &TreeBehaviour::fruitTemplate)
         .Field("particleSystem", &TreeBehaviour::particleSystem)
-        .Field("shineOnGrow", &TreeBehaviour::shineOnGrow);
+        .Field("shineOnGrow", &TreeBehaviour::shineOnGrow)
+        .Field("cutDownBehaviour", &TreeBehaviour::cutDownBehaviour)
+        .Field("helpShield", &TreeBehaviour::helpShield);
+    ComponentRegistry::Register<CutDownBehaviour>("CutDownBehaviour")
+        .Field("mapObjectBehaviour", &CutDownBehaviour::mapObjectBehaviour)
+        .Field("delayBeforeAnimation", &CutDownBehaviour::delayBeforeAnimation);
     ComponentRegistry::Register<FruitBehaviour>("FruitBehaviour")
         .Field("spriteRenderer", &FruitBehaviour::spriteRenderer)
         .Field("animation", &FruitBehaviour::animation);

@@ -282,13 +282,29 @@ struct MapIds {
     }
 };
 
+// A fruit tree's saved record (TreeBehaviour::Data): its placement and its fruit's state, from one
+// entry of type "tree" of a farm map (read in game/farming/tree_behaviour.cpp).
+struct TreeData : MapObjectData {
+    bool fertilized = false;  // "fertilized" is 1: the current fruit was fertilized
+    int harvests = 0;         // "sub": harvests already taken
+    double ts = 0;            // "ts": when the current fruit is grown (server seconds)
+    int plvl = 0;             // "plvl": the player's level when the current fruit started
+    bool help = false;        // "help" is "1": the owner asked friends to chop the tree
+    std::string helperUid;    // "help" otherwise, when not empty: the friend who chopped it
+
+    TreeData() = default;
+    // A tree at that placement with its first fruit still to start.
+    TreeData(const MapObjectData& tile) : MapObjectData(tile) {}  // NOLINT(google-explicit-constructor)
+    TreeData(const engine::JsonNode& entry, std::uint64_t mapId);
+};
+
 // The objects the player placed, each kind in its own list, in the order of the map's entries.
 // Every record begins with (for now: is) the object's placement record; the kinds' own fields are
 // read by their components from the same entries.
 struct PlayerObjects {
     std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;  // the next free counter id after the load
     std::vector<MapObjectData> fields;
-    std::vector<MapObjectData> trees;
+    std::vector<TreeData> trees;
     std::vector<MapObjectData> animals;      // farm animals and rare animals
     std::vector<MapObjectData> productions;  // production buildings
     std::vector<MapObjectData> decorations;  // decorations, decoration tiles and fences

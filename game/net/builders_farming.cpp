@@ -256,9 +256,23 @@ void WWWManager::Feed_Animal(std::uint64_t map_id, ReplyCallback action, bool is
 }
 
 void WWWManager::Remove_Tree(std::uint64_t map_id, const Movings& array, const HelpData* data) {
-    const std::string id = data ? data->server_id : CommandServerId(map_id, "Remove_Tree");
+    std::optional<std::string> id;
+    if (data == nullptr) {
+        id = CommandPathKey(map_id, "Remove_Tree");
+    } else if (IsSafeServerKey(data->server_id)) {
+        id = data->server_id;
+    } else {
+        engine::Log::Warning("WWWManager.Remove_Tree: the help record's key for map id ", map_id,
+                             " holds characters other than letters, digits, \"_\" and \"-\"; nothing sent");
+    }
+    if (!id) {
+        // Nothing is sent: the icons land at once instead of waiting for a reply.
+        CallbackMoving(array);
+        map_id_server_id.erase(map_id);
+        return;
+    }
     const bool visiting = Visiting();
-    Values values = CommandFields((visiting ? "Tree/help_remove_tree/" : "Tree/remove/") + id);
+    Values values = CommandFields((visiting ? "Tree/help_remove_tree/" : "Tree/remove/") + *id);
     if (visiting) values.insert(values.end(), {FIELD_FRIEND_UID, VisitingUid()});
     HoldIcons(array);
     Request(BaseThenMoving(array), std::move(values));
@@ -266,8 +280,9 @@ void WWWManager::Remove_Tree(std::uint64_t map_id, const Movings& array, const H
 }
 
 void WWWManager::Help_Tree(std::uint64_t map_id) {
-    Request(&WWWManager::CallbackBase,
-            CommandFields("Tree/ask_friends_to_remove/" + CommandServerId(map_id, "Help_Tree")));
+    const std::optional<std::string> key = CommandPathKey(map_id, "Help_Tree");
+    if (!key) return;
+    Request(&WWWManager::CallbackBase, CommandFields("Tree/ask_friends_to_remove/" + *key));
 }
 
 // --- moving, selling and storing -----------------------------------------------------------------

@@ -60,8 +60,9 @@ std::map<std::uint64_t, std::string> Expected(const MapObjectsManager::Data& dat
     const auto& objects = data.player_objects;
     for (const auto& r : objects.upgradable) out[r.tile.map_id] = r.tile.name_id;
     for (const auto& r : objects.fields) out[r.map_id] = "field";
-    for (const auto* list : {&objects.trees, &objects.productions, &objects.decorations,
-                             &objects.autoBuildings, &objects.animals})
+    for (const auto& r : objects.trees) out[r.map_id] = r.name_id;
+    for (const auto* list :
+         {&objects.productions, &objects.decorations, &objects.autoBuildings, &objects.animals})
         for (const auto& r : *list) out[r.map_id] = r.name_id;
     return out;
 }

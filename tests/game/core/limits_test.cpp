@@ -111,9 +111,13 @@ TEST_F(LimitsTest, OwnedCountsAndWhatIsLeft) {
 
     AtLevel(11);
     Place("tree_apple", 20);
+    farm::TreeBehaviour::Info apple;
+    apple.name_id = "tree_apple";
+    apple.harvests = 3;
     auto* withered = Place("tree_apple", 21)->gameObject()->AddComponent<farm::TreeBehaviour>();
-    withered->SetCanChop(true);
-    Place("tree_apple", 22)->gameObject()->AddComponent<farm::TreeBehaviour>();
+    withered->SetInfo(apple);
+    withered->harvests = 3;
+    Place("tree_apple", 22)->gameObject()->AddComponent<farm::TreeBehaviour>()->SetInfo(apple);
     EXPECT_EQ(limits->Exists("tree_apple"), 1)
         << "a withered tree no longer counts; an object without a tree neither";
     EXPECT_EQ(limits->IsLeft("tree_apple"), 1);

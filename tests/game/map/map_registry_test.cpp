@@ -133,13 +133,17 @@ TEST_F(MapRegistryTest, ExistsCountGoesByTheNameIdsType) {
     for (std::uint64_t id : {10005u, 10006u}) {
         MapObjectBehaviour* placement = Make("tree_apple", {2, 2}, "Tree");
         auto* tree = placement->gameObject()->AddComponent<TreeBehaviour>();
-        tree->SetCanChop(id == 10006u);
+        TreeBehaviour::Info info;
+        info.name_id = "tree_apple";
+        info.harvests = 3;
+        tree->SetInfo(info);
         MapObjectBehaviour::Data data;
         data.map_id = id;
         data.name_id = "tree_apple";
         data.x = static_cast<int>(id - 10005) * 2;
         data.y = 4;
         tree->SetData(data);
+        tree->harvests = id == 10006u ? 3 : 0;  // the second is withered
     }
     Place(10007, "decoration_bench", {0, 8});
 

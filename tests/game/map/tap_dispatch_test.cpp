@@ -56,6 +56,17 @@ protected:
         auto* field = node->AddComponent<FieldBehaviour>();
         field->plant = engine::GameObject::Create("plant", node->transform())->AddComponent<PlantBehaviour>();
     }
+    // A tree of three harvests with a ripe fruit.
+    static void RipeTree(engine::GameObject* node) {
+        auto* tree = node->AddComponent<TreeBehaviour>();
+        TreeBehaviour::Info info;
+        info.name_id = "tree_apple";
+        info.harvests = 3;
+        info.time = 3600;
+        tree->SetInfo(info);
+        tree->Plant(1, 1);
+        tree->fruit->Grow(2);
+    }
     static void Building(engine::GameObject* node) { node->AddComponent<ProductionBehaviour>(); }
     static void UnderConstruction(engine::GameObject* node) {
         node->AddComponent<ProductionBehaviour>()->SetBuildCompletedTime(2000000000);
@@ -154,7 +165,7 @@ TEST_F(TapDispatchTest, AnObjectWithAHelpAvatarIsLeftToTheAvatar) {
 TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStartedOn) {
     engine::GameObject* empty = Object("Field", "field", 10001, Field);
     engine::GameObject* planted = Object("Field", "field", 10002, PlantedField);
-    engine::GameObject* tree = Object("Tree", "tree_apple", 10003);
+    engine::GameObject* tree = Object("Tree", "tree_apple", 10003, RipeTree);
     engine::GameObject* cow = Object("Animal", "animal_cow_white", 10004);
     engine::GameObject* hurdle = Object("Hurdle", "hurdle_1", 701);
     engine::GameObject* bench = Object("Decoration", "decoration_bench", 10005);
@@ -173,7 +184,8 @@ TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStarted
         {"harvest", planted, Slice::Collect, "Tree", "Field: nothing"},
         {"harvest", cow, Slice::Collect, "", "Animal: nothing"},
         {"material_fertilizer", planted, Slice::Fertilize, "", "Field: fertilize"},
-        {"material_fertilizer", tree, Slice::Fertilize, "Tree", "Tree: fertilize"},
+        // The harvest above left a growing fruit; no fertilizer is held here.
+        {"material_fertilizer", tree, Slice::Fertilize, "Tree", "Tree: fertilize refused: none held"},
         // Bound to another tag, a fertilizer falls through to the planting test.
         {"material_fertilizer", empty, Slice::Fertilize, "Tree", "Field: nothing"},
         {"material_speedgrow", planted, Slice::SpeedUp, "Field", "Field: speed up"},
@@ -189,8 +201,8 @@ TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStarted
         EXPECT_EQ(Carry(row.item, row.under, row.slice, row.sliceTag), row.reached);
         EXPECT_EQ(hud->selectedNameId(), std::optional<std::string>(row.item)) << "still carried";
     }
-    // The axe is dropped after every use on a tree.
-    EXPECT_EQ(Carry("recipe_axe", tree), "Tree: chop");
+    // The axe is dropped after every use on a tree, also when the tree cannot be chopped.
+    EXPECT_EQ(Carry("recipe_axe", tree), "Tree: chop refused");
     EXPECT_EQ(hud->selectedNameId(), std::nullopt);
     // Nothing under the finger: nothing happens and the item stays.
     EXPECT_EQ(Carry("agro_wheat", nullptr), "");
