@@ -1,6 +1,7 @@
-// The farm's windows in the real game scene against the local server, driven by injected pointer
-// input: the silo is upgraded from the storage-full dialog, and the upgrade is still there when
-// the client starts again.
+// The production window and the silo's upgrade in the real game scene against the local server,
+// driven by injected pointer input: a recipe queued in the feed mill by dragging its ingredients
+// finishes and is collected into the barn, and the silo is upgraded from the storage-full dialog;
+// both are still there when the client starts again.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -55,6 +56,74 @@ bool Shown(const farm::BaseUIBehaviour* window) {
 
 std::string TextOf(const engine::Ref<engine::Text>& text) {
     return text ? text->text() : std::string("(none)");
+}
+
+TEST(FarmingEndToEndTest, ARecipeQueuedInTheFeedMillFinishesAndIsCollectedIntoTheBarnForGood) {
+    FarmSession session;
+    // Chicken feed opens at level 2 and takes 4 s here; the starter inventory holds its wheat and corn.
+    EditJson(session, "data.json", [](boost::json::value& d) { d.at("profile").as_object()["level"] = 2; });
+    EditJson(session, "shop.json", [](boost::json::value& d) {
+        for (boost::json::value& recipe : d.at("recipes").as_array())
+            if (recipe.at("sname") == "recipe_chicken_feed") recipe.as_object()["time"] = 4;
+    });
+    ASSERT_TRUE(session.Start());
+    ProfileManager* profile = ProfileManager::Singleton();
+    UIManager* ui = UIManager::Singleton();
+    auto* map = farm::MapObjectsManager::Singleton();
+    ASSERT_TRUE(profile && ui && map && ui->productionUI);
+    farm::ProductionUIBehaviour* window = ui->productionUI.Get();
+    auto* mill = map->GetMapObject<farm::BaseProductionBehaviour>("production_feed_mill");
+    ASSERT_NE(mill, nullptr);
+    const int feed = profile->ItemCount("recipe_chicken_feed");
+    const int wheat = profile->ItemCount("agro_wheat");
+    const int corn = profile->ItemCount("agro_corn");
+
+    // The building's slots as its catalogue record gives them (2 to start), then the window's
+    // opening road: the inventory reloads and the window opens on the mill's queue.
+    mill->SetInfo(farm::records::Slots(2, {{{"ruby", 5}}, {{"ruby", 10}}, {{"ruby", 20}}}));
+    session.ClearRequests();
+    farm::StoragesManager::Singleton()->UpdateData(
+        [window, mill] { window->SetBaseProductionBehaviour(mill); });
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(window->baseUI.Get()); }, 20));
+    EXPECT_FALSE(session.Sent("Sklad/get_sklad").empty());
+    EXPECT_EQ(window->baseProductionBehaviour(), mill);
+    session.Wait(1);  // the carousel settles on the remembered recipe
+    ASSERT_TRUE(window->product());
+    ASSERT_EQ(window->product()->name_id, "recipe_chicken_feed");
+    ASSERT_EQ(window->rubies(), 0);
+
+    // The ingredients dragged onto the queue start the recipe.
+    farm::DragDropElementUIBehaviour* cell = window->GetDragByNumber(0);
+    session.Down(ScreenOf(cell));
+    session.DragTo(ScreenOf(cell->dropArea.Get()), 10);
+    session.Up(ScreenOf(cell->dropArea.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return !session.Sent("Crafting/add_to_queue").empty(); }, 10));
+    ASSERT_TRUE(session.RunUntil([&] { return !window->isPlacing(); }, 5));
+    EXPECT_EQ(profile->ItemCount("agro_wheat"), wheat - 2);
+    EXPECT_EQ(profile->ItemCount("agro_corn"), corn - 1);
+    ASSERT_EQ(mill->productBehaviours.size(), 1u);
+    EXPECT_TRUE(window->firstSlot()->hasTimer());
+    session.Wait(0.5f);
+    session.Shot("production_window.png");
+
+    // It finishes while the window is open and goes to the barn.
+    ASSERT_TRUE(session.RunUntil([&] { return !session.Sent("Crafting/collect").empty(); }, 10));
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(profile->ItemCount("recipe_chicken_feed"), feed + 3);
+    EXPECT_TRUE(mill->productBehaviours.empty());
+    EXPECT_FALSE(window->firstSlot()->product());
+    session.BackKey();
+    ASSERT_TRUE(session.RunUntil([&] { return !window->baseUI->isActive(); }, 5));
+    EXPECT_EQ(window->baseProductionBehaviour(), nullptr);
+
+    ASSERT_TRUE(session.Restart());
+    profile = ProfileManager::Singleton();
+    EXPECT_EQ(profile->ItemCount("recipe_chicken_feed"), feed + 3);
+    EXPECT_EQ(profile->ItemCount("agro_wheat"), wheat - 2);
+    mill = farm::MapObjectsManager::Singleton()->GetMapObject<farm::BaseProductionBehaviour>(
+        "production_feed_mill");
+    ASSERT_NE(mill, nullptr);
+    EXPECT_TRUE(mill->productBehaviours.empty()) << "the server keeps no product of the mill";
 }
 
 TEST(FarmingEndToEndTest, TheSiloIsUpgradedFromTheStorageFullDialogForGood) {
