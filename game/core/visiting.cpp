@@ -28,7 +28,7 @@ void MainManager::RebuildFarm(const engine::JsonNode& reply, bool visitingFarm) 
     ResetFishermanBox(map);
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
         hud->RemoveHelpUIBehaviours();
-        hud->buildProgressBadges.clear();
+        hud->RemoveProductionBuildProgressUIBehaviours();
     }
     isLoading = true;
     if (map != nullptr) {

@@ -135,14 +135,27 @@ records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
 }
 
 records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_id(ClientNameId(element)) {
-    for (int step = 1;; ++step) {
+    constexpr int MAX_COPIES = 5;
+    for (int step = 1; step <= MAX_COPIES; ++step) {
         const engine::JsonNode cost =
             element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
-        if (!cost.IsObject()) break;
+        if (!cost.IsObject() || ProductionCosts::IsEmpty(cost)) break;
         std::vector<Item> price = StoreManager::ParsePrice(cost);
         if (price.empty()) break;
         costs.push_back({std::move(price), cost["level"].AsInt()});
     }
+    complete_materials = Item::ParserArray(element["require_material"], "id", "count");
+    const engine::JsonNode times = element["construction_time"];
+    if (times.IsArray() && times.Count() >= 2) {
+        build_time_first = times[std::size_t{0}].AsInt();
+        build_time = times[std::size_t{1}].AsInt();
+    }
+    std::vector<std::vector<Item>> prices;
+    const engine::JsonNode slotConf = element["slot_conf"];
+    for (const char* key : {"slot_1", "slot_2", "slot_3"})
+        if (slotConf.Has(key)) prices.push_back(Item::ParserArray(slotConf[key]));
+    slots = Slots(element["slot_start"].AsInt(), prices);
+    upgradeInfo = std::make_shared<UpgradeInfo>(element["sname"].AsString(), element["upgrades"]);
 }
 
 records::ProductInfo::ProductInfo(const engine::JsonNode& element)

@@ -9,6 +9,7 @@
 #include <array>
 #include <boost/describe/class.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/json/json.h"
 #include "engine/json/record.h"
 #include "game/core/records.h"
+#include "game/farming/production_upgrades.h"
 
 namespace farm::records {
 
@@ -117,14 +119,31 @@ struct AnimalHouseInfo : INameId, ILvl, IPrice {
 struct ProductionCosts {
     std::vector<Item> cost;
     int lvl = 0;
+
+    // A price step that names "-" ends the list of steps.
+    static bool IsEmpty(const engine::JsonNode& node) { return node["name"].AsString() == "-"; }
 };
 
 // A production building's catalogue record (ProductionBehaviour::Info): one "buildings" element
-// of "ShopProducts" that is no auto-building. Its price steps are "cost", "cost2", "cost3", ... up
-// to the first that is absent or names "-".
+// of "ShopProducts" that is no auto-building.
 struct ProductionInfo : INameId, ILvl, IPrice {
     std::string name_id;
+    // "cost", "cost2", ... "cost5", up to the first that is absent or names "-": entry k prices
+    // copy k + 1 of the kind and holds its unlock level.
     std::vector<ProductionCosts> costs;
+    // "require_material" ({"id", "count"} objects): listed for the construction's completion; no
+    // client rule consults them.
+    std::vector<Item> complete_materials;
+    // "construction_time" [first copy, every later copy] in seconds; both 0 unless it has at
+    // least two entries.
+    int build_time_first = 0;
+    int build_time = 0;
+    // "slot_start" and one price per key "slot_1", "slot_2", "slot_3" of "slot_conf" (entries
+    // named "-" skipped).
+    Slots slots;
+    // The kind's flag upgrades, from the raw "sname" and "upgrades". One object per kind, shared by
+    // every copy of this record, so a flag bought through one building is seen by all of its kind.
+    std::shared_ptr<UpgradeInfo> upgradeInfo;
 
     ProductionInfo() = default;
     explicit ProductionInfo(const engine::JsonNode& element);

@@ -167,6 +167,9 @@ void HudUIBehaviour::PostUpdate() {
         }
     }
 
+    // The build-progress badges follow their buildings.
+    UpdatePositionsProductionBuildProgressUI();
+
     // The idle hint: after the configured seconds without a touch the quest button stirs once.
     const MainManager* main = MainManager::Singleton();
     const int interval = main ? main->settings.quest_button_sleep_user_animation_interval : 0;
@@ -229,18 +232,21 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
 
 void HudUIBehaviour::ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object) {
     ProductionBehaviour* production = OnParent<ProductionBehaviour>(tapped);
-    const double now = Now();
-    if (production != nullptr && !production->completed(now)) {
+    if (production != nullptr && !production->isCompleted()) {
         // Under construction: its badge offers the speed-up; a construction whose time is over is
-        // finished at once (free).
+        // finished at once, for free.
         ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
-        return Reached(
-            tapped->tag, object,
-            now >= production->buildCompletedTime() ? "construction finished" : "construction badge");
+        if (Now() >= production->buildCompletedTime()) {
+            production->CompleteByRuby();
+            return Reached(tapped->tag, object, "construction finished");
+        }
+        return Reached(tapped->tag, object, "construction badge");
     }
     // Finished products are collected first; otherwise the production window opens after the
     // inventory refresh.
-    AfterInventory([] {
+    const engine::Ref<BaseProductionBehaviour> queue(OnParent<BaseProductionBehaviour>(tapped));
+    AfterInventory([queue] {
+        if (ProductionBehaviour::OpenProductionWindow(queue.Get())) return;
         UIManager* ui = UIManager::Singleton();
         if (ui) ShowWindow(ui->productionUI, "production");
     });

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -47,6 +48,7 @@ class Animation;
 class Button;
 class GameObject;
 class RectTransform;
+class Template;
 class Text;
 }  // namespace engine
 
@@ -62,6 +64,7 @@ class HudNotificationUIBehaviour;
 class LocalizationManager;
 class MainManager;
 class MessageDialogUIBehaviour;
+class ProductionBuildProgressUIBehaviour;
 class RadialUIBehaviour;
 class ToolsUIBehaviour;
 class UIManager;
@@ -258,16 +261,39 @@ public:
                                        engine::Vector2 offset, int fontSize, float time);
 
     // --- help avatars and build-progress badges ---------------------------------------------------
-    // Adds a build-progress badge over the building with that map id, unless it has one.
-    void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId) { buildProgressBadges.insert(mapId); }
-    // Removes the badge of the building with that map id (a building sold).
-    void RemoveProductionBuildProgressUI(std::uint64_t mapId) { buildProgressBadges.erase(mapId); }
     void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
     void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
-    void InstantiateProductionBuildProgressUIBehaviours() {
-        Record("InstantiateProductionBuildProgressUIBehaviours");
+    // Build-progress badges (game/map/hud_build_progress.cpp): one over each production building
+    // under construction on the own farm. A map id carries at most one badge, and the id list
+    // holds exactly the map ids of the living badges.
+    // The farm load's records: the map ids of the buildings under construction (the workshop
+    // excepted); removing a badge never removes its record.
+    std::vector<std::uint64_t> productionBuildProgresDataList;
+    // The badge template; without one (the HUD without its panel) the badges are bare objects
+    // that keep their state and draw nothing.
+    std::shared_ptr<const engine::Template> productionBuildProgressUITemplate;
+    // Makes the badges missing for the records whose building is registered, then re-sorts.
+    void InstantiateProductionBuildProgressUIBehaviours();
+    // A badge for a building just bought (no record is added), unless it has one or is not
+    // registered; then re-sorts.
+    void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId);
+    // Removes and destroys the badge of that building, or that badge; nothing when none matches.
+    void RemoveProductionBuildProgressUI(std::uint64_t mapId);
+    void RemoveProductionBuildProgressUI(ProductionBuildProgressUIBehaviour* badge);
+    // Destroys every badge (a visit starts).
+    void RemoveProductionBuildProgressUIBehaviours();
+    ProductionBuildProgressUIBehaviour* GetProductionBuildProgressUIBehaviour(std::uint64_t mapId) const;
+    // Larger world z first; each badge's drawing order among its siblings is its place.
+    void ResortProductionBuildProgressUIBehaviours();
+    // Every frame: each badge refreshes over its building.
+    void UpdatePositionsProductionBuildProgressUI();
+    const std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>>& productionBuildProgressUIBehaviours()
+        const {
+        return m_ProductionBuildProgressUIBehaviours;
     }
-    std::set<std::uint64_t> buildProgressBadges;
+    const std::vector<std::uint64_t>& productionBuildProgressMapIds() const {
+        return m_ProductionBuildProgressMapIds;
+    }
     // The friends' help records of the player's objects, from the last Initialize.
     int helpDataCount = 0;
 
@@ -338,6 +364,10 @@ private:
     void UnsubscribeAll();
     engine::RectTransform* MapPointTarget(const engine::Transform* object);
     static void ShowWindowByName(UIManager& ui, const std::string& name, const char* what);
+
+    // Build-progress badges: the living ones and their map ids (hud_build_progress.cpp).
+    std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>> m_ProductionBuildProgressUIBehaviours;
+    std::vector<std::uint64_t> m_ProductionBuildProgressMapIds;
 
     bool m_SetUp = false;
     engine::Ref<MainManager> m_InventoryTakenSource;

@@ -1,6 +1,8 @@
 #include "game/map/map_object_template_types.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
@@ -18,6 +20,8 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/orders/visitor_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
+#include "game/ui/fill_ui_behaviour.h"
 
 namespace farm {
 
@@ -80,6 +84,18 @@ void RegisterMapObjectTemplateTypes() {
     ComponentRegistry::Register<ProductionBehaviour>("ProductionBehaviour")
         .Field("shield", &ProductionBehaviour::shield)
         .Field("producing", &ProductionBehaviour::producing);
+    using Badge = ProductionBuildProgressUIBehaviour;
+    ComponentRegistry::Register<Badge>("ProductionBuildProgressUIBehaviour")
+        .Field("progressUI", &Badge::progressUI)
+        .Field("speedupUI", &Badge::speedupUI)
+        .Field("readyUI", &Badge::readyUI)
+        .Field("progressText", &Badge::progressText)
+        .Field("progressFill", &Badge::progressFill)
+        .Field("speedupButton", &Badge::speedupButton)
+        .Field("speedupButtonCostText", &Badge::speedupButtonCostText)
+        .Field("titleText", &Badge::titleText)
+        .Field("rubyApproveBehaviour", &Badge::rubyApproveBehaviour)
+        .Field("unlockButton", &Badge::unlockButton);
     ComponentRegistry::Register<AutoBuildingBehaviour>("AutoBuildingBehaviour")
         .Field("readyMark", &AutoBuildingBehaviour::readyMark);
     ComponentRegistry::Register<FenceBehaviour>("FenceBehaviour")

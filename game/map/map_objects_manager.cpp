@@ -183,25 +183,26 @@ void MapObjectsManager::SetData(const Data& value) {
             tree->SetData(record);
 
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
-    if (!visiting && hud != nullptr) hud->buildProgressBadges.clear();
+    if (!visiting && hud != nullptr) hud->productionBuildProgresDataList.clear();
     const TimeManager* time = TimeManager::Singleton();
     const double now = time ? time->currentTime() : 0;
     TerrainManager* terrain = TerrainManager::Singleton();
     for (const ProductionBehaviour::Data& record : objects.productions) {
-        auto* production = CreateKind<ProductionBehaviour>(record.name_id, record.map_id, parent);
+        auto* production = CreateKind<ProductionBehaviour>(record.tile.name_id, record.tile.map_id, parent);
         if (production == nullptr) continue;
         production->SetData(record);
-        const bool workshop = record.name_id == NAME_ID_WORKSHOP;
+        const bool workshop = record.tile.name_id == NAME_ID_WORKSHOP;
         // Locked land: a registered land patch is recorded on the bottom tile.
-        const TileEntity* tile = terrain ? terrain->GetTile(engine::Vector2Int{record.x, record.y}) : nullptr;
+        const TileEntity* tile =
+            terrain ? terrain->GetTile(engine::Vector2Int{record.tile.x, record.tile.y}) : nullptr;
         const bool onLockedLand = tile != nullptr && tile->GetMapObject("Grass") != nullptr;
-        if (production->completed(now) || (workshop && !onLockedLand)) {
+        if (workshop ? !onLockedLand : record.completed) {
             // The production queue sits beside every production building.
             BaseProductionBehaviour* queue = production->GetComponent<BaseProductionBehaviour>();
             if (queue == nullptr) queue = production->gameObject()->AddComponent<BaseProductionBehaviour>();
             sortedBaseProductionBehaviours.emplace_back(queue);
         } else if (!visiting && !workshop && hud != nullptr) {
-            hud->buildProgressBadges.insert(record.map_id);
+            hud->productionBuildProgresDataList.push_back(record.tile.map_id);
         }
     }
     for (const records::MapObjectData& record : objects.decorations) {
@@ -451,11 +452,9 @@ int MapObjectsManager::GetNonChopTreesCount(std::string_view start_with) const {
 }
 
 int MapObjectsManager::GetCompletedProductionsCount(std::string_view start_with) const {
-    const TimeManager* time = TimeManager::Singleton();
-    const double now = time ? time->currentTime() : 0;
-    return GetMapObjectsCount(start_with, [now](BaseMapObjectBehaviour* object) {
+    return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
         const ProductionBehaviour* production = object->GetComponent<ProductionBehaviour>();
-        return production != nullptr && production->completed(now);
+        return production != nullptr && production->isCompleted();
     });
 }
 

@@ -103,6 +103,20 @@ struct Upgradable {
     Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot, std::uint64_t mapId);
 };
 
+// A production building's saved record (ProductionBehaviour::Data): its placement and its
+// construction state as the farm map keeps them.
+struct ProductionData {
+    MapObjectData tile;
+    bool completed = false;      // "build_complete" is 1
+    int buildCompletedTime = 0;  // "build_complete_ts": server seconds at which construction ends
+    // The first copy of its kind: the server key is the entry's "sname", or "sname" + "_1".
+    bool isFirst = false;
+
+    ProductionData() = default;
+    // From the building's entry of the farm map, its map id and its server key.
+    ProductionData(const engine::JsonNode& mapEntry, std::uint64_t mapId, const std::string& serverKey);
+};
+
 // One land row of the quest list (GrassBehaviour::Info).
 struct GrassInfo {
     std::string server_id;  // "id": the land's quest id
@@ -305,10 +319,10 @@ struct PlayerObjects {
     std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;  // the next free counter id after the load
     std::vector<MapObjectData> fields;
     std::vector<TreeData> trees;
-    std::vector<MapObjectData> animals;      // farm animals and rare animals
-    std::vector<MapObjectData> productions;  // production buildings
-    std::vector<MapObjectData> decorations;  // decorations, decoration tiles and fences
-    std::vector<Upgradable> upgradable;      // silo, barn and animal houses
+    std::vector<MapObjectData> animals;       // farm animals and rare animals
+    std::vector<ProductionData> productions;  // production buildings
+    std::vector<MapObjectData> decorations;   // decorations, decoration tiles and fences
+    std::vector<Upgradable> upgradable;       // silo, barn and animal houses
     std::vector<MapObjectData> autoBuildings;
 
     PlayerObjects() = default;

@@ -63,9 +63,7 @@ void RubyApproveBehaviour::OnClick() {
         if (m_OnFirstClick) m_OnFirstClick();
         return;
     }
-    m_IsArmed = false;
-    if (FlyingTextBehaviour* text = m_Text.Get()) text->OnEndMove();
-    m_Text.Reset();
+    ResetState();
     if (m_OnSecondClick) m_OnSecondClick();
 }
 

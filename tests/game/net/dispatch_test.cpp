@@ -120,7 +120,12 @@ TEST_F(DispatchTest, PurchaseReplyBindsTheObjectAndUpdatesItsKind) {
     auto* millBase = mill->AddComponent<farm::BaseMapObjectBehaviour>();
     mill->AddComponent<engine::PolygonCollider2D>();
     auto* production = mill->AddComponent<farm::ProductionBehaviour>();
+    farm::ProductionBehaviour::Info millInfo;
+    millInfo.build_time_first = 60;
+    millInfo.build_time = 3600;
+    production->SetInfo(millInfo);
     millBase->map_id = 10001;
+    map->Register(millBase);
     millBase->SetInteractable(false);
     www->CallbackBuy(JsonNode::Parse(R"({"Product":{"id":"building_feedmill_1","sname":"building_feedmill",
                                           "build_complete_ts":5000}})"),
@@ -128,8 +133,9 @@ TEST_F(DispatchTest, PurchaseReplyBindsTheObjectAndUpdatesItsKind) {
     EXPECT_EQ(www->ServerId(10001), "building_feedmill_1");
     EXPECT_EQ(www->GetClientMapId("building_feedmill_1"), 10001u);
     EXPECT_EQ(production->buildCompletedTime(), 5000);
-    EXPECT_TRUE(production->isFirst);
-    EXPECT_TRUE(hud->buildProgressBadges.count(10001));
+    EXPECT_EQ(production->buildTime, 60) << "the first copy's construction time";
+    ASSERT_NE(hud->GetProductionBuildProgressUIBehaviour(10001), nullptr);
+    EXPECT_EQ(hud->GetProductionBuildProgressUIBehaviour(10001)->productionBehaviour(), production);
     EXPECT_EQ(farm::ProductionBuildProgressUIBehaviour::selectedProductionBehaviour.Get(), production);
     EXPECT_TRUE(millBase->isInteractable());
 
