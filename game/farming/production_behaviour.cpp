@@ -87,12 +87,17 @@ void ProductionBehaviour::OnRotated(bool rotated) {
 }
 
 void ProductionBehaviour::SetInfo(const Info& value) {
-    if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour()) base->name_id = value.name_id;
+    // A record without a name keeps the name the object was made with.
+    if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour(); base && !value.name_id.empty())
+        base->name_id = value.name_id;
     if (MapObjectBehaviour* placement = mapObjectBehaviour()) {
         const engine::Vector2 centre = placement->localCenter();
         const engine::Vector3 at = transform()->localPosition();
         transform()->SetLocalPosition({centre.x, centre.y, at.z});
     }
+    // The queue sits beside every production building, under construction too, so that the
+    // completion can list it.
+    if (baseProductionBehaviour() == nullptr) gameObject()->AddComponent<BaseProductionBehaviour>();
     m_Info = value;
     m_HasInfo = true;
 }

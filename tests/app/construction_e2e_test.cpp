@@ -29,23 +29,21 @@ using farm::ProductionBehaviour;
 using farm::ProductionBuildProgressUIBehaviour;
 using farm_test::FarmSession;
 
-// The starter world with two more buildings under construction: a dairy whose time was over ten
-// seconds before the player registered, and a second bakery with two hours left.
+// The starter world with two buildings under construction on its open land: its bakery, whose
+// time was over ten seconds before the player registered, and a second bakery with two hours
+// left.
 void AddConstructions(const std::filesystem::path& fixtures) {
     const std::filesystem::path file = fixtures / "data.json";
     std::ifstream in(file);
     boost::json::value data = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     in.close();
     boost::json::object& main = data.at("map").at("main").as_object();
-    main["building_dairy_1"] = {{"sname", "building_dairy"},
-                                {"x", 18},
-                                {"y", 9},
-                                {"build_complete", 0},
-                                {"build_complete_ts", -10},
-                                {"queue", boost::json::object()}};
+    boost::json::object& first = main.at("building_bakery_1").as_object();
+    first["build_complete"] = 0;
+    first["build_complete_ts"] = -10;
     main["building_bakery_2"] = {{"sname", "building_bakery"},
-                                 {"x", 18},
-                                 {"y", 3},
+                                 {"x", 1},
+                                 {"y", 9},
                                  {"build_complete", 0},
                                  {"build_complete_ts", 7200},
                                  {"queue", boost::json::object()}};
@@ -72,31 +70,32 @@ TEST(ConstructionE2ETest, ConstructionsCompleteForFreeOrForRubiesAndStayComplete
     AddConstructions(session.fixtures());
     ASSERT_TRUE(session.Start());
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
-    ProductionBehaviour* dairy = Building("building_dairy_1");
+    ProductionBehaviour* first = Building("building_bakery_1");
     ProductionBehaviour* bakery = Building("building_bakery_2");
-    ASSERT_TRUE(dairy && bakery);
-    EXPECT_FALSE(dairy->isCompleted());
+    ASSERT_TRUE(first && bakery);
+    EXPECT_FALSE(first->isCompleted());
     EXPECT_FALSE(bakery->isCompleted());
     EXPECT_FALSE(Listed(bakery));
     EXPECT_EQ(bakery->buildTime, 600) << "a later copy builds for the kind's second time";
+    EXPECT_EQ(first->buildTime, 0) << "the first copy builds for the kind's first time";
     ASSERT_NE(hud->GetProductionBuildProgressUIBehaviour(bakery->mapId()), nullptr);
-    ASSERT_NE(hud->GetProductionBuildProgressUIBehaviour(dairy->mapId()), nullptr);
+    ASSERT_NE(hud->GetProductionBuildProgressUIBehaviour(first->mapId()), nullptr);
     const int rubies = farm::ProfileManager::Singleton()->ItemCount("ruby");
 
-    // The dairy's time is over: a tap completes it for free.
-    std::optional<engine::Vector2> at = session.TapPointOf(dairy->gameObject());
-    ASSERT_TRUE(at) << "the dairy under construction can be tapped";
+    // The first bakery's time is over: a tap completes it for free.
+    std::optional<engine::Vector2> at = session.TapPointOf(first->gameObject());
+    ASSERT_TRUE(at) << "the first bakery can be tapped";
     session.ClearRequests();
     session.Tap(*at);
     ASSERT_TRUE(session.RunUntilIdle());
     EXPECT_EQ(hud->lastTapAction, "Production: construction finished");
-    EXPECT_TRUE(dairy->isCompleted());
-    EXPECT_TRUE(Listed(dairy));
-    EXPECT_EQ(hud->GetProductionBuildProgressUIBehaviour(dairy->mapId()), nullptr);
+    EXPECT_TRUE(first->isCompleted());
+    EXPECT_TRUE(Listed(first));
+    EXPECT_EQ(hud->GetProductionBuildProgressUIBehaviour(first->mapId()), nullptr);
     EXPECT_EQ(Count(session.Commands(), "Crafting/complete_build"), 1u);
     EXPECT_EQ(farm::ProfileManager::Singleton()->ItemCount("ruby"), rubies);
 
-    // The bakery has two hours left: a tap selects it, and its badge's ruby button finishes it for
+    // The second bakery has two hours left: a tap selects it, and its badge's ruby button finishes it for
     // 2 x 4 rubies.
     at = session.TapPointOf(bakery->gameObject());
     ASSERT_TRUE(at);
@@ -121,12 +120,12 @@ TEST(ConstructionE2ETest, ConstructionsCompleteForFreeOrForRubiesAndStayComplete
     // The next run loads both as completed, with the rubies the server charged.
     ASSERT_TRUE(session.Restart());
     hud = HudUIBehaviour::Singleton();
-    dairy = Building("building_dairy_1");
+    first = Building("building_bakery_1");
     bakery = Building("building_bakery_2");
-    ASSERT_TRUE(dairy && bakery);
-    EXPECT_TRUE(dairy->isCompleted());
+    ASSERT_TRUE(first && bakery);
+    EXPECT_TRUE(first->isCompleted());
     EXPECT_TRUE(bakery->isCompleted());
-    EXPECT_TRUE(Listed(dairy) && Listed(bakery));
+    EXPECT_TRUE(Listed(first) && Listed(bakery));
     EXPECT_TRUE(hud->productionBuildProgressMapIds().empty());
     EXPECT_EQ(farm::ProfileManager::Singleton()->ItemCount("ruby"), rubies - 8);
 }

@@ -67,7 +67,9 @@ protected:
         tree->Plant(1, 1);
         tree->fruit->Grow(2);
     }
-    static void Building(engine::GameObject* node) { node->AddComponent<ProductionBehaviour>(); }
+    static void Building(engine::GameObject* node) {
+        node->AddComponent<ProductionBehaviour>()->SetCompleted(true);
+    }
     static void UnderConstruction(engine::GameObject* node) {
         node->AddComponent<ProductionBehaviour>()->SetBuildCompletedTime(2000000000);
     }
