@@ -77,9 +77,7 @@ void AddCompletedProduction(MapObjectBehaviour& object,
                             std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
     const ProductionBehaviour* production = object.GetComponent<ProductionBehaviour>();
     BaseProductionBehaviour* queue = object.GetComponent<BaseProductionBehaviour>();
-    const TimeManager* time = TimeManager::Singleton();
-    if (production == nullptr || queue == nullptr || !production->completed(time ? time->currentTime() : 0))
-        return;
+    if (production == nullptr || queue == nullptr || !production->isCompleted()) return;
     list.emplace_back(queue);
     SortProductions(list);
 }
