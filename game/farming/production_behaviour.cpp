@@ -11,6 +11,7 @@
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/product_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/kind_placement.h"
@@ -84,6 +85,13 @@ void ProductionBehaviour::Update() {
 
 void ProductionBehaviour::OnRotated(bool rotated) {
     if (engine::SpriteRenderer* mark = shield.Get()) mark->SetFlipX(rotated);
+    // The queued products' icons read the right way round on a mirrored building.
+    const engine::Transform* parent = transform()->parent();
+    const bool mirrored = parent != nullptr && parent->localScale().x <= 0;
+    if (const BaseProductionBehaviour* queue = baseProductionBehaviour())
+        for (const engine::Ref<ProductBehaviour>& product : queue->productBehaviours)
+            if (ProductBehaviour* p = product.Get())
+                if (engine::SpriteRenderer* icon = p->iconRenderer.Get()) icon->SetFlipX(mirrored);
 }
 
 void ProductionBehaviour::SetInfo(const Info& value) {
@@ -97,7 +105,10 @@ void ProductionBehaviour::SetInfo(const Info& value) {
     }
     // The queue sits beside every production building, under construction too, so that the
     // completion can list it.
-    if (baseProductionBehaviour() == nullptr) gameObject()->AddComponent<BaseProductionBehaviour>();
+    BaseProductionBehaviour* queue = baseProductionBehaviour();
+    if (queue == nullptr) queue = gameObject()->AddComponent<BaseProductionBehaviour>();
+    queue->SetInfo(value.slots);
+    queue->SetUpgradeInfo(value.upgradeInfo);
     m_Info = value;
     m_HasInfo = true;
 }
@@ -108,6 +119,7 @@ void ProductionBehaviour::SetData(const Data& value) {
     SetCompleted(value.completed);
     if (m_HasInfo) buildTime = value.isFirst ? m_Info.build_time_first : m_Info.build_time;
     m_BuildCompletedTime = value.buildCompletedTime;
+    if (BaseProductionBehaviour* queue = baseProductionBehaviour()) queue->SetData(value.base_data);
 }
 
 void ProductionBehaviour::SetCompleted(bool value) {

@@ -244,7 +244,10 @@ void HudUIBehaviour::ClickProduction(engine::GameObject* tapped, BaseMapObjectBe
     }
     // Finished products are collected first; otherwise the production window opens after the
     // inventory refresh.
-    const engine::Ref<BaseProductionBehaviour> queue(OnParent<BaseProductionBehaviour>(tapped));
+    BaseProductionBehaviour* collecting = OnParent<BaseProductionBehaviour>(tapped);
+    if (collecting != nullptr && collecting->TryCollect(-1, true))
+        return Reached(tapped->tag, object, "collect");
+    const engine::Ref<BaseProductionBehaviour> queue(collecting);
     AfterInventory([queue] {
         if (ProductionBehaviour::OpenProductionWindow(queue.Get())) return;
         UIManager* ui = UIManager::Singleton();

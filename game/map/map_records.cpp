@@ -116,11 +116,12 @@ Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode&
     }
 }
 
-ProductionData::ProductionData(const engine::JsonNode& mapEntry, std::uint64_t mapId,
-                               const std::string& serverKey)
+ProductionData::ProductionData(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
+                               std::uint64_t mapId, const std::string& serverKey)
     : tile(mapEntry, mapId),
       completed(mapEntry["build_complete"].AsInt() == 1),
-      buildCompletedTime(mapEntry["build_complete_ts"].AsInt()) {
+      buildCompletedTime(mapEntry["build_complete_ts"].AsInt()),
+      base_data(mapEntry, unlockSlot, serverKey) {
     const std::string sname = mapEntry["sname"].AsString();
     isFirst = serverKey == sname || serverKey == sname + "_1";
 }
@@ -254,7 +255,7 @@ PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64
         } else if (type == MainManager::TYPE_ANIMAL || type == MainManager::TYPE_RARE_ANIMAL) {
             animals.emplace_back(entry, id);
         } else if (type == MainManager::TYPE_PRODUCTION) {
-            productions.emplace_back(entry, id, std::string(key));
+            productions.emplace_back(entry, unlockSlot, id, std::string(key));
         } else if (type == MainManager::TYPE_STORAGE || type == MainManager::TYPE_ANIMAL_HOUSE) {
             upgradable.emplace_back(entry, unlockSlot, id);
         } else if (MainManager::IsAnyDecoration(clientNameId)) {

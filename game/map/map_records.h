@@ -111,10 +111,14 @@ struct ProductionData {
     int buildCompletedTime = 0;  // "build_complete_ts": server seconds at which construction ends
     // The first copy of its kind: the server key is the entry's "sname", or "sname" + "_1".
     bool isFirst = false;
+    // The saved queue: the entry's "queue" and the profile's "unlock_slot" under the key.
+    ProductionQueueData base_data;
 
     ProductionData() = default;
-    // From the building's entry of the farm map, its map id and its server key.
-    ProductionData(const engine::JsonNode& mapEntry, std::uint64_t mapId, const std::string& serverKey);
+    // From the building's entry of the farm map, the profile's "unlock_slot", its map id and its
+    // server key.
+    ProductionData(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot, std::uint64_t mapId,
+                   const std::string& serverKey);
 };
 
 // One land row of the quest list (GrassBehaviour::Info).

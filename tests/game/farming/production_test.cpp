@@ -84,7 +84,7 @@ TEST(ProductionDataTest, TheSavedRecordKnowsItsConstructionAndWhetherItIsTheFirs
                  {"i_building_bakery", false},
                  {"building_bakery_10", false}};
     for (const auto& c : cases) {
-        const ProductionBehaviour::Data data(entry, 10004, c.key);
+        const ProductionBehaviour::Data data(entry, engine::JsonNode(), 10004, c.key);
         EXPECT_EQ(data.isFirst, c.first) << c.key;
         EXPECT_FALSE(data.completed);
         EXPECT_EQ(data.buildCompletedTime, 1714568400);
@@ -92,8 +92,8 @@ TEST(ProductionDataTest, TheSavedRecordKnowsItsConstructionAndWhetherItIsTheFirs
         EXPECT_EQ(data.tile.name_id, "production_bakery");
     }
     EXPECT_TRUE(ProductionBehaviour::Data(
-                    engine::JsonNode::Parse(R"({"sname": "building_bakery", "build_complete": 1})"), 10005,
-                    "building_bakery_1")
+                    engine::JsonNode::Parse(R"({"sname": "building_bakery", "build_complete": 1})"),
+                    engine::JsonNode(), 10005, "building_bakery_1")
                     .completed);
 }
 
@@ -146,7 +146,8 @@ protected:
         const std::string entry = R"({"sname": "building_bakery", "x": 2, "y": 2, "build_complete": )" +
                                   std::string(completed ? "1" : "0") + R"(, "build_complete_ts": )" +
                                   std::to_string(endsAt) + "}";
-        building->SetData(ProductionBehaviour::Data(engine::JsonNode::Parse(entry), mapId, key));
+        building->SetData(
+            ProductionBehaviour::Data(engine::JsonNode::Parse(entry), engine::JsonNode(), mapId, key));
         www->map_id_server_id[mapId] = key;
         return building;
     }
