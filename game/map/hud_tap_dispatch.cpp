@@ -22,6 +22,7 @@
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
+#include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -251,7 +252,11 @@ void HudUIBehaviour::ClickProduction(engine::GameObject* tapped, BaseMapObjectBe
     AfterInventory([queue] {
         if (ProductionBehaviour::OpenProductionWindow(queue.Get())) return;
         UIManager* ui = UIManager::Singleton();
-        if (ui) ShowWindow(ui->productionUI, "production");
+        ProductionUIBehaviour* window = ui ? ui->productionUI.Get() : nullptr;
+        if (window != nullptr && queue.Get() != nullptr)
+            window->SetBaseProductionBehaviour(queue.Get());  // it shows itself
+        else if (ui)
+            ShowWindow(ui->productionUI, "production");
     });
     Reached(tapped->tag, object, "production window after the inventory refresh");
 }
