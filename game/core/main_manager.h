@@ -200,17 +200,20 @@ public:
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
     bool visitingSomebody() const { return visiting != Visiting::None; }
-    // Whether the player may act on a map object of the farm shown (try_use.cpp): always on the
-    // own farm and, with ignoreEnergy, on a neighbour's; on a neighbour's farm otherwise only with
-    // help energy left, of which it spends one; never on the farm of a player who is not a
-    // neighbour. A refusal shows its message dialog.
-    bool TryUse(const BaseMapObjectBehaviour* object, bool ignoreEnergy);
     // The visit handlers (game/core/visiting.cpp): the reply of a visit ("UserData",
     // "FriendProfile", "Territories") rebuilds the visited farm; the own data reply rebuilds the
     // player's farm when the visit ends. The caller of a visit sets `visiting` and
     // `visiting_uid` before sending it.
     void StartVisitingPlayerHandler(const engine::JsonNode& reply);
     void CancellVisitingPlayerHandler(const engine::JsonNode& reply);
+    // The visit's bonus for spending the last help energy, from the visit reply's "bonus": the
+    // item, then an element whose count is the experience. Empty at home.
+    std::vector<Item> visitingRewards;
+    // The gate of every help action on a map object (game/core/try_use.cpp). True on the own farm
+    // and, with ignoreEnergy, on a neighbour's; on a neighbour's farm otherwise it spends one help
+    // energy (the last one pays the visit's bonus) and refuses with a dialog when none is left; on
+    // another player's farm it always refuses with a dialog. A refusal changes nothing.
+    bool TryUse(const BaseMapObjectBehaviour* mapObject, bool ignoreEnergy);
 
     // --- shared events (raised by ProfileManager and StoreManager) ------------------------------
     engine::Event<> OnXpChanged;

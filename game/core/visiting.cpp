@@ -57,6 +57,10 @@ void MainManager::StartVisitingPlayerHandler(const engine::JsonNode& reply) {
         visiting = Visiting::Player;
     }
     RebuildFarm(reply, true);
+    // The bonus that the last help energy of this visit pays (MainManager::TryUse).
+    visitingRewards.clear();
+    for (const auto& [index, element] : reply["bonus"])
+        visitingRewards.emplace_back(element, "sname", "count");
     // A neighbour's farm takes help energy; another player's farm shows none. The player panel
     // names the farm by the visited player's stored state; a state that cannot be read names none.
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
@@ -79,6 +83,7 @@ void MainManager::CancellVisitingPlayerHandler(const engine::JsonNode& reply) {
     }
     visiting = Visiting::None;
     visiting_uid.clear();
+    visitingRewards.clear();
     RebuildFarm(reply, false);
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) {
         hud->ShowOwnFarmButtons();
