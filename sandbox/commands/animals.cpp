@@ -1,4 +1,5 @@
-// Farm and rare animals: feeding (with the food, or "material_speedfeed" before time).
+// Farm and rare animals: feeding (with the food, or "material_speedfeed" before time, or a
+// friend's help).
 
 #include "sandbox/commands/command.h"
 
@@ -7,6 +8,24 @@ namespace sandbox {
 namespace json = boost::json;
 
 namespace {
+
+// Uses up a friend's help on the player's object `id`: the help record ("data"."friend_help", kept
+// by the guest's "Guest/save_friend_help") with that object and key. False when there is none.
+bool TakeHelp(Command& c, const std::string& id, const std::string& key) {
+    json::value* data = c.state.if_contains("data");
+    json::value* helps = data && data->is_object() ? data->as_object().if_contains("friend_help") : nullptr;
+    if (!helps || !helps->is_array() || key.empty()) return false;
+    json::array& list = helps->as_array();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!it->is_object()) continue;
+        const json::object& help = it->as_object();
+        if (AsText(help.if_contains("object_id")) == id && AsText(help.if_contains("key")) == key) {
+            list.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
 
 void Work(Command& c) {
     json::value* node = c.Map().if_contains(c.pathId);
@@ -23,7 +42,10 @@ void Work(Command& c) {
     const char* prefix = fair ? "fair_" : "normal_";
     const auto key = [prefix](const char* name) { return std::string(prefix) + name; };
     const bool speed = c.Field("speedfeed") == "1";
-    if (speed) {
+    if (speed && c.Field("use_friend_help") == "1") {
+        // A friend's help feeds the animal whatever its time, and takes nothing from the player.
+        if (!TakeHelp(c, c.pathId, c.Field("object_id"))) return c.Fail("no such help");
+    } else if (speed) {
         if (AsDouble(animal.if_contains("ts")) <= c.now) return c.Fail("the animal is hungry already");
         if (!c.Take("material_speedfeed", 1)) return c.Fail("no speed feed");
     } else {

@@ -1112,6 +1112,31 @@ TEST_F(SandboxLevelTest, AWheelSpinSentAgainGetsItsFirstResult) {
     EXPECT_EQ(Command("check_repeat=1&url_path=Fortune/bonus").at("error"), "spins are left in this cycle");
 }
 
+TEST_F(SandboxLevelTest, AFriendsHelpOnAnAnimalFeedsItOnceAndTakesNothingFromItsOwner) {
+    const std::string owner = m_Uid;
+    const std::string ownerHash = m_Uhash;
+    NewIdentity();
+    const std::string guest = m_Uid;
+    ASSERT_EQ(Command("url_path=Guest/save_friend_help&object_ids=animal_white_chicken_2&friend_id=" + owner)
+                  .at("status"),
+              true);
+    m_Uid = owner;
+    m_Uhash = ownerHash;
+    const long speedfeed = Held("material_speedfeed");
+    const std::string help =
+        "url_path=Animals/work/animal_white_chicken_2&speedfeed=1&use_friend_help=1&friend_id=" + guest +
+        "&object_id=" + guest + "_animal_white_chicken_2";
+    const json::object fed = Command(help);
+    ASSERT_EQ(fed.at("status"), true) << json::serialize(fed);
+    EXPECT_EQ(Held("material_speedfeed"), speedfeed);
+    EXPECT_EQ(Entry("animal_white_chicken_2").at("sub"), 2);
+    EXPECT_EQ(Command(help).at("error"), "no such help") << "a help is used once";
+    EXPECT_EQ(
+        Command("url_path=Animals/work/animal_white_chicken_2&speedfeed=1&use_friend_help=1&object_id=x")
+            .at("error"),
+        "no such help");
+}
+
 TEST_F(SandboxLevelTest, HelpOnAVisitedFarmIsRecordedForItsOwner) {
     const std::string owner = m_Uid;
     const std::string ownerHash = m_Uhash;
