@@ -181,8 +181,8 @@ void MainManager::SetInfo(const Info& info) {
     std::stable_sort(fishes.begin(), fishes.end(), FishHelper::Compare);
     for (const FishHelper& fish : fishes) t.materials_objects.Add(fish.name_id, fish.spot_name_id);
     for (const AnimalBehaviour::Info& animal : info.store.animals)
-        for (const auto& food : animal.foods)
-            for (const Resource& drop : food.drop_resources)
+        for (const auto* food : animal.foods())
+            for (const Resource& drop : food->drop_resources)
                 t.materials_objects.Add(drop.name_id, animal.name_id);
     for (const RareAnimalBehaviour::Info& rare : info.store.rareanimals)
         for (const Resource& drop : rare.food.drop_resources)

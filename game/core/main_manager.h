@@ -229,6 +229,8 @@ public:
     // mirrored when the drop changed its rotation (MapObjectBehaviour::MovingEnd).
     engine::Event<std::uint64_t, int, int> OnMoved;
     engine::Event<std::uint64_t, int, int, bool> OnRotated;
+    // A farm animal changed its age: its name id and the new age (an AnimalBehaviour::Age).
+    engine::Event<const std::string&, int> OnAnimalGrowed;
     // Each step of the start-up as it completes ("identity", "user check: registered" or "user
     // check: new player", "registration" only when one was sent, "configuration", ...,
     // "initialisation", then "update window", "terms window" or "end of start-up"), for those

@@ -1,6 +1,7 @@
 // The farming records (farming_records.h) of crops, trees, animals, buildings and recipes, each
-// read from its own element of the "Shop/get" reply, and the animal name-id helpers.
+// read from its own element of the "Shop/get" reply.
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
@@ -38,6 +40,17 @@ std::vector<Resource> DropRows(const engine::JsonNode& rows) {
     }
     return out;
 }
+
+// The first row of a drop table only (an animal's food drops one good); no chance row.
+std::vector<Resource> FirstDropRow(const engine::JsonNode& rows) {
+    for (const engine::JsonMember& row : rows) return Resource::ParserToArray(row.value, false);
+    return {};
+}
+
+const engine::RegisterReset animalProductsReset(GameStatics(), "animal products dictionary",
+                                                engine::ResetStage::State, [] {
+                                                    records::AnimalInfo::animalProductsDictionary.clear();
+                                                });
 
 // A list of numbers, or a text of numbers joined by ","; parts that are no number are skipped.
 std::vector<int> Levels(const engine::JsonNode& node) {
@@ -115,14 +128,26 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost_adult(StoreManager::ParsePrice(element["cost"])),
-      foods{AnimalFood{DropRows(element["drop_resource"])},
-            AnimalFood{DropRows(element["fair_drop_resource"])}} {}
+      food_adult(WWWManager::GetNameId_Client(element["normal_food"].AsString()),
+                 element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
+                 element["normal_feed_interval"].AsDouble(), FirstDropRow(element["drop_resource"]),
+                 element["give_exp"].AsInt()),
+      food_fair(WWWManager::GetNameId_Client(element["fair_food"].AsString()),
+                element["fair_food_amount"].AsInt(), 0, element["fair_feed_interval"].AsDouble(),
+                FirstDropRow(element["fair_drop_resource"]), element["fair_give_exp"].AsInt()),
+      exchange_count(element["token_exchange"].AsInt()) {
+    for (const Resource& drop : food_adult.drop_resources) {
+        if (drop.name_id == MainManager::NAME_ID_COIN || drop.name_id == MainManager::NAME_ID_XP) continue;
+        std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
+        if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
+    }
+}
 
 records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
-      food{DropRows(element["drop_resource"])} {}
+      food({}, 0, 0, 0, DropRows(element["drop_resource"]), 0) {}
 
 records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
@@ -202,71 +227,5 @@ records::ProductionQueueData::ProductionQueueData(const engine::JsonNode& mapEnt
                                                   const std::string& serverKey)
     : lvl(static_cast<int>(unlockSlot[serverKey.empty() ? mapEntry["id"].AsString() : serverKey].Count())),
       queue(ProductQueueEntry::ParserList(mapEntry["queue"])) {}
-
-// --- animal name ids ----------------------------------------------------------------------------
-
-namespace {
-
-std::vector<std::string_view> Parts(std::string_view name_id) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t sep = name_id.find(MainManager::TYPE_SEPARATOR, start);
-        parts.push_back(
-            name_id.substr(start, sep == std::string_view::npos ? std::string_view::npos : sep - start));
-        if (sep == std::string_view::npos) break;
-        start = sep + 1;
-    }
-    return parts;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
-
-std::string AnimalBehaviour::FullNameId(std::string_view name_id, Age age) {
-    switch (age) {
-        case Age::Adult:
-            return std::string(name_id) + "_adult";
-        case Age::Fair:
-            return std::string(name_id) + "_fair";
-        case Age::None:
-            break;
-    }
-    return std::string(name_id);
-}
-
-AnimalBehaviour::Age AnimalBehaviour::GetAge(std::string_view full_name_id) {
-    const std::vector<std::string_view> parts = Parts(full_name_id);
-    if (parts.size() < 4) return Age::None;
-    if (EqualsIgnoreCase(parts[3], "adult")) return Age::Adult;
-    if (EqualsIgnoreCase(parts[3], "fair")) return Age::Fair;
-    return Age::None;
-}
-
-std::string AnimalBehaviour::NameId(std::string_view full_name_id) {
-    const std::vector<std::string_view> parts = Parts(full_name_id);
-    std::string out = "animal_";
-    out += parts.size() > 1 ? parts[1] : std::string_view();
-    out += '_';
-    out += parts.size() > 2 ? parts[2] : std::string_view();
-    return out;
-}
-
-std::string AnimalBehaviour::ShortNameId(std::string_view subtype) {
-    return "animal_" + std::string(subtype);
-}
-
-std::string AnimalBehaviour::TryShortNameId(std::string_view name_id) {
-    const std::vector<std::string_view> parts = Parts(name_id);
-    if (parts[0] != MainManager::TYPE_ANIMAL) return std::string(name_id);
-    return ShortNameId(parts.size() > 1 ? parts[1] : std::string_view());
-}
 
 }  // namespace farm

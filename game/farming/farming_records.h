@@ -63,24 +63,50 @@ struct TreeInfo : INameId, ILvl, IPrice {
     const std::vector<Item>& GetPrice() const override { return cost; }
 };
 
-// What one kind of food makes an animal drop (AnimalBehaviour::Food).
-struct AnimalFood {
+// One food of an animal (BaseAnimalBehaviour::Food): the item and how many of it one feeding
+// takes, the feedings before a farm animal turns fair (its adult food only; 0 for the fair
+// food), the seconds between feedings, the drop rows and the experience of one feeding.
+struct AnimalFood : INameId {
+    std::string name_id;
+    int count = 0;
+    int feeds = 0;
+    double time = 0;
     std::vector<Resource> drop_resources;
+    int xp = 0;
+
+    AnimalFood() = default;
+    AnimalFood(std::string nameId, int count, int feeds, double time, std::vector<Resource> drops, int xp)
+        : name_id(std::move(nameId)),
+          count(count),
+          feeds(feeds),
+          time(time),
+          drop_resources(std::move(drops)),
+          xp(xp) {}
+    const std::string& GetNameId() const override { return name_id; }
+    // What one feeding takes.
+    Item item() const { return Item(name_id, count); }
 };
 
 // An animal's catalogue record (AnimalBehaviour::Info): one "animals" element of "ShopProducts".
 struct AnimalInfo : INameId, ILvl, IPrice {
-    std::string name_id;           // short client name id, without age
+    std::string name_id;           // "sname" as a client name id, without age ("animal_cow_white")
     int lvl = 0;                   // "level"
     std::vector<Item> cost_adult;  // "cost"
-    // Adult food ("drop_resource") first, then fair food ("fair_drop_resource").
-    std::vector<AnimalFood> foods;
+    AnimalFood food_adult;         // "normal_*", "drop_resource", "give_exp"
+    AnimalFood food_fair;          // "fair_*", "fair_drop_resource", "fair_give_exp"
+    int exchange_count = 0;        // "token_exchange": what the animals fair pays for it when fair
+
+    // Product name id -> the name ids of the farm animals whose adult food drops it (coins and
+    // experience left out), in catalogue order; every record read adds itself.
+    static inline std::map<std::string, std::vector<std::string>> animalProductsDictionary;
 
     AnimalInfo() = default;
     explicit AnimalInfo(const engine::JsonNode& element);
     const std::string& GetNameId() const override { return name_id; }
     int GetLvl() const override { return lvl; }
     const std::vector<Item>& GetPrice() const override { return cost_adult; }
+    // The adult food, then the fair food.
+    std::array<const AnimalFood*, 2> foods() const { return {&food_adult, &food_fair}; }
 };
 
 // A rare animal's catalogue record (RareAnimalBehaviour::Info): one "rareanimals" element of

@@ -387,7 +387,32 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
             return Reached(tag, object, "plant " + item);
         return Reached(tag, object, "nothing");
     }
-    if (tag == "Animal" || tag == "RareAnimal") {
+    if (tag == "Animal") {
+        // Animals are fed one at a time; the checks come before any change.
+        AnimalBehaviour* kind = OnParent<AnimalBehaviour>(under);
+        BaseAnimalBehaviour* animal = kind ? kind->baseAnimalBehaviour.Get() : nullptr;
+        if (animal == nullptr) return Reached(tag, object, "nothing");
+        ProfileManager* profile = ProfileManager::Singleton();
+        if (item == "material_speedfeed") {
+            if (!animal->canSpeedUp()) return Reached(tag, object, "nothing");
+            if (profile == nullptr || !profile->HasPlaces(animal->drops(), true))
+                return Reached(tag, object, "storage full");
+            if (!profile->TryTakeItem(item, 1, true)) return Reached(tag, object, "no speed feed");
+            animal->SpeedUp(nullptr);
+            return Reached(tag, object, "speed up");
+        }
+        if (item != animal->food().name_id || !animal->canFeed()) return Reached(tag, object, "nothing");
+        MainManager* main = MainManager::Singleton();
+        if (main == nullptr || !main->TryUse(object, false)) return Reached(tag, object, "no help energy");
+        if (!Visiting()) {
+            if (profile == nullptr || !profile->HasPlaces(animal->drops(), true))
+                return Reached(tag, object, "storage full");
+            if (!profile->TryTakeItem(animal->food().item(), true)) return Reached(tag, object, "no food");
+        }
+        animal->Feed();
+        return Reached(tag, object, "feed with " + item);
+    }
+    if (tag == "RareAnimal") {
         if (item == "material_speedfeed") return Reached(tag, object, "speed up");
         return Reached(tag, object, "feed with " + item);
     }

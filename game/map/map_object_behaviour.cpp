@@ -526,7 +526,7 @@ void MapObjectBehaviour::SetLocalZ(float z) {
     if (tag != TAG_ANIMAL && tag != TAG_RARE_ANIMAL) return;
     // The animal's ground lies in a node of its own, which follows the animal's depth.
     engine::SpriteRenderer* ground = nullptr;
-    if (auto* animal = gameObject()->GetComponent<AnimalBehaviour>())
+    if (auto* animal = gameObject()->GetComponent<BaseAnimalBehaviour>())
         ground = animal->ground0SpriteRenderer.Get();
     if (auto* rare = gameObject()->GetComponent<RareAnimalBehaviour>())
         ground = rare->ground0SpriteRenderer.Get();

@@ -67,9 +67,10 @@ void RegisterMapObjectTemplateTypes() {
     ComponentRegistry::Register<FruitBehaviour>("FruitBehaviour")
         .Field("spriteRenderer", &FruitBehaviour::spriteRenderer)
         .Field("animation", &FruitBehaviour::animation);
-    ComponentRegistry::Register<AnimalBehaviour>("AnimalBehaviour")
-        .Field("foodSpriteRenderer", &AnimalBehaviour::foodSpriteRenderer)
-        .Field("ground0SpriteRenderer", &AnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<BaseAnimalBehaviour>("BaseAnimalBehaviour")
+        .Field("foodSpriteRenderer", &BaseAnimalBehaviour::foodSpriteRenderer)
+        .Field("ground0SpriteRenderer", &BaseAnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<AnimalBehaviour>("AnimalBehaviour");
     ComponentRegistry::Register<RareAnimalBehaviour>("RareAnimalBehaviour")
         .Field("foodSpriteRenderer", &RareAnimalBehaviour::foodSpriteRenderer)
         .Field("ground0SpriteRenderer", &RareAnimalBehaviour::ground0SpriteRenderer);

@@ -217,7 +217,7 @@ void MapObjectsManager::SetData(const Data& value) {
     for (const AutoBuildingBehaviour::Data& record : objects.autoBuildings)
         if (auto* building = CreateKind<AutoBuildingBehaviour>(record.name_id, record.map_id, parent))
             building->SetData(record);
-    for (const records::MapObjectData& record : objects.animals) {
+    for (const records::AnimalData& record : objects.animals) {
         if (TypeOf(record.name_id) == "animal") {
             if (auto* animal = CreateKind<AnimalBehaviour>(record.name_id, record.map_id, parent))
                 animal->SetData(record);

@@ -57,6 +57,25 @@ struct MapObjectData {
     MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId);
 };
 
+// A farm or rare animal's saved record (BaseAnimalBehaviour::Data): its placement, the feedings
+// done so far ("sub"), the server time from which it can be fed again ("ts") and the player's
+// level when its waiting began ("plvl").
+struct AnimalData : MapObjectData {
+    int feedings = 0;
+    double ts = 0;
+    int plvl = 0;
+
+    AnimalData() = default;
+    AnimalData(const MapObjectData& tile, int feedings, double ts, int plvl)
+        : MapObjectData(tile), feedings(feedings), ts(ts), plvl(plvl) {}
+    // From one entry of a farm map and the map id chosen for it.
+    AnimalData(const engine::JsonNode& entry, std::uint64_t mapId)
+        : MapObjectData(entry, mapId),
+          feedings(entry["sub"].AsInt()),
+          ts(entry["ts"].AsDouble()),
+          plvl(entry["plvl"].AsInt()) {}
+};
+
 // Shadow placement of decorations and auto-buildings, from the configuration's "shadows"
 // (MapObjectBehaviour::Shadow and MapObjectBehaviour::Shadows). `shadow_name` is read but not
 // used; `client_name_id` is the client's form of `server_name_id`, written by Reparse.
@@ -323,7 +342,7 @@ struct PlayerObjects {
     std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;  // the next free counter id after the load
     std::vector<MapObjectData> fields;
     std::vector<TreeData> trees;
-    std::vector<MapObjectData> animals;       // farm animals and rare animals
+    std::vector<AnimalData> animals;          // farm animals and rare animals
     std::vector<ProductionData> productions;  // production buildings
     std::vector<MapObjectData> decorations;   // decorations, decoration tiles and fences
     std::vector<Upgradable> upgradable;       // silo, barn and animal houses

@@ -2,6 +2,7 @@
 // rubies, production buildings, animals, trees, hurdles, chests, land patches, storages, fishing,
 // the mine and the chef.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -235,8 +236,27 @@ void WWWManager::Upgrade_Storage(const std::string& name_id, bool bought) {
 
 void WWWManager::SpeedUp_Animal(std::uint64_t map_id, ReplyCallback action, bool isDrop,
                                 const HelpData* data) {
-    const std::string id = data ? data->server_id : CommandServerId(map_id, "SpeedUp_Animal");
-    Values values = CommandFields("Animals/work/" + id);
+    // A help record may come from another player: it is used only for an object of the
+    // player's own, and its key goes into the path only when it is of the safe set.
+    std::optional<std::string> id;
+    if (data == nullptr) {
+        id = CommandPathKey(map_id, "SpeedUp_Animal");
+    } else if (GetClientMapId(data->server_id) == 0) {
+        engine::Log::Warning("WWWManager.SpeedUp_Animal: the help record names no object of the player's (",
+                             data->server_id.size(), " characters); dropped, nothing sent");
+    } else if (!IsSafeServerKey(data->server_id)) {
+        engine::Log::Warning(
+            "WWWManager.SpeedUp_Animal: the help record's key holds characters other than "
+            "letters, digits, \"_\" and \"-\"; nothing sent");
+    } else {
+        id = data->server_id;
+    }
+    if (!id) {
+        // Nothing went out: the caller still hears that its request ended.
+        if (action) action(engine::JsonNode());
+        return;
+    }
+    Values values = CommandFields("Animals/work/" + *id);
     values.insert(values.end(), {"speedfeed", "1"});
     if (data)
         values.insert(values.end(), {FIELD_HELP_FLAG, "1", FIELD_HELPER_UID, data->userData.m_UID,
@@ -246,10 +266,17 @@ void WWWManager::SpeedUp_Animal(std::uint64_t map_id, ReplyCallback action, bool
 }
 
 void WWWManager::Feed_Animal(std::uint64_t map_id, ReplyCallback action, bool isDrop, bool speedUpByLvlUp) {
-    const std::string id = CommandServerId(map_id, "Feed_Animal");
     const bool visiting = Visiting();
-    Values values = CommandFields(visiting ? std::string(VALUE_HELP_FRIEND) : "Animals/work/" + id);
-    if (visiting) values.insert(values.end(), {FIELD_OBJECT_IDS, id, FIELD_FRIEND_ID, VisitingUid()});
+    // On the own farm the key goes into the path; a guest's help sends it as a value.
+    const std::optional<std::string> id =
+        visiting ? std::optional<std::string>(CommandServerId(map_id, "Feed_Animal"))
+                 : CommandPathKey(map_id, "Feed_Animal");
+    if (!id) {
+        if (action) action(engine::JsonNode());
+        return;
+    }
+    Values values = CommandFields(visiting ? std::string(VALUE_HELP_FRIEND) : "Animals/work/" + *id);
+    if (visiting) values.insert(values.end(), {FIELD_OBJECT_IDS, *id, FIELD_FRIEND_ID, VisitingUid()});
     if (speedUpByLvlUp) values.insert(values.end(), {"collect_by_level", "1"});
     if (isDrop) values.insert(values.end(), {"is_drop", "1"});
     Request(ActionThenBase(std::move(action)), std::move(values));

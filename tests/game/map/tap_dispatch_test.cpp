@@ -193,8 +193,10 @@ TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStarted
         {"material_speedgrow", planted, Slice::SpeedUp, "Field", "Field: speed up"},
         {"agro_wheat", empty, Slice::Plant, "", "Field: plant agro_wheat"},
         {"agro_wheat", planted, Slice::Plant, "", "Field: nothing"},
-        {"material_speedfeed", cow, Slice::None, "", "Animal: speed up"},
-        {"product_feed_cow", cow, Slice::None, "", "Animal: feed with product_feed_cow"},
+        // An object tagged "Animal" without an animal component is fed nothing (the feeding
+        // itself is the animals' test's).
+        {"material_speedfeed", cow, Slice::None, "", "Animal: nothing"},
+        {"product_feed_cow", cow, Slice::None, "", "Animal: nothing"},
         {"recipe_axe", hurdle, Slice::None, "", "Hurdle: clear with recipe_axe"},
         {"agro_wheat", bench, Slice::Plant, "", "Decoration: nothing"},
     };

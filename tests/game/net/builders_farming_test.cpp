@@ -147,6 +147,8 @@ TEST_F(FarmingBuildersTest, AnimalAndTreeCommands) {
         {.name = "speed up with a friend's help and goods waiting",
          .call =
              [](BuilderArgs& a) {
+                 // A help record is used only for an object of the player's own table.
+                 a.www.map_id_server_id[8] = "helped_object_8";
                  const farm::HelpData help = Help();
                  a.www.SpeedUp_Animal(ANIMAL, nullptr, true, &help);
              },

@@ -1,0 +1,24 @@
+#pragma once
+// TutoriaHintUIBehaviour: the tutorial hint window. Stand-in with the tab it is asked to show
+// (the fair animals' hint opens it at its fair tab).
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+
+namespace farm {
+
+class TutoriaHintUIBehaviour : public engine::Behaviour {
+public:
+    enum class Tab { Fair = 0 };
+
+    // Shows the window on that tab (recorded here until the window is built).
+    void SetSelectedTab(Tab tab) {
+        engine::Log::Debug("TutoriaHintUIBehaviour.selectedTab ", static_cast<int>(tab));
+        selectedTab = tab;
+        ++shown;
+    }
+    Tab selectedTab = Tab::Fair;
+    int shown = 0;
+};
+
+}  // namespace farm
