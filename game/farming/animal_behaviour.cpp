@@ -27,6 +27,7 @@
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
 #include "game/progression/tutoria_hint_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
@@ -351,7 +352,11 @@ void BaseAnimalBehaviour::Update() {
     engine::Transform* bubble = icon ? icon->transform()->parent() : nullptr;
     if (bubble == nullptr) return;
     const BaseMapObjectBehaviour* base = baseMapObject();
-    const bool shown = base != nullptr && base->isInteractable() && leftTime <= 0 && !isEating();
+    // The radial menu over this animal shows the food itself.
+    const HudUIBehaviour* hud = HudUIBehaviour::Find();
+    const RadialUIBehaviour* radial = hud ? hud->radialUIBehaviour.Get() : nullptr;
+    const bool pressed = radial != nullptr && radial->click() == gameObject();
+    const bool shown = base != nullptr && base->isInteractable() && leftTime <= 0 && !isEating() && !pressed;
     if (bubble->gameObject()->activeSelf() != shown) bubble->gameObject()->SetActive(shown);
 }
 

@@ -36,11 +36,16 @@ void Work(Command& c) {
     const std::string type = row ? AsText(row->if_contains("type")) : "";
     if (type != "animals" && type != "rareanimals") return c.Fail("no such animal");
     const long feedings = AsLong(animal.if_contains("sub"));
-    // The feeding that reaches the adult feeds already uses the fair food.
+    // The feeding that reaches the adult feeds already has the fair food's interval, experience
+    // and drops; the food it takes is the one the player drops on it, the adult food until the
+    // animal is fair.
     const long adultFeeds = AsLong(row->if_contains("normal_max_feeds"));
     const bool fair = type == "animals" && adultFeeds > 0 && feedings + 1 >= adultFeeds;
-    const char* prefix = fair ? "fair_" : "normal_";
-    const auto key = [prefix](const char* name) { return std::string(prefix) + name; };
+    const bool fairAlready = type == "animals" && adultFeeds > 0 && feedings >= adultFeeds;
+    const auto key = [fair](const char* name) { return std::string(fair ? "fair_" : "normal_") + name; };
+    const auto foodKey = [fairAlready](const char* name) {
+        return std::string(fairAlready ? "fair_" : "normal_") + name;
+    };
     const bool speed = c.Field("speedfeed") == "1";
     if (speed && c.Field("use_friend_help") == "1") {
         // A friend's help feeds the animal whatever its time, and takes nothing from the player.
@@ -53,8 +58,8 @@ void Work(Command& c) {
             AsDouble(animal.if_contains("ts")) <= c.now + c.config.timerGraceSeconds ||
             (c.Field("collect_by_level") == "1" && AsLong(animal.if_contains("plvl")) < c.Level());
         if (!due) return c.Fail("the animal is not hungry yet");
-        const std::string food = AsText(row->if_contains(key("food")));
-        if (!food.empty() && !c.Take(food, std::max(1L, AsLong(row->if_contains(key("food_amount")), 1))))
+        const std::string food = AsText(row->if_contains(foodKey("food")));
+        if (!food.empty() && !c.Take(food, std::max(1L, AsLong(row->if_contains(foodKey("food_amount")), 1))))
             return c.Fail("the food is missing");
         animal["plvl"] = c.Level();
     }
