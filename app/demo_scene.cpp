@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -78,6 +79,7 @@ RectTransform* Box(const char* name, RectTransform* parent, Vector2 anchor, Vect
 }  // namespace
 
 void BuildDemoScene() {
+    SortingLayer::SetNames({"Background", "Default", "Sky"});
     // The world: ground on the background layer, two houses in the default layer (the later
     // order drawn on top) and a cloud on the sky layer.
     WorldSprite("ground", Square({0.45f, 0.7f, 0.35f, 1}), {0, -2, 0}, 12, "Background", 0);

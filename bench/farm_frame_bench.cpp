@@ -35,6 +35,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "engine/render/sorting.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
 #include "engine/render/render_system.h"
@@ -444,6 +445,7 @@ BENCHMARK(BM_FarmSdlSoftwareRenderer)->Arg(0)->Arg(1)->ArgName("zoom")->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
+    SortingLayer::SetNames({"Background", "DecorationTile", "Shadows", "Default", "Sky"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/render/sorting.h"
 #include "engine/render/camera.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
@@ -27,6 +28,7 @@ std::shared_ptr<RecordingRenderer> BuildWorld(int sprites) {
     RenderSystem::Reset();
     Time::UseManualClock(true);
     Screen::Set(1280, 720, 0);
+    SortingLayer::SetNames({"Background", "DecorationTile", "Shadows", "Default", "Sky"});
     GameObject* cameraObject = GameObject::Create("camera");
     cameraObject->tag = "MainCamera";
     cameraObject->AddComponent<Camera>()->SetOrthographicSize(26);

@@ -1,14 +1,14 @@
 #pragma once
-// Sorting layers: a fixed list of names, drawn bottom to top in this order:
-//   "Background", "DecorationTile", "Shadows", "Default", "Sky"
-// The painted ground lies on "Background"; decoration tiles lie on the ground; shadows fall on
-// the ground and on decoration tiles; objects stand on "Default"; a carried object draws on
-// "Sky", above the whole farm. Within a layer the renderers draw by their sorting order and then
-// by a sequence number fixed when each renderer was made, so ties never change between frames.
+// Sorting layers: a list of names that the application gives once at start-up, drawn bottom to top
+// in the order given. Until then there is a single layer, "Default". A renderer starts on
+// "Default", and a name that is not a layer draws there too. Within a layer the renderers draw by
+// their sorting order and then by a sequence number fixed when each renderer was made, so ties
+// never change between frames.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,11 +16,16 @@ class SortingLayer {
 public:
     static constexpr std::string_view DEFAULT = "Default";
 
+    // Sets the layers, bottom to top. "Default" is added at the top when the list lacks it, and a
+    // repeated or empty name is dropped (both logged). Call it before the first renderer is made:
+    // a renderer keeps the id of its layer, so ids must not change under it.
+    static void SetNames(const std::vector<std::string>& bottomToTop);
+
     // The layer's id, or the id of "Default" for a name that is not a layer (logged once per name).
     static int NameToId(std::string_view name);
     // The layer's name; "Default" for an unknown id.
     static const std::string& IdToName(int id);
-    // True for one of the fixed names.
+    // True for one of the layers' names.
     static bool Exists(std::string_view name);
     // Position in the drawing order, 0 for the bottom layer.
     static int GetLayerValue(int id) { return id; }

@@ -23,6 +23,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
 #include "game/core/profile_manager.h"
+#include "game/core/sorting_layers.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
@@ -481,6 +482,7 @@ void RegisterGameSceneTemplateTypes() {
 }
 
 void BuildGameScene() {
+    UseGameSortingLayers();
     RegisterGameSceneTemplateTypes();
     EnsureTextUtil();
 

@@ -1,5 +1,7 @@
 #include "game/core/statics.h"
 
+#include "game/core/sorting_layers.h"
+
 namespace farm {
 
 engine::StaticResets& GameStatics() {
@@ -9,6 +11,7 @@ engine::StaticResets& GameStatics() {
 
 void ResetGameStatics() {
     GameStatics().RunAll();
+    UseGameSortingLayers();
 }
 
 }  // namespace farm

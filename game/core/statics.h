@@ -9,7 +9,8 @@ namespace farm {
 
 // The game's registry (built on first use).
 engine::StaticResets& GameStatics();
-// Puts every registered game static back to its state at start-up.
+// Puts every registered game static back to its state at start-up and gives the engine the
+// game's sorting layers again.
 void ResetGameStatics();
 
 }  // namespace farm

@@ -18,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 
@@ -26,10 +27,14 @@
 class RenderTest : public ::testing::Test {
 protected:
     static constexpr float DT = 1.0f / 60.0f;
+    // The layers the tests draw on, bottom to top.
+    static inline const std::vector<std::string> LAYERS{"Background", "DecorationTile", "Shadows", "Default",
+                                                        "Sky"};
     void SetUp() override { Reset(); }
     void TearDown() override { engine::ResetStatics(); }
     static void Reset() {
         engine::ResetStatics();
+        engine::SortingLayer::SetNames(LAYERS);
         engine::Time::UseManualClock(true);
         engine::Screen::Set(200, 100, 0);
     }

@@ -80,6 +80,24 @@ TEST_F(SortingTest, UnknownLayerDrawsOnDefaultAndIsLoggedOnce) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(SortingTest, TheApplicationsLayersDrawInTheGivenOrderAndAlwaysHaveADefault) {
+    // The given order is the drawing order; an empty or repeated name is left out.
+    SortingLayer::SetNames({"Ground", "", "Default", "Ground", "Clouds"});
+    EXPECT_EQ(SortingLayer::Count(), 3);
+    EXPECT_LT(SortingLayer::NameToId("Ground"), SortingLayer::NameToId("Default"));
+    EXPECT_LT(SortingLayer::NameToId("Default"), SortingLayer::NameToId("Clouds"));
+    EXPECT_EQ(SortingLayer::IdToName(SortingLayer::DefaultId()), "Default");
+
+    // A list without "Default" gets it on top, where new renderers and unknown names go.
+    SortingLayer::SetNames({"Ground", "Clouds"});
+    EXPECT_EQ(SortingLayer::Count(), 3);
+    EXPECT_EQ(SortingLayer::DefaultId(), 2);
+    auto* r = MakeSprite("r", SolidSprite(2, 2), {}, "Default", 0);
+    EXPECT_EQ(r->sortingLayerName(), "Default");
+    EXPECT_EQ(SortingLayer::NameToId("Sky"), SortingLayer::DefaultId());
+    EXPECT_FALSE(SortingLayer::Exists("Sky"));
+}
+
 TEST_F(SortingTest, OnlyDrawingRenderersReachTheList) {
     MakeCamera();
     auto recorder = Record();
