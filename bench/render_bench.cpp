@@ -11,10 +11,10 @@
 #include "engine/core/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/render/sorting.h"
 #include "engine/render/camera.h"
 #include "engine/render/recording_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace {

@@ -121,8 +121,7 @@ void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, 
         false, true, std::move(values));
 }
 
-template <class ItemList>
-void WWWManager::Buy(const ItemList& items) {
+void WWWManager::Buy(const std::vector<records::Item>& items) {
     if (items.empty()) {
         engine::Log::Error("WWWManager.Buy: no goods given; nothing sent");
         return;
@@ -150,8 +149,6 @@ void WWWManager::Buy(const ItemList& items) {
     }
     Request(&WWWManager::CallbackBase, std::move(values));
 }
-
-template void WWWManager::Buy(const std::vector<MainManager::Item>& items);
 
 // --- production buildings ------------------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/orders/market_stand_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 
 namespace farm {
@@ -125,8 +124,7 @@ void WWWManager::Remove_MarketStand(int order_id) {
     Request(&WWWManager::CallbackBase, std::move(values));
 }
 
-template <class OrderRecord>
-void WWWManager::Place_MarketStand(const OrderRecord& order) {
+void WWWManager::Place_MarketStand(const records::MarketStandOrder& order) {
     Values values = CommandFields("Market/add_product");
     values.insert(values.end(),
                   {FIELD_SLOT_ID, Slot(order.order_id), "product_sname", order.item.name_id, "product_count",
@@ -135,17 +133,13 @@ void WWWManager::Place_MarketStand(const OrderRecord& order) {
     Request(&WWWManager::CallbackBase, std::move(values));
 }
 
-template <class OrderRecord>
-void WWWManager::Promote_MarketStand(const OrderRecord& order) {
+void WWWManager::Promote_MarketStand(const records::MarketStandOrder& order) {
     Values values = CommandFields("Market/add_advertise");
     values.insert(values.end(),
                   {FIELD_SLOT_ID, Slot(order.order_id), FIELD_SNAME, order.item.name_id, "amount",
                    std::to_string(order.item.count), "cost", std::to_string(order.price.count)});
     Request(&WWWManager::CallbackBase, std::move(values));
 }
-
-template void WWWManager::Place_MarketStand(const MarketStandBehaviour::Order& order);
-template void WWWManager::Promote_MarketStand(const MarketStandBehaviour::Order& order);
 
 void WWWManager::LoadNewspaper(ReplyCallback callback, bool afterVideo) {
     RequestReloadable(std::move(callback),

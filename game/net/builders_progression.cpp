@@ -110,11 +110,8 @@ void WWWManager::FortuneWheel_Get(ReplyCallback callback) {
 
 // --- goods for a watched ad ----------------------------------------------------------------------
 
-template <class ItemRecord>
-void WWWManager::BuyByVideo(const ItemRecord& item) {
+void WWWManager::BuyByVideo(const records::Item& item) {
     Request(&WWWManager::CallbackBase, CommandFields("Material/buy_by_video/" + item.name_id));
 }
-
-template void WWWManager::BuyByVideo(const MainManager::Item& item);
 
 }  // namespace farm

@@ -199,17 +199,14 @@ void WWWManager::Coop_DeclineRequestToJoin(int coopId, const std::string& userId
             CoopFields(myUID, {"coop_id", std::to_string(coopId), "member_id", userId}, "Coop/join_discard"));
 }
 
-template <class ItemRecord>
-void WWWManager::Coop_RequestCreate(int coopId, const ItemRecord& item, int speedup, ReplyCallback callback) {
+void WWWManager::Coop_RequestCreate(int coopId, const records::Item& item, int speedup,
+                                    ReplyCallback callback) {
     Request(std::move(callback),
             CoopFields(myUID,
                        {"coop_id", std::to_string(coopId), "res_name", item.name_id, "res_count",
                         std::to_string(item.count), "speedup", std::to_string(speedup)},
                        "Coop/request_create"));
 }
-
-template void WWWManager::Coop_RequestCreate(int coopId, const MainManager::Item& item, int speedup,
-                                             ReplyCallback callback);
 
 void WWWManager::Coop_RequestDonate(int coopId, const std::string& uid, const std::string& resourceName,
                                     ReplyCallback callback) {

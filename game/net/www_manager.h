@@ -32,7 +32,9 @@
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
-#include "game/social/help_ui_behaviour.h"
+#include "game/core/records.h"
+#include "game/orders/orders_records.h"
+#include "game/social/social_records.h"
 #include "game/ui/ui_manager.h"
 
 namespace engine {
@@ -46,7 +48,7 @@ namespace farm {
 class BaseMapObjectBehaviour;
 class MovingObjectBehaviour;
 // A friend's help record used by an action.
-using HelpData = HelpUIBehaviour::Data;
+using HelpData = records::HelpData;
 
 class WWWManager : public engine::Behaviour, public engine::SingletonAccess<WWWManager> {
 public:
@@ -256,12 +258,6 @@ public:
     // Callbacks: an "action" runs with the reply before or after CallbackBase as each builder says; a
     // "callback" receives the reply alone. An empty action or callback is skipped. A builder that
     // takes flying icons holds them until its reply and then releases them, whatever the reply was.
-    //
-    // Three argument kinds are records of other subsystems that this header cannot name (it is
-    // included before MainManager and MarketStandBehaviour are declared): ItemList is
-    // std::vector<MainManager::Item>, ItemRecord is MainManager::Item, OrderRecord is
-    // MarketStandBehaviour::Order. Those builders are templates instantiated for exactly these types
-    // in their .cpp files; any other type fails to link.
 
     // --- farming, production and the map -------------------------------------------------------------
 
@@ -272,8 +268,7 @@ public:
              bool inventory);
     // Goods bought for rubies (the caller has already taken the rubies): tokens, toss stones or a
     // material for oneself; the first item decides which.
-    template <class ItemList>
-    void Buy(const ItemList& items);
+    void Buy(const std::vector<records::Item>& items);
     void Collect_Production(std::uint64_t map_id, const Movings& array);
     void Collect_AutoBuilding(std::uint64_t map_id, ReplyCallback action);
     // With `array` (the icons of goods collected at once) the command also collects.
@@ -324,10 +319,8 @@ public:
     // `slot`: the number of the slot being opened (current slot count + 1), sent as it is.
     void Upgrade_MarketStand(int slot);
     void Remove_MarketStand(int order_id);
-    template <class OrderRecord>
-    void Place_MarketStand(const OrderRecord& order);
-    template <class OrderRecord>
-    void Promote_MarketStand(const OrderRecord& order);
+    void Place_MarketStand(const records::MarketStandOrder& order);
+    void Promote_MarketStand(const records::MarketStandOrder& order);
     void LoadNewspaper(ReplyCallback callback, bool afterVideo);
     void LoadNewspaperByVideo(ReplyCallback callback);
     void SpeedUp_Newspaper(std::function<void()> action);
@@ -408,8 +401,7 @@ public:
     void Coop_SendInvite(int coopId, const std::string& userId, ReplyCallback callback);
     void Coop_AcceptRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback);
     void Coop_DeclineRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback);
-    template <class ItemRecord>
-    void Coop_RequestCreate(int coopId, const ItemRecord& item, int speedup, ReplyCallback callback);
+    void Coop_RequestCreate(int coopId, const records::Item& item, int speedup, ReplyCallback callback);
     void Coop_RequestDonate(int coopId, const std::string& uid, const std::string& resourceName,
                             ReplyCallback callback);
     void Coop_RequestCollect(int coopId, ReplyCallback callback);
@@ -451,8 +443,7 @@ public:
     void FortuneWheel_Bonus(ReplyCallback callback);
     void FortuneWheel_Get(ReplyCallback callback);
     // Only the item's name id is sent.
-    template <class ItemRecord>
-    void BuyByVideo(const ItemRecord& item);
+    void BuyByVideo(const records::Item& item);
 
     // --- shared by the builders ----------------------------------------------------------------------
 

@@ -17,12 +17,8 @@ class MarketStandBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     // One slot of the player's stand: its number from 0, the goods offered, the asking price (a
     // coins item) and whether the offer is advertised.
-    struct Order {
-        int order_id = 0;
-        records::Item item;
-        records::Item price;
-        bool hasPromo = false;
-    };
+    // One slot's order (orders_records.h).
+    using Order = records::MarketStandOrder;
 
     using Info = records::MarketStandInfo;
 

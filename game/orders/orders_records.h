@@ -80,4 +80,12 @@ struct MarketStandInfo {
     BOOST_DESCRIBE_CLASS(MarketStandInfo, (), (slots, unlock), (), ())
 };
 
+// One order of the market stand: the goods on sale in one slot and their price.
+struct MarketStandOrder {
+    int order_id = 0;
+    Item item;
+    Item price;
+    bool hasPromo = false;
+};
+
 }  // namespace farm::records

@@ -1,8 +1,9 @@
 #pragma once
-// The friends' and co-ops' records read from the configuration. Records only: this header
-// includes engine/ and the game core's records, never a behaviour; the behaviours re-export them
+// The friends' and co-ops' records: the configuration's and the help a friend offers. Records only: this
+// header includes engine/ and the game core's records, never a behaviour; the behaviours re-export them
 // (CoopHouseBehaviour::Info).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,19 @@
 #include "game/core/records.h"
 
 namespace farm::records {
+
+// The friend who helped.
+struct HelpUserData {
+    std::string m_UID;
+};
+
+// A friend's help offered on an object of the player's farm.
+struct HelpData {
+    std::string server_id;  // the helped object's server id
+    std::string key;        // the help's key, sent as "object_id"
+    std::uint64_t map_id = 0;
+    HelpUserData userData;  // the friend who helped
+};
 
 // The configuration's "outmap_coop": the co-op house's unlock requirements and the languages of
 // the co-op settings.

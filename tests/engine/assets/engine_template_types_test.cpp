@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles.h"
 #include "engine/render/png.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/bindings.h"
 #include "engine/ui/canvas.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         AssetsTest::SetUp();
         RegisterEngineTemplateTypes();
+        SortingLayer::SetNames({"Background", "DecorationTile", "Shadows", "Default", "Sky"});
         // A 4 x 4 picture with an opaque left half, and a skeleton with two animations.
         std::vector<std::uint8_t> rgba(4 * 4 * 4, 0);
         for (int y = 0; y < 4; ++y)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
@@ -23,6 +24,7 @@ class PlacementTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
+        ResetGameStatics();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();
