@@ -60,6 +60,7 @@
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/shop/offer_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -450,6 +451,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
     InstallFarmingWindows(ui, root);
+    ShopUIBehaviour::Install(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
     if (hud != nullptr) InstallHudAboveLayer(*hud, root);

@@ -487,6 +487,9 @@ void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, b
 
 void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransform* rectTransform,
                              const std::function<void()>& OnEnd, bool isInventory) {
+    // Set on every call: a true left from an inventory placement would turn the next purchase
+    // into one from the inventory.
+    if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->isInventory = isInventory;
     const std::vector<Item> missing = CanBuy(full_name_id);
     const std::string type = MainManager::GetNameType(full_name_id);
     if (missing.empty() || isInventory) {
@@ -500,7 +503,6 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
                 hud->InstateMovingWithSize(resource.name_id, rectTransform, true, true);
             return;
         }
-        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->isInventory = isInventory;
         if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(full_name_id);
         if (type == MainManager::TYPE_PLANT) {
             if (CameraManager* camera = CameraManager::Singleton())

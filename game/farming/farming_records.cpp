@@ -102,6 +102,8 @@ records::PlantInfo::PlantInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
+      time(element["time_period"].AsInt()),
+      xp(element["exp_reward"].AsInt()),
       market(element["product_cost"]),
       instant(StoreManager::ParsePrice(element["material_sell"])) {}
 

@@ -26,6 +26,8 @@ struct PlantInfo : INameId, ILvl, IPrice {
     std::string name_id;        // "sname", as a client name id
     int lvl = 0;                // "level"
     std::vector<Item> cost;     // "cost"
+    int time = 0;               // "time_period": the growth time in seconds
+    int xp = 0;                 // "exp_reward": the experience of one harvest
     Range market;               // "product_cost" {"from", "to"}
     std::vector<Item> instant;  // "material_sell": the ruby price of one unit
 

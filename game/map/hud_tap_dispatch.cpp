@@ -17,6 +17,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
@@ -31,6 +32,7 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
+#include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
@@ -43,6 +45,8 @@ namespace {
 constexpr int FLYUP_FONT_SIZE = 42;
 constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZE;
 constexpr const char* QUEST_BUTTON_SLEEP_CLIP = "hud_ui_quests_button_sleep_user";
+constexpr const char* MATERIAL_FERTILIZER = "material_fertilizer";
+constexpr const char* MATERIAL_SPEEDGROW = "material_speedgrow";
 
 bool Visiting() {
     const MainManager* main = MainManager::Singleton();
@@ -198,9 +202,17 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     UIManager* ui = UIManager::Singleton();
 
     if (tag == "Field") {
-        const FieldBehaviour* field = tapped->GetComponent<FieldBehaviour>();
+        FieldBehaviour* field = FieldBehaviour::Of(tapped);
         if (field == nullptr || !field->canPlant()) return Reached(tag, object, "nothing");
-        if (visiting) return Reached(tag, object, "fertilize with a friend's help");
+        if (visiting) {
+            // A guest fertilizes an empty field once, for one help energy.
+            if (field->fertilized()) return Reached(tag, object, "nothing: already fertilized");
+            MainManager* main = MainManager::Singleton();
+            if (main == nullptr || !main->TryUse(object, false))
+                return Reached(tag, object, "nothing: no help energy");
+            field->Fertilize(nullptr);
+            return Reached(tag, object, "fertilize with a friend's help");
+        }
         if (ui && IsActive(ui->shopUI)) return Reached(tag, object, "nothing: the shop is open");
         if (ui) ShowWindow(ui->shopUI, "shop");
         return Reached(tag, object, "shop");
@@ -376,17 +388,10 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
 
     if (tag == "Tree") return ClickSelectedTree(under, object, bound);
     if (camera != nullptr && camera->slice() == Slice::Collect) {
-        if (tag == "Field" && bound) return Reached(tag, object, "harvest");
+        if (tag == "Field" && bound) return CollectField(under, object);
         return Reached(tag, object, "nothing");
     }
-    if (tag == "Field") {
-        if (item == "material_fertilizer" && bound) return Reached(tag, object, "fertilize");
-        if (item == "material_speedgrow" && bound) return Reached(tag, object, "speed up");
-        const FieldBehaviour* field = under->GetComponent<FieldBehaviour>();
-        if (m_SelectedNameType == "agro" && field != nullptr && field->canPlant())
-            return Reached(tag, object, "plant " + item);
-        return Reached(tag, object, "nothing");
-    }
+    if (tag == "Field") return CarryOntoField(under, object, item, bound);
     if (tag == "Animal") {
         // Animals are fed one at a time; the checks come before any change.
         AnimalBehaviour* kind = OnParent<AnimalBehaviour>(under);
@@ -472,6 +477,62 @@ void HudUIBehaviour::ClickSelectedTree(engine::GameObject* under, BaseMapObjectB
         return;
     }
     Reached(tag, object, "nothing");
+}
+
+// --- the carried item on a field -------------------------------------------------------------
+
+void HudUIBehaviour::CollectField(engine::GameObject* under, BaseMapObjectBehaviour* object) {
+    const std::string& tag = under->tag;
+    FieldBehaviour* field = FieldBehaviour::Of(under);
+    if (field == nullptr || !field->canHarvest()) return Reached(tag, object, "nothing: not ripe");
+    MainManager* main = MainManager::Singleton();
+    if (main == nullptr || !main->TryUse(object, false))
+        return Reached(tag, object, "nothing: no help energy");
+    // On the own farm the crop must fit the silo; the extra drops are not counted.
+    if (!Visiting()) {
+        const ProfileManager* profile = ProfileManager::Singleton();
+        if (profile != nullptr && !profile->HasPlaces(field->drops(), true))
+            return Reached(tag, object, "nothing: the storage is full");
+    }
+    field->Collect(nullptr);
+    if (CameraManager* camera = CameraManager::Singleton()) camera->sliceTag = tag;
+    Reached(tag, object, "harvest");
+}
+
+void HudUIBehaviour::CarryOntoField(engine::GameObject* under, BaseMapObjectBehaviour* object,
+                                    const std::string& item, bool bound) {
+    const std::string& tag = under->tag;
+    FieldBehaviour* field = FieldBehaviour::Of(under);
+    CameraManager* camera = CameraManager::Singleton();
+    if (field == nullptr) return Reached(tag, object, "nothing");
+    ProfileManager* profile = ProfileManager::Singleton();
+    if ((item == MATERIAL_FERTILIZER || item == MATERIAL_SPEEDGROW) && bound) {
+        const bool fertilizer = item == MATERIAL_FERTILIZER;
+        if (!(fertilizer ? field->canFertilize() : field->canSpeedUp()))
+            return Reached(tag, object, "nothing: no growing crop");
+        if (profile == nullptr || !profile->TryTakeItem(item, 1, true))
+            return Reached(tag, object, "nothing: no " + item);
+        fertilizer ? field->Fertilize(nullptr) : field->SpeedUp(nullptr);
+        if (camera != nullptr) camera->sliceTag = tag;
+        return Reached(tag, object, fertilizer ? "fertilize" : "speed up");
+    }
+    if (m_SelectedNameType != "agro" || !field->canPlant()) return Reached(tag, object, "nothing");
+    StoreManager* store = StoreManager::Singleton();
+    if (store == nullptr) return Reached(tag, object, "nothing: no shop");
+    // A seed that cannot be paid is not planted (it would leave the wallet below zero and the
+    // server would refuse the planting); the seed is dropped.
+    if (!store->CanBuy(item).empty()) {
+        SetSelectedNameId(std::nullopt);
+        return Reached(tag, object, "nothing: " + item + " cannot be paid");
+    }
+    field->Plant(item, 0, "", "", 0);
+    store->Buy(item, field->mapObjectBehaviour(), {}, false);
+    Reached(tag, object, "plant " + item);
+    // A planting that completes a planting task ends the swipe; the last affordable seed is
+    // dropped.
+    QuestsManager* quests = QuestsManager::Singleton();
+    if (quests != nullptr && quests->BreakPlanting(item) && camera != nullptr) camera->PointerUpHandler();
+    if (m_SelectedNameId && !store->CanBuy(item).empty()) SetSelectedNameId(std::nullopt);
 }
 
 void HudUIBehaviour::SetSelectedNameId(std::optional<std::string> value) {

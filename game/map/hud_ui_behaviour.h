@@ -353,6 +353,10 @@ private:
     void ClickOutmap(engine::GameObject* tapped);
     // A carried item or a harvest swipe over a tree.
     void ClickSelectedTree(engine::GameObject* under, BaseMapObjectBehaviour* object, bool bound);
+    // The field under the finger of a harvest swipe, and a carried fertilizer, speed-up or seed.
+    void CollectField(engine::GameObject* under, BaseMapObjectBehaviour* object);
+    void CarryOntoField(engine::GameObject* under, BaseMapObjectBehaviour* object, const std::string& item,
+                        bool bound);
     // Records and logs the branch a tap or a carried item took.
     void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------

@@ -74,6 +74,17 @@ MapObjectData::MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId)
     y = cy;
 }
 
+FieldData::FieldData(const engine::JsonNode& entry, std::uint64_t mapId)
+    : MapObjectData(entry, mapId),
+      fertilized(entry["fertilized"].AsInt() == 1),
+      ts(entry["ts"].AsDouble()),
+      rm(entry["rdrop"].AsString()),
+      tdrop(entry["tdrop"].AsString()),
+      plvl(entry["plvl"].AsInt()) {
+    if (const std::string seed = entry["seed_sname"].AsString(); !seed.empty())
+        plant_name_id = WWWManager::GetNameId_Client(seed);
+}
+
 void Shadows::Reparse() {
     decorationsDict.clear();
     autoBuildingsDict.clear();

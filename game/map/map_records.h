@@ -335,12 +335,29 @@ struct TreeData : MapObjectData {
     TreeData(const engine::JsonNode& entry, std::uint64_t mapId);
 };
 
+// A field's saved record (FieldBehaviour::Data): its placement and the crop standing on it. A
+// field that carries no crop has an empty plant_name_id; the other crop fields are then unused.
+struct FieldData : MapObjectData {
+    bool fertilized = false;    // "fertilized" is 1
+    std::string plant_name_id;  // "seed_sname", as a client name id
+    double ts = 0;              // "ts": when the crop is ripe, in server seconds
+    std::string rm;             // "rdrop": the extra drop of the next harvest
+    std::string tdrop;          // "tdrop": the toss-event drop of the next harvest
+    int plvl = 0;               // "plvl": the player's level when the crop was planted
+
+    FieldData() = default;
+    // A placement alone is an empty, unfertilized field.
+    FieldData(const MapObjectData& tile) : MapObjectData(tile) {}  // NOLINT(google-explicit-constructor)
+    // From one "main" entry of a field and the map id chosen for it.
+    FieldData(const engine::JsonNode& entry, std::uint64_t mapId);
+};
+
 // The objects the player placed, each kind in its own list, in the order of the map's entries.
 // Every record begins with (for now: is) the object's placement record; the kinds' own fields are
 // read by their components from the same entries.
 struct PlayerObjects {
     std::uint64_t map_id_counter = MapIds::MAP_ID_OTHER;  // the next free counter id after the load
-    std::vector<MapObjectData> fields;
+    std::vector<FieldData> fields;
     std::vector<TreeData> trees;
     std::vector<AnimalData> animals;          // farm animals and rare animals
     std::vector<ProductionData> productions;  // production buildings

@@ -41,6 +41,13 @@ public:
     void TryShowJohnGreeting() { Record("TryShowJohnGreeting"); }
     // Refreshes the quest list shown.
     void UpdateScrollRect() { Record("UpdateScrollRect"); }
+    // A seed was planted: counts it towards the first open planting task of that seed; true when
+    // that completed the task. The stand-in keeps no task progress: it records the call and
+    // completes nothing.
+    bool BreakPlanting(const std::string& seedNameId) {
+        calls.push_back("BreakPlanting " + seedNameId);
+        return false;
+    }
 
     Info info;
     int infoLoads = 0;

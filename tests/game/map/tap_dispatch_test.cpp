@@ -105,7 +105,8 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
         const char* visiting;
     };
     const std::vector<Row> rows = {
-        {"Field", "field", Field, "Field: shop", "Field: fertilize with a friend's help"},
+        // No help energy in this scene: a guest's fertilizing is refused (tests/game/farming).
+        {"Field", "field", Field, "Field: shop", "Field: nothing: no help energy"},
         {"Field", "field", PlantedField, "Field: nothing", "Field: nothing"},
         {"Storage", "storage_barn", {}, "Storage: storage window", "Storage: nothing"},
         {"Chest", "chest_0", {}, "Chest: open chest", "Chest: nothing"},
@@ -178,20 +179,19 @@ TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStarted
         const char* sliceTag;
         const char* reached;
     };
+    // What a carried item does to a field itself is in tests/game/farming/field_test.cpp; here
+    // only the tag binding of fields.
     const std::vector<Row> rows = {
-        {"harvest", planted, Slice::Collect, "", "Field: harvest"},
         {"harvest", tree, Slice::Collect, "", "Tree: harvest"},
         // A harvest that started on fields skips trees, and one that started on trees skips fields.
         {"harvest", tree, Slice::Collect, "Field", "Tree: nothing"},
         {"harvest", planted, Slice::Collect, "Tree", "Field: nothing"},
         {"harvest", cow, Slice::Collect, "", "Animal: nothing"},
-        {"material_fertilizer", planted, Slice::Fertilize, "", "Field: fertilize"},
         // The harvest above left a growing fruit; no fertilizer is held here.
         {"material_fertilizer", tree, Slice::Fertilize, "Tree", "Tree: fertilize refused: none held"},
         // Bound to another tag, a fertilizer falls through to the planting test.
         {"material_fertilizer", empty, Slice::Fertilize, "Tree", "Field: nothing"},
-        {"material_speedgrow", planted, Slice::SpeedUp, "Field", "Field: speed up"},
-        {"agro_wheat", empty, Slice::Plant, "", "Field: plant agro_wheat"},
+        {"material_speedgrow", planted, Slice::SpeedUp, "Tree", "Field: nothing"},
         {"agro_wheat", planted, Slice::Plant, "", "Field: nothing"},
         // An object tagged "Animal" without an animal component is fed nothing (the feeding
         // itself is the animals' test's).
