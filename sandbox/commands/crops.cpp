@@ -1,5 +1,8 @@
 // Fields: planting by the seed batch, and the harvest, speed-up and fertilizer batches. In a
-// batch an id that fails its check is skipped and the others apply.
+// batch an id that fails its check is skipped and the others apply. A batch that uses a friend's
+// help names the help record; the record is used up and no item is taken.
+
+#include <optional>
 
 #include "sandbox/commands/command.h"
 
@@ -15,6 +18,27 @@ json::object* Field(Command& c, const std::string& key) {
     if (!entry || !entry->is_object() || AsText(entry->as_object().if_contains("sname")) != "agro_plot")
         return nullptr;
     return &entry->as_object();
+}
+
+// A friend's help accepted by the owner ("use_friend_help" = 1): the help record named by
+// "object_id" must be one of the player's own ("data"."friend_help") and be about that field; it
+// is used up. A helped action takes no item. Nullopt: the command carries no help.
+std::optional<bool> UseHelp(Command& c, const std::string& fieldId) {
+    if (c.Field("use_friend_help") != "1") return std::nullopt;
+    json::value* helps =
+        c.state["data"].is_object() ? c.state["data"].as_object().if_contains("friend_help") : nullptr;
+    if (!helps || !helps->is_array()) return false;
+    json::array& list = helps->as_array();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (!it->is_object()) continue;
+        const json::object& help = it->as_object();
+        if (AsText(help.if_contains("key")) != c.Field("object_id") ||
+            AsText(help.if_contains("object_id")) != fieldId)
+            continue;
+        list.erase(it);
+        return true;
+    }
+    return false;
 }
 
 void Plant(Command& c) {
@@ -54,6 +78,7 @@ void Harvest(Command& c) {
         if (!field) continue;
         const std::string seed = AsText(field->if_contains("seed_sname"));
         if (seed.empty() || !Ripe(c, *field, "unwithered_by_lvl")) continue;
+        if (UseHelp(c, id) == false) continue;
         const json::object* row = c.fixtures.Product(seed);
         c.Add(seed, AsLong(field->if_contains("fertilized")) == 1 ? 2 : 1);
         if (const std::string extra = AsText(field->if_contains("rdrop")); !extra.empty()) c.Add(extra, 1);
@@ -72,7 +97,9 @@ void SpeedUp(Command& c) {
         json::object* field = Field(c, id);
         if (!field || AsText(field->if_contains("seed_sname")).empty()) continue;
         if (AsDouble(field->if_contains("ts")) <= c.now) continue;
-        if (!c.Take("material_speedgrow", 1)) break;
+        const std::optional<bool> helped = UseHelp(c, id);
+        if (helped == false) continue;
+        if (!helped && !c.Take("material_speedgrow", 1)) break;
         (*field)["ts"] = c.now;
     }
     c.reply = {{"status", true}};
@@ -82,9 +109,14 @@ void Fertilize(Command& c) {
     for (const std::string& id : SplitIds(c.Field("ids"))) {
         json::object* field = Field(c, id);
         if (!field || AsLong(field->if_contains("fertilized")) == 1) continue;
-        if (AsText(field->if_contains("seed_sname")).empty() || AsDouble(field->if_contains("ts")) <= c.now)
-            continue;
-        if (!c.Take("material_fertilizer", 1)) break;
+        // A friend's help may fertilize an empty field; the owner's own fertilizer needs a
+        // growing crop.
+        const std::optional<bool> helped = UseHelp(c, id);
+        if (helped == false) continue;
+        const bool empty = AsText(field->if_contains("seed_sname")).empty();
+        if (!helped && (empty || AsDouble(field->if_contains("ts")) <= c.now)) continue;
+        if (helped && !empty && AsDouble(field->if_contains("ts")) <= c.now) continue;
+        if (!helped && !c.Take("material_fertilizer", 1)) break;
         (*field)["fertilized"] = 1;
     }
     c.reply = {{"status", true}};

@@ -1154,4 +1154,17 @@ TEST_F(SandboxLevelTest, HelpOnAVisitedFarmIsRecordedForItsOwner) {
     ASSERT_EQ(ownersData.at("friend_help").as_array().size(), 1u);
     EXPECT_EQ(ownersData.at("friend_help").at(0).at("object_id"), "i_plot_1");
     EXPECT_EQ(ownersData.at("friend_help").at(0).at("uid"), json::value(m_Uid));
+
+    // The owner uses the help: only on the field it is about, once, and without an item.
+    const std::string guest = m_Uid;
+    const std::string key(ownersData.at("friend_help").at(0).at("key").as_string());
+    m_Uid = owner;
+    m_Uhash = ownerHash;
+    const std::string helped = "&use_friend_help=1&friend_id=" + guest + "&object_id=" + key;
+    const long wheat = Item(Command("url_path=Sklad/get_sklad"), "agro_wheat")->to_number<long>();
+    EXPECT_EQ(Command("url_path=Agrobatch/fertilize&ids=i_plot_6" + helped).at("status"), true);
+    EXPECT_EQ(Command("").at("map").at("main").at("i_plot_6").at("fertilized"), 0) << "not the help's field";
+    EXPECT_EQ(Command("url_path=Agrobatch/work&ids=i_plot_1" + helped).at("status"), true);
+    EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "agro_wheat"), wheat + 1);
+    EXPECT_TRUE(Command("").at("friend_help").as_array().empty()) << "the record is used up";
 }
