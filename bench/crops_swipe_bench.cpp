@@ -20,6 +20,9 @@
 #include "engine/http/scripted_http_client.h"
 #include "engine/json/json.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/audio_manager.h"
+#include "game/core/limits_manager.h"
+#include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
@@ -33,8 +36,12 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
 #include "game/net/www_manager.h"
+#include "game/progression/achievements_manager.h"
 #include "game/progression/quests_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/ui/ui_manager.h"
 
 namespace {
 
@@ -58,6 +65,14 @@ public:
         engine::GameObject* dormant = engine::GameObject::Create("main");
         dormant->SetActive(false);
         dormant->AddComponent<MainManager>();
+        // The managers every lookup of the game finds (a missing one is searched for each time).
+        dormant->AddComponent<UIManager>();
+        dormant->AddComponent<AudioManager>();
+        dormant->AddComponent<LocalizationManager>();
+        dormant->AddComponent<LimitsManager>();
+        dormant->AddComponent<TerrainManager>();
+        dormant->AddComponent<AchievementsManager>();
+        dormant->AddComponent<TutorialManager>();
         dormant->AddComponent<TimeManager>()->SyncTime(
             engine::JsonNode::Parse(R"({"start_ms": 1714564800000})"));
         engine::GameObject* managers = engine::GameObject::Create("managers");

@@ -52,7 +52,6 @@ bool VisitingSomebody() {
 bool TossDropGranted() {
     const UIManager* ui = UIManager::Singleton();
     const TossUIBehaviour* toss = ui ? ui->tossUI.Get() : nullptr;
-    if (toss == nullptr) toss = TossUIBehaviour::Singleton();
     if (toss == nullptr || !toss->m_Data || !toss->m_Data->active) return false;
     const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     const engine::Button* button = hud ? hud->tossButton.Get() : nullptr;
