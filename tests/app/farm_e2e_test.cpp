@@ -28,6 +28,7 @@
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
 #include "game/net/www_manager.h"
+#include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
@@ -479,6 +480,8 @@ TEST_F(PlaceAndSellTest,
     ASSERT_NE(scarecrow, nullptr);
     const std::string scarecrowKey =
         farm::WWWManager::Singleton()->ServerId(scarecrow->baseMapObjectBehaviour->map_id);
+    // The apply reopened the shop at the scarecrow; closed, the map takes the finger again.
+    if (farm::ShopUIBehaviour* shop = farm::UIManager::Singleton()->shopUI.Get()) shop->baseUI->Hide();
     session.Wait(1);
     const std::optional<engine::Vector2> at = session.TapPointOf(scarecrow->gameObject());
     ASSERT_TRUE(at);
