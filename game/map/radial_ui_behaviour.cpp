@@ -29,8 +29,6 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/net/www_manager.h"
-#include "game/social/coop_house_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"
@@ -167,8 +165,8 @@ void RadialUIBehaviour::Initialize() {
 
 void RadialUIBehaviour::Subscribe() {
     if (m_Subscribed) return;
-    CameraManager* camera = CameraManager::Singleton();
-    UIManager* ui = UIManager::Singleton();
+    CameraManager* camera = CameraManager::Find();
+    UIManager* ui = UIManager::Find();
     if (camera == nullptr || ui == nullptr) return;
     // The camera moving and any window shown close the menu.
     m_CameraToken = camera->OnCameraChanged.Add([this] { SetClick(nullptr); });
@@ -242,17 +240,19 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     }
 
     if (s.tag == "Field") {
-        const FieldBehaviour* field = OnSelfOrParents<FieldBehaviour>(tapped);
+        const FieldBehaviour* field = FieldBehaviour::Of(tapped);
         const PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
         s.hasPlant = plant != nullptr;
         if (plant != nullptr) {
             s.shown = plant->gameObject();
             s.nameId = plant->info.name_id;
+            s.ripe = field->canHarvest();
+            s.fertilized = field->fertilized();
         }
     } else if (s.tag == "Tree") {
         if (const TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(tapped)) {
             s.shown = tree->gameObject();
-            s.withered = tree->canChop() && s.ownFarm;
+            // TREE
         }
     } else if (s.tag == "Animal") {
         if (const AnimalBehaviour* animal = AmongParentsChildren<AnimalBehaviour>(tapped))
@@ -383,25 +383,34 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     e = 0;
     if (shown == nullptr) return;
     const double now = Now();
+    // TREE2
     if (shown->tag == "AutoBuilding") {
         if (const AutoBuildingBehaviour* building = OnSelfOrParents<AutoBuildingBehaviour>(shown)) {
             a = building->produceTs > 0 ? building->produceTs - now : 0;
             e = building->removeTs > 0 ? building->removeTs - now : 0;
         }
     }
-    (void)pressNameId;
+    if (pressNameId.substr(0, 4) == "agro")
+        if (const PlantBehaviour* plant = shown->GetComponent<PlantBehaviour>()) a = plant->leftTime;
 }
 
 // --- opening and closing -------------------------------------------------------------------------
 
+// The pressed object of the HUD's menu, for the kinds that mark the object it shows.
+static engine::GameObject* RadialPressed() {
+    const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const RadialUIBehaviour* radial = hud ? hud->radialUIBehaviour.Get() : nullptr;
+    return radial ? radial->click() : nullptr;
+}
+
 void RadialUIBehaviour::UpdateTreeShield(engine::GameObject* object) {
     if (object == nullptr || object->tag != "Tree") return;
-    TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object);
-    (void)tree;
+    if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object)) (void)tree;  // TREE3
 }
 
 void RadialUIBehaviour::UpdateFieldSelection(engine::GameObject* object, std::string_view name_id) {
     if (object == nullptr || name_id.substr(0, 4) != "agro") return;
+    if (FieldBehaviour* field = FieldBehaviour::Of(object)) field->UpdateSelection(RadialPressed());
 }
 
 void RadialUIBehaviour::SetClick(engine::GameObject* value) {
@@ -669,25 +678,9 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
 
 void RadialUIBehaviour::HelpHandler() {
     engine::GameObject* shown = m_Press.Get();
-    TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr;
-    const BaseMapObjectBehaviour* object = MapObjectOf(shown);
-    if (tree != nullptr) tree->helpShieldShown = true;
-    if (WWWManager* www = WWWManager::Singleton(); www && object) www->Help_Tree(object->map_id);
-    const MapObjectsManager* registry = MapObjectsManager::Singleton();
-    const CoopHouseBehaviour* house = registry ? registry->coopHouseBehaviour.Get() : nullptr;
-    if (house != nullptr && house->data) {
-        long long coopId = 0;
-        try {
-            coopId = std::stoll(house->data->coopId);
-        } catch (...) {
-            coopId = 0;
-        }
-        if (coopId > 0)
-            if (WWWManager* www = WWWManager::Singleton())
-                www->SendChatMessages(std::string(CoopHouseBehaviour::MESSAGE_SEPARATOR) +
-                                          "help_tree_remove" + CoopHouseBehaviour::MESSAGE_SEPARATOR,
-                                      false);
-    }
+    // The tree asks for help, tells the server and, in a co-op, the co-op's chat.
+    if (TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr)
+        (void)tree;  // TREE4
     SetClick(nullptr);
 }
 

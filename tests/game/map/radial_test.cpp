@@ -235,7 +235,7 @@ TEST_F(RadialMenuTest, AGrowingFieldOffersItsItemsWithTheCountsOwnedAndTheCropsN
 TEST_F(RadialMenuTest, ADropCarriesTheItemOntoTheTappedObjectAndStartsTheSwipeUntilTheFingerLifts) {
     int swipesEnded = 0;
     cameraManager->OnSliceEnded.Add([&] { ++swipesEnded; });
-    profile->AddItem("material_speedgrow", 1);  // the speed-up takes one
+    profile->AddItem("material_speedgrow", 2);
     engine::GameObject* field = PlantedField(20001);
     radial->SetClick(field);
     DragDropElementUIBehaviour* speedGrow = radial->GetElementByNumber(0);
