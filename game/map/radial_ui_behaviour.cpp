@@ -252,11 +252,27 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     } else if (s.tag == "Tree") {
         if (const TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(tapped)) {
             s.shown = tree->gameObject();
-            // TREE
+            s.withered = tree->isWithered();
+            s.helpAsked = tree->help();
+            s.helperRecorded = !tree->helperUid.empty();
+            s.ripe = tree->canHarvest();
+            s.canFertilize = tree->canFertilize();
+            s.harvests = tree->harvests;
+            s.totalHarvests = tree->info().harvests;
         }
     } else if (s.tag == "Animal") {
-        if (const AnimalBehaviour* animal = AmongParentsChildren<AnimalBehaviour>(tapped))
+        if (const AnimalBehaviour* animal = AmongParentsChildren<AnimalBehaviour>(tapped)) {
             s.shown = animal->gameObject();
+            s.fair = animal->isFair();
+            s.nameId = s.fair ? AnimalBehaviour::FullNameId(animal->info().name_id, animal->age())
+                              : animal->info().name_id;
+            s.feedsLeft = animal->feedsLeft();
+            if (BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get()) {
+                s.canSpeedUp = feeding->canSpeedUp();
+                s.canFeed = feeding->canFeed();
+                s.food = feeding->food().item();
+            }
+        }
     } else if (s.tag == "RareAnimal") {
         if (const RareAnimalBehaviour* animal = AmongParentsChildren<RareAnimalBehaviour>(tapped))
             s.shown = animal->gameObject();
@@ -383,7 +399,16 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     e = 0;
     if (shown == nullptr) return;
     const double now = Now();
-    // TREE2
+    if (const AnimalBehaviour* animal = shown->GetComponent<AnimalBehaviour>()) {
+        const BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
+        a = feeding ? feeding->leftTime : 0;
+        return;
+    }
+    if (const TreeBehaviour* tree = shown->GetComponent<TreeBehaviour>()) {
+        const FruitBehaviour* fruit = tree->fruit.Get();
+        a = fruit != nullptr && !tree->canHarvest() ? fruit->leftTime : 0;
+        return;
+    }
     if (shown->tag == "AutoBuilding") {
         if (const AutoBuildingBehaviour* building = OnSelfOrParents<AutoBuildingBehaviour>(shown)) {
             a = building->produceTs > 0 ? building->produceTs - now : 0;
@@ -405,7 +430,8 @@ static engine::GameObject* RadialPressed() {
 
 void RadialUIBehaviour::UpdateTreeShield(engine::GameObject* object) {
     if (object == nullptr || object->tag != "Tree") return;
-    if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object)) (void)tree;  // TREE3
+    if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object))
+        tree->UpdateShield(RadialPressed() == tree->gameObject());
 }
 
 void RadialUIBehaviour::UpdateFieldSelection(engine::GameObject* object, std::string_view name_id) {
@@ -462,9 +488,13 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
     if (!content.open) {
         Close();
     } else if (content.helpAvatar) {
-        // The friend who took the chopping has an avatar over the tree; its click chops it.
+        // The friend who took the chopping answers the tap as the help avatar's click would: the
+        // tree is chopped with the friend's record, without an axe.
         engine::Log::Debug("RadialUIBehaviour: the friend-help avatar of ", subject.mapId, " takes the tap");
         Close();
+        if (TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(value))
+            if (const std::optional<TreeBehaviour::HelpData> record = tree->helperRecord())
+                tree->AcceptHelp(*record);
     } else {
         Build(subject, content);
     }
@@ -680,7 +710,7 @@ void RadialUIBehaviour::HelpHandler() {
     engine::GameObject* shown = m_Press.Get();
     // The tree asks for help, tells the server and, in a co-op, the co-op's chat.
     if (TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr)
-        (void)tree;  // TREE4
+        tree->AskFriends();
     SetClick(nullptr);
 }
 
