@@ -337,4 +337,18 @@ Image TextFont::Render(const std::string& text, Rgba color) {
     return out;
 }
 
+// `g` scaled to fit a box of `box` pixels, centred at (cx, cy).
+void Centre(Image& canvas, const Image& g, float cx, float cy, float box) {
+    if (g.Empty()) return;
+    const float scale = box / static_cast<float>(std::max(g.width, g.height));
+    canvas.Draw(g, cx - static_cast<float>(g.width) * scale / 2,
+                cy - static_cast<float>(g.height) * scale / 2, scale);
+}
+
+const Image& Glyph(EmojiFont& emoji, const char* text) {
+    const Image& g = emoji.Glyph(text);
+    if (g.Empty()) std::fprintf(stderr, "farm-art: the emoji font has no picture for \"%s\"\n", text);
+    return g;
+}
+
 }  // namespace farm_art

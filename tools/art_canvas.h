@@ -79,6 +79,11 @@ private:
     std::map<std::string, Image> m_Cache;
 };
 
+// `g` scaled to fit a box of `box` pixels, centred at (cx, cy); nothing for an empty glyph.
+void Centre(Image& canvas, const Image& g, float cx, float cy, float box);
+// The font's glyph for `text`; a missing one is reported on stderr and comes back empty.
+const Image& Glyph(EmojiFont& emoji, const char* text);
+
 // Plain text in one colour (labels of the contact sheet).
 class TextFont {
 public:

@@ -10,20 +10,6 @@ namespace {
 constexpr int BUTTON = 128;
 constexpr int TOKEN = 96;
 
-// `g` scaled to fit a box of `box` pixels, centred at (cx, cy).
-void Centre(Image& canvas, const Image& g, float cx, float cy, float box) {
-    if (g.Empty()) return;
-    const float scale = box / static_cast<float>(std::max(g.width, g.height));
-    canvas.Draw(g, cx - static_cast<float>(g.width) * scale / 2,
-                cy - static_cast<float>(g.height) * scale / 2, scale);
-}
-
-const Image& Glyph(EmojiFont& emoji, const char* text) {
-    const Image& g = emoji.Glyph(text);
-    if (g.Empty()) std::fprintf(stderr, "farm-art: the emoji font has no picture for \"%s\"\n", text);
-    return g;
-}
-
 // A round button: a soft shadow, a dark rim, a disc of the colour with a lighter top, the glyph.
 Image Button(EmojiFont& emoji, const char* glyph, const char* color) {
     Image c(BUTTON, BUTTON);
