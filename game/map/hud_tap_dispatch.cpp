@@ -421,7 +421,19 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
         if (item == "material_speedfeed") return Reached(tag, object, "speed up");
         return Reached(tag, object, "feed with " + item);
     }
-    if (tag == "Hurdle") return Reached(tag, object, "clear with " + item);
+    if (tag == "Hurdle") {
+        // Only the kind's first remove item clears it, and it is taken before the hurdle goes.
+        const HurdleBehaviour* hurdle = OnParent<HurdleBehaviour>(under);
+        const records::Item* tool = hurdle ? hurdle->removeItem() : nullptr;
+        if (tool == nullptr || tool->name_id != item || object == nullptr)
+            return Reached(tag, object, "nothing");
+        ProfileManager* profile = ProfileManager::Singleton();
+        if (profile == nullptr || !profile->TryTakeItem(*tool, true))
+            return Reached(tag, object, "clear refused: " + item + " not held");
+        if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+            registry->Remove(object->map_id, false);
+        return Reached(tag, object, "clear with " + item);
+    }
     Reached(tag, object, "nothing");
 }
 

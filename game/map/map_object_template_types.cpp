@@ -110,8 +110,11 @@ void RegisterMapObjectTemplateTypes() {
     ComponentRegistry::Register<UpgradableBehaviour>("UpgradableBehaviour");
     ComponentRegistry::Register<AnimalHouseBehaviour>("AnimalHouseBehaviour");
     ComponentRegistry::Register<DecorationBehaviour>("DecorationBehaviour");
-    ComponentRegistry::Register<HurdleBehaviour>("HurdleBehaviour");
-    ComponentRegistry::Register<ChestBehaviour>("ChestBehaviour");
+    ComponentRegistry::Register<HurdleBehaviour>("HurdleBehaviour")
+        .Field("mapObjectBehaviour", &HurdleBehaviour::mapObjectBehaviour)
+        .Field("cutDownBehaviour", &HurdleBehaviour::cutDownBehaviour);
+    ComponentRegistry::Register<ChestBehaviour>("ChestBehaviour")
+        .Field("mapObjectBehaviour", &ChestBehaviour::mapObjectBehaviour);
     ComponentRegistry::Register<GrassBehaviour>("GrassBehaviour");
     ComponentRegistry::Register<VisitorBehaviour>("VisitorBehaviour");
 }

@@ -630,15 +630,28 @@ engine::Task MapObjectsManager::SpeedByLvlUp() {
 // --- land, hurdles, chests and features ----------------------------------------------------------
 
 void MapObjectsManager::Open(std::uint64_t id, bool isLoad) {
+    // A chest listed is opened or being opened: its request went out once already.
+    if (IsOpened(id)) {
+        engine::Log::Info("MapObjectsManager.Open ", id, ": the chest is opened already; ignored");
+        return;
+    }
     m_OpenedChests.push_back(id);
-    if (!isLoad)
-        engine::Log::Warning("MapObjectsManager.Open ", id, ": opening a chest comes with the chests");
+    if (isLoad) return;
+    if (ChestBehaviour* chest = GetMapObject<ChestBehaviour>(id))
+        chest->Open();
+    else
+        engine::Log::Warning("MapObjectsManager.Open ", id, ": no chest is registered under it");
 }
 
 void MapObjectsManager::Remove(std::uint64_t id, bool isLoad) {
-    m_RemovedHurdles.push_back(id);
     if (!isLoad)
-        engine::Log::Warning("MapObjectsManager.Remove ", id, ": clearing a hurdle comes with the hurdles");
+        if (MainManager* main = MainManager::Singleton()) main->OnRemove.Invoke(id);
+    m_RemovedHurdles.push_back(id);
+    if (isLoad) return;
+    if (HurdleBehaviour* hurdle = GetMapObject<HurdleBehaviour>(id))
+        hurdle->Remove();
+    else
+        engine::Log::Warning("MapObjectsManager.Remove ", id, ": no hurdle is registered under it");
 }
 
 void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {

@@ -30,6 +30,7 @@
 #include "game/net/www_manager.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/received_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 
@@ -300,6 +301,11 @@ TEST_F(TapByTagTest, ATapOnAnObjectOfEachTagReachesItsBranch) {
                     ->map_id);
             ASSERT_NE(base, nullptr);
             EXPECT_TRUE(MapObjectsManager::Singleton()->IsOpened(base->map_id));
+            // The opened chest's reward window is closed again before the next tap.
+            ASSERT_TRUE(session.RunUntilIdle());
+            if (farm::ReceivedUIBehaviour* reward = farm::UIManager::Singleton()->rewardUI.Get())
+                reward->Close();
+            session.Wait(1.5f);
         }
         session.Wait(0.3f);
     }

@@ -70,9 +70,9 @@ TEST_F(CatalogueTest, StarterWorldBuildsEveryPartOfTheCatalogue) {
     EXPECT_EQ(info.storages[0].name_id, "storage_barn");
     EXPECT_EQ(info.products.size(), 6u);
     EXPECT_EQ(info.hurdles_info.size(), 2u);
-    EXPECT_EQ(info.hurdles_location.size(), 6u);
+    EXPECT_EQ(info.hurdles_location.size(), 7u);
     EXPECT_EQ(info.hurdles_location[1].name_id, "hurdle_2");
-    EXPECT_EQ(info.chests_location.size(), 3u);
+    EXPECT_EQ(info.chests_location.size(), 4u);
     EXPECT_TRUE(info.chests_location[1].r);
     ASSERT_EQ(info.lands_info.size(), 8u);
     EXPECT_EQ(info.lands_info[0].territory_id, 4);

@@ -197,7 +197,8 @@ TEST_F(TapDispatchTest, ACarriedItemActsOnItsTagsAndASwipeStaysOnTheTagItStarted
         // itself is the animals' test's).
         {"material_speedfeed", cow, Slice::None, "", "Animal: nothing"},
         {"product_feed_cow", cow, Slice::None, "", "Animal: nothing"},
-        {"recipe_axe", hurdle, Slice::None, "", "Hurdle: clear with recipe_axe"},
+        // A hurdle without its kind is cleared by nothing (the clearing is the hurdles' test).
+        {"recipe_axe", hurdle, Slice::None, "", "Hurdle: nothing"},
         {"agro_wheat", bench, Slice::Plant, "", "Decoration: nothing"},
     };
     for (const Row& row : rows) {
