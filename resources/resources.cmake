@@ -52,6 +52,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/hud.json
   builtin/Templates/ui/note_message_dialog_by_data.json
   builtin/Templates/ui/production.json
+  builtin/Templates/ui/animal_house.json
   builtin/Templates/ui/storage_upgrade.json
   builtin/Templates/ui/storage_upgrade_complete.json
   bundles/start/Templates/bundle_sample.json

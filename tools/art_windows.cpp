@@ -52,6 +52,8 @@ std::vector<WindowPicture> DrawWindowPictures(EmojiFont& emoji) {
     out.push_back({"flag_yellow", Flag(emoji, "#F2C230")});
     out.push_back({"flag_violet", Flag(emoji, "#8E44AD")});
     out.push_back({"flag_blue", Flag(emoji, "#3478D6")});
+    // The animal house window: an empty stall that takes one more animal.
+    out.push_back({"add_slot", Button(emoji, "➕", "#E0B060")});
     return out;
 }
 

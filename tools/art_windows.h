@@ -1,8 +1,8 @@
 #pragma once
-// The farm windows' own pictures (the production window and the storage dialogs): the marks of a
-// queue slot (locked, finished), the arrow that invites the drag, the carousel's arrows, the close
-// and upgrade buttons and the three flag marks, each a glyph of the colour emoji font, on a disc
-// where it is a button.
+// The farm windows' own pictures (the production window, the storage dialogs, the animal house
+// window): the marks of a queue slot (locked, finished), the arrow that invites the drag, the
+// carousel's arrows, the close and upgrade buttons, the three flag marks and the empty stall of a
+// house, each a glyph of the colour emoji font, on a disc where it is a button.
 
 #include <string>
 #include <vector>

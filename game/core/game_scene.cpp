@@ -26,6 +26,7 @@
 #include "game/core/sorting_layers.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
+#include "game/farming/animal_house_ui_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
@@ -451,6 +452,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
     InstallFarmingWindows(ui, root);
+    InstallAnimalHouseWindow(ui, root);
     ShopUIBehaviour::Install(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();

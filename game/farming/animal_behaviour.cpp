@@ -523,6 +523,66 @@ void AnimalBehaviour::MakeFair() {
     AddFeeds(m_Info.food_adult.feeds);
 }
 
+// --- the rare animal ---------------------------------------------------------------------------
+
+void RareAnimalBehaviour::Awake() {
+    baseAnimalBehaviour();
+}
+
+MapObjectBehaviour* RareAnimalBehaviour::mapObjectBehaviour() {
+    if (MapObjectBehaviour* placement = m_TileBehaviour.Get()) return placement;
+    MapObjectBehaviour* placement = GetComponent<MapObjectBehaviour>();
+    m_TileBehaviour = placement;
+    return placement;
+}
+
+BaseAnimalBehaviour* RareAnimalBehaviour::baseAnimalBehaviour() {
+    if (BaseAnimalBehaviour* base = m_BaseAnimalBehaviour.Get()) return base;
+    BaseAnimalBehaviour* base = GetComponent<BaseAnimalBehaviour>();
+    if (base == nullptr) base = gameObject()->AddComponent<BaseAnimalBehaviour>();
+    m_BaseAnimalBehaviour = base;
+    return base;
+}
+
+const BaseAnimalBehaviour* RareAnimalBehaviour::baseAnimalBehaviour() const {
+    if (const BaseAnimalBehaviour* base = m_BaseAnimalBehaviour.Get()) return base;
+    return GetComponent<BaseAnimalBehaviour>();
+}
+
+void RareAnimalBehaviour::SetInfo(const Info& value) {
+    BaseAnimalBehaviour* base = baseAnimalBehaviour();
+    base->Bind();
+    BaseMapObjectBehaviour* visual = base->baseMapObject();
+    // 1, 2. The name (the placement component has put the node at the footprint's centre).
+    if (visual != nullptr) visual->SetNameId(value.name_id);
+    // 3. The map picture of the name id (the placeholder never replaces a picture).
+    if (visual != nullptr)
+        if (engine::SpriteRenderer* sprite = visual->spriteRenderer.Get())
+            if (auto picture = MainManager::LoadSpriteMap(value.name_id);
+                picture != MainManager::TestSprite())
+                sprite->SetSprite(std::move(picture));
+    // 4. Its one food, shown in the bubble.
+    base->SetFood(value.food);
+    // 5. The clips of the plain name id (no age, no skeleton).
+    if (MapObjectBehaviour* placement = mapObjectBehaviour())
+        placement->LoadAnimations(false, static_cast<int>(AnimalBehaviour::Age::None), {}, ANIMAL_CLIPS);
+    // 6, 7.
+    m_Info = value;
+    base->SetGround();
+}
+
+void RareAnimalBehaviour::SetData(const Data& value) {
+    BaseAnimalBehaviour* base = baseAnimalBehaviour();
+    base->SetData(value);
+    // A guest never feeds a rare animal.
+    if (Visiting()) base->ts = std::numeric_limits<double>::max();
+}
+
+RareAnimalBehaviour::Data RareAnimalBehaviour::data() const {
+    const BaseAnimalBehaviour* base = baseAnimalBehaviour();
+    return base ? base->data() : Data();
+}
+
 // --- name ids ------------------------------------------------------------------------------------
 
 std::string AnimalBehaviour::AgeToString(Age age) {

@@ -5,7 +5,8 @@
 // grants the drops and experience when the eating reaches its drop moment. AnimalBehaviour is a
 // farm animal: its catalogue record, its age (adult until it has been fed its adult number of
 // times, then fair for good, eating the fair food) and the animals' name-id scheme. Both sit
-// beside the animal's placement and visual components; RareAnimalBehaviour is still a stand-in.
+// beside the animal's placement and visual components. RareAnimalBehaviour is a rare animal: one
+// food, no ages, a chance drop.
 
 #include <array>
 #include <functional>
@@ -225,15 +226,36 @@ private:
     Age m_Age = Age::Adult;
 };
 
+// A rare animal: an animal without ages that always eats its one food and drops its product by
+// chance. It hands its food to the feeding component beside it, which does all the feeding,
+// speed-feeding, drops and requests; on a visited farm it can never be fed.
 class RareAnimalBehaviour : public engine::Behaviour {
 public:
     // A rare animal's catalogue record (farming_records.h).
     using Info = records::RareAnimalInfo;
     using Data = records::AnimalData;
-    void SetData(const Data& value) { ApplyPlacement(*this, value); }
 
-    engine::Ref<engine::SpriteRenderer> foodSpriteRenderer;
-    engine::Ref<engine::SpriteRenderer> ground0SpriteRenderer;
+    // The catalogue record, when the object is made: the name, the map picture, the food, the
+    // clips "eat" and "idle" of the plain name id, the ground sprites.
+    void SetInfo(const Info& value);
+    const Info& info() const { return m_Info; }
+    // The saved record; on a visited farm its time becomes the largest double (never feedable).
+    void SetData(const Data& value);
+    Data data() const;
+
+    // The sibling placement and feeding components, looked up on first use (the feeding
+    // component is added when the template has none).
+    MapObjectBehaviour* mapObjectBehaviour();
+    BaseAnimalBehaviour* baseAnimalBehaviour();
+    const BaseAnimalBehaviour* baseAnimalBehaviour() const;
+
+protected:
+    void Awake() override;
+
+private:
+    Info m_Info;
+    engine::Ref<MapObjectBehaviour> m_TileBehaviour;
+    engine::Ref<BaseAnimalBehaviour> m_BaseAnimalBehaviour;
 };
 
 // The statics of the animals go back to a fresh run's values with the game's statics.

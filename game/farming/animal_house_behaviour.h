@@ -1,6 +1,9 @@
 #pragma once
-// AnimalHouseBehaviour: the house of a rare animal. Stand-in with its catalogue record and its
-// current number of slots.
+// AnimalHouseBehaviour: the house of one rare animal kind ("animalhouse_horse" houses
+// "rareanimal_horse"). The player keeps as many rare animals of the kind as the house has slots:
+// the catalogue's starting slots plus the extra slots bought one after the other for coins, each
+// needing a player level. The number of extra slots bought is the level of the level component
+// (UpgradableBehaviour) beside it, whose price table is the house's slot prices.
 
 #include <string>
 #include <vector>
@@ -11,23 +14,50 @@
 
 namespace farm {
 
+class BaseMapObjectBehaviour;
+class MapObjectBehaviour;
+class UpgradableBehaviour;
+
 class AnimalHouseBehaviour : public engine::Behaviour {
 public:
     // An animal house's catalogue record (farming_records.h).
     using Info = records::AnimalHouseInfo;
-    // A house's saved record: its placement and its upgrade level.
+    // A house's saved record: its placement and the number of extra slots bought.
     using Data = records::Upgradable;
 
-    void SetData(const Data& value) {
-        upgradeLevel = value.lvl;
-        ApplyPlacement(*this, value.tile);
-    }
+    // The catalogue record, when the object is made: the visual component takes its name id and
+    // the level component its slot prices.
+    void SetInfo(const Info& value);
+    const Info& info() const { return m_Info; }
+    // The saved record: the placement, then the level (extra slots bought).
+    void SetData(const Data& value);
+    Data data() const;
 
-    // The starting slots of its record plus its upgrade level.
-    int slots() const { return info.slots.slots_start + upgradeLevel; }
+    // The starting slots plus the extra slots bought.
+    int slots() const;
+    // The most slots the house can have: the starting slots plus every extra slot.
+    int maxSlots() const { return m_Info.slots.slots_start + Info::EXTRA_SLOTS; }
+    // The extra slots bought (the level component's level).
+    int lvl() const;
+    // The player level the next extra slot needs; 0 when every extra slot is bought.
+    int upgradeLvl() const;
 
-    Info info;
-    int upgradeLevel = 0;
+    // Buys the next slot: "Rarebuildings/unlock_slot" with "slot_id" = "slot_" + (slots + 1),
+    // counted over all of the house's slots before the purchase, then one level more. The caller
+    // has taken the price.
+    void MakeUpgrade();
+
+    // The sibling components, looked up on first use (the level component is added when the
+    // template has none).
+    MapObjectBehaviour* mapObjectBehaviour() const;
+    UpgradableBehaviour* upgradableBehaviour();
+    const UpgradableBehaviour* upgradableBehaviour() const;
+
+private:
+    BaseMapObjectBehaviour* Visual() const;
+
+    Info m_Info;
+    engine::Ref<UpgradableBehaviour> m_Upgradable;
 };
 
 }  // namespace farm

@@ -32,24 +32,22 @@ std::string ClientNameId(const engine::JsonNode& element) {
     return WWWManager::GetNameId_Client(element["sname"].AsString());
 }
 
-std::vector<Resource> DropRows(const engine::JsonNode& rows) {
-    std::vector<Resource> out;
-    for (const engine::JsonMember& row : rows) {
-        std::vector<Resource> one = Resource::ParserToArray(row.value, false);
-        out.insert(out.end(), one.begin(), one.end());
-    }
-    return out;
-}
-
 // The first row of a drop table only (an animal's food drops one good); no chance row.
 std::vector<Resource> FirstDropRow(const engine::JsonNode& rows) {
     for (const engine::JsonMember& row : rows) return Resource::ParserToArray(row.value, false);
     return {};
 }
 
+// The first row of a rare animal's drop table, as a chance row.
+std::vector<Resource> FirstChanceRow(const engine::JsonNode& rows) {
+    for (const engine::JsonMember& row : rows) return Resource::ParserToArray(row.value, true);
+    return {};
+}
+
 const engine::RegisterReset animalProductsReset(GameStatics(), "animal products dictionary",
                                                 engine::ResetStage::State, [] {
                                                     records::AnimalInfo::animalProductsDictionary.clear();
+                                                    records::RareAnimalInfo::animalProductsDictionary.clear();
                                                 });
 
 // A list of numbers, or a text of numbers joined by ","; parts that are no number are skipped.
@@ -149,15 +147,28 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
-      food({}, 0, 0, 0, DropRows(element["drop_resource"]), 0) {}
+      food(WWWManager::GetNameId_Client(element["normal_food"].AsString()),
+           element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
+           element["normal_feed_interval"].AsDouble(), FirstChanceRow(element["drop_resource"]),
+           element["give_exp"].AsInt()) {
+    for (const Resource& drop : food.drop_resources) {
+        if (drop.name_id == MainManager::NAME_ID_COIN || drop.name_id == MainManager::NAME_ID_XP) continue;
+        std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
+        if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
+    }
+}
 
 records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])) {
+    const engine::JsonNode conf = element["slot_conf"];
     std::vector<std::vector<Item>> prices;
-    for (const engine::JsonMember& slot : element["slot_conf"])
-        prices.push_back(StoreManager::ParsePrice(slot.value));
+    for (int i = 1; i <= EXTRA_SLOTS; ++i) {
+        const engine::JsonNode slot = conf["slot_" + std::to_string(i)];
+        prices.push_back({Item(MainManager::NAME_ID_COIN, slot["count"].AsInt())});
+        lvl_upgrades.push_back(slot["level"].AsInt());
+    }
     slots = records::Slots(element["slot_start"].AsInt(), prices);
 }
 

@@ -112,12 +112,19 @@ struct AnimalInfo : INameId, ILvl, IPrice {
 };
 
 // A rare animal's catalogue record (RareAnimalBehaviour::Info): one "rareanimals" element of
-// "ShopProducts".
+// "ShopProducts". A rare animal has no ages: it always eats its one food, and its drop is a chance
+// row (it drops when a draw from 1 to 100 is below the row's interval).
 struct RareAnimalInfo : INameId, ILvl, IPrice {
-    std::string name_id;
-    int lvl = 0;
-    std::vector<Item> cost;
-    AnimalFood food;  // "drop_resource"
+    std::string name_id;     // "sname", as a client name id
+    int lvl = 0;             // "level"
+    std::vector<Item> cost;  // "cost" {name: count}
+    // "normal_food", "normal_food_amount", "normal_max_feeds", "normal_feed_interval", the
+    // first element of "drop_resource" as a chance row, "give_exp".
+    AnimalFood food;
+
+    // Product name id -> the name ids of the rare animals that drop it (coins and experience left
+    // out), in catalogue order; every record read adds itself.
+    static inline std::map<std::string, std::vector<std::string>> animalProductsDictionary;
 
     RareAnimalInfo() = default;
     explicit RareAnimalInfo(const engine::JsonNode& element);
@@ -127,13 +134,19 @@ struct RareAnimalInfo : INameId, ILvl, IPrice {
 };
 
 // An animal house's catalogue record (AnimalHouseBehaviour::Info): one "rarebuildings" element
-// of "ShopProducts".
+// of "ShopProducts". A house always has EXTRA_SLOTS extra slots, priced and level-gated by
+// "slot_conf" "slot_1" .. "slot_7" (keys that count the extra slots only); an entry the catalogue
+// lacks costs 0 coins and needs level 0.
 struct AnimalHouseInfo : INameId, ILvl, IPrice {
+    static constexpr int EXTRA_SLOTS = 7;
+
     std::string name_id;
     int lvl = 0;
     std::vector<Item> cost;
-    // "slot_start" and one upgrade step per entry of "slot_conf".
+    // "slot_start" and the price of each extra slot: one item "coins" x its "count".
     Slots slots;
+    // The player level each extra slot needs (its "level").
+    std::vector<int> lvl_upgrades;
 
     AnimalHouseInfo() = default;
     explicit AnimalHouseInfo(const engine::JsonNode& element);

@@ -20,6 +20,8 @@
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_house_behaviour.h"
+#include "game/farming/animal_house_ui_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
@@ -231,7 +233,15 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
         return ClickProduction(tapped, object);
     }
     if (tag == "AutoBuilding") return Reached(tag, object, "collect");
-    if (tag == "AnimalHouse") return Reached(tag, object, visiting ? "nothing" : "animal house window");
+    if (tag == "AnimalHouse") {
+        if (visiting) return Reached(tag, object, "nothing");
+        AnimalHouseBehaviour* house = OnParent<AnimalHouseBehaviour>(tapped);
+        AnimalHouseUIBehaviour* window = ui ? ui->animalHouseUI.Get() : nullptr;
+        if (house == nullptr || window == nullptr) return Reached(tag, object, "nothing: no house or window");
+        window->Set(house);
+        ShowWindow(ui->animalHouseUI, "animal house");
+        return Reached(tag, object, "animal house window");
+    }
     if (tag == "Visitor") {
         AfterInventory([] {
             UIManager* ui = UIManager::Singleton();
@@ -418,7 +428,23 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
         return Reached(tag, object, "feed with " + item);
     }
     if (tag == "RareAnimal") {
-        if (item == "material_speedfeed") return Reached(tag, object, "speed up");
+        // No help energy and no room test; nothing on a visited farm, whose rare animals are
+        // never fed (a speed-feeding there would spend the guest's item on the owner's animal).
+        RareAnimalBehaviour* rare = OnParent<RareAnimalBehaviour>(under);
+        BaseAnimalBehaviour* animal = rare ? rare->baseAnimalBehaviour() : nullptr;
+        if (animal == nullptr || Visiting()) return Reached(tag, object, "nothing");
+        ProfileManager* profile = ProfileManager::Singleton();
+        if (item == "material_speedfeed") {
+            if (!animal->canSpeedUp()) return Reached(tag, object, "nothing");
+            if (profile == nullptr || !profile->TryTakeItem(item, 1, true))
+                return Reached(tag, object, "no speed feed");
+            animal->SpeedUp(nullptr);
+            return Reached(tag, object, "speed up");
+        }
+        if (item != animal->food().name_id || !animal->canFeed()) return Reached(tag, object, "nothing");
+        if (profile == nullptr || !profile->TryTakeItem(animal->food().item(), true))
+            return Reached(tag, object, "no food");
+        animal->Feed();
         return Reached(tag, object, "feed with " + item);
     }
     if (tag == "Hurdle") {

@@ -528,8 +528,6 @@ void MapObjectBehaviour::SetLocalZ(float z) {
     engine::SpriteRenderer* ground = nullptr;
     if (auto* animal = gameObject()->GetComponent<BaseAnimalBehaviour>())
         ground = animal->ground0SpriteRenderer.Get();
-    if (auto* rare = gameObject()->GetComponent<RareAnimalBehaviour>())
-        ground = rare->ground0SpriteRenderer.Get();
     if (ground == nullptr) return;
     engine::Vector3 groundLocal = ground->transform()->localPosition();
     groundLocal.z = z;

@@ -71,9 +71,7 @@ void RegisterMapObjectTemplateTypes() {
         .Field("foodSpriteRenderer", &BaseAnimalBehaviour::foodSpriteRenderer)
         .Field("ground0SpriteRenderer", &BaseAnimalBehaviour::ground0SpriteRenderer);
     ComponentRegistry::Register<AnimalBehaviour>("AnimalBehaviour");
-    ComponentRegistry::Register<RareAnimalBehaviour>("RareAnimalBehaviour")
-        .Field("foodSpriteRenderer", &RareAnimalBehaviour::foodSpriteRenderer)
-        .Field("ground0SpriteRenderer", &RareAnimalBehaviour::ground0SpriteRenderer);
+    ComponentRegistry::Register<RareAnimalBehaviour>("RareAnimalBehaviour");
     ComponentRegistry::Register<BaseProductionBehaviour>("BaseProductionBehaviour")
         .Field("upgradableBehaviour", &BaseProductionBehaviour::upgradableBehaviour)
         .Field("baseMapObjectBehaviour", &BaseProductionBehaviour::baseMapObjectBehaviour)

@@ -117,13 +117,14 @@ const Shadow* Shadows::Find(const std::string& clientNameId) const {
 }
 
 Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
-                       std::uint64_t mapId)
+                       std::uint64_t mapId, const std::string& serverKey)
     : tile(mapEntry, mapId) {
     if (MainManager::GetNameType(tile.name_id) == MainManager::TYPE_STORAGE) {
         const engine::JsonNode conf = mapEntry["conf"];
         lvl = conf.Has("level") ? conf["level"].AsInt() - 1 : 0;
     } else {
-        lvl = static_cast<int>(unlockSlot[mapEntry["id"].AsString()].Count());
+        const std::string key = mapEntry.Has("id") ? mapEntry["id"].AsString() : serverKey;
+        lvl = static_cast<int>(unlockSlot[key].Count());
     }
 }
 
@@ -268,7 +269,7 @@ PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64
         } else if (type == MainManager::TYPE_PRODUCTION) {
             productions.emplace_back(entry, unlockSlot, id, std::string(key));
         } else if (type == MainManager::TYPE_STORAGE || type == MainManager::TYPE_ANIMAL_HOUSE) {
-            upgradable.emplace_back(entry, unlockSlot, id);
+            upgradable.emplace_back(entry, unlockSlot, id, std::string(key));
         } else if (MainManager::IsAnyDecoration(clientNameId)) {
             decorations.emplace_back(entry, id);
         } else if (type == MainManager::TYPE_AUTO_BUILDING) {

@@ -118,8 +118,11 @@ struct Upgradable {
     int lvl = 0;  // 0 for the first level
 
     Upgradable() = default;
-    // From the object's entry of the farm map, the profile's "unlock_slot" object and its map id.
-    Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot, std::uint64_t mapId);
+    // From the object's entry of the farm map, the profile's "unlock_slot" object, its map id and
+    // its server key: an animal house's bought slots are listed in "unlock_slot" under the entry's
+    // "id", or under its server key when the entry has no "id".
+    Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot, std::uint64_t mapId,
+               const std::string& serverKey = {});
 };
 
 // A production building's saved record (ProductionBehaviour::Data): its placement and its

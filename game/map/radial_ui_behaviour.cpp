@@ -274,8 +274,15 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
             }
         }
     } else if (s.tag == "RareAnimal") {
-        if (const RareAnimalBehaviour* animal = AmongParentsChildren<RareAnimalBehaviour>(tapped))
+        if (RareAnimalBehaviour* animal = AmongParentsChildren<RareAnimalBehaviour>(tapped)) {
             s.shown = animal->gameObject();
+            s.nameId = animal->info().name_id;
+            if (BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour()) {
+                s.canSpeedUp = feeding->canSpeedUp();
+                s.canFeed = feeding->canFeed();
+                s.food = feeding->food().item();
+            }
+        }
     } else if (s.tag == "Hurdle") {
         const MainManager* main = MainManager::Singleton();
         const records::HurdleInfo* info = main ? main->tables().hurdles_info.Find(s.nameId) : nullptr;
@@ -401,6 +408,11 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     const double now = Now();
     if (const AnimalBehaviour* animal = shown->GetComponent<AnimalBehaviour>()) {
         const BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
+        a = feeding ? feeding->leftTime : 0;
+        return;
+    }
+    if (const RareAnimalBehaviour* rare = shown->GetComponent<RareAnimalBehaviour>()) {
+        const BaseAnimalBehaviour* feeding = rare->baseAnimalBehaviour();
         a = feeding ? feeding->leftTime : 0;
         return;
     }

@@ -1,5 +1,7 @@
 #include "game/shop/shop_ui_behaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -27,6 +29,7 @@ constexpr engine::Color INK{0.29f, 0.18f, 0.08f, 1};
 constexpr engine::Color ORANGE{0.88f, 0.53f, 0.18f, 1};
 constexpr engine::Color CELL{1, 0.97f, 0.88f, 1};
 constexpr engine::Color CLOSE{0.86f, 0.27f, 0.22f, 1};
+constexpr const char* SEARCH_ARROW = "arrow";  // Images/Windows/arrow
 
 engine::Image* Box(const char* name, engine::RectTransform* parent, engine::Vector2 position,
                    engine::Vector2 size, engine::Color fill, engine::Color border, float borderWidth) {
@@ -108,6 +111,12 @@ void ShopUIBehaviour::Initialize(BaseUIBehaviour* window) {
     window->ShowAction.AddListener([self] {
         if (ShopUIBehaviour* shop = self.Get()) shop->Refill();
     });
+    window->HideAction.AddListener([self] {
+        if (ShopUIBehaviour* shop = self.Get()) {
+            shop->search_name_id.reset();
+            shop->search_arrow = false;
+        }
+    });
     if (engine::Button* close = closeButton.Get())
         close->onClick.AddListener([self] {
             if (ShopUIBehaviour* shop = self.Get())
@@ -128,6 +137,9 @@ std::vector<std::string> ShopUIBehaviour::Offers() const {
     for (const auto& [name, info] : store->decorations_info) names.push_back(name);
     store->Hide(&names);
     std::vector<std::string> out;
+    if (search_name_id && std::find(names.begin(), names.end(), *search_name_id) == names.end() &&
+        store->GetCostPrice(*search_name_id, false) && store->GetLevel(*search_name_id) <= level)
+        out.push_back(*search_name_id);
     for (const std::string& name : names) {
         if (out.size() >= static_cast<std::size_t>(COLUMNS * ROWS)) break;
         if (store->GetLevel(name) <= level) out.push_back(name);
@@ -201,7 +213,16 @@ void ShopUIBehaviour::Refill() {
         button->onClick.AddListener([self, name] {
             if (ShopUIBehaviour* shop = self.Get()) shop->Pick(name);
         });
-        cells.push_back({name, button, iconRect});
+        engine::Ref<engine::RectTransform> arrow;
+        if (search_arrow && search_name_id == name) {
+            engine::RectTransform* arrowRect = engine::CreateUIRect("Arrow", box->rectTransform());
+            arrowRect->Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-CELL_SIZE.x / 2 + 6, 40}, {56, 56});
+            auto* pointer = arrowRect->gameObject()->AddComponent<engine::Image>();
+            pointer->SetSprite(MainManager::LoadSpriteBase(SEARCH_ARROW, "Windows", true));
+            pointer->SetRaycastTarget(false);
+            arrow = arrowRect;
+        }
+        cells.push_back({name, button, iconRect, arrow});
     }
 }
 

@@ -33,8 +33,11 @@ public:
     static constexpr int COLUMNS = 8;
     static constexpr int ROWS = 3;
 
-    // While set, the shop window's show transition starts 0.09 seconds late.
+    // The item to point at when the shop opens next: it is offered (first, when the usual offers
+    // lack it) and, with search_arrow, marked by the arrow. While set, the shop window's show
+    // transition starts 0.09 seconds late; both are cleared when the window hides.
     std::optional<std::string> search_name_id;
+    bool search_arrow = false;
 
     // --- built by Install -----------------------------------------------------------------------
     engine::Ref<BaseUIBehaviour> baseUI;
@@ -48,6 +51,8 @@ public:
         std::string name_id;
         engine::Ref<engine::Button> button;
         engine::Ref<engine::RectTransform> icon;
+        // The arrow pointing at the searched item, on its cell only.
+        engine::Ref<engine::RectTransform> arrow;
     };
     std::vector<Cell> cells;
 
@@ -56,7 +61,7 @@ public:
 
     // The name ids offered now: the seeds, then the placeable objects (trees, adult animals,
     // production buildings, decorations), each unlocked at the player's level and not hidden, at
-    // most COLUMNS x ROWS of them.
+    // most COLUMNS x ROWS of them; the searched item, unlocked and not among them, comes first.
     std::vector<std::string> Offers() const;
     // Buys the offer through the shop's buy action at the end of the frame (after the frame's
     // pointer release); the window closes once it has run.

@@ -47,6 +47,9 @@ void Work(Command& c) {
         return std::string(fairAlready ? "fair_" : "normal_") + name;
     };
     const bool speed = c.Field("speedfeed") == "1";
+    // A friend's help never acts on a rare animal.
+    if (type == "rareanimals" && c.Field("use_friend_help") == "1")
+        return c.Fail("no friend's help on a rare animal");
     if (speed && c.Field("use_friend_help") == "1") {
         // A friend's help feeds the animal whatever its time, and takes nothing from the player.
         if (!TakeHelp(c, c.pathId, c.Field("object_id"))) return c.Fail("no such help");

@@ -9,6 +9,7 @@
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
+#include "game/farming/upgradable_behaviour.h"
 
 namespace {
 
@@ -93,8 +94,11 @@ TEST_F(LimitsTest, RareAnimalsAreLimitedByTheirHouseOnTheMap) {
     EXPECT_TRUE(limits->IsLimit("rareanimal_horse"));
     EXPECT_EQ(limits->GetMaxLimit("rareanimal_horse"), 3);
     auto* house = Place("animalhouse_horse", 900)->gameObject()->AddComponent<farm::AnimalHouseBehaviour>();
-    house->info.slots = farm::MainManager::Slots(1, {});
-    house->upgradeLevel = 1;
+    farm::AnimalHouseBehaviour::Info info;
+    info.name_id = "animalhouse_horse";
+    info.slots = farm::MainManager::Slots(1, {});
+    house->SetInfo(info);
+    house->upgradableBehaviour()->SetLvl(1);
     EXPECT_EQ(limits->GetLimit("rareanimal_horse"), 2);
     EXPECT_EQ(limits->GetLimit("animalhouse_horse"), LimitsManager::ANIMAL_HOUSE_LIMIT);
     EXPECT_TRUE(limits->IsLimit("animalhouse_horse"));

@@ -131,7 +131,8 @@ TEST_F(StoreTest, TheCatalogueFilesEveryKindAndNotesHiddenNames) {
     EXPECT_EQ(store->autoBuildingRandoms_info.Find("autobuilding_speed_grow_lab")->lifeTime, 3600);
     EXPECT_EQ(store->trees_info.Find("tree_apple")->increase_limit_lvls, (std::vector<int>{9, 11, 13}));
     EXPECT_EQ(store->trees_info.Find("tree_apple")->drop_resources.front().name_id, "fruit_apple");
-    EXPECT_EQ(store->animalHouses_info.Find("animalhouse_horse")->slots.maxSlots(), 2);
+    // A house always has seven extra slots, whatever "slot_conf" lists.
+    EXPECT_EQ(store->animalHouses_info.Find("animalhouse_horse")->slots.maxSlots(), 8);
     EXPECT_EQ(store->GetCostPrice("rareanimal_horse", false), (Items{{"coins", 1000}}));
 
     std::vector<std::string> tab{"decoration_bench", "fence_white", "decorationtile_snow", "agro_wheat"};

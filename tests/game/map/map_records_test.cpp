@@ -184,7 +184,7 @@ TEST_F(MapRecordsTest, TheStarterWorldLoadsWholly) {
     EXPECT_EQ(data.map_id_server_id.at(2001), "i_building_feedmill");
     EXPECT_EQ(data.map_id_server_id.at(2101), "i_plot_1");
     EXPECT_GE(data.player_objects.fields.size(), 1u);
-    EXPECT_EQ(data.player_objects.upgradable.size(), 2u);
+    EXPECT_EQ(data.player_objects.upgradable.size(), 3u) << "the silo, the barn and the stable";
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
