@@ -118,6 +118,8 @@ void AnimalHouseElementUIBehaviour::UpdateValues() {
                       ? 0
                       : levels[static_cast<std::size_t>(n - start)];
 
+    // An element beyond the house's most slots stands for no slot: it is not shown.
+    if (gameObject()->activeSelf() != (n < m)) gameObject()->SetActive(n < m);
     m_Locked = n > s || n >= m;
     m_Next = n == s && n < m;
     const bool open = !m_Locked && !m_Next;
@@ -147,10 +149,13 @@ void AnimalHouseElementUIBehaviour::UpdateValues() {
         lock->SetActive(m_Locked || m_Next);
 
     m_Greyed = m_Locked && r > l;
+    // The window manager's grey material, else the engine's own grey-scale one.
     const UIManager* ui = UIManager::Singleton();
+    const std::shared_ptr<const engine::Material>& grey =
+        ui && ui->grayscaleMaterial ? ui->grayscaleMaterial : engine::Material::Grayscale();
     for (const Painted& painted : m_Graphics)
         if (engine::Graphic* graphic = painted.graphic.Get())
-            graphic->SetMaterial(m_Greyed && ui ? ui->grayscaleMaterial : painted.material);
+            graphic->SetMaterial(m_Greyed ? grey : painted.material);
 }
 
 void AnimalHouseElementUIBehaviour::OnOpenSlot() {

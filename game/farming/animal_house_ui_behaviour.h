@@ -74,7 +74,8 @@ public:
 
     // Keeps the number, binds both buttons and collects the lock overlay's graphics.
     void Initialize(int number);
-    // Refreshes the slot from the window's house and counts.
+    // Refreshes the slot from the window's house and counts; an element numbered at or beyond
+    // the house's most slots is hidden.
     void UpdateValues();
     // The scene's house window.
     static AnimalHouseUIBehaviour* animalHouseUI();

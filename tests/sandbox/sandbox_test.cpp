@@ -1137,6 +1137,26 @@ TEST_F(SandboxLevelTest, AFriendsHelpOnAnAnimalFeedsItOnceAndTakesNothingFromIts
         "no such help");
 }
 
+TEST_F(SandboxLevelTest, AStableBuysItsSlotsInOrderAndItsHorseTakesNoFriendsHelp) {
+    const auto coins = [this] { return Command("").at("profile").at("coins").to_number<long>(); };
+    const long before = coins();
+    const std::string unlock =
+        "url_path=Rarebuildings/unlock_slot&building_id=building_horse_house_1&slot_id=";
+    EXPECT_EQ(Command(unlock + "slot_3").at("error"), "not the next slot")
+        << "slot_start 1: the first is slot_2";
+    ASSERT_EQ(Command(unlock + "slot_2").at("status"), true);
+    EXPECT_EQ(coins(), before - 200) << "priced by slot_conf's slot_1";
+    EXPECT_EQ(Command(unlock + "slot_2").at("error"), "not the next slot");
+
+    const long feed = Held("recipe_horse_feed");
+    ASSERT_EQ(Command("url_path=Animals/work/animal_rare_horse_1").at("status"), true);
+    EXPECT_EQ(Held("recipe_horse_feed"), feed - 1);
+    EXPECT_EQ(Entry("animal_rare_horse_1").at("sub"), 1);
+    EXPECT_EQ(Command("url_path=Animals/work/animal_rare_horse_1&speedfeed=1&use_friend_help=1&object_id=x")
+                  .at("error"),
+              "no friend's help on a rare animal");
+}
+
 TEST_F(SandboxLevelTest, HelpOnAVisitedFarmIsRecordedForItsOwner) {
     const std::string owner = m_Uid;
     const std::string ownerHash = m_Uhash;

@@ -13,6 +13,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/random.h"
 #include "engine/render/collider.h"
+#include "engine/render/draw.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -27,6 +28,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
@@ -148,7 +150,9 @@ protected:
             std::optional<std::string> require;
             if (e->requireText->gameObject()->activeSelf()) require = e->requireText->text();
             out.push_back({state, icon, e->button->interactable(), require,
-                           e->unlockButton->gameObject()->activeSelf(), e->isGreyed()});
+                           e->unlockButton->gameObject()->activeSelf(),
+                           e->lockObject->GetComponent<engine::Image>()->material()->shader ==
+                               engine::DrawMaterial::Grayscale});
         }
         return out;
     }
@@ -253,6 +257,8 @@ TEST_F(AnimalHouseTest, TheNextSlotIsBoughtWithItsAbsoluteSlotIdOrTheBankOpensWh
     window->Set(house);
     AnimalHouseElementUIBehaviour* next = window->m_Elements[1].Get();
     ASSERT_TRUE(next->isNext());
+    EXPECT_FALSE(window->m_Elements[8]->gameObject()->activeSelf())
+        << "eight slots at most: the ninth is hidden";
     ASSERT_EQ(next->m_Price, (Item{"coins", 500}));
 
     // 400 coins for a 500-coin slot: nothing taken or sent, the bank at its coins tab.
@@ -294,6 +300,12 @@ TEST_F(AnimalHouseTest, ARareAnimalDropsByTheChanceRuleAndIsFedWithoutARoomTest)
     RareAnimalBehaviour* horse = Horse(13001);
     BaseAnimalBehaviour* feeding = horse->baseAnimalBehaviour();
     EXPECT_EQ(feeding->food().name_id, "recipe_horse_feed");
+    // The item menu over it offers its food, under its title.
+    const RadialUIBehaviour::Content offer =
+        RadialUIBehaviour::Choose(RadialUIBehaviour::Describe(horse->transform()->GetChild(0)->gameObject()));
+    EXPECT_TRUE(offer.open);
+    EXPECT_TRUE(offer.title);
+    EXPECT_EQ(offer.items, (std::vector<Item>{{"recipe_horse_feed", 1}}));
     // The barn is full: a rare animal is fed all the same.
     for (StorageEntity& storage : storages->storages) storage.capacity = 0;
 
@@ -344,6 +356,10 @@ TEST_F(AnimalHouseTest, OnAVisitedFarmARareAnimalIsNeverFedAndEveryGuestTimerIsT
     BaseAnimalBehaviour* feeding = horse->baseAnimalBehaviour();
     EXPECT_EQ(feeding->ts, std::numeric_limits<double>::max()) << "loaded never ready";
     EXPECT_FALSE(feeding->canFeed());
+    EXPECT_FALSE(
+        RadialUIBehaviour::Choose(RadialUIBehaviour::Describe(horse->transform()->GetChild(0)->gameObject()))
+            .open)
+        << "the item menu offers nothing on a visited farm";
     Frame();
     EXPECT_FALSE(feeding->foodSpriteRenderer->transform()->parent()->gameObject()->activeSelf())
         << "no food bubble";
