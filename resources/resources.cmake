@@ -37,6 +37,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/storage.json
   builtin/Templates/tree.json
   builtin/Templates/visitor.json
+  builtin/Templates/ui/chef.json
   builtin/Templates/ui/default_about_the_game.json
   builtin/Templates/ui/default_advanced_settings.json
   builtin/Templates/ui/default_language_settings.json

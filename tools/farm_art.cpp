@@ -34,6 +34,7 @@
 
 #include "game/net/name_id_pairs.h"
 #include "tools/art_canvas.h"
+#include "tools/art_chef.h"
 #include "tools/art_hud.h"
 #include "tools/art_radial.h"
 #include "tools/art_sound.h"
@@ -838,6 +839,8 @@ public:
             Emit("builtin", "Images/Radial/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         for (WindowPicture& p : DrawWindowPictures(*emoji))
             Emit("builtin", "Images/Windows/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
+        for (ChefPicture& p : DrawChefPictures(*emoji))
+            Emit("builtin", "Images/" + p.path, std::move(p.image), 0.5f, 0.5f, p.ppu, p.ppu != PPU);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

@@ -401,7 +401,10 @@ void BuildMap(engine::GameObject* managers) {
                 break;
             case MapObjectsManager::MAP_ID_CHEF:
                 // The chef's component is the one on the managers' object.
-                if (auto* chef = managers->GetComponent<ChefBehaviour>()) map->chefBehaviour = attach(chef);
+                if (auto* chef = managers->GetComponent<ChefBehaviour>()) {
+                    map->chefBehaviour = attach(chef);
+                    chef->BuildParts();
+                }
                 break;
             case MapObjectsManager::MAP_ID_SALESMAN:
                 map->salesmanBehaviour = attach(node->AddComponent<SalesmanBehaviour>());

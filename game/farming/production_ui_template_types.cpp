@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
@@ -140,6 +141,7 @@ void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
     if (auto* complete =
             InstallWindow<StorageUpgradeCompleteUIBehaviour>(STORAGE_UPGRADE_COMPLETE_TEMPLATE, canvas))
         ui.storageUpgradeCompleteUIBehaviour = complete;
+    InstallChefWindows(ui, canvas);
 }
 
 }  // namespace farm

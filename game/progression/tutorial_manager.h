@@ -21,6 +21,8 @@ public:
 
     // The scripted first tutorial of a new player.
     TutorialTask MainTutorial() const { return {"main"}; }
+    // The chef's greeting: it points at the chef and ends when the chef's window opens.
+    TutorialTask ChefTutorial() const { return {"chef"}; }
     // Runs the tutorial, or queues it behind the running one.
     void StartTutorial(TutorialTask task) {
         engine::Log::Debug("TutorialManager.StartTutorial ", task.name);

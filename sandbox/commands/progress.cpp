@@ -58,6 +58,30 @@ void BuyLand(Command& c) {
 
 // --- the chef --------------------------------------------------------------------------------
 
+// The ruby price of one unit of a good, as the client reads it from the catalogue: the
+// "material_sell" of its material or product row; for a recipe's product its speed-up cost and
+// the prices of its inputs (`depth` stops a catalogue whose recipes feed each other).
+long InstantRuby(Command& c, const std::string& name, int depth = 0) {
+    const json::value* materials = c.fixtures.replies.at("Shop/get").if_contains("materials");
+    if (materials && materials->is_array())
+        for (const json::value& m : materials->as_array()) {
+            if (!m.is_object() || AsText(m.as_object().if_contains("sname")) != name) continue;
+            for (const auto& [n, k] : ReadPrice(m.as_object().if_contains("material_sell")))
+                if (n == "ruby") return k;
+        }
+    if (const json::object* row = c.fixtures.Product(name))
+        for (const auto& [n, k] : ReadPrice(row->if_contains("material_sell")))
+            if (n == "ruby") return k;
+    if (auto it = c.fixtures.recipes.find(name); it != c.fixtures.recipes.end()) {
+        long ruby = AsLong(it->second->if_contains("speedupcost"));
+        if (depth < 8)
+            for (const auto& [input, count] : ReadPrice(it->second->if_contains("recipe")))
+                ruby += count * InstantRuby(c, input, depth + 1);
+        return std::max(1L, ruby);
+    }
+    return 1;
+}
+
 void CompleteChefOrder(Command& c) {
     json::value& chefNode = ObjectAt(c.state, "chef")["chef"];
     if (!chefNode.is_object()) return c.Fail("no chef on the farm");
@@ -76,7 +100,7 @@ void CompleteChefOrder(Command& c) {
     std::vector<std::pair<std::string, long>> price{{item, amount}};
     if (c.name == "Chef/buy_and_completesub") {
         const long missing = std::max(0L, amount - c.Count(item));
-        price = {{item, amount - missing}, {"ruby", missing * 2}};
+        price = {{item, amount - missing}, {"ruby", missing * InstantRuby(c, item)}};
     }
     if (!c.Pay(price)) return c.Fail("not enough to pay");
     for (const auto& [name, count] : ReadPrice(o.if_contains("sub_cost"))) c.Add(name, count);
@@ -86,9 +110,13 @@ void CompleteChefOrder(Command& c) {
     for (const auto& [key, value] : orders)
         if (std::string(key).rfind("slot_", 0) == 0 && value.is_object())
             all = all && AsLong(value.as_object().if_contains("complete")) == 1;
-    if (all)
+    // The "extra" bonus is paid out of the "coins" count (the player gets that count in all).
+    if (all) {
         for (const auto& [name, count] : ReadPrice(orders.if_contains("bonus")))
-            c.Add(name == "extra" ? "coins" : name, count);
+            if (name != "extra") c.Add(name, count);
+        // The chef has finished for the day: the next "Chef/get" finds no chef on the farm.
+        chef["chef_order_timer"] = c.now;
+    }
     c.reply = {{"status", true}};
 }
 

@@ -1076,6 +1076,28 @@ TEST_F(SandboxLevelTest, LandsChefFishingAndTheMine) {
     EXPECT_EQ(Coins(Command("")), coins + 20);
     EXPECT_EQ(Command("url_path=Chef/get").at("chef").at("chef_order").at("slot_1").at("complete"), 1);
     EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_1&tz=0&y=2026&m=1&d=1").at("status"), false);
+    EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_9&tz=0&y=2026&m=1&d=1").at("status"), false);
+    // One egg and one chicken feed are missing: bought at their instant prices (1 ruby; the feed's
+    // speed-up 2 and its inputs, two wheat and a corn, 1 each: 5 rubies).
+    EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_2&tz=0&y=2026&m=1&d=1").at("status"), false);
+    const long rubies = Command("").at("profile").at("ruby").to_number<long>();
+    EXPECT_EQ(Command("url_path=Chef/buy_and_completesub&slot_id=slot_2&tz=0&y=2026&m=1&d=1").at("status"),
+              true);
+    EXPECT_EQ(Held("material_egg"), 0);
+    EXPECT_EQ(Command("url_path=Chef/get").at("chef").at("chef_order_timer").to_number<double>() >
+                  Command("url_path=Chef/get").at("current_ts").to_number<double>(),
+              true)
+        << "the chef stays while an order is open";
+    // The last order pays the final bonus: its coins in all (its extra is part of them), its ruby;
+    // and the chef has finished for the day.
+    const json::object last = Command("url_path=Chef/buy_and_completesub&slot_id=slot_3&tz=0&y=2026&m=1&d=1");
+    ASSERT_EQ(last.at("status"), true) << json::serialize(last);
+    EXPECT_EQ(Coins(last), coins + 20 + 30 + 40 + 100);
+    EXPECT_EQ(last.at("profile").at("ruby").to_number<long>(), rubies - 1 - 5 + 1);
+    const json::object chef = Command("url_path=Chef/get");
+    EXPECT_LE(chef.at("chef").at("chef_order_timer").to_number<double>(),
+              chef.at("current_ts").to_number<double>());
+    EXPECT_EQ(Command("url_path=Chef/completesub&slot_id=slot_3&tz=0&y=2026&m=1&d=1").at("status"), false);
 
     // Fishing: the spot is cleared, the catch uses the lure and the spot cools down.
     EXPECT_EQ(Command("url_path=Fishing/catch/&slot_id=1").at("error"), "the spot is locked");
