@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/catalogue.h"
+#include "game/core/time_manager.h"
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/chef_ui_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -342,6 +343,25 @@ TEST_F(ChefTest, MissingGoodsAreBoughtForRubiesAndTooFewRubiesCompleteNothing) {
     EXPECT_TRUE(MainManager::block_curtain_hide);
     EXPECT_FALSE(chef->data()->orders[1].isCompleted);
     EXPECT_TRUE(chef->isIdle());
+}
+
+TEST_F(ChefTest, WhenItsTimeRunsOutTheChefLeavesWithoutTheFinalRewardAndTheWindowCloses) {
+    // The clock starts at 0 and the chef leaves at 1 s.
+    auto* time = AddDormant<TimeManager>("time");
+    ASSERT_NE(time, nullptr);
+    Load(R"({"current_ts": 0, "chef": {"unlock": {"level": 1}, "chef_timer": -10, "chef_order_timer": 1,
+             "chef_order": {"slot_1": {"sname": "material_egg", "amount": 1, "sub_cost": {"coins": 5}},
+                            "bonus": {"coins": 500}}}})");
+    ASSERT_TRUE(chef->isIdle());
+    profile->coins = 100;
+    Open();
+    Frames(60);
+    EXPECT_EQ(chef->state(), ChefBehaviour::State::None);
+    EXPECT_FALSE(chef->chefObject()->activeSelf());
+    EXPECT_EQ(profile->coins, 100);
+    EXPECT_FALSE(chef->data()->isGotBonus);
+    EXPECT_FALSE(window->baseUI->isActive()) << "the window's timer pressed its back button";
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ChefTest, AVisitedFarmHidesTheChefAndTheReturnShowsItOnlyWhileItWaits) {
