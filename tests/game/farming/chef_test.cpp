@@ -84,10 +84,8 @@ TEST(ChefDataTest, TheRecordFollowsTheReply) {
         {"not arrived yet", Reply(THREE_ORDERS, "{}", 1, 899), 5, false, {}, {}, 0},
         {"below the unlock level", Reply(THREE_ORDERS, "{}", 1, 1000, 6), 5, false, {}, {}, 0},
     };
-    double epoch = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        epoch += 10000;  // every case's replies are newer than the wallet of the case before
         const ChefBehaviour::Data data(Json(c.reply), c.level);
         EXPECT_EQ(data.active, c.active);
         if (!c.active) continue;
