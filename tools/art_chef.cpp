@@ -6,14 +6,17 @@ namespace {
 
 // A white cook's cap: three puffs over a band, with a soft outline so it reads on any ground.
 Image Cap() {
-    Image c(40, 40);
+    constexpr int SIZE = 56;
+    constexpr float K = SIZE / 40.0f;  // laid out on a 40 px grid
+    Image c(SIZE, SIZE);
     const Rgba rim = Hex("#9A8C7A");
     const Rgba white = Hex("#FFFFFF");
-    for (const float x : {11.0f, 20.0f, 29.0f}) c.FillEllipse(x, 15, 10, 10, rim);
-    c.FillPolygon({{7, 22}, {33, 22}, {32, 37}, {8, 37}}, rim);
-    for (const float x : {11.0f, 20.0f, 29.0f}) c.FillEllipse(x, 15, 8.5f, 8.5f, white);
-    c.FillPolygon({{9, 22}, {31, 22}, {30, 35}, {10, 35}}, white);
-    c.FillPolygon({{9, 29}, {31, 29}, {30.5f, 31}, {9.5f, 31}}, Hex("#E3DCCF"));
+    const auto p = [](float x, float y) { return Point{x * K, y * K}; };
+    for (const float x : {11.0f, 20.0f, 29.0f}) c.FillEllipse(x * K, 15 * K, 10 * K, 10 * K, rim);
+    c.FillPolygon({p(7, 22), p(33, 22), p(32, 37), p(8, 37)}, rim);
+    for (const float x : {11.0f, 20.0f, 29.0f}) c.FillEllipse(x * K, 15 * K, 8.5f * K, 8.5f * K, white);
+    c.FillPolygon({p(9, 22), p(31, 22), p(30, 35), p(10, 35)}, white);
+    c.FillPolygon({p(9, 29), p(31, 29), p(30.5f, 31), p(9.5f, 31)}, Hex("#E3DCCF"));
     return c;
 }
 

@@ -35,7 +35,7 @@ constexpr const char* MAP_FOLDER = "MapObjects";
 constexpr const char* READY_SPRITE = "mark_ready";
 constexpr const char* CAP_SPRITE = "chef_cap";
 // The caps' spacing over the chef's head, world units.
-constexpr float CAP_STEP = 0.32f;
+constexpr float CAP_STEP = 0.45f;
 // Used when the HUD has no flying-icon template to take the flight time from.
 constexpr float DEFAULT_FLIGHT_TIME = 0.5f;
 
@@ -157,8 +157,15 @@ void ChefBehaviour::BuildParts(int caps) {
     int order = 0;
     if (body != nullptr) {
         order = body->sortingOrder();
-        if (const engine::Sprite* picture = body->sprite().get())
+        // The top of the picture's drawn pixels, not of its transparent margin.
+        if (const engine::Sprite* picture = body->sprite().get()) {
             top = picture->localRect().y + picture->localRect().height;
+            const std::vector<engine::Vector2>& outline = picture->Outline();
+            if (!outline.empty()) {
+                top = outline.front().y;
+                for (const engine::Vector2& p : outline) top = std::max(top, p.y);
+            }
+        }
     }
     const auto part = [&](const char* name, engine::Transform* parent, const char* sprite,
                           engine::Vector3 at) {
