@@ -39,6 +39,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/visitor.json
   builtin/Templates/ui/chef.json
   builtin/Templates/ui/default_about_the_game.json
+  builtin/Templates/ui/default_inventory.json
   builtin/Templates/ui/default_advanced_settings.json
   builtin/Templates/ui/default_language_settings.json
   builtin/Templates/ui/default_message_dialog.json

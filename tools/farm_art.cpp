@@ -815,6 +815,9 @@ public:
         Image leaf(48, 48);
         Place(leaf, Glyph("🍃"), 24, 46, 40);
         Emit("builtin", "Images/Particles/leaf", std::move(leaf), 0.5f, 0.5f, PPU);
+        Image fire(100, 112);  // a campfire's flame, its pivot at the foot of the flame
+        Place(fire, Glyph("🔥"), 50, 110, 96);
+        Emit("builtin", "Images/Particles/fire", std::move(fire), 0.5f, 0.03f, PPU);
         Image mark(72, 80);  // the mark over a building whose goods are ready
         mark.FillPolygon({{26, 60}, {46, 60}, {36, 79}}, Hex("#FFFFFF"));
         mark.FillEllipse(36, 34, 33, 33, Hex("#5A3A1A"));

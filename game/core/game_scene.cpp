@@ -38,6 +38,7 @@
 #include "game/map/camera_manager.h"
 #include "game/map/floor_images.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
@@ -312,6 +313,14 @@ void BuildEffectTemplates(MapObjectsManager& map) {
     complete.spreadAngle = 360;
     complete.gravity = {0, -3};
     map.completeTemplate = EffectTemplate("complete", effects, "Images/Particles/sparkle", complete);
+    // A campfire's flame over its logs: a picture copied under every campfire, drawn while the
+    // campfire is not carried.
+    engine::GameObject* fire = engine::GameObject::Create("fire", effects);
+    fire->AddComponent<engine::SpriteRenderer>()->SetSprite(
+        engine::Resources::Load<engine::Sprite>("Images/Particles/fire"));
+    fire->transform()->SetLocalPosition({0, 0.3f, 0});
+    fire->SetActive(false);
+    map.fireTemplate = fire;
 }
 
 // The parents of the farm's map objects, and the fixed out-of-map objects around the playable
@@ -457,6 +466,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     InstallFarmingWindows(ui, root);
     InstallAnimalHouseWindow(ui, root);
     ShopUIBehaviour::Install(ui, root);
+    InstallInventoryWindow(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
     if (hud != nullptr) InstallHudAboveLayer(*hud, root);
@@ -474,6 +484,7 @@ void RegisterGameSceneTemplateTypes() {
     RegisterWidgetTemplateTypes();
     RegisterMapObjectTemplateTypes();
     RegisterHudTemplateTypes();
+    RegisterInventoryWindowTemplateTypes();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Find("PreloaderUIBehaviour"))
         ComponentRegistry::Register<PreloaderUIBehaviour>("PreloaderUIBehaviour")

@@ -17,6 +17,7 @@
 #include "game/farming/storages_manager.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/parcel_open_ui_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
@@ -145,8 +146,11 @@ void HudUIBehaviour::SetUp() {
             ShowWindowByName(*ui, UIManager::NameOf(ui->coopChatUIBehaviour), "co-op chat");
     });
     Bind(inventoryButton, [] {
-        if (UIManager* ui = UIManager::Singleton())
-            ShowWindowByName(*ui, UIManager::NameOf(ui->inventoryUIBehaviour), "inventory");
+        UIManager* ui = UIManager::Singleton();
+        if (InventoryUIBehaviour* inventory = ui ? ui->inventoryUIBehaviour.Get() : nullptr)
+            inventory->Show();
+        else if (ui)
+            ShowWindowByName(*ui, std::string(), "inventory");
     });
     Bind(settingsButton, [] {
         if (UIManager* ui = UIManager::Singleton())

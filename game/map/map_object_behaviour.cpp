@@ -22,7 +22,7 @@
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
-#include "game/map/decoration_behaviour.h"
+#include "game/map/fence_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"

@@ -15,7 +15,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
-#include "game/map/decoration_behaviour.h"
+#include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_object_behaviour.h"

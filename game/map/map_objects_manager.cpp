@@ -17,7 +17,7 @@
 #include "game/farming/storages_manager.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/chest_behaviour.h"
-#include "game/map/decoration_behaviour.h"
+#include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"

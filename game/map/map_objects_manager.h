@@ -262,6 +262,9 @@ public:
     // unlocked, a building completed); inactive templates copied under temp_objects.
     engine::Ref<engine::GameObject> smokeTemplate;
     engine::Ref<engine::GameObject> completeTemplate;
+    // A campfire's flame (an inactive template with a sprite renderer), copied under the
+    // campfire's node when it is made.
+    engine::Ref<engine::GameObject> fireTemplate;
     // The locked land patch (an object tagged "Grass") on the object's bottom tile; none on open
     // land. Handing an object to it takes it out of taps and of the depth sort and lays the grass
     // overlay on it. Defined with the placement component (map_object_behaviour.cpp).

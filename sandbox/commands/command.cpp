@@ -302,6 +302,53 @@ bool Command::IsFree(const std::vector<Cell>& cells, const std::string& ignoreKe
     return true;
 }
 
+namespace {
+
+std::string TypeWord(const std::string& clientName) {
+    return clientName.substr(0, clientName.find('_'));
+}
+
+// A fence's design: its client name without "_long".
+std::string FenceDesign(std::string clientName) {
+    for (std::size_t at = clientName.find("_long"); at != std::string::npos; at = clientName.find("_long"))
+        clientName.erase(at, 5);
+    return clientName;
+}
+
+bool Same(const Cell& a, const Cell& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+bool IsEnd(const std::vector<Cell>& cells, const Cell& c) {
+    return !cells.empty() && (Same(cells.front(), c) || Same(cells.back(), c));
+}
+
+}  // namespace
+
+bool Command::IsFree(const json::object& entry, const std::string& ignoreKey) {
+    const std::vector<Cell> cells = CellsOf(entry);
+    for (const Cell& c : cells)
+        if (c.x < GRID_MIN || c.x > GRID_MAX || c.y < GRID_MIN || c.y > GRID_MAX) return false;
+    const std::string name = ClientNameId(AsText(entry.if_contains("sname")));
+    const std::string type = TypeWord(name);
+    for (const auto& [key, other] : Map()) {
+        if (key == ignoreKey || !other.is_object()) continue;
+        if (key == "i_outmap_mine" || key == "i_outmap_fisherman_box") continue;
+        const std::string otherName = ClientNameId(AsText(other.as_object().if_contains("sname")));
+        const std::string otherType = TypeWord(otherName);
+        // A ground tile and an object lie on two layers of their own.
+        if ((type == "decorationtile") != (otherType == "decorationtile")) continue;
+        const bool joinable =
+            type == "fence" && otherType == "fence" && FenceDesign(name) == FenceDesign(otherName);
+        const std::vector<Cell> otherCells = CellsOf(other.as_object());
+        for (const Cell& c : otherCells)
+            if (std::any_of(cells.begin(), cells.end(), [&](const Cell& mine) { return Same(mine, c); }) &&
+                !(joinable && IsEnd(cells, c) && IsEnd(otherCells, c)))
+                return false;
+    }
+    return true;
+}
+
 std::string Command::NewKey(const std::string& serverName) {
     const json::object& map = Map();
     for (int n = 1;; ++n) {

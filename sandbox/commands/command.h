@@ -102,6 +102,9 @@ struct Command {
     // True when every cell of the footprint is inside the grid and no object other than
     // `ignoreKey` covers it.
     bool IsFree(const std::vector<Cell>& cells, const std::string& ignoreKey);
+    // The same for a map entry, with the sharing the client allows: fence segments of one design
+    // (both lengths) may share their end cells, and a decoration tile may lie under an object.
+    bool IsFree(const boost::json::object& entry, const std::string& ignoreKey);
     // The cells the map entry covers.
     std::vector<Cell> CellsOf(const boost::json::object& entry);
     // A new server key for an object of that kind: the name id with "_" and the lowest number

@@ -80,7 +80,7 @@ void BuyProduct(Command& c) {
     const bool rotated = c.Field("corner") == "1";
     json::object entry{{"sname", sname}, {"x", *x}, {"y", *y}};
     if (rotated) entry["corner"] = 1;
-    if (!c.IsFree(c.CellsOf(entry), "")) return c.Fail("the place is taken");
+    if (!c.IsFree(entry, "")) return c.Fail("the place is taken");
     if (!c.Pay(price)) return c.Fail("not enough to pay");
 
     json::object product{{"sname", sname}, {"ts", 0}, {"build_complete_ts", 0}};
@@ -182,7 +182,7 @@ void Move(Command& c) {
         else
             moved.erase("corner");
     }
-    if (!c.IsFree(c.CellsOf(moved), c.pathId)) return c.Fail("the place is taken");
+    if (!c.IsFree(moved, c.pathId)) return c.Fail("the place is taken");
     *entry = std::move(moved);
     c.reply = {{"status", true}};
 }

@@ -26,7 +26,7 @@
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
-#include "game/map/decoration_behaviour.h"
+#include "game/map/fence_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/net/www_manager.h"

@@ -1,0 +1,265 @@
+// Decorations, fences and the inventory window end to end: the real game scene against the local
+// server, driven through the shop's buy action, the move toolbar and the player's finger.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/core/profile_manager.h"
+#include "game/core/store_manager.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
+#include "game/map/decoration_behaviour.h"
+#include "game/map/fence_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/inventory_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
+#include "game/net/www_manager.h"
+#include "game/shop/shop_ui_behaviour.h"
+#include "game/ui/base_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
+#include "tests/common/farm_session.h"
+
+namespace {
+
+using engine::Vector2Int;
+using farm::FenceBehaviour;
+using farm::MapObjectBehaviour;
+using farm::MapObjectsManager;
+using farm::TerrainManager;
+using farm_test::FarmSession;
+
+// A player of level 6 with coins for the shop's decorations, on a farm whose land is open but
+// for the far corner's patch.
+class DecorationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::filesystem::path data = session.fixtures() / "data.json";
+        std::ifstream in(data);
+        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        in.close();
+        boost::json::array lands;
+        for (int n = 1; n <= 63; ++n) lands.push_back(n);
+        world.as_object()["Territories"] = lands;
+        world.as_object()["profile"].as_object()["level"] = 8;
+        world.as_object()["profile"].as_object()["coins"] = 1000;
+        std::ofstream(data) << boost::json::serialize(world);
+        ASSERT_TRUE(session.Start());
+    }
+
+    static MapObjectsManager* Map() { return MapObjectsManager::Singleton(); }
+    static farm::ToolsUIBehaviour* Toolbar() {
+        return farm::HudUIBehaviour::Singleton()->toolsUIBehaviour.Get();
+    }
+    static farm::ProfileManager* Profile() { return farm::ProfileManager::Singleton(); }
+    static engine::Vector3 CentreOf(Vector2Int to, Vector2Int size) {
+        const engine::Vector2 half = TerrainManager::GetLocalTop(size.x, size.y) * 0.5f;
+        return TerrainManager::GetPosition(to) + engine::Vector3{half.x, half.y, 0};
+    }
+    void Press(engine::Button* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->gameObject()->activeInHierarchy());
+        const engine::Vector3 p = button->transform()->position();
+        session.Tap({p.x, p.y});
+    }
+    // Closes the shop that the apply of a decoration reopens (a little later), so the map takes
+    // the finger again.
+    void CloseShop() {
+        farm::ShopUIBehaviour* shop = farm::UIManager::Singleton()->shopUI.Get();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(
+            session.RunUntil([&] { return shop->baseUI->isActive() && !shop->baseUI->isInTransition(); }, 5));
+        shop->baseUI->Hide();
+        ASSERT_TRUE(session.RunUntil([&] { return !shop->baseUI->isActive(); }, 5));
+    }
+    // Carries the new object on the toolbar to `to` with the finger, turns it when asked, and
+    // applies it there.
+    void PlaceNewAt(Vector2Int to, bool fromShop = true, bool rotated = false) {
+        MapObjectBehaviour* object = Map()->newMapObjectBehaviour();
+        ASSERT_NE(object, nullptr);
+        // A press on the object carries it (over the toolbar's grab area), whether or not the
+        // finger has been lifted since the object came.
+        const engine::Vector2 at = session.ScreenOf(CentreOf(to, object->m_Size));
+        session.Down(session.ScreenOf(object->transform()->position()));
+        session.DragTo(at, 4);
+        session.Up(at);
+        ASSERT_EQ(object->m_MoveBottomIndexes, to);
+        // Turned where it was put down (the toolbar stays still once the finger is lifted).
+        if (rotated) {
+            Press(Toolbar()->rotateButton.Get());
+            ASSERT_TRUE(object->isRotated);
+        }
+        ASSERT_TRUE(Toolbar()->applyButton->interactable()) << to.x << "," << to.y;
+        Press(Toolbar()->applyButton.Get());
+        ASSERT_EQ(Map()->newMapObjectBehaviour(), nullptr);
+        ASSERT_TRUE(session.RunUntilIdle());
+        if (fromShop) CloseShop();
+    }
+    // Buys one of the shop's objects and places it at `to`, turned when asked.
+    void Buy(const std::string& nameId, Vector2Int to, bool rotated = false) {
+        session.Focus(TerrainManager::GetPosition(to));
+        farm::StoreManager::Singleton()->BuyBaseUI(nameId, nullptr, {}, false);
+        PlaceNewAt(to, true, rotated);
+    }
+    static std::vector<FenceBehaviour*> Fences() {
+        std::vector<FenceBehaviour*> out;
+        for (MapObjectBehaviour* m : Map()->GetMapObjects<MapObjectBehaviour>("fence"))
+            if (auto* fence = m->GetComponent<FenceBehaviour>()) out.push_back(fence);
+        return out;
+    }
+    static FenceBehaviour* FenceAt(Vector2Int bottom, bool rotated) {
+        for (FenceBehaviour* fence : Fences()) {
+            const MapObjectBehaviour* m = fence->GetComponent<MapObjectBehaviour>();
+            if (m->bottomIndexes() == bottom && m->isRotated == rotated) return fence;
+        }
+        return nullptr;
+    }
+    // Bottom post, rails, top post: drawn or not.
+    static std::vector<bool> Posts(const FenceBehaviour* fence) {
+        std::vector<bool> out;
+        for (const auto& part : fence->spriteRenderers) out.push_back(part->enabled());
+        return out;
+    }
+
+    FarmSession session;
+};
+
+// Where the line stands: open land, empty, in the corner the camera starts near.
+constexpr Vector2Int LINE{-28, 6};
+
+TEST_F(DecorationsTest, DecorationsAndAFenceLineArePlacedJoinedAndKeptAfterARestart) {
+    const int coins = Profile()->coins;
+    // Three short segments along y and a turned one at the line's end, then ornaments beside it.
+    session.ClearRequests();
+    Buy("fence_white", LINE);
+    Buy("fence_white", {LINE.x, LINE.y + 1});
+    Buy("fence_long_white", {LINE.x, LINE.y + 2});
+    Buy("fence_white", {LINE.x, LINE.y + 4}, true);
+    Buy("decoration_campfire", {LINE.x + 2, LINE.y + 1});
+    Buy("decoration_haystack", {LINE.x + 2, LINE.y - 2});
+    Buy("decorationtile_snow", {LINE.x + 1, LINE.y - 1});
+    EXPECT_EQ(Profile()->coins, coins - 10 - 10 - 15 - 10 - 60 - 80 - 5);
+    const auto bought = session.Sent("Shop/buy_product");
+    ASSERT_EQ(bought.size(), 7u);
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "sname"), "decoration_fence_white_short");
+    EXPECT_EQ(FarmSession::QueryField(bought[2]->url, "sname"), "decoration_fence_white_long");
+    EXPECT_EQ(FarmSession::QueryField(bought[3]->url, "corner"), "1");
+
+    // The line draws one post per tile: each segment that another continues (upwards, or to the
+    // right as the turned one at the end does) leaves its top post to it.
+    const auto check = [&] {
+        ASSERT_EQ(Fences().size(), 4u);
+        FenceBehaviour* first = FenceAt(LINE, false);
+        FenceBehaviour* second = FenceAt({LINE.x, LINE.y + 1}, false);
+        FenceBehaviour* third = FenceAt({LINE.x, LINE.y + 2}, false);
+        FenceBehaviour* turned = FenceAt({LINE.x, LINE.y + 4}, true);
+        ASSERT_TRUE(first && second && third && turned);
+        EXPECT_EQ(Posts(first), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(Posts(second), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(Posts(third), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(Posts(turned), (std::vector<bool>{true, true, true}));
+        // The campfire burns on the map.
+        auto* campfire = Map()->GetMapObject<farm::DecorationBehaviour>("decoration_campfire");
+        ASSERT_NE(campfire, nullptr);
+        ASSERT_NE(campfire->m_FireSpriteRenderer.Get(), nullptr);
+        EXPECT_TRUE(campfire->m_FireSpriteRenderer->enabled());
+        EXPECT_EQ(Map()->GetMapObjects<MapObjectBehaviour>("decorationtile_snow").size(), 1u);
+    };
+    check();
+
+    // The next run builds the same line, joined the same way.
+    ASSERT_TRUE(session.Restart());
+    session.Frames(3);
+    check();
+    EXPECT_EQ(Profile()->coins, coins - 190);
+    session.Focus(TerrainManager::GetPosition({LINE.x + 1, LINE.y + 2}));
+    if (farm::CameraManager* camera = farm::CameraManager::Singleton())
+        camera->SetOrthographicSize(camera->minOrthographicSize());
+    session.Frames(2);
+    session.Shot("fences.png");
+}
+
+TEST_F(DecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndKept) {
+    farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
+    MapObjectBehaviour* bench = Map()->GetMapObject<MapObjectBehaviour>("decoration_bench");
+    ASSERT_NE(bench, nullptr);
+    EXPECT_FALSE(hud->inventoryButton->gameObject()->activeInHierarchy()) << "nothing is stored yet";
+
+    // The bench goes to the inventory through the toolbar.
+    const std::optional<engine::Vector2> at = session.TapPointOf(bench->gameObject());
+    ASSERT_TRUE(at);
+    session.LongPress(*at);
+    session.Up(*at);
+    Press(Toolbar()->toInventoryButton.Get());
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_bench"), 1);
+    EXPECT_TRUE(hud->inventoryButton->gameObject()->activeInHierarchy());
+
+    // The next run still has it; the HUD's button reloads the inventory and opens the window.
+    ASSERT_TRUE(session.Restart());
+    hud = farm::HudUIBehaviour::Singleton();
+    farm::InventoryUIBehaviour* inventory = farm::UIManager::Singleton()->inventoryUIBehaviour.Get();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_TRUE(hud->inventoryButton->gameObject()->activeInHierarchy());
+    session.Focus(TerrainManager::GetPosition(LINE));
+    session.ClearRequests();
+    Press(hud->inventoryButton.Get());
+    ASSERT_TRUE(session.RunUntil(
+        [&] {
+            return inventory->baseUI && !inventory->baseUI->isInTransition() && inventory->baseUI->isActive();
+        },
+        10));
+    EXPECT_EQ(session.Sent("Sklad/get_sklad").size(), 1u);
+    EXPECT_EQ(inventory->mainScrollRectNameIds, (std::vector<std::string>{"decoration_bench"}));
+    EXPECT_EQ(inventory->nameText->text(), "Inventory");
+    farm::InventoryElelmentUIBehaviour* row = nullptr;
+    for (auto* r : inventory->GetComponentsInChildren<farm::InventoryElelmentUIBehaviour>())
+        if (r->m_NameId == "decoration_bench") row = r;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->nameText->text(), "Bench");
+    EXPECT_EQ(row->countText->text(), "x1");
+    session.Shot("inventory_window.png");
+
+    // Dragged up out of the window onto the map, the row starts the bench's placement from the
+    // inventory; placed, it costs nothing and the server is told where it came from.
+    const engine::Vector3 p = row->rectTransform()->position();
+    const int coins = Profile()->coins;
+    session.Down({p.x, p.y});
+    session.DragTo({p.x, p.y + 360}, 8);
+    session.Up({p.x, p.y + 360});
+    session.Wait(0.5f);
+    EXPECT_FALSE(inventory->baseUI->isActive());
+    EXPECT_TRUE(Map()->isInventory);
+    ASSERT_NE(Map()->newMapObjectBehaviour(), nullptr);
+    session.ClearRequests();
+    PlaceNewAt({LINE.x, LINE.y}, false);
+    const auto placed = session.Sent("Shop/buy_product");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(placed[0]->url, "from_sklad"), "1");
+    EXPECT_EQ(Profile()->coins, coins);
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_bench"), 0);
+    EXPECT_FALSE(hud->inventoryButton->gameObject()->activeInHierarchy());
+
+    ASSERT_TRUE(session.Restart());
+    MapObjectBehaviour* kept =
+        MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_bench");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->bottomIndexes(), LINE);
+    EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_bench"), 0);
+}
+
+}  // namespace
