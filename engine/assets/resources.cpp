@@ -26,6 +26,9 @@ struct ResourceState {
     // Listings of the folders looked at so far, by their path below the root ("" for the root).
     // The built-in resources do not change while the game runs.
     std::map<std::string, std::vector<DirEntry>, std::less<>> listings;
+    // The candidate keys of each path asked for, by whether a folder stands for its files: a
+    // template made many times looks up the same few paths.
+    std::map<std::string, std::vector<std::string>, std::less<>> keys[2];
 };
 
 ResourceState& State() {
@@ -84,7 +87,8 @@ AssetCache& ResourceCache() {
     return State().cache;
 }
 
-std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
+namespace {
+std::vector<std::string> FindResourceKeys(std::string_view path, bool forAll) {
     std::string_view trimmed = path;
     while (!trimmed.empty() && trimmed.back() == '/') trimmed.remove_suffix(1);
     if (!trimmed.empty() && !IsSafeRelativePath(trimmed)) {
@@ -120,6 +124,15 @@ std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
     for (const DirEntry& entry : Listing(parent))
         if (!entry.folder && entry.name != last && !IsMetaFile(entry.name) && AssetStem(entry.name) == last)
             keys.push_back(prefix + entry.name);
+    return keys;
+}
+}  // namespace
+
+std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
+    auto& known = State().keys[forAll ? 1 : 0];
+    if (auto it = known.find(path); it != known.end()) return it->second;
+    std::vector<std::string> keys = FindResourceKeys(path, forAll);
+    known.emplace(std::string(path), keys);
     return keys;
 }
 
@@ -161,6 +174,7 @@ void Resources::SetRoot(std::filesystem::path root) {
     state.root = std::move(root);
     state.cache.Clear();
     state.listings.clear();
+    for (auto& known : state.keys) known.clear();
 }
 
 const std::filesystem::path& Resources::root() {

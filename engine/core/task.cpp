@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -47,10 +48,21 @@ struct Scheduler {
     // from inside another task's step comes before that task, so that what a task waits for (a
     // try it started, a sub-request) is stepped first and the waiting task sees it in the same
     // frame.
+    // Ended tasks leave their entry behind (its generation no longer matches, so nothing steps it)
+    // and the list is compacted once the stale entries outnumber the live ones: ending a task costs
+    // no search of the list.
     std::vector<TaskHandle> order;
+    size_t staleInOrder = 0;
+    // The live tasks of each owner, so that stopping an owner's tasks (every component destroyed
+    // or disabled does) costs the number of its tasks, not the number of all tasks.
+    std::unordered_map<std::uint64_t, std::vector<TaskHandle>> byOwner;
     TaskHandle current;  // the task whose step is running, if any
     size_t running = 0;
 };
+
+std::uint64_t OwnerKey(ObjectHandle owner) {
+    return (static_cast<std::uint64_t>(owner.generation) << 32) | owner.index;
+}
 
 // Never destroyed, for the same reason as the object table: behaviours alive at exit stop their
 // tasks from their destructors.
@@ -75,11 +87,18 @@ void Free(TaskRoot* root) {
     if (slot.generation == 0) slot.generation = 1;
     s.freeSlots.push_back(h.id);
     --s.running;
-    for (auto it = s.order.begin(); it != s.order.end(); ++it) {
-        if (*it == h) {
-            s.order.erase(it);
-            break;
+    if (owned->hasOwner) {
+        const auto owner = s.byOwner.find(OwnerKey(owned->owner));
+        if (owner != s.byOwner.end()) {
+            std::vector<TaskHandle>& tasks = owner->second;
+            const auto it = std::find(tasks.begin(), tasks.end(), h);
+            if (it != tasks.end()) tasks.erase(it);
+            if (tasks.empty()) s.byOwner.erase(owner);
         }
+    }
+    if (++s.staleInOrder > 64 && s.staleInOrder * 2 > s.order.size()) {
+        std::erase_if(s.order, [](TaskHandle t) { return Find(t) == nullptr; });
+        s.staleInOrder = 0;
     }
     // Destroying the frame runs the destructors of its locals, which may start or stop other
     // tasks; the slot is already free so they cannot reach this one.
@@ -223,6 +242,7 @@ TaskHandle TaskScheduler::Start(Task task, ObjectHandle owner, std::string name)
     const auto starter =
         Find(s.current) != nullptr ? std::find(s.order.begin(), s.order.end(), s.current) : s.order.end();
     s.order.insert(starter, root->handle);
+    if (root->hasOwner) s.byOwner[OwnerKey(owner)].push_back(root->handle);
     ++s.running;
     const TaskHandle h = root->handle;
     Step(root);  // the first step runs inside the start call
@@ -240,11 +260,13 @@ void TaskScheduler::Stop(TaskHandle handle) {
 }
 
 void TaskScheduler::StopOwnedBy(ObjectHandle owner) {
-    const std::vector<TaskHandle> snapshot = S().order;
-    for (TaskHandle h : snapshot) {
-        TaskRoot* root = Find(h);
-        if (root && root->hasOwner && root->owner == owner) Stop(h);
-    }
+    if (owner.index == 0) return;
+    const auto it = S().byOwner.find(OwnerKey(owner));
+    if (it == S().byOwner.end()) return;
+    // Stopping runs the destructors of the tasks' locals, which may start or stop other tasks.
+    // They stop in the order they were started.
+    const std::vector<TaskHandle> tasks = it->second;
+    for (TaskHandle h : tasks) Stop(h);
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) {

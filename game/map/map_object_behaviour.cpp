@@ -156,8 +156,10 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
             if (base) base->SetNameId(name_id);
             placement->SetRotated(true);
             HandOverInfo<ProductionBehaviour>(*placement, name_id, info);
-            if (auto* production = placement->GetComponent<ProductionBehaviour>())
+            if (auto* production = placement->GetComponent<ProductionBehaviour>()) {
                 production->SetBuildCompletedTime(1);
+                production->SetCompleted(true);
+            }
             placement->PlaceAtLocalCenter();
         } else {
             nameAndCentre();

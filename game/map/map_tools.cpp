@@ -82,17 +82,6 @@ void AddCompletedProduction(MapObjectBehaviour& object,
     SortProductions(list);
 }
 
-// A sold crop leaves its field, which stays.
-template <class Field>
-void RemoveCrop(Field& field) {
-    if constexpr (requires { field.RemovePlant(); }) {
-        field.RemovePlant();
-    } else {
-        if (PlantBehaviour* crop = field.plant.Get()) engine::Destroy(crop->gameObject());
-        field.plant = nullptr;
-    }
-}
-
 // Shows the shop again at the item just placed.
 void ReopenShop(const std::optional<std::string>& selected) {
     UIManager* ui = UIManager::Singleton();
@@ -290,7 +279,7 @@ void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
             [queue](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == queue; });
     }
     if (planted)
-        RemoveCrop(*field);
+        field->RemovePlant();  // a sold crop leaves its field, which stays
     else
         object.Remove();
 }

@@ -60,15 +60,6 @@ engine::Button* MakeButton(const char* name, engine::Transform* bar, float x, en
     return button;
 }
 
-// Whether the field's crop is ripe; fields without crop timers have none.
-template <class Field>
-bool RipeCrop(const Field& field) {
-    if constexpr (requires { field.canHarvest(); })
-        return field.canHarvest();
-    else
-        return false;
-}
-
 // A picture in the middle of a button (the coin of selling, the chest of the inventory).
 void Picture(engine::Transform* button, std::shared_ptr<const engine::Sprite> sprite) {
     engine::RectTransform* rect = engine::CreateUIRect("Picture", button);
@@ -156,7 +147,7 @@ void ToolsUIBehaviour::Initialize() {
 }
 
 bool ToolsUIBehaviour::IsRipe(const FieldBehaviour& field) {
-    return RipeCrop(field);
+    return field.canHarvest();
 }
 
 bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {

@@ -198,6 +198,45 @@ TEST_F(TaskTest, TasksStopWhenTheOwnerIsDisabledDeactivatedOrDestroyed) {
     EXPECT_EQ(steps, 0);
 }
 
+Task Counts(int& steps) {
+    for (;;) {
+        ++steps;
+        co_await NextFrame();
+    }
+}
+
+// Many owners with tasks that end and slots that are reused: every live task steps once a
+// frame, an ended one never again, and stopping an owner stops exactly its own tasks.
+TEST_F(TaskTest, OwnersStopOnlyTheirOwnTasksWhileSlotsAreReused) {
+    constexpr int kOwners = 150;
+    std::vector<Behaviour*> owners;
+    std::vector<int> steps(kOwners * 2 + kOwners, 0);
+    for (int i = 0; i < kOwners; ++i) {
+        owners.push_back(Owner());
+        owners.back()->StartCoroutine(Counts(steps[2 * i]));
+        owners.back()->StartCoroutine(Counts(steps[2 * i + 1]));
+    }
+    Frame();
+    for (int i = 0; i < kOwners; i += 3) {
+        owners[i]->StopAllCoroutines();
+        owners[i + 1]->SetEnabled(false);
+    }
+    // New tasks take the freed slots.
+    for (int i = 2; i < kOwners; i += 3) owners[i]->StartCoroutine(Counts(steps[2 * kOwners + i]));
+    EXPECT_EQ(TaskScheduler::RunningCount(), static_cast<size_t>(kOwners / 3 * 3));
+    Frame(3);
+    for (int i = 0; i < kOwners; ++i) {
+        const bool stopped = i % 3 != 2;
+        EXPECT_EQ(steps[2 * i], stopped ? 2 : 5) << i;
+        EXPECT_EQ(steps[2 * i + 1], stopped ? 2 : 5) << i;
+        if (!stopped) {
+            EXPECT_EQ(steps[2 * kOwners + i], 4) << i;
+        }
+    }
+    for (int i = 2; i < kOwners; i += 3) owners[i]->StopAllCoroutines();
+    EXPECT_EQ(TaskScheduler::RunningCount(), 0u);
+}
+
 Task StopsItself(Behaviour* owner, int& after) {
     co_await NextFrame();
     owner->SetEnabled(false);  // stops this very task while it runs
