@@ -1179,6 +1179,36 @@ TEST_F(SandboxLevelTest, AStableBuysItsSlotsInOrderAndItsHorseTakesNoFriendsHelp
               "no friend's help on a rare animal");
 }
 
+// Fence segments of one design join at their end cells and a ground tile lies under objects, as
+// the client places them; every other sharing of a cell is refused.
+TEST_F(SandboxLevelTest, FenceEndsOfOneDesignAndGroundTilesShareCellsNothingElseDoes) {
+    const auto buy = [&](const std::string& sname, int x, int y, bool corner = false) {
+        return Command("url_path=Shop/buy_product&sname=" + sname + "&x=" + std::to_string(x) +
+                       "&y=" + std::to_string(y) + "&corner=" + (corner ? "1" : "0"));
+    };
+    const struct {
+        const char* sname;
+        int x, y;
+        bool corner;
+        bool placed;
+        const char* why;
+    } steps[] = {
+        {"decoration_fence_white_short", 40, 40, false, true, "covers (40,40) and (41,40)"},
+        {"decoration_fence_white_short", 41, 40, false, true, "starts at the first one's end"},
+        {"decoration_fence_white_long", 42, 40, false, true, "the long one of the design joins"},
+        {"decoration_fence_white_short", 41, 39, true, true, "a turned one meets both at (41,40)"},
+        {"decoration_fence_white_short", 43, 40, false, false, "its end lies in the long one's middle"},
+        {"decoration_haystack", 44, 39, false, false, "an ornament on a fence's end cell"},
+        {"decoration_tile_snow", 43, 40, false, true, "a ground tile under the fence"},
+        {"decoration_tile_snow", 43, 40, false, false, "two ground tiles on one cell"},
+    };
+    for (const auto& step : steps) {
+        const json::object reply = buy(step.sname, step.x, step.y, step.corner);
+        EXPECT_EQ(reply.at("status"), step.placed) << step.why << ": " << json::serialize(reply);
+        if (!step.placed) EXPECT_EQ(reply.at("error"), "the place is taken") << step.why;
+    }
+}
+
 TEST_F(SandboxLevelTest, HelpOnAVisitedFarmIsRecordedForItsOwner) {
     const std::string owner = m_Uid;
     const std::string ownerHash = m_Uhash;
