@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/render/collider.h"
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/terrain_manager.h"
@@ -16,6 +18,11 @@ namespace {
 
 constexpr std::string_view LONG_INFIX = "_long";
 constexpr std::size_t TYPE_WORD_LENGTH = 5;  // "fence"
+
+// The tile grid's fence rule learns the designs from the first segment made; a fresh process has
+// not made one.
+const engine::RegisterReset fenceNameIdsReset(GameStatics(), "fence name ids", engine::ResetStage::State,
+                                              [] { TerrainManager::fenceNameIds = nullptr; });
 
 }  // namespace
 
