@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/limits_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
@@ -137,8 +138,12 @@ std::vector<std::string> ShopUIBehaviour::Offers() const {
     for (const auto& [name, info] : store->decorations_info) names.push_back(name);
     store->Hide(&names);
     std::vector<std::string> out;
+    // The searched item joins the offers while the player may own one more of it (a rare animal:
+    // while its house has a free slot).
+    const LimitsManager* limits = LimitsManager::Singleton();
     if (search_name_id && std::find(names.begin(), names.end(), *search_name_id) == names.end() &&
-        store->GetCostPrice(*search_name_id, false) && store->GetLevel(*search_name_id) <= level)
+        store->GetCostPrice(*search_name_id, false) && store->GetLevel(*search_name_id) <= level &&
+        !(limits && limits->IsLimit(*search_name_id)))
         out.push_back(*search_name_id);
     for (const std::string& name : names) {
         if (out.size() >= static_cast<std::size_t>(COLUMNS * ROWS)) break;

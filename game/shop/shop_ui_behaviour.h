@@ -61,7 +61,8 @@ public:
 
     // The name ids offered now: the seeds, then the placeable objects (trees, adult animals,
     // production buildings, decorations), each unlocked at the player's level and not hidden, at
-    // most COLUMNS x ROWS of them; the searched item, unlocked and not among them, comes first.
+    // most COLUMNS x ROWS of them; the searched item, unlocked, below its ownership limit and not
+    // among them, comes first.
     std::vector<std::string> Offers() const;
     // Buys the offer through the shop's buy action at the end of the frame (after the frame's
     // pointer release); the window closes once it has run.

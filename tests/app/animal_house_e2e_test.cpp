@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -135,6 +136,10 @@ TEST_F(AnimalHouseEndToEnd, ASlotBoughtInTheStableIsFilledFromTheShopAndTheFedHo
     EXPECT_EQ(FarmSession::QueryField(placed[0]->url, "sname"), "animal_rare_horse");
     EXPECT_EQ(Horses().size(), 2u);
     EXPECT_EQ(profile->coins, coins - 200 - 250);
+    // The apply points the shop at the horse again, but the full stable takes no more.
+    EXPECT_EQ(shop->search_name_id, std::optional<std::string>(HORSE));
+    const std::vector<std::string> offers = shop->Offers();
+    EXPECT_EQ(std::find(offers.begin(), offers.end(), HORSE), offers.end()) << "the stable is full";
     // The apply reopened the shop at the horse; closed, the map takes the finger again.
     if (shop->baseUI) shop->baseUI->Hide();
     session.Wait(1);
