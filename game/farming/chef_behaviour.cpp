@@ -197,6 +197,8 @@ void ChefBehaviour::Initialize(const engine::JsonNode& reply) {
     CollectCaps();
     const ProfileManager* profile = ProfileManager::Singleton();
     SetData(Data(reply, profile ? profile->level() : 1));
+    engine::Log::Debug("ChefBehaviour.Initialize: ",
+                       m_Data ? std::to_string(m_Data->orders.size()) + " orders" : std::string("no chef"));
     Subscribe();
     CheckReady();
 }

@@ -88,7 +88,8 @@ TEST_F(InitSequenceTest, NewPlayerWaitsForTheStartBundleAndReachesTheTermsWindow
     EXPECT_EQ(main->loadingProgressValue, 11 + 3 + 6);
     EXPECT_FALSE(main->settings.release_update_reward);
     EXPECT_TRUE(DailyBonus5DayUIBehaviour::isDailyBonusInited);
-    EXPECT_EQ(tutorials->started, (std::vector<std::string>{"main"}));
+    // The main tutorial, and the chef's greeting (the starter world's chef is on the farm).
+    EXPECT_EQ(tutorials->started, (std::vector<std::string>{"main", "chef"}));
     EXPECT_TRUE(tutorials->isMainTutorialInQue);
     EXPECT_TRUE(Logged(UIManager::UPDATE_REWARD_COLLECT_NAME).empty());
     EXPECT_EQ(push.checks, 1);
@@ -104,7 +105,8 @@ TEST_F(InitSequenceTest, NewPlayerWaitsForTheStartBundleAndReachesTheTermsWindow
 }
 
 TEST_F(InitSequenceTest, ReturningPlayerGetsTheUpdateRewardAndTheEndFiveFramesAfterTheChoice) {
-    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true, "farm_name": "Sunny"})");
+    SetStoredUserInfo(
+        R"({"main_tutorial": true, "chef_greet": true, "accept_terms": true, "farm_name": "Sunny"})");
     ConfigSettings()["release_version"] = 119;
     ConfigSettings()["release_update_reward"] = true;
     StartLogged();
