@@ -51,6 +51,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_terms.json
   builtin/Templates/ui/default_update_reward_info.json
   builtin/Templates/ui/error_overlay.json
+  builtin/Templates/ui/help.json
   builtin/Templates/ui/hud.json
   builtin/Templates/ui/note_message_dialog_by_data.json
   builtin/Templates/ui/production.json

@@ -28,6 +28,7 @@
 #include "game/shop/bank_offer_icon_ui_behaviour.h"
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/social/help_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -183,17 +184,13 @@ void HudUIBehaviour::ShowWindowByName(UIManager& ui, const std::string& name, co
 void HudUIBehaviour::Initialize(const engine::JsonNode& dataReply, bool isFromNeighbor) {
     Record(isFromNeighbor ? "Initialize neighbour" : "Initialize");
     SetUp();
-    // The friends' help records: the explicit ones, then the trees that wait for help.
-    helpDataCount = 0;
+    // The friends' help records: the explicit ones, then the trees a friend chopped.
+    helpData.clear();
     if (const engine::JsonNode help = dataReply["friend_help"]; help.IsArray())
-        helpDataCount += static_cast<int>(help.Count());
-    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone()) {
-        for (const engine::JsonMember& entry : main) {
-            const engine::JsonNode h = entry.value["help"];
-            if (entry.value["sname"].AsString().starts_with("tree_") && !h.IsNone() && h.AsString() != "1")
-                ++helpDataCount;
-        }
-    }
+        helpData = HelpUIBehaviour::ParseArray(help);
+    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone())
+        for (HelpUIBehaviour::Data& record : HelpUIBehaviour::ParseToFindTreeHelp(main))
+            helpData.push_back(std::move(record));
     InstantiateHelpUIBehaviours();
     InstantiateProductionBuildProgressUIBehaviours();
     if (engine::Text* t = questPanelCompletedText.Get())

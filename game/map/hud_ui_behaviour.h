@@ -42,6 +42,7 @@
 #include "game/farming/capacity_ui_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace engine {
 class Animation;
@@ -60,6 +61,7 @@ class BaseUIBehaviour;
 class CountUIBehaviour;
 class CursorUIBehaviour;
 class FlyingTextBehaviour;
+class HelpUIBehaviour;
 class HudNotificationUIBehaviour;
 class LocalizationManager;
 class MainManager;
@@ -261,8 +263,28 @@ public:
                                        engine::Vector2 offset, int fontSize, float time);
 
     // --- help avatars and build-progress badges ---------------------------------------------------
-    void RemoveHelpUIBehaviours() { Record("RemoveHelpUIBehaviours"); }
-    void InstantiateHelpUIBehaviours() { Record("InstantiateHelpUIBehaviours"); }
+    // Friend-help avatars (game/map/hud_build_progress.cpp): one over each of the player's objects
+    // that a friend helped, on the own farm. A map id carries at most one avatar, and m_HelpMapIds
+    // (the tap dispatch's guard) holds exactly the map ids of the living avatars.
+    // The help records of the own farm, rebuilt by Initialize; removing an avatar removes its
+    // record, a record whose object is not on the map stays.
+    std::vector<records::HelpData> helpData;
+    // The avatar template; without one (the HUD without its panel) the avatars are bare objects
+    // that keep their state and draw nothing.
+    std::shared_ptr<const engine::Template> helpUITemplate;
+    // Makes the avatars missing for the records whose object is registered, then re-sorts.
+    void InstantiateHelpUIBehaviours();
+    // An avatar for a help that arrived live (the record is not added to helpData), unless the
+    // object carries one already or is not registered; not re-sorted.
+    void AddNewHelpToTree(const records::HelpData& record);
+    // Forgets and destroys that avatar with its map id and its record.
+    void RemoveHelpUI(HelpUIBehaviour* avatar);
+    // Destroys every avatar (a visit starts, the error recovery); the records stay.
+    void RemoveHelpUIBehaviours();
+    HelpUIBehaviour* GetHelpUIBehaviour(std::uint64_t mapId) const;
+    // Larger world z first; each avatar's drawing order among its siblings is its place.
+    void ResortHelpUIBehaviours();
+    const std::vector<engine::Ref<HelpUIBehaviour>>& helpUIBehaviours() const { return m_HelpUIBehaviours; }
     // Build-progress badges (game/map/hud_build_progress.cpp): one over each production building
     // under construction on the own farm. A map id carries at most one badge, and the id list
     // holds exactly the map ids of the living badges.
@@ -294,8 +316,6 @@ public:
     const std::vector<std::uint64_t>& productionBuildProgressMapIds() const {
         return m_ProductionBuildProgressMapIds;
     }
-    // The friends' help records of the player's objects, from the last Initialize.
-    int helpDataCount = 0;
 
     // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
     // The one road from a touch on the farm to a feature: a plain tap opens a window or calls the
@@ -369,7 +389,9 @@ private:
     engine::RectTransform* MapPointTarget(const engine::Transform* object);
     static void ShowWindowByName(UIManager& ui, const std::string& name, const char* what);
 
-    // Build-progress badges: the living ones and their map ids (hud_build_progress.cpp).
+    // Help avatars and build-progress badges: the living ones, the badges' map ids
+    // (hud_build_progress.cpp).
+    std::vector<engine::Ref<HelpUIBehaviour>> m_HelpUIBehaviours;
     std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>> m_ProductionBuildProgressUIBehaviours;
     std::vector<std::uint64_t> m_ProductionBuildProgressMapIds;
 

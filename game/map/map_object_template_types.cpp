@@ -1,6 +1,7 @@
 #include "game/map/map_object_template_types.h"
 
 #include "engine/assets/component_registry.h"
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/farming/animal_behaviour.h"
@@ -21,6 +22,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/orders/visitor_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
+#include "game/social/help_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 
 namespace farm {
@@ -95,6 +97,13 @@ void RegisterMapObjectTemplateTypes() {
         .Field("titleText", &Badge::titleText)
         .Field("rubyApproveBehaviour", &Badge::rubyApproveBehaviour)
         .Field("unlockButton", &Badge::unlockButton);
+    ComponentRegistry::Register<HelpUIBehaviour>("HelpUIBehaviour")
+        .Field("scaleFactor", &HelpUIBehaviour::scaleFactor)
+        .Field("m_Ava", &HelpUIBehaviour::m_Ava)
+        .Field("m_AvaText", &HelpUIBehaviour::m_AvaText)
+        .Field("avaButton", &HelpUIBehaviour::avaButton)
+        .Field("acceptButton", &HelpUIBehaviour::acceptButton)
+        .Field("declineButton", &HelpUIBehaviour::declineButton);
     ComponentRegistry::Register<AutoBuildingBehaviour>("AutoBuildingBehaviour")
         .Field("readyMark", &AutoBuildingBehaviour::readyMark);
     ComponentRegistry::Register<FenceBehaviour>("FenceBehaviour")

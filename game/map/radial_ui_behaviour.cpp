@@ -29,6 +29,7 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/social/help_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"
@@ -464,6 +465,7 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
         std::find(hud->m_HelpMapIds.begin(), hud->m_HelpMapIds.end(), object->map_id) !=
             hud->m_HelpMapIds.end()) {
         engine::Log::Debug("RadialUIBehaviour: the help avatar of ", object->map_id, " takes the tap");
+        if (HelpUIBehaviour* avatar = hud->GetHelpUIBehaviour(object->map_id)) avatar->AvatarClick();
         DeactivateHint();
         return;
     }

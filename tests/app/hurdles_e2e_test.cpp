@@ -1,14 +1,20 @@
-// Hurdles and chests end to end: the real game scene against the local server. On the starter
-// world the player clears the stump beside the barn by dragging the axe out of the item menu onto
-// it, and opens the chest next to it; the server's bonus arrives, and the next run of the client
-// finds both gone and the rewards kept.
+// Hurdles, chests and friend-help avatars end to end: the real game scene against the local
+// server. On the starter world the player clears the stump beside the barn by dragging the axe
+// out of the item menu onto it, and opens the chest next to it; the server's bonus arrives, and
+// the next run of the client finds both gone and the rewards kept. A friend's help waiting on a
+// ripe field shows its avatar over the field; accepting it harvests the field with the help, and
+// the next run shows no avatar.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
 #include "game/core/profile_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/chest_behaviour.h"
@@ -17,6 +23,8 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
+#include "game/net/www_manager.h"
+#include "game/social/help_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -113,6 +121,62 @@ TEST(HurdlesEndToEnd, AStumpIsClearedWithTheAxeAndAChestOpensAndBothStayGoneAfte
     EXPECT_EQ(profile->coins, coins + 50);
     EXPECT_EQ(profile->ItemCount("ruby"), rubies + 1);
     EXPECT_EQ(profile->ItemCount("material_bolt"), bolts + 1);
+}
+
+// The starter world with Sam's help waiting on the ripe field "i_plot_1".
+void AddSamsHelp(const FarmSession& session) {
+    const auto file = session.fixtures() / "data.json";
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.rfind('}');
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, R"(, "friend_help": [{"object_id": "i_plot_1", "key": "Sam_i_plot_1", "uid": "Sam"}])");
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A tap on a button of the interface at its place on the screen.
+void Press(FarmSession& session, const engine::Ref<engine::Button>& button) {
+    ASSERT_TRUE(button);
+    const engine::Vector3 at = button->transform()->position();
+    session.Tap({at.x, at.y});
+    session.Frames(2);
+}
+
+TEST(HurdlesEndToEnd, AFriendsHelpShowsItsAvatarOverTheFieldAndAcceptingItHarvestsTheField) {
+    FarmSession session;
+    AddSamsHelp(session);
+    ASSERT_TRUE(session.Start());
+    session.Frames(2);
+    farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
+    const std::uint64_t plot = farm::WWWManager::Singleton()->GetClientMapId("i_plot_1");
+    ASSERT_NE(plot, 0u);
+    farm::HelpUIBehaviour* avatar = hud->GetHelpUIBehaviour(plot);
+    ASSERT_NE(avatar, nullptr) << "Sam's help has its avatar";
+    EXPECT_EQ(avatar->m_AvaText->text(), "Sam");
+    EXPECT_EQ(hud->m_HelpMapIds, (std::vector<std::uint64_t>{plot}));
+    const farm::BaseMapObjectBehaviour* field = MapObjectsManager::Singleton()->GetBaseMapObject(plot);
+    EXPECT_GT(avatar->transform()->position().y, field->uiPositionTransform().y) << "over the field";
+
+    // The avatar's tap offers the choice; accepting harvests the field with Sam's help.
+    session.Focus(field->transform()->position());
+    Press(session, avatar->avaButton);
+    ASSERT_TRUE(avatar->choiceOpen());
+    const int wheat = ProfileManager::Singleton()->ItemCount("agro_wheat");
+    session.ClearRequests();
+    Press(session, avatar->acceptButton);
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(hud->GetHelpUIBehaviour(plot), nullptr) << "the accepted help's avatar is gone";
+    EXPECT_TRUE(hud->m_HelpMapIds.empty());
+    EXPECT_GT(ProfileManager::Singleton()->ItemCount("agro_wheat"), wheat);
+    const auto sent = session.Sent("Agrobatch/work");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(sent[0]->url, "use_friend_help"), "1");
+    EXPECT_EQ(FarmSession::QueryField(sent[0]->url, "object_id"), "Sam_i_plot_1");
+
+    // The server used the help up: the next run shows no avatar.
+    ASSERT_TRUE(session.Restart());
+    session.Frames(2);
+    EXPECT_TRUE(farm::HudUIBehaviour::Singleton()->m_HelpMapIds.empty());
 }
 
 }  // namespace
