@@ -29,11 +29,14 @@
 #include "engine/runtime/runtime.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
+#include "game/map/debug_map_filler.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/window_showcase.h"
 #include "sandbox/config.h"
 #include "sandbox/faults.h"
@@ -92,6 +95,13 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer(const std::vector<std::stri
 }
 
 // The English texts of the local server's world, for the window showcase.
+// The map filler's debug button on the HUD of the scene just built.
+void InstallDebugMapFiller() {
+    farm::UIManager* ui = farm::UIManager::Singleton();
+    engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
+    farm::DebugMapFiller::Install(canvas ? canvas->transform() : nullptr);
+}
+
 std::string ShowcaseTexts() {
     auto config = sandbox::LoadConfigFile(FARM_SANDBOX_CONF, nullptr);
     return config ? (config->fixturesDir / "locale_ENGLISH.json").string() : std::string();
@@ -188,13 +198,16 @@ int Run(const Options& options) {
     const bool demo = options.demo;
     const std::string showcase = options.window;
     const std::string showcaseTexts = ShowcaseTexts();
-    scene.SetBuilder([demo, showcase, showcaseTexts] {
+    const bool debugFiller = options.debugFiller;
+    scene.SetBuilder([demo, showcase, showcaseTexts, debugFiller] {
         if (demo || !showcase.empty()) {
             BuildCameraScene();
             if (demo) farm::app::BuildDemoScene();
             if (!showcase.empty()) farm::BuildWindowShowcase(showcase, showcaseTexts);
         } else {
             farm::BuildGameScene();
+            // The developer's map filler exists only when asked for on the command line.
+            if (debugFiller) InstallDebugMapFiller();
         }
     });
     std::optional<farm::app::StartupWatch> watch;

@@ -44,9 +44,12 @@ std::string UsageText() {
     return "usage: farm [--server URL] [--data-dir DIR] [--config FILE] [--headless] [--frames N]\n"
            "            [--size WxH] [--log-level debug|info|warning|error] [--screenshot FILE]\n"
            "            [--demo] [--window NAME] [--until-ready] [--sandbox-fault JSON]...\n"
+           "            [--debug-filler]\n"
            "--until-ready exits 0 once the start-up is ready (ended, or the terms window waits for\n"
            "the player), 1 when it failed (the error class is printed), 3 when the update window\n"
-           "blocks the game, 4 when --frames ran out first.\n";
+           "blocks the game, 4 when --frames ran out first.\n"
+           "--debug-filler puts a developer's button on the HUD that fills the farm with one object of\n"
+           "every kind, on this client only (nothing is sent; a restart shows the saved farm).\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -66,6 +69,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             out.demo = true;
         } else if (a == "--until-ready") {
             out.untilReady = true;
+        } else if (a == "--debug-filler") {
+            out.debugFiller = true;
         } else if (a == "--sandbox-fault") {
             if (!value(v)) return "--sandbox-fault needs a fault in JSON";
             out.sandboxFaults.push_back(v);

@@ -20,10 +20,11 @@ struct Options {
     int width = 1280;        // --size WxH
     int height = 720;
     std::string logLevel = "info";
-    std::string screenshot;   // --screenshot FILE: a PNG of the last frame
-    bool demo = false;        // --demo: the toolkit's demo scene
-    std::string window;       // --window NAME: one of the UI framework's windows over a backdrop
-    bool untilReady = false;  // --until-ready: quit once the start-up is ready (exit status below)
+    std::string screenshot;    // --screenshot FILE: a PNG of the last frame
+    bool demo = false;         // --demo: the toolkit's demo scene
+    std::string window;        // --window NAME: one of the UI framework's windows over a backdrop
+    bool untilReady = false;   // --until-ready: quit once the start-up is ready (exit status below)
+    bool debugFiller = false;  // --debug-filler: the HUD's debug button that fills the map (client only)
     // --sandbox-fault JSON (repeatable): a scripted failure of the embedded local server, in the
     // form of its control endpoint ({"target": "Shop/get", "status_false": true, ...}).
     std::vector<std::string> sandboxFaults;

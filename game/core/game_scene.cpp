@@ -56,6 +56,7 @@
 #include "game/progression/achievements_manager.h"
 #include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/progression/unlock_windows.h"
 #include "game/progression/update_reward_behaviour.h"
 #include "game/shop/ad_manager.h"
 #include "game/shop/bank_manager.h"
@@ -321,6 +322,22 @@ void BuildEffectTemplates(MapObjectsManager& map) {
     fire->transform()->SetLocalPosition({0, 0.3f, 0});
     fire->SetActive(false);
     map.fireTemplate = fire;
+    // Fireworks over a bought land patch: bursts of coloured sparks rising high and falling back,
+    // wide enough to cover the patch.
+    engine::ParticleSettings fireworks;
+    fireworks.duration = 1.8f;
+    fireworks.startLifetime = 1.4f;
+    fireworks.startSpeed = 6.5f;
+    fireworks.startSize = 0.8f;
+    fireworks.endSize = 0.2f;
+    fireworks.startColor = {1, 0.55f, 0.85f, 1};
+    fireworks.endColor = {0.45f, 0.8f, 1, 0};
+    fireworks.emissionRate = 20;
+    fireworks.burstCount = 60;
+    fireworks.maxParticles = 120;
+    fireworks.spreadAngle = 360;
+    fireworks.gravity = {0, -4};
+    map.fireworksTemplate = EffectTemplate("fireworks", effects, "Images/Particles/sparkle", fireworks);
 }
 
 // The parents of the farm's map objects, and the fixed out-of-map objects around the playable
@@ -465,6 +482,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
     InstallFarmingWindows(ui, root);
     InstallAnimalHouseWindow(ui, root);
+    InstallUnlockWindows(ui, root);
     ShopUIBehaviour::Install(ui, root);
     InstallInventoryWindow(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))

@@ -127,6 +127,29 @@ std::vector<records::OutmapUnlocks> records::OutmapUnlocks::ParseArray(const eng
     return out;
 }
 
+records::UnlockInfo records::UnlockInfo::FromTasks(const engine::JsonNode& tasks) {
+    UnlockInfo out;
+    out.instant.emplace();
+    for (const engine::JsonMember& element : tasks) {
+        const std::string attached = element.value["attached_to"].AsString();
+        if (attached.empty()) continue;
+        const int count = element.value["count"].AsInt();
+        const int cost = element.value["total_cost"].AsInt();
+        std::string key = attached;
+        if (attached == "level_up") {
+            out.lvl = count;
+            key = "lvl";
+        } else {
+            out.items.emplace_back(attached, count);
+        }
+        if (cost < 1) continue;
+        if (!out.instant->emplace(key, cost).second)
+            engine::Log::Warning("UnlockInfo: a second price for ", key,
+                                 " in one task list; the first is kept");
+    }
+    return out;
+}
+
 // --- generic operations -------------------------------------------------------------------------
 
 std::vector<std::string> MainManager::JSONNodeArrayToList(const engine::JsonNode& node) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,12 +153,23 @@ struct UpgradeStep {
 };
 
 // The unlock requirements of a feature (UnlockUIBehaviour::Info), which the outmap objects hold;
-// mapped whole from JSON ("lvl", "items", "unlocks").
+// mapped whole from JSON ("lvl", "items", "unlocks"). A land patch builds it from its task list,
+// which also prices each whole requirement in rubies (`instant`, keyed by the item's name id or
+// "lvl"; only prices above 0). The mapped form has no `instant`.
 struct UnlockInfo {
     int lvl = 0;
     std::vector<Item> items;
     std::vector<std::uint64_t> unlocks;  // map ids
+    std::optional<std::map<std::string, int>> instant;
     BOOST_DESCRIBE_CLASS(UnlockInfo, (), (lvl, items, unlocks), (), ())
+
+    UnlockInfo() = default;
+    // From a bare item list: no level, no prices, nothing to unlock first.
+    explicit UnlockInfo(std::vector<Item> costs) : items(std::move(costs)) {}
+    // From a task list [{"attached_to", "count", "total_cost"}, ...], in order: "level_up" sets
+    // the level, any other name is an item; an element without "attached_to" is skipped, and a
+    // second price for one requirement is ignored (logged).
+    static UnlockInfo FromTasks(const engine::JsonNode& tasks);
 };
 
 // The production slots of a building: those it has from the start, and the price of each slot

@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/render/collider.h"
 #include "engine/ui/rect_transform.h"
+#include "game/core/catalogue.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -30,12 +31,14 @@
 #include "game/farming/tree_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/cursor_ui_behaviour.h"
+#include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/progression/unlock_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -116,6 +119,93 @@ void AfterInventory(std::function<void()> open) {
 int PlayerLevel() {
     const ProfileManager* profile = ProfileManager::Singleton();
     return profile ? profile->level() : 1;
+}
+
+// --- land patches and feature unlocks ------------------------------------------------------------
+
+constexpr float LAND_UNLOCK_DELAY = 0.4f;
+
+// The localized text of a key, or an empty text when the table has none for it.
+std::string TextOrEmpty(const std::string& key) {
+    const LocalizationManager* texts = LocalizationManager::Singleton();
+    const std::optional<std::string> text = texts ? texts->GetText(key) : std::nullopt;
+    return text && *text != LocalizationManager::MissingText(key) ? *text : std::string();
+}
+
+// A tap on a locked land patch: the unlock window when the patch borders open land (on any farm;
+// a visited farm's patches take no taps at all), else, on the own farm, the note that the land
+// cannot be bought yet. What the tap reached is returned.
+std::string ClickGrass(HudUIBehaviour& hud, engine::GameObject* tapped, const BaseMapObjectBehaviour* object,
+                       bool visiting) {
+    GrassBehaviour* grass = OnParent<GrassBehaviour>(tapped);
+    UIManager* ui = UIManager::Singleton();
+    UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
+    if (grass != nullptr && object != nullptr && grass->canBeUnlocked() && !(window && window->isActive())) {
+        const MainManager* main = MainManager::Singleton();
+        const GrassBehaviour::Info* land = main ? main->tables().lands_info.Find(static_cast<int>(
+                                                      object->map_id - MapObjectsManager::MAP_ID_GRASS))
+                                                : nullptr;
+        if (land == nullptr) {
+            engine::Log::Warning("HudUIBehaviour: land ", object->map_id, " has no land record; not offered");
+            return "nothing: no land record";
+        }
+        if (window == nullptr) {
+            engine::Log::Info("HudUIBehaviour: the unlock window is not in the scene yet");
+            return "land unlock";
+        }
+        const std::uint64_t mapId = object->map_id;
+        engine::Ref<HudUIBehaviour> self(&hud);
+        window->grassBehaviour = grass;
+        window->Set(
+            land->unlock,
+            [self, mapId](bool bought) {
+                // The window's hide comes first; the patch opens a moment later.
+                HudUIBehaviour* h = self.Get();
+                auto unlock = [mapId, bought] {
+                    if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+                        registry->Unlock(mapId, false, bought);
+                };
+                if (h != nullptr && h->gameObject()->activeInHierarchy())
+                    h->StartCoroutine(MainManager::DelayedInvoke(unlock, LAND_UNLOCK_DELAY), "LandUnlock");
+                else
+                    unlock();
+            },
+            {}, land->title, UIText("UNLOCK_TERRITORY_DESC"), UIText("UNLOCK_TERRITORY_BUTTON"));
+        ShowWindow(ui->unlockUI, "unlock");
+        return "land unlock";
+    }
+    if (visiting) return "nothing";
+    MessageDialogUIBehaviour* dialog = ui ? ui->messageDialogUI.Get() : nullptr;
+    if (dialog == nullptr) return "unavailable land";
+    if (IsActive(ui->messageDialogUI)) return "nothing: the message dialog is open";
+    dialog->SetBase(UIText("UNAVAILABLE_TERRITORY_TITLE"), UIText("UNAVAILABLE_TERRITORY_DESC"), "", "", "",
+                    {}, {}, {}, {}, false, nullptr, "", true, DIALOG_FONT_SIZE, false);
+    ShowWindow(ui->messageDialogUI, "message");
+    return "unavailable land";
+}
+
+// The unlock window for a locked out-of-map feature: its requirements, its name as header and its
+// own description (empty when the texts have none); confirming unlocks it at once.
+std::string ShowFeatureUnlock(const BaseMapObjectBehaviour& object, const records::UnlockInfo& unlock,
+                              const char* button) {
+    UIManager* ui = UIManager::Singleton();
+    UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
+    if (window == nullptr) {
+        engine::Log::Info("HudUIBehaviour: the unlock window is not in the scene yet");
+        return "unlock window";
+    }
+    if (window->isActive()) return "nothing: the unlock window is open";
+    const std::uint64_t mapId = object.map_id;
+    window->grassBehaviour = {};
+    window->Set(
+        unlock,
+        [mapId](bool bought) {
+            if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+                registry->Unlock(mapId, false, bought);
+        },
+        {}, UIText(object.name_id), TextOrEmpty("UNLOCK_DESCRIPTION_" + object.name_id), UIText(button));
+    ShowWindow(ui->unlockUI, "unlock");
+    return "unlock window";
 }
 
 }  // namespace
@@ -226,8 +316,7 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
             registry->Open(object->map_id, false);
         return Reached(tag, object, "open chest");
     }
-    if (tag == "Grass")
-        return Reached(tag, object, visiting ? "land unlock" : "land unlock or unavailable land");
+    if (tag == "Grass") return Reached(tag, object, ClickGrass(*this, tapped, object, visiting));
     if (tag == "Production") {
         if (visiting) return Reached(tag, object, "nothing");
         return ClickProduction(tapped, object);
@@ -312,21 +401,19 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     if (unlock != nullptr) {
         lvl = unlock->lvl;
         // A prerequisite building still locked is named before anything else.
-        for (const std::uint64_t id : unlock->unlocks) {
-            if (registry && registry->IsUnlocked(id)) continue;
-            const BaseMapObjectBehaviour* first = registry ? registry->GetBaseMapObject(id) : nullptr;
-            FlyUp(object, UIText("MAP_OBJECT_FLYUP_UNLOCK", UIText(first ? first->name_id : std::string())));
+        const std::vector<std::uint64_t> pending =
+            registry ? registry->NeedUnlock(unlock->unlocks) : unlock->unlocks;
+        if (!pending.empty()) {
+            const std::string* first = MapObjectsManager::GetOutmapNameId(pending.front());
+            FlyUp(object, UIText("MAP_OBJECT_FLYUP_UNLOCK", UIText(first ? *first : std::string())));
             return Reached(tag, object, "prerequisite locked");
         }
         spot = registry && registry->fishingSpotBehaviours.count(object->map_id) > 0 &&
                registry->fishingSpotBehaviours.at(object->map_id).Get() != nullptr;
         needsUnlock = !unlock->items.empty() && !(registry && registry->IsUnlocked(object->map_id));
     }
-    if (needsUnlock && !isMine && !spot) {
-        if (ui && IsActive(ui->unlockUI)) return Reached(tag, object, "nothing: the unlock window is open");
-        if (ui) ShowWindow(ui->unlockUI, "unlock");
-        return Reached(tag, object, "unlock window");
-    }
+    if (needsUnlock && !isMine && !spot)
+        return Reached(tag, object, ShowFeatureUnlock(*object, *unlock, "UNLOCK_FEATURE_BUTTON"));
     const bool levelLow = PlayerLevel() < lvl;
     if (levelLow && n != "outmap_global_event") {
         FlyUp(object, UIText("MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", lvl));
@@ -335,9 +422,8 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     if (spot)
         return Reached(tag, object, needsUnlock ? "fishing spot unlock window" : "fishing spot speed-up");
     if (needsUnlock && isMine) {
-        if (ui && IsActive(ui->unlockUI)) return Reached(tag, object, "nothing: the unlock window is open");
-        if (ui) ShowWindow(ui->unlockUI, "unlock");
-        return Reached(tag, object, "construction window");
+        const std::string what = ShowFeatureUnlock(*object, *unlock, "CONSTRUCTION_WINDOW_BUTTON_CONSTRUCT");
+        return Reached(tag, object, what == "unlock window" ? "construction window" : what);
     }
 
     // The buildings that open a window at once, and those that refresh the inventory first.

@@ -219,8 +219,7 @@ void MapObjectBehaviour::SetData(const Data& value) {
     // itself never is.
     if (gameObject()->tag != TAG_GRASS)
         if (MapObjectsManager* registry = MapObjectsManager::Singleton())
-            if (BaseMapObjectBehaviour* grass = registry->IsOnGrass(*this))
-                registry->MoveToGrass(*this, *grass);
+            if (registry->IsOnGrass(*this) != nullptr) registry->MoveToGrass(*this);
 }
 
 void MapObjectBehaviour::SetBottomIndexes(engine::Vector2Int v) {
@@ -763,21 +762,6 @@ engine::Vector2Int MapObjectBehaviour::GetRandomBottomIndexesInside(engine::Vect
     const int r1 = engine::Random::Range(0, m_Size.x - buildingSize.x + 1);
     const int r2 = engine::Random::Range(0, m_Size.y - buildingSize.y + 1);
     return {m_BottomIndexes.x + r1, m_BottomIndexes.y + r2};
-}
-
-// --- locked land (the registry's side, until land patches hold their objects) --------------------
-
-BaseMapObjectBehaviour* MapObjectsManager::IsOnGrass(const MapObjectBehaviour& mapObject) const {
-    const TileEntity* tile = mapObject.tileEntity;
-    return tile ? tile->GetMapObject(TAG_GRASS) : nullptr;
-}
-
-void MapObjectsManager::MoveToGrass(MapObjectBehaviour& mapObject, BaseMapObjectBehaviour& /*grass*/) {
-    // Under locked land the object takes no taps, stays out of the depth sort and is covered by
-    // its grass overlay.
-    if (BaseMapObjectBehaviour* base = mapObject.baseMapObjectBehaviour.Get()) base->SetInteractable(false);
-    mapObject.ignoreSorting = true;
-    mapObject.TryAddGrassSpriteRender();
 }
 
 }  // namespace farm

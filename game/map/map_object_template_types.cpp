@@ -122,7 +122,8 @@ void RegisterMapObjectTemplateTypes() {
         .Field("cutDownBehaviour", &HurdleBehaviour::cutDownBehaviour);
     ComponentRegistry::Register<ChestBehaviour>("ChestBehaviour")
         .Field("mapObjectBehaviour", &ChestBehaviour::mapObjectBehaviour);
-    ComponentRegistry::Register<GrassBehaviour>("GrassBehaviour");
+    ComponentRegistry::Register<GrassBehaviour>("GrassBehaviour")
+        .Field("mapObjectBehaviour", &GrassBehaviour::mapObjectBehaviour);
     ComponentRegistry::Register<VisitorBehaviour>("VisitorBehaviour");
 }
 

@@ -654,73 +654,11 @@ void MapObjectsManager::Remove(std::uint64_t id, bool isLoad) {
         engine::Log::Warning("MapObjectsManager.Remove ", id, ": no hurdle is registered under it");
 }
 
-void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
-    if (IsGrassMapId(id)) {
-        m_UnlockedLands.push_back(id);
-        unlockedLandsCount = static_cast<int>(m_UnlockedLands.size());
-        if (!isLoad)
-            engine::Log::Warning("MapObjectsManager.Unlock ", id, bought ? " (bought)" : "",
-                                 ": buying land comes with the land patches");
-        return;
-    }
-    m_UnlockedBuildings.push_back(id);
-    if (id == MAP_ID_MINE) {
-        ResetState(mine);
-    } else if (id == MAP_ID_SHIP_ORDERS) {
-        if (ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get()) ship->SetUnlocked(true);
-    } else if (id == MAP_ID_FISHERMAN_BOX) {
-        if (FishermanBoxBehaviour* box = fishermanBoxBehaviour.Get()) {
-            BaseProductionBehaviour* queue = box->GetComponent<BaseProductionBehaviour>();
-            if (queue == nullptr) queue = box->gameObject()->AddComponent<BaseProductionBehaviour>();
-            sortedBaseProductionBehaviours.emplace_back(queue);
-            box->CheckState();
-        }
-        m_UnlockedBuildings.push_back(MAP_ID_FISHING_SPOT_BEGINNER);
-    } else if (id == MAP_ID_ROWND_THE_WORLD) {
-        if (AirBalloonOrdersBehaviour* balloon = airBalloon.Get()) balloon->SetUnlocked(true);
-    } else if (id == MAP_ID_COOP_HOUSE) {
-        if (CoopHouseBehaviour* house = coopHouseBehaviour.Get()) house->SetUnlocked(true);
-    } else if (id == MAP_ID_HELICOPTER) {
-        if (HelicopterBehaviour* copter = helicopter.Get()) copter->SetUnlocked(true);
-    } else if (const auto spot = fishingSpotBehaviours.find(id); spot != fishingSpotBehaviours.end()) {
-        if (FishingSpotBehaviour* component = spot->second.Get()) component->SetUnlocked(true, isLoad);
-    }
-    if (!isLoad)
-        engine::Log::Warning("MapObjectsManager.Unlock ", id, bought ? " (bought)" : "",
-                             ": the unlock request comes with the feature unlocks");
-}
-
-bool MapObjectsManager::IsUnlocked(std::uint64_t id) const {
-    return Contains(IsGrassMapId(id) ? m_UnlockedLands : m_UnlockedBuildings, id);
-}
 bool MapObjectsManager::IsRemoved(std::uint64_t id) const {
     return Contains(m_RemovedHurdles, id);
 }
 bool MapObjectsManager::IsOpened(std::uint64_t id) const {
     return Contains(m_OpenedChests, id);
-}
-
-engine::Vector2Int MapObjectsManager::GrassBottomIndexes(int k, int height) {
-    const int m = static_cast<int>(std::sqrt(static_cast<double>(k)));
-    const int t = k - m * m;
-    int i = 0;
-    int j = 0;
-    if (m % 2 == 0) {
-        if (t <= m) {
-            i = t;
-            j = m;
-        } else {
-            i = m;
-            j = 2 * m - t;
-        }
-    } else if (t <= m) {
-        i = m;
-        j = t;
-    } else {
-        i = 2 * m - t;
-        j = m;
-    }
-    return {8 * j - 32, 32 - 8 * i - height};
 }
 
 MapObjectBehaviour* MapObjectsManager::CreateFixed(const std::string& name_id, std::uint64_t mapId,
@@ -738,25 +676,6 @@ MapObjectBehaviour* MapObjectsManager::CreateFixed(const std::string& name_id, s
     data.r = rotated;
     placement->SetData(data);
     return placement;
-}
-
-void MapObjectsManager::GenerateGrass() {
-    const MainManager* main = MainManager::Singleton();
-    const bool visiting = Visiting();
-    for (int k = 0; k < GRASS_COUNT; ++k) {
-        const std::uint64_t id = MAP_ID_GRASS + static_cast<std::uint64_t>(k);
-        if (GrassBehaviour::IsDefault(k) || IsUnlocked(id)) continue;
-        const std::string name_id = "grass_" + std::to_string(k);
-        const int height = main ? main->GetSize(name_id).y : 8;
-        MapObjectBehaviour* placement = CreateFixed(name_id, id, GrassBottomIndexes(k, height), false);
-        if (placement == nullptr) continue;
-        if (GrassBehaviour* grass = placement->GetComponent<GrassBehaviour>()) {
-            grass->index = k;
-            grass->isInteractable = !visiting;
-        }
-        if (BaseMapObjectBehaviour* base = placement->baseMapObjectBehaviour.Get())
-            base->SetInteractable(!visiting);
-    }
 }
 
 void MapObjectsManager::GenerateHurdles() {

@@ -211,21 +211,41 @@ public:
     void StopSpeedByLvlUp();
 
     // --- land, hurdles, chests and features (the least the farm load replays) -----------------
-    // Opens a chest, clears a hurdle, unlocks a land patch or an out-of-map feature. In load mode
-    // they fill the lists and set the features' unlocked states; nothing is sent.
+    // Opens a chest, clears a hurdle. In load mode they fill the lists; nothing is sent.
     void Open(std::uint64_t id, bool isLoad);
     void Remove(std::uint64_t id, bool isLoad);
-    void Unlock(std::uint64_t id, bool isLoad, bool bought);
-    bool IsUnlocked(std::uint64_t id) const;
     bool IsRemoved(std::uint64_t id) const;
     bool IsOpened(std::uint64_t id) const;
-    // Creates the locked land patches, the hurdles not cleared and the chests not opened, under
-    // static_objects at their fixed ids.
-    void GenerateGrass();
+    // Creates the hurdles not cleared and the chests not opened, under static_objects at their
+    // fixed ids.
     void GenerateHurdles();
     void GenerateChests();
-    // The bottom indexes of land patch k (0 to 63) with a footprint of the given height.
+
+    // --- land patches and feature unlocks (game/map/map_lands.cpp) -----------------------------
+    // Unlocks a land patch (301..500) or an out-of-map feature. A land patch is recorded; outside
+    // a load its objects are released, the purchase is sent, the patch goes and the land-unlocked
+    // dialog follows a second later. A feature is recorded and told; outside a load its unlock is
+    // sent and its completion effect plays. The caller has taken the requirements already; a land
+    // id without a patch object (bought, or open from the start) is only recorded.
+    void Unlock(std::uint64_t id, bool isLoad, bool bought);
+    // Land ids are looked up among the bought patches, all others among the unlocked features.
+    bool IsUnlocked(std::uint64_t id) const;
+    // The ids of the list that are not unlocked, in list order.
+    std::vector<std::uint64_t> NeedUnlock(const std::vector<std::uint64_t>& ids) const;
+    // The shop items, then the recipes, that unlock at exactly that level; a farm animal stands as
+    // its adult's full name id.
+    std::vector<std::string> GetUnlocked(int level) const;
+    // Creates the locked land patches (all but the four open from the start and the bought ones)
+    // under static_objects at 301 + k; none takes taps while another farm is shown.
+    void GenerateGrass();
+    // The bottom indexes of land patch k (0 to 63) with a footprint of the given height: patches
+    // are numbered ring by ring from the corner cell, in alternating directions.
     static engine::Vector2Int GrassBottomIndexes(int k, int height);
+    // The fireworks played where a bought patch was (an inactive template copied under
+    // temp_objects for two seconds).
+    engine::Ref<engine::GameObject> fireworksTemplate;
+    // Seconds the land-unlocked dialog waits after the purchase.
+    static constexpr float LAND_UNLOCKED_DIALOG_DELAY = 1.0f;
 
     // --- the visitor queue (stopped and emptied by every load) ---------------------------------
     // Reads "profile"."neighbors" of a reply into the visitor queue (recorded here).
@@ -265,11 +285,12 @@ public:
     // A campfire's flame (an inactive template with a sprite renderer), copied under the
     // campfire's node when it is made.
     engine::Ref<engine::GameObject> fireTemplate;
-    // The locked land patch (an object tagged "Grass") on the object's bottom tile; none on open
-    // land. Handing an object to it takes it out of taps and of the depth sort and lays the grass
-    // overlay on it. Defined with the placement component (map_object_behaviour.cpp).
+    // The locked land patch (an object tagged "Grass") recorded on the object's bottom tile; none
+    // on open land (game/map/map_lands.cpp).
     BaseMapObjectBehaviour* IsOnGrass(const MapObjectBehaviour& mapObject) const;
-    void MoveToGrass(MapObjectBehaviour& mapObject, BaseMapObjectBehaviour& grass);
+    // Hands the object to the locked patch under its bottom tile, which holds it until the land is
+    // bought; nothing on open land.
+    void MoveToGrass(MapObjectBehaviour& mapObject);
 
     // --- map tools ------------------------------------------------------------------------------
     // BEGIN map tools block: declarations of the map tools (moving, applying, cancelling and

@@ -147,13 +147,15 @@ struct ProductionData {
 struct GrassInfo {
     std::string server_id;  // "id": the land's quest id
     int territory_id = 0;   // "open_territory" minus 1: the patch index
-    std::string title;      // "name"
+    std::string title;      // "name", shown as it is
+    UnlockInfo unlock;      // "tasks": the level, the costs and their ruby prices
 
     GrassInfo() = default;
     explicit GrassInfo(const engine::JsonNode& row)
         : server_id(row["id"].AsString()),
           territory_id(row["open_territory"].AsInt() - 1),
-          title(row["name"].AsString()) {}
+          title(row["name"].AsString()),
+          unlock(UnlockInfo::FromTasks(row["tasks"])) {}
 
     // The rows whose "hero" is "territory", in list order.
     static std::vector<GrassInfo> ParseArray(const engine::JsonNode& list) {

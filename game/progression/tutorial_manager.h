@@ -49,6 +49,11 @@ public:
     int pauseLock = 0;
     // Raised once when the running tutorials end.
     engine::Event<> OnEndTutorials;
+    // The objects whose colliders are enabled again when the tutorial's input lock ends.
+    void AddEnabledCollider(engine::GameObject* object) {
+        if (object != nullptr) enabledColliders.emplace_back(object);
+    }
+    std::vector<engine::Ref<engine::GameObject>> enabledColliders;
 
     std::vector<std::string> started;
     int tryOnLevelUpCount = 0;

@@ -1,6 +1,9 @@
 // Land patches (quests on the server), the chef's orders and the fortune wheel.
 
 #include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "sandbox/commands/command.h"
 
@@ -18,14 +21,43 @@ json::object& ObjectAt(json::object& parent, const char* key) {
 
 // --- land patches ----------------------------------------------------------------------------
 
-// Whether a quest task is done: reaching a level is checked against the profile; any other task
-// by its stored progress.
-bool TaskDone(Command& c, const json::object& task) {
-    const long count = AsLong(task.if_contains("count"), 1);
-    if (AsText(task.if_contains("attach_event")) == "level_up") return c.Level() >= count;
-    return AsLong(task.if_contains("progress")) >= count;
+// The 64 land patches: patch k lies in cell (i, j) of an 8 x 8 grid, numbered ring by ring from
+// the corner cell in alternating directions. The four patches of the corner are open from the
+// start; the land of quest "open_territory" n is patch n - 1.
+constexpr int LAND_GRID = 8;
+constexpr int LANDS_OPEN_FROM_START = 4;
+
+std::pair<int, int> LandCell(int k) {
+    int m = 0;
+    while ((m + 1) * (m + 1) <= k) ++m;
+    const int t = k - m * m;
+    if (m % 2 == 0) return t <= m ? std::pair{t, m} : std::pair{m, 2 * m - t};
+    return t <= m ? std::pair{m, t} : std::pair{2 * m - t, m};
 }
 
+bool LandOpen(int k, const json::value* bought) {
+    if (k < LANDS_OPEN_FROM_START) return true;
+    if (bought == nullptr || !bought->is_array()) return false;
+    for (const json::value& n : bought->as_array())
+        if (AsLong(&n) == k + 1) return true;
+    return false;
+}
+
+// A patch can be bought only next to open land, as the client offers it.
+bool BordersOpenLand(int k, const json::value* bought) {
+    const auto [i, j] = LandCell(k);
+    for (int other = 0; other < LAND_GRID * LAND_GRID; ++other) {
+        const auto [oi, oj] = LandCell(other);
+        if (std::abs(oi - i) + std::abs(oj - j) == 1 && LandOpen(other, bought)) return true;
+    }
+    return false;
+}
+
+// A land is bought through its quest. Its tasks are its requirements: "attached_to" "level_up"
+// is a level, any other name a cost; "total_cost" prices a whole requirement in rubies.
+// "Tasks/have_charge_batch" needs every requirement met and takes the costs; "Tasks/buy_all"
+// takes the rubies of the unmet ones instead (each must have a price) and the costs of the met
+// ones, as the client does. Nothing changes when a check fails.
 void BuyLand(Command& c) {
     const std::string id = c.Field("quest_id");
     json::value& list = ObjectAt(c.state, "tasks")["list"];
@@ -35,18 +67,35 @@ void BuyLand(Command& c) {
         if (!it->is_object() || AsText(it->as_object().if_contains("id")) != id) continue;
         const json::object& quest = it->as_object();
         if (AsText(quest.if_contains("hero")) != "territory") return c.Fail("no such land");
-        long ruby = 0;
-        bool done = true;
-        if (const json::value* tasks = quest.if_contains("tasks"); tasks && tasks->is_array())
-            for (const json::value& task : tasks->as_array())
-                if (task.is_object() && !TaskDone(c, task.as_object())) {
-                    done = false;
-                    ruby += AsLong(task.as_object().if_contains("cost"));
-                }
-        if (c.name == "Tasks/have_charge_batch" && !done) return c.Fail("the land's tasks are not done");
-        if (c.name == "Tasks/buy_all" && !c.Take("ruby", ruby)) return c.Fail("not enough to pay");
         const long territory = AsLong(quest.if_contains("open_territory"));
+        const int k = static_cast<int>(territory) - 1;
+        if (k < LANDS_OPEN_FROM_START || k >= LAND_GRID * LAND_GRID) return c.Fail("no such land");
         json::value& lands = ObjectAt(c.state, "data")["Territories"];
+        if (LandOpen(k, &lands)) return c.Fail("the land is open already");
+        if (!BordersOpenLand(k, &lands)) return c.Fail("the land does not border open land");
+        const bool byRuby = c.name == "Tasks/buy_all";
+        std::vector<std::pair<std::string, long>> price;
+        long rubies = 0;
+        if (const json::value* tasks = quest.if_contains("tasks"); tasks && tasks->is_array())
+            for (const json::value& task : tasks->as_array()) {
+                if (!task.is_object()) continue;
+                const json::object& t = task.as_object();
+                const std::string attached = AsText(t.if_contains("attached_to"));
+                if (attached.empty()) continue;
+                const long count = AsLong(t.if_contains("count"));
+                const bool level = attached == "level_up";
+                const bool met = level ? c.Level() >= count : c.Count(attached) >= count;
+                if (met) {
+                    if (!level) price.emplace_back(attached, count);
+                    continue;
+                }
+                const long cost = AsLong(t.if_contains("total_cost"));
+                if (!byRuby) return c.Fail("the land's requirements are not met");
+                if (cost < 1) return c.Fail("a requirement of the land cannot be bought");
+                rubies += cost;
+            }
+        if (rubies > 0) price.emplace_back("ruby", rubies);
+        if (!c.Pay(price)) return c.Fail("not enough to pay");
         if (!lands.is_array()) lands = json::array();
         lands.as_array().push_back(territory);
         quests.erase(it);

@@ -1060,10 +1060,42 @@ TEST_F(SandboxLevelTest, AnimalsEatWhenHungryAndTreesGiveFruitThenWood) {
     EXPECT_EQ(Command("url_path=Tree/remove/i_tree_1").at("error"), "the tree still bears fruit");
 }
 
+// Land patches of the starter world at level 1 with 500 coins and 25 rubies: patch 4 costs 300
+// coins (6 rubies bought whole), patch 5 needs level 3 (no price) and 500 coins, patch 6 and patch
+// 11 lie away from open land.
+TEST_F(SandboxTest, ALandIsSoldOnlyNextToOpenLandForItsRequirementsOrTheirRubies) {
+    NewIdentity();
+    const auto Buy = [this](const char* command, const char* quest) {
+        return Command(std::string("url_path=") + command + "&quest_id=" + quest);
+    };
+    const auto Ruby = [this] { return Command("").at("profile").at("ruby").to_number<long>(); };
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_12").at("error"), "the land does not border open land");
+    EXPECT_EQ(Buy("Tasks/buy_all", "land_7").at("error"), "the land does not border open land");
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_6").at("error"), "the land's requirements are not met");
+    EXPECT_EQ(Buy("Tasks/buy_all", "land_6").at("error"), "a requirement of the land cannot be bought");
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_99").at("error"), "no such land");
+    EXPECT_EQ(Command("").at("Territories"), json::array());
+    EXPECT_EQ(Coins(Command("")), 500) << "a refused purchase takes nothing";
+
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_5").at("status"), true);
+    EXPECT_EQ(Coins(Command("")), 200);
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_5").at("error"), "no such land") << "sold once";
+
+    // Too few coins: the whole coin requirement is bought for its rubies; the coins stay.
+    EXPECT_EQ(Buy("Tasks/have_charge_batch", "land_8").at("error"), "the land's requirements are not met");
+    const long rubies = Ruby();
+    EXPECT_EQ(Buy("Tasks/buy_all", "land_8").at("status"), true) << "level 5 and 900 coins, 10 + 12 rubies";
+    EXPECT_EQ(Ruby(), rubies - 22);
+    EXPECT_EQ(Coins(Command("")), 200);
+    EXPECT_EQ(Command("").at("Territories"), json::array({5, 8}));
+}
+
 TEST_F(SandboxLevelTest, LandsChefFishingAndTheMine) {
-    // A land whose tasks are done opens without a charge.
+    // A land whose requirements are met opens for its costs.
+    const long before = Coins(Command(""));
     EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), true);
     EXPECT_EQ(Command("").at("Territories"), json::array({5}));
+    EXPECT_EQ(Coins(Command("")), before - 300);
     EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), false);
     bool listed = false;
     const json::object quests = Command("url_path=Tasks/get_data");

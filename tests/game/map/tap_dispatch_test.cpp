@@ -110,7 +110,8 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
         {"Field", "field", PlantedField, "Field: nothing", "Field: nothing"},
         {"Storage", "storage_barn", {}, "Storage: storage window", "Storage: nothing"},
         {"Chest", "chest_0", {}, "Chest: open chest", "Chest: nothing"},
-        {"Grass", "grass_9", {}, "Grass: land unlock or unavailable land", "Grass: land unlock"},
+        // A patch that borders no open land: the note on the own farm, nothing on a visited one.
+        {"Grass", "grass_9", {}, "Grass: unavailable land", "Grass: nothing"},
         {"Production", "production_bakery", Building,
          "Production: production window after the inventory refresh", "Production: nothing"},
         {"Production", "production_bakery", UnderConstruction, "Production: construction badge",

@@ -1,0 +1,144 @@
+// Land patches end to end: the real game scene against the local server. On the starter world the
+// player taps the first locked patch beside the open land, confirms the unlock window, and the
+// patch opens for its coins; the next run of the client finds it open. A patch that needs a higher
+// level cannot be bought, and on the neighbour's farm a tap on a locked patch reaches nothing.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/http/http.h"
+#include "engine/json/json.h"
+#include "engine/render/collider.h"
+#include "engine/ui/selectable.h"
+#include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/progression/unlock_ui_behaviour.h"
+#include "game/ui/message_ui.h"
+#include "game/ui/ui_manager.h"
+#include "tests/common/farm_session.h"
+
+namespace {
+
+using farm::GrassBehaviour;
+using farm::HudUIBehaviour;
+using farm::MainManager;
+using farm::MapObjectsManager;
+using farm::UIManager;
+using farm::UnlockUIBehaviour;
+using farm_test::FarmSession;
+
+GrassBehaviour* Patch(int k) {
+    MapObjectsManager* map = MapObjectsManager::Singleton();
+    farm::MapObjectBehaviour* placement =
+        map ? map->GetMapObject(MapObjectsManager::MAP_ID_GRASS + k) : nullptr;
+    return placement ? placement->GetComponent<GrassBehaviour>() : nullptr;
+}
+
+UnlockUIBehaviour* Window() {
+    UIManager* ui = UIManager::Singleton();
+    return ui ? ui->unlockUI.Get() : nullptr;
+}
+
+// Taps the patch where it is the topmost collider and lets the window open.
+::testing::AssertionResult TapPatch(FarmSession& session, GrassBehaviour* patch) {
+    if (patch == nullptr) return ::testing::AssertionFailure() << "no such patch";
+    const std::optional<engine::Vector2> at = session.TapPointOf(patch->gameObject());
+    if (!at) return ::testing::AssertionFailure() << "no point of the patch can be tapped";
+    session.Tap(*at);
+    session.Wait(0.5f);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(LandEndToEnd, APatchBoughtForItsCoinsIsStillOpenAfterARestart) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    session.Frames(2);
+    farm::ProfileManager* profile = farm::ProfileManager::Singleton();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->coins, 500);
+    ASSERT_NE(Patch(4), nullptr) << "patch 4 is locked on the starter world";
+
+    // Patch 5 needs level 3, which cannot be bought: the window shows it and offers nothing.
+    ASSERT_TRUE(TapPatch(session, Patch(5)));
+    UnlockUIBehaviour* window = Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isActive());
+    EXPECT_FALSE(window->canUnlock());
+    EXPECT_FALSE(window->unlockButton()->interactable());
+    window->Back();
+    session.Wait(0.5f);
+    EXPECT_FALSE(window->isActive());
+
+    // Patch 4 costs 300 coins, which the player holds.
+    ASSERT_TRUE(TapPatch(session, Patch(4)));
+    ASSERT_TRUE(window->isActive());
+    EXPECT_EQ(window->grassBehaviour.Get(), Patch(4));
+    EXPECT_TRUE(Patch(4)->selected()) << "the patch is highlighted while the window is about it";
+    ASSERT_TRUE(window->canUnlock());
+    EXPECT_EQ(window->m_RubyCount, 0);
+    session.ClearRequests();
+    window->unlockButton()->onClick.Invoke();
+    session.Wait(0.6f);
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(Patch(4), nullptr) << "the patch is gone";
+    EXPECT_TRUE(MapObjectsManager::Singleton()->IsUnlocked(MapObjectsManager::MAP_ID_GRASS + 4));
+    EXPECT_EQ(profile->coins, 200);
+    const auto sent = session.Sent("Tasks/have_charge_batch");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(sent[0]->url, "quest_id"), "land_5");
+    session.Wait(1.0f);
+    UIManager* ui = UIManager::Singleton();
+    ASSERT_NE(ui->landUnlockedUI.Get(), nullptr);
+    EXPECT_TRUE(ui->landUnlockedUI->gameObject()->activeInHierarchy()) << "the land-unlocked dialog follows";
+
+    ASSERT_TRUE(session.Restart());
+    session.Frames(2);
+    EXPECT_EQ(Patch(4), nullptr) << "the server kept the land";
+    EXPECT_TRUE(MapObjectsManager::Singleton()->IsUnlocked(MapObjectsManager::MAP_ID_GRASS + 4));
+    EXPECT_NE(Patch(5), nullptr);
+    EXPECT_EQ(farm::ProfileManager::Singleton()->coins, 200);
+}
+
+TEST(LandEndToEnd, ALockedPatchOfTheNeighboursFarmIgnoresTaps) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    MainManager* main = MainManager::Singleton();
+    ASSERT_NE(main, nullptr);
+    auto transfer = engine::HttpClient::Current().Send(
+        engine::HttpRequest::Get(session.server().BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
+    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
+    ASSERT_TRUE(transfer->response().Ok()) << transfer->response().error;
+    main->visiting = MainManager::Visiting::Friend;
+    main->visiting_uid = "Sam";
+    main->StartVisitingPlayerHandler(engine::JsonNode::Parse(transfer->response().body));
+    session.Frames(2);
+
+    // Patch 7 borders the neighbour's open land: on the own farm it would be offered.
+    GrassBehaviour* patch = Patch(7);
+    ASSERT_NE(patch, nullptr);
+    ASSERT_TRUE(patch->canBeUnlocked());
+    const engine::Collider2D* collider =
+        patch->gameObject()->GetComponentInChildren<engine::Collider2D>(true);
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->enabled());
+    session.Focus(collider->bounds().center);
+    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const int clicks = hud->clicks;
+    session.ClearRequests();
+    session.TapWorld(collider->bounds().center);
+    session.Wait(0.5f);
+    EXPECT_GT(hud->clicks, clicks) << "the tap was a click";
+    EXPECT_NE(hud->lastClickTag, "Grass");
+    EXPECT_FALSE(Window()->isActive());
+    EXPECT_FALSE(UIManager::Singleton()->messageDialogUI->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(session.Sent("Tasks/have_charge_batch").empty());
+    EXPECT_TRUE(session.Sent("Tasks/buy_all").empty());
+}
+
+}  // namespace
