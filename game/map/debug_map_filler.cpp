@@ -252,17 +252,15 @@ DebugMapFiller* DebugMapFiller::Install(engine::Transform* canvas) {
     DebugMapFiller* filler = hud->gameObject()->AddComponent<DebugMapFiller>();
     engine::Ref<DebugMapFiller> self(filler);
 
-    engine::RectTransform* root = engine::CreateUIRect("DebugMapFiller", canvas);
-    root->Set({0, 1}, {0, 1}, {0, 1}, {12, -200}, {BUTTON_SIZE.x + 16, 0});
-    engine::Button* toggle = MenuButton("Debug", root->transform(), {8, 0});
-    engine::RectTransform* menu = engine::CreateUIRect("Menu", root);
+    // The menu of fillers, at the screen's left edge, shown and hidden by the debug button.
     const char* const entries[] = {
         DEBUG_PLACE_PLANTS_METHOD_NAME,        DEBUG_PLACE_TREES_METHOD_NAME,
         DEBUG_PLACE_ANIMALS_METHOD_NAME,       DEBUG_PLACE_RARE_ANIMALS_METHOD_NAME,
         DEBUG_PLACE_ANIMAL_HOUSES_METHOD_NAME, DEBUG_PLACE_PRODUCTIONS_METHOD_NAME,
         DEBUG_PLACE_DECORATIONS_METHOD_NAME};
     const float height = static_cast<float>(std::size(entries)) * (BUTTON_SIZE.y + BUTTON_GAP) + BUTTON_GAP;
-    menu->Set({0, 1}, {0, 1}, {0, 1}, {0, -(BUTTON_SIZE.y + BUTTON_GAP)}, {BUTTON_SIZE.x + 16, height});
+    engine::RectTransform* menu = engine::CreateUIRect("DebugMapFiller", canvas);
+    menu->Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {BUTTON_SIZE.x + 16, height});
     menu->gameObject()->AddComponent<engine::Image>()->SetColor(PANEL);
     float y = -BUTTON_GAP;
     for (const char* entry : entries) {
@@ -274,6 +272,16 @@ DebugMapFiller* DebugMapFiller::Install(engine::Transform* canvas) {
         y -= BUTTON_SIZE.y + BUTTON_GAP;
     }
     menu->gameObject()->SetActive(false);
+
+    // The HUD's own debug button, hidden at its creation, is shown only here; a HUD without one
+    // gets a plain button of the filler's own.
+    engine::Button* toggle = hud->debugButton.Get();
+    if (toggle == nullptr) {
+        engine::RectTransform* holder = engine::CreateUIRect("DebugButton", canvas);
+        holder->Set({0, 1}, {0, 1}, {0, 1}, {12, -200}, {BUTTON_SIZE.x + 16, BUTTON_SIZE.y});
+        toggle = MenuButton("Debug", holder->transform(), {8, 0});
+    }
+    toggle->gameObject()->SetActive(true);
     engine::Ref<engine::GameObject> menuRef(menu->gameObject());
     toggle->onClick.AddListener([menuRef] {
         if (engine::GameObject* m = menuRef.Get()) m->SetActive(!m->activeSelf());

@@ -4,8 +4,8 @@
 // (nothing is sent to the server; the next load shows the player's own farm again) and opens the
 // land patches its search crosses on the way, again without a request.
 //
-// It is reached only from its debug button, which exists only when the application asks for it
-// (the farm executable's --debug-filler option); the release HUD has none.
+// It is reached only from the HUD's debug button, which stays hidden unless the application asks
+// for the filler (the farm executable's --debug-filler option).
 
 #include <optional>
 #include <string>
@@ -63,8 +63,8 @@ public:
     int placed = 0;
     int landsOpened = 0;
 
-    // Adds the debug button and its menu to the HUD under the canvas (the menu shows when the
-    // button is pressed) and the filler beside the HUD; none when the scene has no HUD.
+    // Shows the HUD's debug button and hooks it to a menu of the fillers under the canvas, and
+    // puts the filler beside the HUD; none when the scene has no HUD.
     static DebugMapFiller* Install(engine::Transform* canvas);
 
 private:
