@@ -37,6 +37,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/storage.json
   builtin/Templates/tree.json
   builtin/Templates/visitor.json
+  builtin/Templates/ui/capacity_popup.json
   builtin/Templates/ui/chef.json
   builtin/Templates/ui/default_about_the_game.json
   builtin/Templates/ui/default_inventory.json
@@ -56,8 +57,10 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/note_message_dialog_by_data.json
   builtin/Templates/ui/production.json
   builtin/Templates/ui/animal_house.json
+  builtin/Templates/ui/production_upgrade.json
   builtin/Templates/ui/storage_upgrade.json
   builtin/Templates/ui/storage_upgrade_complete.json
+  builtin/Templates/ui/storage_window.json
   bundles/start/Templates/bundle_sample.json
   bundles/start/Texts/bundle_info.txt
   bundles/main/Texts/bundle_info.txt)

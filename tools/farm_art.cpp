@@ -844,6 +844,8 @@ public:
             Emit("builtin", "Images/Windows/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         for (ChefPicture& p : DrawChefPictures(*emoji))
             Emit("builtin", "Images/" + p.path, std::move(p.image), 0.5f, 0.5f, p.ppu, p.ppu != PPU);
+        for (WindowPicture& p : DrawWindowIcons(*emoji))
+            Emit("builtin", "Images/Icons/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

@@ -16,6 +16,7 @@
 #include "game/core/profile_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/product_behaviour.h"
+#include "game/farming/production_upgrade_ui_behaviour.h"
 #include "game/farming/production_upgrades.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -367,10 +368,9 @@ void ProductionUIBehaviour::Initialize(BaseUIBehaviour* window) {
         });
     }
 
-    // The production upgrade window is not built yet: its button says so in the log.
     if (engine::Button* b = upgradeButton.Get())
-        b->onClick.AddListener([] {
-            engine::Log::Info("ProductionUIBehaviour: the production upgrade window is not in the scene yet");
+        b->onClick.AddListener([self] {
+            if (ProductionUIBehaviour* w = self.Get()) w->OpenUpgrades();
         });
 
     if (RubyApproveBehaviour* approve = rubyApproveBehaviour.Get())
@@ -453,6 +453,19 @@ void ProductionUIBehaviour::SetBaseProductionBehaviour(BaseProductionBehaviour* 
     }
     SelectOnOpening();
     ShowFlags();
+}
+
+void ProductionUIBehaviour::OpenUpgrades() {
+    const BaseProductionBehaviour* queue = m_BaseProductionBehaviour.Get();
+    UIManager* ui = UIManager::Singleton();
+    ProductionUpgradeUIBehaviour* upgrades = ui ? ui->productionUpgradeUI.Get() : nullptr;
+    if (queue == nullptr || upgrades == nullptr || !queue->upgradeInfo()) {
+        engine::Log::Warning("ProductionUIBehaviour: no production upgrade window or upgrade record to show");
+        return;
+    }
+    upgrades->Set(BuildingNameId(*queue), queue->upgradeInfo());
+    Hide();
+    ui->Show(upgrades->gameObject()->name);
 }
 
 void ProductionUIBehaviour::SelectOnOpening() {

@@ -217,6 +217,8 @@ public:
     void Back();
     // Hides the window (a failed payment, the back button).
     void Hide();
+    // The upgrade button: the production upgrade window for the building's kind, this one hidden.
+    void OpenUpgrades();
 
     // The ingredient panel and its position at initialisation.
     engine::RectTransform* productsPanel() const { return m_ProductsPanel.Get(); }
@@ -249,11 +251,11 @@ private:
     engine::EventToken m_LevelUpToken = 0;
 };
 
-// Registers the production window's and the storage dialogs' components for templates.
+// Registers the farming windows' components for templates.
 void RegisterProductionWindowTemplateTypes();
-// Instantiates the production window and the storage upgrade and completion dialogs under the
-// canvas (before the framework's dialogs, which may open over them) and hands them to the window
-// manager.
+// Instantiates the production window and its upgrade window, the storage window and the storage
+// upgrade and completion dialogs under the canvas and hands them to the window manager; the
+// capacity pop-up and the tutorial's pointer go onto the HUD when the window manager has one.
 void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas);
 
 }  // namespace farm

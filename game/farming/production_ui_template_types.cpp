@@ -1,5 +1,6 @@
-// The production window's and the storage dialogs' template components, and their place under
-// the canvas.
+// The farming windows' template components (the production window and its upgrade window, the
+// storage window, the storage dialogs and the HUD's capacity pop-up) and their place under the
+// canvas.
 
 #include "engine/anim/curve.h"
 #include "engine/assets/component_registry.h"
@@ -8,9 +9,14 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/capacity_ui_behaviour.h"
 #include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
+#include "game/farming/production_upgrade_ui_behaviour.h"
+#include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/progression/tutorial_arrow_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
@@ -29,6 +35,9 @@ using engine::TemplateContext;
 constexpr const char* PRODUCTION_TEMPLATE = "production";
 constexpr const char* STORAGE_UPGRADE_TEMPLATE = "storage_upgrade";
 constexpr const char* STORAGE_UPGRADE_COMPLETE_TEMPLATE = "storage_upgrade_complete";
+constexpr const char* STORAGE_TEMPLATE = "storage_window";
+constexpr const char* PRODUCTION_UPGRADE_TEMPLATE = "production_upgrade";
+constexpr const char* CAPACITY_POPUP_TEMPLATE = "capacity_popup";
 
 // A curve: a list of keys, each [time, value] or [time, value, inTangent, outTangent].
 bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
@@ -120,6 +129,47 @@ void RegisterProductionWindowTemplateTypes() {
         .Field("baseUI", &U::baseUI)
         .Field("elements", &U::m_Elements);
 
+    using PU = ProductionUpgradeUIBehaviour;
+    ComponentRegistry::Register<PU>("ProductionUpgradeUIBehaviour")
+        .Field("headerText", &PU::headerText)
+        .Field("baseUI", &PU::baseUI);
+    using PE = ProductionUpgradeElementUIBehaviour;
+    ComponentRegistry::Register<PE>("ProductionUpgradeElementUIBehaviour")
+        .Field("doneMark", &PE::doneMark)
+        .Field("itemImage", &PE::itemImage)
+        .Field("effectImage", &PE::effectImage)
+        .Field("priceImage", &PE::priceImage)
+        .Field("effectText", &PE::effectText)
+        .Field("itemText", &PE::itemText)
+        .Field("buyText", &PE::buyText)
+        .Field("buyButton", &PE::buyButton)
+        .Field("colorFill", &PE::colorFill)
+        .Field("textDelimiterLength", &PE::textDelimiterLength);
+
+    using ST = StorageUIBehaviour;
+    ComponentRegistry::Register<ST>("StorageUIBehaviour")
+        .Field("capacityIndicator", &ST::capacityIndicator)
+        .Field("mainScrollRect", &ST::mainScrollRect)
+        .Field("buttonText", &ST::buttonText)
+        .Field("siloButton", &ST::siloButton)
+        .Field("barnButton", &ST::barnButton)
+        .Field("upgradeButton", &ST::upgradeButton);
+    ComponentRegistry::Register<StorageElementUIBehaviour>("StorageElementUIBehaviour")
+        .Field("itemCountUI", &StorageElementUIBehaviour::itemCountUI);
+    using CI = CapacityIndicatorUIBehaviour;
+    ComponentRegistry::Register<CI>("CapacityIndicatorUIBehaviour")
+        .Field("needle", &CI::needle)
+        .Field("iconImage", &CI::iconImage)
+        .Field("amplitude", &CI::amplitude)
+        .Field("nameText", &CI::nameText)
+        .Field("valueText", &CI::valueText)
+        .Field("maxText", &CI::maxText);
+    using CP = CapacityUIBehaviour;
+    ComponentRegistry::Register<CP>("CapacityUIBehaviour")
+        .Field("capacityIndicatorUIBehaviour", &CP::capacityIndicatorUIBehaviour)
+        .Field("duration", &CP::duration)
+        .Field("baseUI", &CP::baseUI);
+
     using C = StorageUpgradeCompleteUIBehaviour;
     ComponentRegistry::Register<C>("StorageUpgradeCompleteUIBehaviour")
         .Field("headerText", &C::headerText)
@@ -142,6 +192,19 @@ void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
             InstallWindow<StorageUpgradeCompleteUIBehaviour>(STORAGE_UPGRADE_COMPLETE_TEMPLATE, canvas))
         ui.storageUpgradeCompleteUIBehaviour = complete;
     InstallChefWindows(ui, canvas);
+    if (auto* storage = InstallWindow<StorageUIBehaviour>(STORAGE_TEMPLATE, canvas)) ui.storageUI = storage;
+    if (auto* upgrades = InstallWindow<ProductionUpgradeUIBehaviour>(PRODUCTION_UPGRADE_TEMPLATE, canvas))
+        ui.productionUpgradeUI = upgrades;
+
+    // The HUD's capacity pop-up sits on the HUD panel, above its counters; the tutorial's pointer
+    // beside it.
+    HudUIBehaviour* hud = ui.hudUI.Get();
+    if (hud == nullptr) return;
+    if (auto* capacity = InstallWindow<CapacityUIBehaviour>(CAPACITY_POPUP_TEMPLATE, hud->transform()))
+        hud->capacityUI = capacity;
+    if (!hud->tutorialArrowUI)
+        hud->tutorialArrowUI = engine::GameObject::Create("TutorialArrow", hud->transform())
+                                   ->AddComponent<TutorialArrowUIBehaviour>();
 }
 
 }  // namespace farm

@@ -3,6 +3,10 @@
 #include "engine/core/log.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/farming/storage_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/farming/upgradable_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/shop/buy_resources_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/item_elements.h"
@@ -146,6 +150,42 @@ void StorageUpgradeUIBehaviour::Hide() {
 void StorageUpgradeUIBehaviour::Drop() {
     OnUpgrade = {};
     OnBack = {};
+}
+
+void StorageUpgradeUIBehaviour::UpgradeBuilding(StorageBehaviour* building, bool bought) {
+    StorageEntity* storage = building ? building->storage() : nullptr;
+    if (storage == nullptr) {
+        engine::Log::Warning("StorageUpgradeUIBehaviour: no silo or barn on the map to upgrade");
+        return;
+    }
+    MainManager::block_curtain_hide = true;
+    const int oldCapacity = storage->capacity;
+    const int newCapacity = building->nextCapacity();
+    if (const UpgradableBehaviour* upgradable = building->upgradableBehaviour.Get())
+        if (ProfileManager* profile = ProfileManager::Singleton())
+            profile->TakeItems(upgradable->upgradeItems());
+    building->MakeUpgrade(bought);
+    UIManager* ui = UIManager::Singleton();
+    StorageUpgradeCompleteUIBehaviour* complete = ui ? ui->storageUpgradeCompleteUIBehaviour.Get() : nullptr;
+    if (complete == nullptr) {
+        engine::Log::Warning("StorageUpgradeUIBehaviour: no upgrade-complete window");
+        return;
+    }
+    const BaseMapObjectBehaviour* mapObject = building->mapObjectBehaviour.Get();
+    const engine::Ref<StorageBehaviour> buildingRef(building);
+    complete->Set(mapObject ? mapObject->name_id : std::string(), oldCapacity, newCapacity, [buildingRef] {
+        // The effect waits on the building itself, so a farm reload in between cancels it.
+        StorageBehaviour* b = buildingRef.Get();
+        if (b == nullptr) return;
+        const engine::Ref<BaseMapObjectBehaviour> objectRef = b->mapObjectBehaviour;
+        b->StartCoroutine(MainManager::DelayedInvoke(
+                              [objectRef] {
+                                  if (BaseMapObjectBehaviour* o = objectRef.Get()) o->CompleteEffectPlay();
+                              },
+                              COMPLETE_EFFECT_DELAY),
+                          "StorageUpgrade.CompleteEffect");
+    });
+    ui->Show(complete->gameObject()->name);
 }
 
 // --- the completion dialog -----------------------------------------------------------------------

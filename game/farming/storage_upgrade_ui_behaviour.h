@@ -17,6 +17,7 @@ namespace farm {
 
 class BaseUIBehaviour;
 class ItemProgressElementUIBehaviour;
+class StorageBehaviour;
 
 class StorageUpgradeUIBehaviour : public engine::Behaviour {
 public:
@@ -37,6 +38,15 @@ public:
     void OnTryToBuyItems();
     // The rubies the missing materials cost (the elements' prices).
     int RubyCount() const;
+
+    // The upgrade of a silo or barn once its dialog said yes (bought: the missing materials were
+    // bought for rubies inside the upgrade request): the curtain stays up, the price is taken, the
+    // building upgrades and the completion dialog shows the old and the new capacity; its OK plays
+    // the building's completion effect shortly after. Run by the storage-full dialog and the
+    // storage window alike.
+    static void UpgradeBuilding(StorageBehaviour* building, bool bought);
+    // Seconds between the completion dialog's OK and the building's completion effect.
+    static constexpr float COMPLETE_EFFECT_DELAY = 0.3f;
 
     void Awake() override;
 

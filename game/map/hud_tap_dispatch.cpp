@@ -27,6 +27,8 @@
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
+#include "game/farming/storage_behaviour.h"
+#include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -309,7 +311,18 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
         if (ui) ShowWindow(ui->shopUI, "shop");
         return Reached(tag, object, "shop");
     }
-    if (tag == "Storage") return Reached(tag, object, visiting ? "nothing" : "storage window");
+    if (tag == "Storage") {
+        if (visiting) return Reached(tag, object, "nothing");
+        StorageUIBehaviour* window = ui ? ui->storageUI.Get() : nullptr;
+        // The building component sits on the tapped picture or above it.
+        StorageBehaviour* building = tapped->GetComponentInParent<StorageBehaviour>();
+        if (window != nullptr && building != nullptr)
+            window->Show(building);
+        else
+            engine::Log::Info(
+                "HudUIBehaviour: the storage window or the building's storage is not in the scene");
+        return Reached(tag, object, "storage window");
+    }
     if (tag == "Chest") {
         if (visiting) return Reached(tag, object, "nothing");
         if (MapObjectsManager* registry = MapObjectsManager::Singleton(); registry && object)

@@ -69,6 +69,7 @@ class MessageDialogUIBehaviour;
 class ProductionBuildProgressUIBehaviour;
 class RadialUIBehaviour;
 class ToolsUIBehaviour;
+class TutorialArrowUIBehaviour;
 class UIManager;
 
 class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
@@ -158,6 +159,8 @@ public:
     engine::Ref<HudNotificationUIBehaviour> hudNotificationUI;
     // The gauge of the silo or barn that goods fly to.
     engine::Ref<CapacityUIBehaviour> capacityUI;
+    // The tutorial's pointing finger beside an element of a window.
+    engine::Ref<TutorialArrowUIBehaviour> tutorialArrowUI;
     // The tutorial's speech dialog.
     engine::Ref<MessageDialogUIBehaviour> tutorialUI;
 

@@ -254,44 +254,6 @@ void MessageDialogUIBehaviour::Hide() {
 namespace {
 
 constexpr std::uint64_t BARN_MAP_ID = 202;
-constexpr float COMPLETE_EFFECT_DELAY = 0.3f;
-
-// The upgrade of the storage from its upgrade window: the curtain stays up, the materials are
-// taken, the storage upgrades and the upgrade-complete window follows.
-void UpgradeStorage(StorageEntity* storage, bool bought) {
-    StorageBehaviour* building = storage->storageBehaviour();
-    if (building == nullptr) return;
-    MainManager::block_curtain_hide = true;
-    const int oldCapacity = storage->capacity;
-    const int newCapacity = building->nextCapacity();
-    if (const UpgradableBehaviour* upgradable = building->upgradableBehaviour.Get())
-        if (ProfileManager* profile = ProfileManager::Singleton())
-            profile->TakeItems(upgradable->upgradeItems());
-    building->MakeUpgrade(bought);
-    UIManager* ui = UIManager::Singleton();
-    StorageUpgradeCompleteUIBehaviour* complete = ui ? ui->storageUpgradeCompleteUIBehaviour.Get() : nullptr;
-    BaseMapObjectBehaviour* mapObject = building->mapObjectBehaviour.Get();
-    if (complete == nullptr) {
-        engine::Log::Warning("MessageDialog: no upgrade-complete window");
-        return;
-    }
-    engine::Ref<BaseMapObjectBehaviour> objectRef(mapObject);
-    engine::Ref<UIManager> uiRef(ui);
-    complete->Set(mapObject ? mapObject->name_id : std::string(), oldCapacity, newCapacity,
-                  [objectRef, uiRef] {
-                      UIManager* manager = uiRef.Get();
-                      if (manager == nullptr) return;
-                      manager->StartCoroutine(MainManager::DelayedInvoke(
-                                                  [objectRef] {
-                                                      if (BaseMapObjectBehaviour* o = objectRef.Get())
-                                                          o->CompleteEffectPlay();
-                                                  },
-                                                  COMPLETE_EFFECT_DELAY),
-                                              "MessageDialog.CompleteEffect");
-                  });
-    ui->Show(complete->gameObject()->name);
-}
-
 }  // namespace
 
 void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
@@ -314,10 +276,13 @@ void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
             return;
         }
         const UpgradableBehaviour* upgradable = b->upgradableBehaviour.Get();
-        upgrade->Set(mapId == BARN_MAP_ID ? "storage_barn" : "storage_silo",
-                     UIText("INVENTORY_UPGRADE_WINDOW_DESC"),
-                     upgradable ? upgradable->upgradeItems() : std::vector<records::Item>{},
-                     b->nextCapacity(), [storage](bool bought) { UpgradeStorage(storage, bought); }, {});
+        upgrade->Set(
+            mapId == BARN_MAP_ID ? "storage_barn" : "storage_silo", UIText("INVENTORY_UPGRADE_WINDOW_DESC"),
+            upgradable ? upgradable->upgradeItems() : std::vector<records::Item>{}, b->nextCapacity(),
+            [storage](bool bought) {
+                StorageUpgradeUIBehaviour::UpgradeBuilding(storage->storageBehaviour(), bought);
+            },
+            {});
         ui->Show(upgrade->gameObject()->name);
         if (CameraManager* camera = CameraManager::Singleton())
             camera->StartMove(b->transform()->position(), {}, 0, 0, 1, false);

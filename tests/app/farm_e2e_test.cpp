@@ -20,6 +20,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
+#include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -308,6 +309,13 @@ TEST_F(TapByTagTest, ATapOnAnObjectOfEachTagReachesItsBranch) {
             session.Wait(1.5f);
         }
         session.Wait(0.3f);
+        // The storage window the silo or barn opened is closed before the next tap.
+        if (farm::StorageUIBehaviour* storage = farm::UIManager::Singleton()->storageUI.Get();
+            tag == "Storage" && storage != nullptr) {
+            EXPECT_TRUE(storage->baseUI->isActive());
+            storage->Back();
+            session.Wait(0.5f);
+        }
     }
 }
 

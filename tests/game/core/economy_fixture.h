@@ -27,6 +27,7 @@
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/buy_consumables_ui_behaviour.h"
 #include "game/shop/buy_resources_ui_behaviour.h"
+#include "game/ui/base_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 
@@ -65,7 +66,11 @@ protected:
         storages = root->AddComponent<StoragesManager>();
         map = root->AddComponent<MapObjectsManager>();
         hud = root->AddComponent<HudUIBehaviour>();
-        capacity = root->AddComponent<CapacityUIBehaviour>();
+        // The HUD's capacity pop-up: its own window, hidden.
+        engine::GameObject* popup = engine::GameObject::Create("hud_capacity");
+        popup->SetActive(false);
+        capacity = popup->AddComponent<CapacityUIBehaviour>();
+        capacity->baseUI = popup->AddComponent<BaseUIBehaviour>();
         hud->capacityUI = capacity;
         camera = root->AddComponent<CameraManager>();
         quests = root->AddComponent<QuestsManager>();

@@ -291,7 +291,7 @@ TEST_F(ProfileTest, CoinsBurstAsSevenIconsAfterTheExperience) {
                                                       {"coins", 250, 1}}));
     EXPECT_EQ(profile->xp(), 10);
     EXPECT_EQ(profile->coins, 250);
-    EXPECT_TRUE(capacity->shown.empty()) << "currencies show no storage gauge";
+    EXPECT_FALSE(capacity->isShowing()) << "currencies show no storage gauge";
 }
 
 TEST_F(ProfileTest, GoodsBurstOneIconEachAndShowTheGaugeOnce) {
@@ -299,7 +299,9 @@ TEST_F(ProfileTest, GoodsBurstOneIconEachAndShowTheGaugeOnce) {
         profile->AddMap({0, 0, 0}, 0, Items{{"agro_rice", 3}}, false, false, false, false);
     EXPECT_EQ(Describe(pickups),
               (std::vector<Pickup>{{"agro_rice", 1, 0}, {"agro_rice", 1, 1}, {"agro_rice", 1, 2}}));
-    EXPECT_EQ(capacity->shown, (std::vector<std::string>{"agro_rice"}));
+    EXPECT_TRUE(capacity->isShowing());
+    EXPECT_FLOAT_EQ(capacity->times(), 1) << "announced once for its three icons";
+    EXPECT_EQ(capacity->storageNumber(), StoragesManager::SILO);
     EXPECT_EQ(profile->ItemCount("agro_rice"), 3);
     EXPECT_EQ(events, (std::vector<std::string>{"added agro_rice 3"}));
 }

@@ -283,14 +283,19 @@ TEST_F(HudTest, AnExperienceLevelUpSetsTheLevelRescalesTheBarAndRestartsItFromZe
 }
 
 TEST_F(HudTest, OtherNamesPopTheStorageGaugeOnlyWhenTheyGrew) {
-    auto* capacity = engine::GameObject::Create("capacity")->AddComponent<CapacityUIBehaviour>();
+    engine::GameObject* popup = engine::GameObject::Create("hud_capacity");
+    popup->SetActive(false);
+    auto* capacity = popup->AddComponent<CapacityUIBehaviour>();
+    capacity->baseUI = popup->AddComponent<BaseUIBehaviour>();
     hud->capacityUI = capacity;
     auto* toss = engine::GameObject::Create("toss")->AddComponent<TossUIBehaviour>();
+    capacity->Show("agro_wheat");
+    capacity->Show("agro_corn");
     hud->OnValuesChanged("agro_wheat", true);
     hud->OnValuesChanged("agro_corn", false);
     hud->OnValuesChanged("cv_point", true);
     hud->OnValuesChanged("toss_point", true);
-    EXPECT_EQ(capacity->landed, std::vector<std::string>{"agro_wheat"});
+    EXPECT_FLOAT_EQ(capacity->times(), 1) << "only the wheat landed";
     EXPECT_EQ(toss->progressUpdates, 1);
 }
 

@@ -1,0 +1,161 @@
+// The storage window and the production upgrade window end to end: the real game scene against
+// the local server, driven by injected taps. A tap on the silo opens the storage window on the
+// silo's goods and its tab button switches to the barn's; a flag upgrade bought in the feed mill's
+// upgrade window takes its flags, and the next run of the client finds it owned.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json.hpp>
+
+#include "engine/ui/selectable.h"
+#include "engine/ui/text.h"
+#include "game/core/profile_manager.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/capacity_ui_behaviour.h"
+#include "game/farming/production_ui_behaviour.h"
+#include "game/farming/production_upgrade_ui_behaviour.h"
+#include "game/farming/storage_ui_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/map_objects_manager.h"
+#include "game/ui/base_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
+#include "tests/common/farm_session.h"
+
+namespace {
+
+using farm::ProfileManager;
+using farm::UIManager;
+using farm_test::FarmSession;
+
+void EditJson(const FarmSession& session, const char* file,
+              const std::function<void(boost::json::value&)>& edit) {
+    const auto path = session.fixtures() / file;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    boost::json::value doc = boost::json::parse(text);
+    edit(doc);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << boost::json::serialize(doc);
+}
+
+// The screen point of an element of the interface (the canvas is laid out in screen pixels).
+engine::Vector2 ScreenOf(const engine::Component* c) {
+    const engine::Vector3 p = c->transform()->position();
+    return {p.x, p.y};
+}
+
+bool Shown(const farm::BaseUIBehaviour* window) {
+    return window != nullptr && window->isActive() && window->isInteractable();
+}
+
+bool Closed(const farm::BaseUIBehaviour* window) {
+    return window != nullptr && !window->isActive();
+}
+
+// Taps the map object: its first point that is on top.
+::testing::AssertionResult TapObject(FarmSession& session, const farm::BaseMapObjectBehaviour* object) {
+    if (object == nullptr) return ::testing::AssertionFailure() << "no such object";
+    const std::optional<engine::Vector2> at = session.TapPointOf(object->gameObject());
+    if (!at) return ::testing::AssertionFailure() << object->name_id << " has no point to tap";
+    session.Tap(*at);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBarns) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    UIManager* ui = UIManager::Singleton();
+    auto* map = farm::MapObjectsManager::Singleton();
+    auto* storages = farm::StoragesManager::Singleton();
+    ASSERT_TRUE(ui && map && storages && ui->storageUI);
+    farm::StorageUIBehaviour* window = ui->storageUI.Get();
+
+    ASSERT_TRUE(TapObject(session, map->GetBaseMapObject(201)));
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(window->baseUI.Get()); }, 10));
+    using Tab = farm::StorageUIBehaviour::SelectedTab;
+    EXPECT_EQ(window->selectedTab(), Tab::Silo);
+    EXPECT_EQ(window->mainScrollRectNameIds, storages->storages[farm::StoragesManager::SILO].sortedNameIds());
+    EXPECT_EQ(window->mainScrollRectNameIds.front(), "agro_wheat") << "the largest count first";
+    const farm::StorageEntity& silo = storages->storages[farm::StoragesManager::SILO];
+    EXPECT_EQ(window->capacityIndicator->valueText->text(),
+              std::to_string(silo.count()) + "/" + std::to_string(silo.capacity));
+    EXPECT_EQ(window->capacityIndicator->nameText->text(), "Silo");
+
+    session.Tap(ScreenOf(window->barnButton.Get()));
+    session.Wait(0.5f);
+    EXPECT_EQ(window->selectedTab(), Tab::Barn);
+    EXPECT_EQ(window->mainScrollRectNameIds, storages->storages[farm::StoragesManager::BARN].sortedNameIds());
+    EXPECT_EQ(window->capacityIndicator->nameText->text(), "Barn");
+    session.Shot("storage_window.png");
+
+    session.BackKey();
+    ASSERT_TRUE(session.RunUntil([&] { return Closed(window->baseUI.Get()); }, 5));
+    EXPECT_EQ(window->selectedTab(), Tab::None);
+}
+
+TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterARestart) {
+    FarmSession session;
+    // Flags to pay with, and the helicopter (which shows the upgrade button) unlocked.
+    EditJson(session, "data.json", [](boost::json::value& d) {
+        boost::json::object& profile = d.at("profile").as_object();
+        profile["flags"].as_object()["flag_yellow"] = 5;
+        boost::json::value& features = profile["unlocked_features"];
+        if (!features.is_object()) features = boost::json::object();
+        features.as_object()["helicopter"] = 1;
+    });
+    ASSERT_TRUE(session.Start());
+    ProfileManager* profile = ProfileManager::Singleton();
+    UIManager* ui = UIManager::Singleton();
+    auto* map = farm::MapObjectsManager::Singleton();
+    ASSERT_TRUE(profile && ui && map && ui->productionUI && ui->productionUpgradeUI);
+    ASSERT_EQ(profile->ItemCount("flag_yellow"), 5);
+    farm::ProductionUIBehaviour* production = ui->productionUI.Get();
+    farm::ProductionUpgradeUIBehaviour* upgrades = ui->productionUpgradeUI.Get();
+    auto* mill = map->GetMapObject<farm::BaseProductionBehaviour>("production_feed_mill");
+    ASSERT_NE(mill, nullptr);
+
+    ASSERT_TRUE(TapObject(session, mill->baseMapObjectBehaviour.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(production->baseUI.Get()); }, 20));
+    ASSERT_EQ(production->baseProductionBehaviour(), mill);
+    session.Wait(1);
+    ASSERT_TRUE(production->upgradeButton->gameObject()->activeInHierarchy());
+    session.Tap(ScreenOf(production->upgradeButton.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(upgrades->baseUI.Get()); }, 10));
+    EXPECT_TRUE(Closed(production->baseUI.Get()));
+    EXPECT_EQ(upgrades->headerText->text(), "Feed mill");
+    farm::ProductionUpgradeElementUIBehaviour* coins = upgrades->GetElement(farm::UpgradeInfoType::Coins);
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->effectText->text(), "+10%");
+    EXPECT_EQ(upgrades->GetElement(farm::UpgradeInfoType::Time)->effectText->text(), "-20%");
+    session.Shot("production_upgrade_window.png");
+
+    session.ClearRequests();
+    session.Tap(ScreenOf(coins->buyButton.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return Closed(upgrades->baseUI.Get()); }, 5));
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto sent = session.Sent("Crafting/upgrade");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(sent[0]->url, "sname"), "building_feedmill");
+    EXPECT_EQ(FarmSession::QueryField(sent[0]->url, "type"), "coins");
+    EXPECT_EQ(profile->ItemCount("flag_yellow"), 2);
+    EXPECT_TRUE(mill->upgradeInfo()->Find(farm::UpgradeInfoType::Coins)->isUpgraded);
+
+    ASSERT_TRUE(session.Restart());
+    profile = ProfileManager::Singleton();
+    EXPECT_EQ(profile->ItemCount("flag_yellow"), 2) << "the server took the flags";
+    mill = farm::MapObjectsManager::Singleton()->GetMapObject<farm::BaseProductionBehaviour>(
+        "production_feed_mill");
+    ASSERT_NE(mill, nullptr);
+    ASSERT_TRUE(mill->upgradeInfo());
+    EXPECT_TRUE(mill->upgradeInfo()->Find(farm::UpgradeInfoType::Coins)->isUpgraded)
+        << "owned after a restart";
+    EXPECT_FALSE(mill->upgradeInfo()->Find(farm::UpgradeInfoType::Time)->isUpgraded);
+}
+
+}  // namespace
