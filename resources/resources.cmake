@@ -17,6 +17,8 @@ set(FARM_RESOURCE_FILES
   builtin/Animations/common/tree_fall_animation.anim
   builtin/Animations/hud/hud_ui_quests_button.anim
   builtin/Animations/hud/hud_ui_quests_button_sleep_user.anim
+  builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_boat.anim
+  builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_leaves_disappear.anim
   builtin/Controllers/map_object.controller
   builtin/Controllers/skeleton.controller
   builtin/Templates/placeholder_map_object.json
@@ -52,6 +54,8 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/default_terms.json
   builtin/Templates/ui/default_update_reward_info.json
   builtin/Templates/ui/error_overlay.json
+  builtin/Templates/ui/fishing.json
+  builtin/Templates/ui/fishing_speed_up.json
   builtin/Templates/ui/help.json
   builtin/Templates/ui/hud.json
   builtin/Templates/ui/note_message_dialog_by_data.json
@@ -61,6 +65,7 @@ set(FARM_RESOURCE_FILES
   builtin/Templates/ui/storage_upgrade.json
   builtin/Templates/ui/storage_upgrade_complete.json
   builtin/Templates/ui/storage_window.json
+  builtin/Templates/ui/unlock_fishing_spot.json
   bundles/start/Templates/bundle_sample.json
   bundles/start/Texts/bundle_info.txt
   bundles/main/Texts/bundle_info.txt)

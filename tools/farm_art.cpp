@@ -35,6 +35,7 @@
 #include "game/net/name_id_pairs.h"
 #include "tools/art_canvas.h"
 #include "tools/art_chef.h"
+#include "tools/art_fishing.h"
 #include "tools/art_hud.h"
 #include "tools/art_radial.h"
 #include "tools/art_sound.h"
@@ -846,6 +847,8 @@ public:
             Emit("builtin", "Images/" + p.path, std::move(p.image), 0.5f, 0.5f, p.ppu, p.ppu != PPU);
         for (WindowPicture& p : DrawWindowIcons(*emoji))
             Emit("builtin", "Images/Icons/" + p.name, std::move(p.image), 0.5f, 0.5f, 100, true);
+        for (FishingPicture& p : DrawFishingPictures())
+            Emit("builtin", "Images/Fishing/" + p.name, std::move(p.image), 0.5f, 0.5f);
         std::set<std::string> overlays;
         for (const auto& [id, e] : entries) {
             if (e.kind == "crop")

@@ -423,7 +423,8 @@ void BuildMap(engine::GameObject* managers) {
             case MapObjectsManager::MAP_ID_FISHING_SPOT_MEDIUM:
             case MapObjectsManager::MAP_ID_FISHING_SPOT_BIG:
             case MapObjectsManager::MAP_ID_FISHING_SPOT_CRAB:
-                attach(node->AddComponent<FishingSpotBehaviour>());
+                // The spot's leaves, bob and paper boat are drawn over its picture.
+                attach(node->AddComponent<FishingSpotBehaviour>())->BuildParts(sprite);
                 break;
             case MapObjectsManager::MAP_ID_CHEF:
                 // The chef's component is the one on the managers' object.

@@ -308,18 +308,30 @@ struct StoragesData {
 };
 
 // One fish of a spot and its catch probability there (FishingSpotBehaviour::Fish).
-struct FishingSpotFish {
+struct FishingSpotFish : INameId {
     std::string name_id;
     int probability = 0;
     BOOST_DESCRIBE_CLASS(FishingSpotFish, (), (name_id, probability), (), ())
+
+    const std::string& GetNameId() const override { return name_id; }
+    // The more probable fish first (a strict ordering; equal probabilities in any order).
+    static bool Compare(const FishingSpotFish& a, const FishingSpotFish& b) {
+        return a.probability > b.probability;
+    }
 };
 // One element of the configuration's "outmap_fishing_spots", mapped whole
 // (FishingSpotBehaviour::Info).
-struct FishingSpotInfo {
+struct FishingSpotInfo : INameId {
     std::string name_id;
     UnlockInfo unlock;
+    // The cooling after a catch as configured, in seconds; the reply of a catch sets the real one.
+    int time = 0;
+    // The lure kind the spot takes ("name_id", "count": what the fishing window shows).
+    Item lure;
     std::vector<FishingSpotFish> fishes;
-    BOOST_DESCRIBE_CLASS(FishingSpotInfo, (), (name_id, unlock, fishes), (), ())
+    BOOST_DESCRIBE_CLASS(FishingSpotInfo, (), (name_id, unlock, time, lure, fishes), (), ())
+
+    const std::string& GetNameId() const override { return name_id; }
 
     // One record per element, in order.
     static std::vector<FishingSpotInfo> ParseArray(const engine::JsonNode& list) {

@@ -11,6 +11,7 @@
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/capacity_ui_behaviour.h"
 #include "game/farming/chef_ui_behaviour.h"
+#include "game/farming/fishing_ui_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/production_upgrade_ui_behaviour.h"
 #include "game/farming/storage_ui_behaviour.h"
@@ -192,6 +193,7 @@ void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
             InstallWindow<StorageUpgradeCompleteUIBehaviour>(STORAGE_UPGRADE_COMPLETE_TEMPLATE, canvas))
         ui.storageUpgradeCompleteUIBehaviour = complete;
     InstallChefWindows(ui, canvas);
+    InstallFishingWindows(ui, canvas);
     if (auto* storage = InstallWindow<StorageUIBehaviour>(STORAGE_TEMPLATE, canvas)) ui.storageUI = storage;
     if (auto* upgrades = InstallWindow<ProductionUpgradeUIBehaviour>(PRODUCTION_UPGRADE_TEMPLATE, canvas))
         ui.productionUpgradeUI = upgrades;

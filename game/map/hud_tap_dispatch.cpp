@@ -25,6 +25,8 @@
 #include "game/farming/animal_house_ui_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/fishing_ui_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storage_behaviour.h"
@@ -285,6 +287,8 @@ void HudUIBehaviour::PostUpdate() {
 
 void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     if (tapped == nullptr) return;
+    // Every tap closes the fishing speed-up pop-up (a cooling spot's tap opens it again).
+    if (SpeedUpUIBehaviour* popup = speedUpUI.Get()) popup->SetFishingSpotBehaviour(nullptr);
     BaseMapObjectBehaviour* object = MapObjectOf(tapped);
     if (object != nullptr &&
         std::find(m_HelpMapIds.begin(), m_HelpMapIds.end(), object->map_id) != m_HelpMapIds.end()) {
@@ -432,8 +436,28 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
         FlyUp(object, UIText("MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", lvl));
         return Reached(tag, object, "level too low");
     }
-    if (spot)
-        return Reached(tag, object, needsUnlock ? "fishing spot unlock window" : "fishing spot speed-up");
+    if (spot) {
+        FishingSpotBehaviour* fishing = registry->fishingSpotBehaviours.at(object->map_id).Get();
+        if (needsUnlock) {
+            // A locked spot opens its own unlock dialog; its unlock opens the spot at once.
+            UnlockFishingSpotUIBehaviour* dialog = ui ? ui->unlockFishingSpotUI.Get() : nullptr;
+            if (dialog == nullptr) {
+                engine::Log::Warning("HudUIBehaviour: no fishing spot unlock dialog in the scene");
+                return Reached(tag, object, "nothing: no fishing spot unlock dialog");
+            }
+            const std::uint64_t id = object->map_id;
+            dialog->Set(fishing, [id](bool bought) {
+                if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->Unlock(id, false, bought);
+            });
+            ShowWindow(ui->unlockFishingSpotUI, "fishing spot unlock");
+            return Reached(tag, object, "fishing spot unlock window");
+        }
+        if (fishing->canSpeedUp()) {
+            if (SpeedUpUIBehaviour* popup = speedUpUI.Get()) popup->SetFishingSpotBehaviour(fishing);
+            return Reached(tag, object, "fishing spot speed-up");
+        }
+        return Reached(tag, object, "nothing");
+    }
     if (needsUnlock && isMine) {
         const std::string what = ShowFeatureUnlock(*object, *unlock, "CONSTRUCTION_WINDOW_BUTTON_CONSTRUCT");
         return Reached(tag, object, what == "unlock window" ? "construction window" : what);

@@ -8,6 +8,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/farming/fishing_ui_behaviour.h"
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -116,6 +117,7 @@ HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas) {
         if (const auto* rect = social->gameObject()->GetComponent<engine::RectTransform>())
             hud->socialButtonPosition = rect->anchoredPosition();
     InstallRadialMenu(*hud, panel->transform());
+    InstallFishingSpeedUp(*hud, panel->transform());
     ui.hudUI = hud;
     return hud;
 }

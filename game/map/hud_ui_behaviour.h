@@ -68,6 +68,7 @@ class MainManager;
 class MessageDialogUIBehaviour;
 class ProductionBuildProgressUIBehaviour;
 class RadialUIBehaviour;
+class SpeedUpUIBehaviour;
 class ToolsUIBehaviour;
 class TutorialArrowUIBehaviour;
 class UIManager;
@@ -349,6 +350,8 @@ public:
     engine::Ref<CursorUIBehaviour> cursorUIBehaviour;
     // The ring of items opened over a tapped object (radial_ui_behaviour.h).
     engine::Ref<RadialUIBehaviour> radialUIBehaviour;
+    // The ruby speed-up pop-up over a cooling fishing spot (game/farming/fishing_ui_behaviour.h).
+    engine::Ref<SpeedUpUIBehaviour> speedUpUI;
     engine::Ref<ToolsUIBehaviour> toolsUIBehaviour;
     // The clicks dispatched and the tag of the last one ("" for nothing tapped), and what the last
     // tap or carried item reached ("Field: shop", "Production: construction badge", ...).

@@ -23,6 +23,7 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/terrain_manager.h"
+#include "game/net/www_manager.h"
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/order_board_behaviour.h"

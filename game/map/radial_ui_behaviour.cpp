@@ -313,7 +313,9 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
                 if (const FishingSpotBehaviour* fishing = spot->second.Get()) {
                     s.isFishingSpot = true;
                     s.shown = fishing->gameObject();
-                    s.unlocked = fishing->isUnlocked();
+                    s.unlocked = registry->IsUnlocked(s.mapId);
+                    s.canFish = fishing->canFishing();
+                    s.lure = fishing->info.lure.name_id;
                 }
         }
     }
@@ -683,12 +685,12 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
     if (fixed != 0 && registry != nullptr && registry->fishingSpotBehaviours.count(fixed) > 0) {
         ProfileManager* profile = ProfileManager::Singleton();
         if (profile != nullptr && profile->TryTakeItem(item, true)) {
-            const FishingSpotBehaviour* spot = registry->fishingSpotBehaviours.at(fixed).Get();
-            if (spot != nullptr && spot->isUnlocked())
-                engine::Log::Info("RadialUIBehaviour: fishing with ", item.name_id,
-                                  " (the spot does not fish yet)");
-            else
+            FishingSpotBehaviour* spot = registry->fishingSpotBehaviours.at(fixed).Get();
+            if (registry->IsUnlocked(fixed)) {
+                if (spot != nullptr) spot->Place();
+            } else {
                 registry->Unlock(fixed, false, false);
+            }
         }
         SetClick(nullptr);
         return;
