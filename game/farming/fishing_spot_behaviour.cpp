@@ -34,6 +34,10 @@ constexpr engine::Vector3 LEAF_PLACES[] = {
     {-0.9f, 0.25f, 0}, {-0.2f, 0.55f, 0}, {0.6f, 0.35f, 0}, {0.1f, -0.15f, 0}, {0.95f, -0.1f, 0}};
 constexpr engine::Vector3 BOB_PLACE{0.15f, 0.05f, 0};
 constexpr engine::Vector3 BOAT_PLACE{-0.35f, 0.1f, 0};
+// The parts are drawn at the map pictures' scale and shown larger over the spot's picture.
+constexpr float LEAVES_SCALE = 1.6f;
+constexpr float BOB_SCALE = 1.6f;
+constexpr float BOAT_SCALE = 2.0f;
 
 double Now() {
     const TimeManager* time = TimeManager::Singleton();
@@ -341,6 +345,7 @@ void FishingSpotBehaviour::BuildParts(const engine::SpriteRenderer* base) {
     engine::Transform* root = transform();
     if (!leaves) {
         engine::GameObject* cover = engine::GameObject::Create("leaves", root);
+        cover->transform()->SetLocalScale({LEAVES_SCALE, LEAVES_SCALE, 1});
         leavesAnimation = cover->AddComponent<engine::Animation>();
         leavesAnimation->playAutomatically = false;
         if (auto clip = MainManager::LoadAnimation(ANIMATIONS_FOLDER, ANIMATION_DISAPPEAR_NAME))
@@ -362,6 +367,7 @@ void FishingSpotBehaviour::BuildParts(const engine::SpriteRenderer* base) {
     if (!bob) {
         engine::GameObject* float_ = engine::GameObject::Create("bob", root);
         float_->transform()->SetLocalPosition(BOB_PLACE);
+        float_->transform()->SetLocalScale({BOB_SCALE, BOB_SCALE, 1});
         AddPicture(float_, BOB_SPRITE, base, 2);
         float_->SetActive(false);
         bob = float_;
@@ -369,6 +375,7 @@ void FishingSpotBehaviour::BuildParts(const engine::SpriteRenderer* base) {
     if (!paperBoat) {
         engine::GameObject* boat = engine::GameObject::Create("paper_boat", root);
         boat->transform()->SetLocalPosition(BOAT_PLACE);
+        boat->transform()->SetLocalScale({BOAT_SCALE, BOAT_SCALE, 1});
         engine::GameObject* rocking = engine::GameObject::Create("boat", boat->transform());
         AddPicture(rocking, BOAT_SPRITE, base, 2);
         paperBoatAnimation = rocking->AddComponent<engine::Animation>();
