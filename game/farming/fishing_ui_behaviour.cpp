@@ -75,6 +75,7 @@ void SpeedUpUIBehaviour::SetFishingSpotBehaviour(FishingSpotBehaviour* spot) {
         if (gameObject()->activeSelf()) gameObject()->SetActive(false);
         return;
     }
+    Subscribe();
     gameObject()->SetActive(true);
     SetLabel(nameText, UIText(spot->info.name_id));
     Refresh(*spot);
@@ -86,7 +87,12 @@ void SpeedUpUIBehaviour::Initialize() {
         approve->Initialize([self] {
             if (SpeedUpUIBehaviour* popup = self.Get()) popup->Buy();
         });
+    Subscribe();
+}
+
+void SpeedUpUIBehaviour::Subscribe() {
     if (m_Subscribed) return;
+    engine::Ref<SpeedUpUIBehaviour> self(this);
     CameraManager* camera = CameraManager::Find();
     UIManager* ui = UIManager::Find();
     if (camera == nullptr || ui == nullptr) return;

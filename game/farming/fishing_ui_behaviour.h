@@ -58,6 +58,8 @@ public:
 
 private:
     void Refresh(FishingSpotBehaviour& spot);
+    // Closes the pop-up on camera moves and shown windows; once, as soon as both managers exist.
+    void Subscribe();
     bool m_Subscribed = false;
     engine::EventToken m_CameraToken{};
     engine::EventToken m_ShowToken{};

@@ -16,6 +16,8 @@
 #include "game/core/time_manager.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/fishing_ui_behaviour.h"
+#include "game/ui/base_ui_behaviour.h"
+#include "game/ui/item_elements.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {
@@ -295,6 +297,52 @@ TEST_F(FishingTest, ATapOnALockedSpotOpensItsUnlockDialogAndACoolingSpotsTapItsS
     profile->SetLevel(13);
     hud->SetClickDefault(tapped);
     EXPECT_EQ(hud->lastTapAction, "Outmap: level too low");
+}
+
+TEST_F(FishingTest, TheFishingWindowOpensOnThePondEachTimeAndListsASpotsFishMostProbableFirst) {
+    FishingSpotBehaviour* pond = Spot(15, "outmap_fishing_spot_beginner");
+    pond->info.lure = records::Item("material_lure_beginner", 1);
+    const struct {
+        const char* name;
+        int probability;
+    } fishes[] = {{"material_fish_small", 20}, {"material_fish_big", 70}, {"material_crab", 10}};
+    for (const auto& f : fishes) {
+        FishingSpotBehaviour::Fish fish;
+        fish.name_id = f.name;
+        fish.probability = f.probability;
+        spot->info.fishes.push_back(fish);
+    }
+    // The window as its template makes it: five tabs, the lure cell, four fish cells.
+    engine::GameObject* object = engine::GameObject::Create("default_fishing");
+    object->SetActive(false);
+    auto* base = object->AddComponent<BaseUIBehaviour>();
+    auto* window = object->AddComponent<FishingUIBehaviour>();
+    window->baseUI = base;
+    const auto cell = [&](const char* name) {
+        return engine::GameObject::Create(name, object->transform())
+            ->AddComponent<ItemCountElementUIBehaviour>();
+    };
+    window->lureElement = cell("lure");
+    for (const char* name : {"fish0", "fish1", "fish2", "fish3"})
+        window->fishElements.emplace_back(cell(name));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        base->Show();
+        Seconds(1);
+        EXPECT_EQ(window->selectedTab(), FishingUIBehaviour::SelectedTab::Beginner) << opening;
+        EXPECT_EQ(window->lureElement->item(), records::Item("material_lure_beginner", 1)) << opening;
+        window->SetSelectedTab(FishingUIBehaviour::SelectedTab::Small);
+        EXPECT_EQ(window->lureElement->item(), records::Item("material_lure_small", 1));
+        const char* order[] = {"material_fish_big", "material_fish_small", "material_crab"};
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(window->fishElements[i]->item()) << i;
+            EXPECT_EQ(*window->fishElements[i]->item(), records::Item(order[i], 1)) << i;
+        }
+        EXPECT_FALSE(window->fishElements[3]->item()) << "a spot with three fishes leaves the rest empty";
+        base->Hide();
+        Seconds(1);
+        EXPECT_EQ(window->selectedTab(), FishingUIBehaviour::SelectedTab::None) << opening;
+    }
 }
 
 }  // namespace
