@@ -284,6 +284,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
         return m_Transform;
     }
     m_Components.push_back(std::move(component));
+    if (raw->m_IsManager) detail::CountAttachedManager();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) b->RefreshActive();
     return raw;
 }

@@ -95,6 +95,8 @@ private:
     friend class Behaviour;
     GameObject* m_GameObject = nullptr;
     std::unique_ptr<Component> (*m_Copier)(const Component&) = nullptr;
+    // Whether the component is a manager found through SingletonAccess.
+    bool m_IsManager = false;
     bool m_DestroyQueued = false;
 };
 
@@ -280,6 +282,12 @@ bool SceneUnloading();
 std::string ClassName(const std::type_info& type);
 // Logs that the manager was looked up and is not in the scene.
 void ReportMissingManager(const std::type_info& type);
+// The base of every SingletonAccess, so that attaching a manager can be told apart.
+struct ManagerMarker {};
+// Counts the managers attached to objects of the scene (added or copied). A manager search that
+// found nothing stays valid until the count changes.
+std::uint64_t ManagersAttached();
+void CountAttachedManager();
 }  // namespace detail
 
 template <class T, class... Args>
@@ -287,6 +295,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component*>(component.get())->m_Copier = &detail::CopyComponent<T>;
+    static_cast<Component*>(component.get())->m_IsManager = std::is_base_of_v<detail::ManagerMarker, T>;
     return static_cast<T*>(AttachComponent(std::move(component)));
 }
 
@@ -402,7 +411,7 @@ T* FindObjectOfType(bool includeInactive) {
 // that every guard that then skips its work is accounted for; lookups while the scene unloads
 // are not reported (the manager is leaving with everything else).
 template <class T>
-class SingletonAccess {
+class SingletonAccess : public detail::ManagerMarker {
 public:
     static T* Singleton() {
         T* found = Find();
@@ -418,13 +427,22 @@ public:
         if (T* cached = s_Cached.Get()) {
             if (!cached->gameObject()->destroyQueued()) return cached;
         }
+        // A manager that is not in the scene is not searched for again until a manager is
+        // attached somewhere: absent windows are asked for every frame, and the farm's objects
+        // come and go without changing the answer.
+        const std::uint64_t attached = detail::ManagersAttached();
+        if (s_Missed && s_MissedAt == attached) return nullptr;
         T* found = FindObjectOfType<T>(true);
         s_Cached = Ref<T>(found);
+        s_Missed = found == nullptr;
+        s_MissedAt = attached;
         return found;
     }
 
 private:
     static inline Ref<T> s_Cached;
+    static inline bool s_Missed = false;
+    static inline std::uint64_t s_MissedAt = 0;
     // Once per manager and run: tests that leave a manager out on purpose get one line, not one
     // per guard.
     static inline bool s_Reported = false;

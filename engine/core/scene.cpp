@@ -16,6 +16,15 @@ namespace detail {
 void CollectRoots(std::vector<GameObject*>& out) {
     for (const auto& root : Scene::Current().roots()) out.push_back(root.get());
 }
+namespace {
+std::uint64_t managersAttached = 0;
+}
+std::uint64_t ManagersAttached() {
+    return managersAttached;
+}
+void CountAttachedManager() {
+    ++managersAttached;
+}
 bool SceneUnloading() {
     return Scene::Current().unloading();
 }
@@ -345,6 +354,8 @@ std::unique_ptr<GameObject> Scene::CloneTree(const GameObject& source, CloneMap&
         copy->m_Copier = c->m_Copier;
         copy->m_GameObject = go.get();
         map.Add(c->handle(), copy.get());
+        copy->m_IsManager = c->m_IsManager;
+        if (copy->m_IsManager) detail::CountAttachedManager();
         go->m_Components.push_back(std::move(copy));
     }
     for (const auto& child : source.m_Children) {

@@ -283,6 +283,27 @@ TEST_F(ObjectTest, DestroyFromUpdateAndAddDuringUpdateAreSafe) {
     EXPECT_EQ(Scene::Current().objectCount(), 1u);
 }
 
+struct LateManager : Behaviour, SingletonAccess<LateManager> {};
+
+// A miss is remembered until a component is attached somewhere; then the manager is found,
+// whether it was added to an object or copied with one.
+TEST_F(ObjectTest, AManagerMissingAtFirstIsFoundOnceItIsAddedOrCopied) {
+    GameObject* other = GameObject::Create("other");
+    EXPECT_EQ(LateManager::Find(), nullptr);
+    EXPECT_EQ(LateManager::Find(), nullptr);
+    auto* added = other->AddComponent<LateManager>();
+    EXPECT_EQ(LateManager::Find(), added);
+
+    // Being destroyed, the first one no longer counts; its copy does.
+    Destroy(other);
+    EXPECT_EQ(LateManager::Find(), nullptr);
+    GameObject* copy = Instantiate(*other);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(LateManager::Find(), copy->GetComponent<LateManager>());
+    Frame();
+    EXPECT_EQ(LateManager::Find(), copy->GetComponent<LateManager>());
+}
+
 struct AbsentManager : Behaviour, SingletonAccess<AbsentManager> {};
 
 // Asks for the absent manager while the scene clears it away with everything else.
