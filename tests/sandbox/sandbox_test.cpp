@@ -1237,7 +1237,9 @@ TEST_F(SandboxLevelTest, FenceEndsOfOneDesignAndGroundTilesShareCellsNothingElse
     for (const auto& step : steps) {
         const json::object reply = buy(step.sname, step.x, step.y, step.corner);
         EXPECT_EQ(reply.at("status"), step.placed) << step.why << ": " << json::serialize(reply);
-        if (!step.placed) EXPECT_EQ(reply.at("error"), "the place is taken") << step.why;
+        if (!step.placed) {
+            EXPECT_EQ(reply.at("error"), "the place is taken") << step.why;
+        }
     }
 }
 

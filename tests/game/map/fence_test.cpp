@@ -149,8 +149,9 @@ TEST_F(FenceTest, PostsAreDrawnOncePerTileWhereSegmentsOfADesignMeet) {
             }
             EXPECT_EQ(Shown(placed[i], 2), top) << "top post";
         }
-        if (std::string(c.segments[0].top) == "front")
+        if (std::string(c.segments[0].top) == "front") {
             EXPECT_NE(Shown(placed[0], 2), Shown(placed[1], 2)) << "exactly one of the two draws the post";
+        }
     }
 }
 
