@@ -282,8 +282,11 @@ bool SceneUnloading();
 std::string ClassName(const std::type_info& type);
 // Logs that the manager was looked up and is not in the scene.
 void ReportMissingManager(const std::type_info& type);
-// The base of every SingletonAccess, so that attaching a manager can be told apart.
+// The base of every SingletonAccess, so that attaching a manager can be told apart; a type looked
+// up through SingletonAccess without deriving from it is marked when it is first looked up.
 struct ManagerMarker {};
+template <class T>
+inline bool lookedUpAsManager = false;
 // Counts the managers attached to objects of the scene (added or copied). A manager search that
 // found nothing stays valid until the count changes.
 std::uint64_t ManagersAttached();
@@ -295,7 +298,8 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     static_cast<Component*>(component.get())->m_Copier = &detail::CopyComponent<T>;
-    static_cast<Component*>(component.get())->m_IsManager = std::is_base_of_v<detail::ManagerMarker, T>;
+    static_cast<Component*>(component.get())->m_IsManager =
+        std::is_base_of_v<detail::ManagerMarker, T> || detail::lookedUpAsManager<T>;
     return static_cast<T*>(AttachComponent(std::move(component)));
 }
 
@@ -424,6 +428,7 @@ public:
     // The same lookup without the report, for code that asks whether the scene has one yet (and
     // makes it when not).
     static T* Find() {
+        detail::lookedUpAsManager<T> = true;
         if (T* cached = s_Cached.Get()) {
             if (!cached->gameObject()->destroyQueued()) return cached;
         }

@@ -302,6 +302,12 @@ TEST_F(ObjectTest, AManagerMissingAtFirstIsFoundOnceItIsAddedOrCopied) {
     EXPECT_EQ(LateManager::Find(), copy->GetComponent<LateManager>());
     Frame();
     EXPECT_EQ(LateManager::Find(), copy->GetComponent<LateManager>());
+
+    // A component looked up as a manager without deriving from the accessor counts as well.
+    struct Plain : Behaviour {};
+    EXPECT_EQ(SingletonAccess<Plain>::Find(), nullptr);
+    auto* plain = GameObject::Create("plain")->AddComponent<Plain>();
+    EXPECT_EQ(SingletonAccess<Plain>::Find(), plain);
 }
 
 struct AbsentManager : Behaviour, SingletonAccess<AbsentManager> {};
