@@ -19,7 +19,9 @@ set(FARM_RESOURCE_FILES
   builtin/Animations/hud/hud_ui_quests_button_sleep_user.anim
   builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_boat.anim
   builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_leaves_disappear.anim
+  builtin/Animations/outmap_mine/production.anim
   builtin/Controllers/map_object.controller
+  builtin/Controllers/mine.controller
   builtin/Controllers/skeleton.controller
   builtin/Templates/placeholder_map_object.json
   builtin/Templates/animal.json

@@ -1,5 +1,7 @@
 #include "game/core/game_scene.h"
 
+#include "engine/anim/animator.h"
+#include "engine/assets/anim_assets.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
@@ -108,6 +110,8 @@ constexpr engine::Vector2Int OUTMAP_SIZE{4, 4};
 // Behind every object of the playable area (whose depth sort gives orders from 0 up), the far
 // ones behind the near ones.
 constexpr int OUTMAP_SORTING_ORDER = -100;
+// The mine's clips: idle, hover, and the digging clip that the mining trigger plays once.
+constexpr const char* MINE_CONTROLLER = "Controllers/mine";
 constexpr std::uint64_t OUTMAP_SLOTS[] = {
     MapObjectsManager::MAP_ID_ORDERS_BOARD,
     MapObjectsManager::MAP_ID_TRUCK,
@@ -380,6 +384,15 @@ void BuildMap(engine::GameObject* managers) {
         switch (mapId) {
             case MapObjectsManager::MAP_ID_MINE:
                 map->mine = attach(node->AddComponent<OutmapMineBehaviour>());
+                // The digging clip ("production", fired by "mineT") and the hover clip.
+                if (auto controller =
+                        engine::Resources::Load<engine::RuntimeAnimatorController>(MINE_CONTROLLER)) {
+                    auto* animator = node->AddComponent<engine::Animator>();
+                    animator->SetController(std::move(controller));
+                    base->animator = animator;
+                } else {
+                    engine::Log::Warning("BuildMap: no ", MINE_CONTROLLER, "; the mine does not dig");
+                }
                 break;
             case MapObjectsManager::MAP_ID_TRUCK:
                 map->truckBehaviour = attach(node->AddComponent<TruckBehaviour>());
@@ -410,8 +423,10 @@ void BuildMap(engine::GameObject* managers) {
                 break;
             case MapObjectsManager::MAP_ID_FISHERMAN_BOX: {
                 auto* box = attach(node->AddComponent<FishermanBoxBehaviour>());
-                node->AddComponent<BaseProductionBehaviour>();
+                auto* queue = node->AddComponent<BaseProductionBehaviour>();
+                queue->baseMapObjectBehaviour = base;
                 box->productionFlags = engine::GameObject::Create("flags", node->transform());
+                queue->flags = box->productionFlags;
                 map->fishermanBoxBehaviour = box;
                 break;
             }

@@ -1,51 +1,53 @@
 #pragma once
-// FishermanBoxBehaviour: the fisherman's box, a production building outside the farm. Stand-in
-// that keeps its configuration record and hands its queue (the BaseProductionBehaviour beside it)
-// the slots and the saved products.
+// FishermanBoxBehaviour: the fisherman's box outside the farm, a production queue like a
+// production building's that needs no construction: it is usable once the fishing feature is
+// unlocked. It hands the queue beside it (BaseProductionBehaviour) the slot record of the
+// configuration, the saved products of every farm load and the flag upgrades of its kind, and
+// shows the queue's flag marks exactly while the box is unlocked. The component lives for the
+// whole run; its queue is emptied and reloaded with every farm load and every visit.
+
+#include <memory>
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/json/json.h"
 #include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
 
 namespace farm {
 
 class FishermanBoxBehaviour : public engine::Behaviour, public OutmapObject {
 public:
-    // The box's saved queue (farming_records.h). Setting it loads the queue beside the box;
-    // products of an earlier load are dropped first.
+    // The box's saved queue (farming_records.h).
     using Data = records::ProductionQueueData;
-    void SetData(const Data& value) {
-        m_Data = value;
-        if (BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>()) {
-            if (!queue->productBehaviours.empty()) queue->ResetFinishAllProductsTime();
-            queue->SetData(value);
-        }
-    }
-    const Data& data() const { return m_Data; }
-    // Re-evaluates whether the box is locked, working or ready (counted until the box is built).
-    void CheckState() { ++checkStates; }
-    int checkStates = 0;
-    // The production record of the box's name id: its upgrade steps.
-    void SetUpgradeInfo(const records::ProductionInfo& value) { upgradeInfo = value; }
-    records::ProductionInfo upgradeInfo;
-    // The flags over the box while it works; hidden by every farm load.
-    engine::Ref<engine::GameObject> productionFlags;
 
-    // Keeps the record; its slots go to the box's production queue.
-    void SetInfo(const records::OutmapInfo& value) {
-        m_Info = value;
-        if (BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>())
-            queue->SetInfo(value.slots);
-        engine::Log::Debug("FishermanBoxBehaviour.info slots ", value.slots.slots_start);
-    }
+    // The configuration's "outmap_fisherman_box": the unlock record and the slots, which go to
+    // the queue.
+    void SetInfo(const records::OutmapInfo& value);
     const records::OutmapInfo& info() const { return m_Info; }
 
+    // Loads the saved queue; products of an earlier load are dropped first, so the queue holds
+    // exactly the saved products.
+    void SetData(const Data& value);
+    const Data& data() const { return m_Data; }
+
+    // The production record of the box's kind: its flag upgrades go to the queue.
+    void SetUpgradeInfo(const records::ProductionInfo& value);
+
+    // Takes the flag upgrades of the box's kind from the catalogue (when it has a record), then
+    // shows the flag marks exactly when the box is unlocked. Run after every farm load, when the
+    // box is unlocked, and when a visit starts and ends.
+    void CheckState();
+    int checkStates = 0;
+
+    // The flag marks over the box (the queue's flags; hidden by every farm load).
+    engine::Ref<engine::GameObject> productionFlags;
+
+    BaseProductionBehaviour* queue() const { return GetComponent<BaseProductionBehaviour>(); }
+
 private:
+    engine::GameObject* flagsObject() const;
+
     records::OutmapInfo m_Info;
     Data m_Data;
 };

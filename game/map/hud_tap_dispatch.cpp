@@ -33,6 +33,7 @@
 #include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/grass_behaviour.h"
@@ -338,7 +339,13 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
         if (visiting) return Reached(tag, object, "nothing");
         return ClickProduction(tapped, object);
     }
-    if (tag == "AutoBuilding") return Reached(tag, object, "collect");
+    if (tag == "AutoBuilding") {
+        // canCollect is false on another farm, while moving and while a collection is out.
+        AutoBuildingBehaviour* building = OnParent<AutoBuildingBehaviour>(tapped);
+        if (building == nullptr || !building->canCollect()) return Reached(tag, object, "nothing");
+        building->Collect();
+        return Reached(tag, object, "collect");
+    }
     if (tag == "AnimalHouse") {
         if (visiting) return Reached(tag, object, "nothing");
         AnimalHouseBehaviour* house = OnParent<AnimalHouseBehaviour>(tapped);
@@ -493,14 +500,35 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
         }
         return Reached(tag, object, std::string(n) + " window");
     }
-    // The buildings whose own component decides (orders, events, co-op, the wheel, the box).
+    if (n == "outmap_fisherman_box") return ClickFishermanBox(tapped, object);
+    // The buildings whose own component decides (orders, events, co-op, the wheel).
     static const char* const DECIDE_THEMSELVES[] = {
-        "outmap_coop_event",   "outmap_fortune_wheel", "outmap_global_event", "outmap_truck",
-        "outmap_orders_board", "outmap_ship_orders",   "outmap_helicopter",   "outmap_round_the_world",
-        "outmap_coop_house",   "outmap_fisherman_box"};
+        "outmap_coop_event", "outmap_fortune_wheel",   "outmap_global_event",
+        "outmap_truck",      "outmap_orders_board",    "outmap_ship_orders",
+        "outmap_helicopter", "outmap_round_the_world", "outmap_coop_house"};
     for (const char* own : DECIDE_THEMSELVES)
         if (n == own) return Reached(tag, object, std::string(n) + " handler");
     Reached(tag, object, "nothing");
+}
+
+void HudUIBehaviour::ClickFishermanBox(engine::GameObject* tapped, BaseMapObjectBehaviour* object) {
+    const std::string& tag = tapped->tag;
+    const MapObjectsManager* registry = MapObjectsManager::Singleton();
+    // A locked box offers nothing beyond its unlock.
+    if (registry == nullptr || !registry->IsUnlocked(MapObjectsManager::MAP_ID_FISHERMAN_BOX))
+        return Reached(tag, object, "nothing: the fisherman box is locked");
+    BaseProductionBehaviour* queue = OnParent<BaseProductionBehaviour>(tapped);
+    if (queue == nullptr) return Reached(tag, object, "nothing: the fisherman box has no queue");
+    if (queue->TryCollect(-1, true)) return Reached(tag, object, "collect");
+    // The box's window opens at once; its goods come from fishing, not from the storages.
+    if (!ProductionBehaviour::OpenProductionWindow(queue)) {
+        UIManager* ui = UIManager::Singleton();
+        if (ProductionUIBehaviour* window = ui ? ui->productionUI.Get() : nullptr)
+            window->SetBaseProductionBehaviour(queue);  // it shows itself
+        else if (ui)
+            ShowWindow(ui->productionUI, "production");
+    }
+    Reached(tag, object, "fisherman box window");
 }
 
 // --- the carried item ----------------------------------------------------------------------------

@@ -377,6 +377,7 @@ private:
     std::optional<std::string> m_SelectedNameType;
     void ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
     void ClickOutmap(engine::GameObject* tapped);
+    void ClickFishermanBox(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
     // A carried item or a harvest swipe over a tree.
     void ClickSelectedTree(engine::GameObject* under, BaseMapObjectBehaviour* object, bool bound);
     // The field under the finger of a harvest swipe, and a carried fertilizer, speed-up or seed.

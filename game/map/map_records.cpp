@@ -179,7 +179,13 @@ DecorationInfo::DecorationInfo(const engine::JsonNode& element)
 
 AutoBuildingInfo::AutoBuildingInfo(const engine::JsonNode& element)
     : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),
-      lifeTime(element["settings"]["lifetime"].AsDouble()) {}
+      lifeTime(element["settings"]["lifetime"].AsDouble()),
+      productionTime(element["settings"]["produce_time"].AsInt()) {
+    const engine::JsonNode settings = element["settings"];
+    if (settings.Has("produce_item"))
+        productItem = Item(WWWManager::GetNameId_Client(settings["produce_item"].AsString()),
+                           settings["product_count"].AsInt());
+}
 
 const std::vector<std::pair<std::uint64_t, std::string>>& MapIds::MAP_ID_NAME_ID() {
     static const std::vector<std::pair<std::uint64_t, std::string>> TABLE = {

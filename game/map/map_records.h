@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -74,6 +75,21 @@ struct AnimalData : MapObjectData {
           feedings(entry["sub"].AsInt()),
           ts(entry["ts"].AsDouble()),
           plvl(entry["plvl"].AsInt()) {}
+};
+
+// An auto-building's saved record (AutoBuildingBehaviour::Data): its placement, the server time
+// at which its next product is ready ("ts") and the time it was placed ("build_ts").
+struct AutoBuildingData : MapObjectData {
+    double ts = 0;
+    double build_ts = 0;
+
+    AutoBuildingData() = default;
+    AutoBuildingData(const MapObjectData& tile, double ts, double build_ts)
+        : MapObjectData(tile), ts(ts), build_ts(build_ts) {}
+    // From one entry of a farm map and the map id chosen for it.
+    AutoBuildingData(const engine::JsonNode& entry, std::uint64_t mapId)
+        : MapObjectData(entry, mapId), ts(entry["ts"].AsDouble()), build_ts(entry["build_ts"].AsDouble()) {}
+    const MapObjectData& tile() const { return *this; }
 };
 
 // Shadow placement of decorations and auto-buildings, from the configuration's "shadows"
@@ -229,8 +245,13 @@ struct DecorationInfo : INameId, ILvl, IPrice {
 // One auto-building element of "ShopProducts" (AutoBuildingBehaviour::Info).
 struct AutoBuildingInfo {
     std::string name_id;  // "sname", as a client name id
-    // Seconds the building stays ("settings" "lifetime"); 0 = forever.
+    // Seconds the building stays after it was placed ("settings" "lifetime"); 0 = for good.
     double lifeTime = 0;
+    // What it makes ("settings" "produce_item" as a client name id, "product_count"); none when
+    // the record names no product. Shown by the item menu.
+    std::optional<Item> productItem;
+    // Seconds between two products ("settings" "produce_time"); the server times production.
+    int productionTime = 0;
 
     AutoBuildingInfo() = default;
     explicit AutoBuildingInfo(const engine::JsonNode& element);
@@ -368,7 +389,7 @@ struct PlayerObjects {
     std::vector<ProductionData> productions;  // production buildings
     std::vector<MapObjectData> decorations;   // decorations, decoration tiles and fences
     std::vector<Upgradable> upgradable;       // silo, barn and animal houses
-    std::vector<MapObjectData> autoBuildings;
+    std::vector<AutoBuildingData> autoBuildings;
 
     PlayerObjects() = default;
     // Reads "main" of the own farm ("map") or of a visited one ("UserData") and adds one row per

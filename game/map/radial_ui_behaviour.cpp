@@ -291,8 +291,9 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     } else if (s.tag == "AutoBuilding") {
         if (const AutoBuildingBehaviour* building = OnSelfOrParents<AutoBuildingBehaviour>(tapped)) {
             s.shown = building->gameObject();
-            const double now = Now();
-            s.canCollect = building->produceTs > 0 && now >= building->produceTs;
+            s.canCollect = building->canCollect();
+            s.collecting = building->collecting();
+            s.product = building->info.productItem;
         }
     } else if (s.tag == "Outmap") {
         const MapObjectsManager* registry = MapObjectsManager::Singleton();
@@ -677,7 +678,7 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
     MapObjectsManager* registry = MapObjectsManager::Singleton();
 
     if (pressNameId == MINE) {
-        engine::Log::Info("RadialUIBehaviour: mining with ", item.name_id, " (the mine does not mine yet)");
+        if (OutmapMineBehaviour* mine = registry ? registry->mine.Get() : nullptr) mine->StartMine(item);
         SetClick(nullptr);
         return;
     }

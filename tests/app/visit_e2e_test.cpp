@@ -62,8 +62,8 @@ std::map<std::uint64_t, std::string> Expected(const MapObjectsManager::Data& dat
     for (const auto& r : objects.fields) out[r.map_id] = "field";
     for (const auto& r : objects.trees) out[r.map_id] = r.name_id;
     for (const auto& r : objects.productions) out[r.tile.map_id] = r.tile.name_id;
-    for (const auto* list : {&objects.decorations, &objects.autoBuildings})
-        for (const auto& r : *list) out[r.map_id] = r.name_id;
+    for (const auto& r : objects.decorations) out[r.map_id] = r.name_id;
+    for (const auto& r : objects.autoBuildings) out[r.map_id] = r.name_id;
     for (const auto& r : objects.animals) out[r.map_id] = r.name_id;
     return out;
 }

@@ -13,6 +13,7 @@
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
+#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/cursor_ui_behaviour.h"
@@ -70,6 +71,9 @@ protected:
     static void Building(engine::GameObject* node) {
         node->AddComponent<ProductionBehaviour>()->SetCompleted(true);
     }
+    static void Producing(engine::GameObject* node) {
+        node->AddComponent<AutoBuildingBehaviour>()->produceTs = 2000000000;
+    }
     static void UnderConstruction(engine::GameObject* node) {
         node->AddComponent<ProductionBehaviour>()->SetBuildCompletedTime(2000000000);
     }
@@ -116,7 +120,8 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
          "Production: production window after the inventory refresh", "Production: nothing"},
         {"Production", "production_bakery", UnderConstruction, "Production: construction badge",
          "Production: nothing"},
-        {"AutoBuilding", "autobuilding_hive", {}, "AutoBuilding: collect", "AutoBuilding: collect"},
+        // A building whose product is not due offers nothing (its collection: mine_e2e_test.cpp).
+        {"AutoBuilding", "autobuilding_hive", Producing, "AutoBuilding: nothing", "AutoBuilding: nothing"},
         {"AnimalHouse",
          "animalhouse_pig",
          {},
