@@ -39,13 +39,18 @@ void Replace(std::string& text, const std::string& from, const std::string& to, 
     text.replace(at, from.size(), to);
 }
 
-// The session's world: the mine opened (and usable from level 1), and a growth lab placed ten
-// minutes ago whose product has been ready for ten seconds.
+// The session's world: the mine opened (and usable from level 1), and in the bakery's place a
+// growth lab placed ten minutes ago whose product has been ready for ten seconds.
 void OpenMineAndPlaceLab(const FarmSession& session) {
     std::string data = Read(session.fixtures() / "data.json");
-    Replace(data, "\"i_outmap_mine\": {",
-            "\"building_speed_grow_lab_1\": {\"sname\": \"building_speed_grow_lab\", \"x\": 1, \"y\": 10, "
-            "\"ts\": -10, \"build_ts\": -600},\n   \"i_outmap_mine\": {\"build_complete\": 1, ");
+    const std::size_t bakery = data.find("\"building_bakery_1\": {");
+    ASSERT_NE(bakery, std::string::npos);
+    const std::size_t end = data.find("\n   }", bakery);  // the entry's own closing brace
+    data.replace(
+        bakery, end - bakery,
+        "\"building_speed_grow_lab_1\": {\"sname\": \"building_speed_grow_lab\", \"x\": 5, \"y\": 11, "
+        "\"ts\": -10, \"build_ts\": -600");
+    Replace(data, "\"i_outmap_mine\": {", "\"i_outmap_mine\": {\"build_complete\": 1, ");
     Write(session.fixtures() / "data.json", data);
     std::string settings = Read(session.fixtures() / "settings.json");
     Replace(settings, "\"lvl\": 16", "\"lvl\": 1", settings.find("\"outmap_mine\""));
