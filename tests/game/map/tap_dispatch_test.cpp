@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/main_manager.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
@@ -164,6 +165,15 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
     // A chest tapped on the own farm is opened.
     Tap(Object("Chest", "chest_1", 502));
     EXPECT_TRUE(registry->IsOpened(502));
+}
+
+TEST_F(TapDispatchTest, TheFishermanBoxOffersNothingLockedAndItsWindowOnceUnlocked) {
+    engine::GameObject* box =
+        Object("Outmap", "outmap_fisherman_box", MapObjectsManager::MAP_ID_FISHERMAN_BOX,
+               [](engine::GameObject* node) { node->AddComponent<BaseProductionBehaviour>(); });
+    EXPECT_EQ(Tap(box), "Outmap: nothing: the fisherman box is locked");
+    registry->Unlock(MapObjectsManager::MAP_ID_FISHERMAN_BOX, true, false);
+    EXPECT_EQ(Tap(box), "Outmap: fisherman box window") << "nothing to collect: its window";
 }
 
 TEST_F(TapDispatchTest, AnObjectWithAHelpAvatarIsLeftToTheAvatar) {
