@@ -1,73 +1,9 @@
 # The hand-made files below resources/ (the build copies them); placeholders.json lists the few
 # placeholder pictures left, art/ the tables from which farm-art draws the game's art and sounds.
-set(FARM_RESOURCE_FILES
-  placeholders.json
-  art/art.json
-  art/sounds.json
-  builtin/Localizations/ENGLISH.json
-  builtin/Localizations/decompose_dictionary.json
-  builtin/Animations/common/eat.anim
-  builtin/Animations/common/fruit_appear_animation.anim
-  builtin/Animations/common/fruit_disappear_animation.anim
-  builtin/Animations/common/hover.anim
-  builtin/Animations/common/idle.anim
-  builtin/Animations/common/plant_wind_animation.anim
-  builtin/Animations/common/production.anim
-  builtin/Animations/common/touch.anim
-  builtin/Animations/common/tree_fall_animation.anim
-  builtin/Animations/hud/hud_ui_quests_button.anim
-  builtin/Animations/hud/hud_ui_quests_button_sleep_user.anim
-  builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_boat.anim
-  builtin/Animations/outmap_fishing_spot/outmap_fishing_spot_leaves_disappear.anim
-  builtin/Animations/outmap_mine/production.anim
-  builtin/Controllers/map_object.controller
-  builtin/Controllers/mine.controller
-  builtin/Controllers/skeleton.controller
-  builtin/Templates/placeholder_map_object.json
-  builtin/Templates/animal.json
-  builtin/Templates/animalhouse.json
-  builtin/Templates/autobuilding.json
-  builtin/Templates/chest.json
-  builtin/Templates/decoration.json
-  builtin/Templates/decorationtile.json
-  builtin/Templates/fence.json
-  builtin/Templates/field.json
-  builtin/Templates/fruit.json
-  builtin/Templates/grass.json
-  builtin/Templates/hurdle.json
-  builtin/Templates/plant.json
-  builtin/Templates/production.json
-  builtin/Templates/rareanimal.json
-  builtin/Templates/storage.json
-  builtin/Templates/tree.json
-  builtin/Templates/visitor.json
-  builtin/Templates/ui/capacity_popup.json
-  builtin/Templates/ui/chef.json
-  builtin/Templates/ui/default_about_the_game.json
-  builtin/Templates/ui/default_inventory.json
-  builtin/Templates/ui/default_advanced_settings.json
-  builtin/Templates/ui/default_language_settings.json
-  builtin/Templates/ui/default_message_dialog.json
-  builtin/Templates/ui/default_received.json
-  builtin/Templates/ui/default_received_exchange.json
-  builtin/Templates/ui/default_preloader.json
-  builtin/Templates/ui/default_settings.json
-  builtin/Templates/ui/default_support.json
-  builtin/Templates/ui/default_terms.json
-  builtin/Templates/ui/default_update_reward_info.json
-  builtin/Templates/ui/error_overlay.json
-  builtin/Templates/ui/fishing.json
-  builtin/Templates/ui/fishing_speed_up.json
-  builtin/Templates/ui/help.json
-  builtin/Templates/ui/hud.json
-  builtin/Templates/ui/note_message_dialog_by_data.json
-  builtin/Templates/ui/production.json
-  builtin/Templates/ui/animal_house.json
-  builtin/Templates/ui/production_upgrade.json
-  builtin/Templates/ui/storage_upgrade.json
-  builtin/Templates/ui/storage_upgrade_complete.json
-  builtin/Templates/ui/storage_window.json
-  builtin/Templates/ui/unlock_fishing_spot.json
-  bundles/start/Templates/bundle_sample.json
-  bundles/start/Texts/bundle_info.txt
-  bundles/main/Texts/bundle_info.txt)
+# The list follows the folder (CONFIGURE_DEPENDS re-globs it at every build), so a file added
+# anywhere below resources/ is copied again when it changes, without being named here.
+file(GLOB_RECURSE FARM_RESOURCE_FILES CONFIGURE_DEPENDS
+  RELATIVE ${CMAKE_CURRENT_LIST_DIR}
+  ${CMAKE_CURRENT_LIST_DIR}/*)
+list(REMOVE_ITEM FARM_RESOURCE_FILES resources.cmake)
+list(SORT FARM_RESOURCE_FILES)

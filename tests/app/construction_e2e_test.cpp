@@ -29,18 +29,20 @@ using farm::ProductionBehaviour;
 using farm::ProductionBuildProgressUIBehaviour;
 using farm_test::FarmSession;
 
-// The starter world with two buildings under construction on its open land: its bakery, whose
-// time was over ten seconds before the player registered, and a second bakery with two hours
-// left.
+// The starter world with two bakeries under construction on its open land: one in the growth
+// lab's place whose time was over ten seconds before the player registered, and a second one with
+// two hours left.
 void AddConstructions(const std::filesystem::path& fixtures) {
     const std::filesystem::path file = fixtures / "data.json";
     std::ifstream in(file);
     boost::json::value data = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     in.close();
     boost::json::object& main = data.at("map").at("main").as_object();
-    boost::json::object& first = main.at("building_bakery_1").as_object();
-    first["build_complete"] = 0;
-    first["build_complete_ts"] = -10;
+    const boost::json::object lab = main.at("building_speed_grow_lab_1").as_object();
+    main.erase("building_speed_grow_lab_1");
+    main["building_bakery_1"] = {{"sname", "building_bakery"}, {"x", lab.at("x")},
+                                 {"y", lab.at("y")},           {"build_complete", 0},
+                                 {"build_complete_ts", -10},   {"queue", boost::json::object()}};
     main["building_bakery_2"] = {{"sname", "building_bakery"},
                                  {"x", 1},
                                  {"y", 9},

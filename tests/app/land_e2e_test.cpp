@@ -9,11 +9,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/http/http.h"
-#include "engine/json/json.h"
 #include "engine/render/collider.h"
 #include "engine/ui/selectable.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -27,7 +24,6 @@ namespace {
 
 using farm::GrassBehaviour;
 using farm::HudUIBehaviour;
-using farm::MainManager;
 using farm::MapObjectsManager;
 using farm::UIManager;
 using farm::UnlockUIBehaviour;
@@ -108,16 +104,7 @@ TEST(LandEndToEnd, APatchBoughtForItsCoinsIsStillOpenAfterARestart) {
 TEST(LandEndToEnd, ALockedPatchOfTheNeighboursFarmIgnoresTaps) {
     FarmSession session;
     ASSERT_TRUE(session.Start());
-    MainManager* main = MainManager::Singleton();
-    ASSERT_NE(main, nullptr);
-    auto transfer = engine::HttpClient::Current().Send(
-        engine::HttpRequest::Get(session.server().BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
-    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
-    ASSERT_TRUE(transfer->response().Ok()) << transfer->response().error;
-    main->visiting = MainManager::Visiting::Friend;
-    main->visiting_uid = "Sam";
-    main->StartVisitingPlayerHandler(engine::JsonNode::Parse(transfer->response().body));
-    session.Frames(2);
+    ASSERT_TRUE(session.VisitNeighbour());
 
     // Patch 7 borders the neighbour's open land: on the own farm it would be offered.
     GrassBehaviour* patch = Patch(7);

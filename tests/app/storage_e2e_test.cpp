@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,26 +31,6 @@ using farm::ProfileManager;
 using farm::UIManager;
 using farm_test::FarmSession;
 
-void EditJson(const FarmSession& session, const char* file,
-              const std::function<void(boost::json::value&)>& edit) {
-    const auto path = session.fixtures() / file;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    boost::json::value doc = boost::json::parse(text);
-    edit(doc);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << boost::json::serialize(doc);
-}
-
-// The screen point of an element of the interface (the canvas is laid out in screen pixels).
-engine::Vector2 ScreenOf(const engine::Component* c) {
-    const engine::Vector3 p = c->transform()->position();
-    return {p.x, p.y};
-}
-
-bool Shown(const farm::BaseUIBehaviour* window) {
-    return window != nullptr && window->isActive() && window->isInteractable();
-}
-
 bool Closed(const farm::BaseUIBehaviour* window) {
     return window != nullptr && !window->isActive();
 }
@@ -77,7 +54,7 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
     farm::StorageUIBehaviour* window = ui->storageUI.Get();
 
     ASSERT_TRUE(TapObject(session, map->GetBaseMapObject(201)));
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(window->baseUI.Get()); }, 10));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(window->baseUI.Get()); }, 10));
     using Tab = farm::StorageUIBehaviour::SelectedTab;
     EXPECT_EQ(window->selectedTab(), Tab::Silo);
     EXPECT_EQ(window->mainScrollRectNameIds, storages->storages[farm::StoragesManager::SILO].sortedNameIds());
@@ -87,7 +64,7 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
               std::to_string(silo.count()) + "/" + std::to_string(silo.capacity));
     EXPECT_EQ(window->capacityIndicator->nameText->text(), "Silo");
 
-    session.Tap(ScreenOf(window->barnButton.Get()));
+    session.Tap(FarmSession::ScreenOf(window->barnButton.Get()));
     session.Wait(0.5f);
     EXPECT_EQ(window->selectedTab(), Tab::Barn);
     EXPECT_EQ(window->mainScrollRectNameIds, storages->storages[farm::StoragesManager::BARN].sortedNameIds());
@@ -102,7 +79,7 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
 TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterARestart) {
     FarmSession session;
     // Flags to pay with, and the helicopter (which shows the upgrade button) unlocked.
-    EditJson(session, "data.json", [](boost::json::value& d) {
+    session.EditFixture("data.json", [](boost::json::value& d) {
         boost::json::object& profile = d.at("profile").as_object();
         profile["flags"].as_object()["flag_yellow"] = 5;
         boost::json::value& features = profile["unlocked_features"];
@@ -121,12 +98,12 @@ TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterAR
     ASSERT_NE(mill, nullptr);
 
     ASSERT_TRUE(TapObject(session, mill->baseMapObjectBehaviour.Get()));
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(production->baseUI.Get()); }, 20));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(production->baseUI.Get()); }, 20));
     ASSERT_EQ(production->baseProductionBehaviour(), mill);
     session.Wait(1);
     ASSERT_TRUE(production->upgradeButton->gameObject()->activeInHierarchy());
-    session.Tap(ScreenOf(production->upgradeButton.Get()));
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(upgrades->baseUI.Get()); }, 10));
+    session.Tap(FarmSession::ScreenOf(production->upgradeButton.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(upgrades->baseUI.Get()); }, 10));
     EXPECT_TRUE(Closed(production->baseUI.Get()));
     EXPECT_EQ(upgrades->headerText->text(), "Feed mill");
     farm::ProductionUpgradeElementUIBehaviour* coins = upgrades->GetElement(farm::UpgradeInfoType::Coins);
@@ -136,7 +113,7 @@ TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterAR
     session.Shot("production_upgrade_window.png");
 
     session.ClearRequests();
-    session.Tap(ScreenOf(coins->buyButton.Get()));
+    session.Tap(FarmSession::ScreenOf(coins->buyButton.Get()));
     ASSERT_TRUE(session.RunUntil([&] { return Closed(upgrades->baseUI.Get()); }, 5));
     ASSERT_TRUE(session.RunUntilIdle());
     const auto sent = session.Sent("Crafting/upgrade");

@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/http/http.h"
-#include "engine/json/json.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
@@ -25,7 +22,6 @@ namespace {
 
 using farm::CameraManager;
 using farm::HudUIBehaviour;
-using farm::MainManager;
 using farm::MapObjectsManager;
 using farm::TreeBehaviour;
 using farm_test::FarmSession;
@@ -89,17 +85,7 @@ TEST(TreeEndToEnd, TheRipeAppleTreeIsHarvestedBySwipeAndTheHarvestIsKeptAfterARe
 TEST(TreeEndToEnd, AGuestHarvestsTheNeighboursTreeAsAFriendsHelp) {
     FarmSession session;
     ASSERT_TRUE(session.Start());
-    MainManager* main = MainManager::Singleton();
-    ASSERT_NE(main, nullptr);
-    auto transfer = engine::HttpClient::Current().Send(
-        engine::HttpRequest::Get(session.server().BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
-    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
-    ASSERT_TRUE(transfer->response().Ok()) << transfer->response().error;
-    const engine::JsonNode neighbour = engine::JsonNode::Parse(transfer->response().body);
-    main->visiting = MainManager::Visiting::Friend;
-    main->visiting_uid = "Sam";
-    main->StartVisitingPlayerHandler(neighbour);
-    session.Frames(2);
+    ASSERT_TRUE(session.VisitNeighbour());
 
     TreeBehaviour* tree = TheTree();
     ASSERT_NE(tree, nullptr);

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/assets/bundle_cache.h"
@@ -35,6 +37,7 @@
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
+#include "game/ui/base_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
 #include "game/ui/ui_manager.h"
 #include "sandbox/config.h"
@@ -116,6 +119,16 @@ FarmSession::~FarmSession() {
     engine::Log::SetLevel(engine::LogLevel::Info);
     std::error_code ec;
     fs::remove_all(m_Dir, ec);
+}
+
+void FarmSession::EditFixture(const char* file, const std::function<void(boost::json::value&)>& edit) const {
+    const fs::path path = m_Fixtures / file;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    boost::json::value doc = boost::json::parse(text);
+    edit(doc);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << boost::json::serialize(doc);
 }
 
 ::testing::AssertionResult FarmSession::StartServer() {
@@ -314,6 +327,35 @@ std::optional<engine::Vector2> FarmSession::TapPointOf(const engine::Collider2D*
 std::optional<engine::Vector2> FarmSession::TapPointOf(const engine::GameObject* object) {
     if (object == nullptr) return std::nullopt;
     return TapPointOf(object->GetComponentInChildren<engine::Collider2D>());
+}
+
+engine::Vector2 FarmSession::ScreenOf(const engine::Component* widget) {
+    const engine::Vector3 p = widget->transform()->position();
+    return {p.x, p.y};
+}
+
+bool FarmSession::Shown(const farm::BaseUIBehaviour* window) {
+    return window != nullptr && window->isActive() && window->isInteractable();
+}
+
+// --- the built-in neighbour ----------------------------------------------------------------------
+
+::testing::AssertionResult FarmSession::VisitNeighbour(engine::JsonNode* farm) {
+    MainManager* main = MainManager::Singleton();
+    if (main == nullptr || !m_Server) return ::testing::AssertionFailure() << "the session has not started";
+    auto transfer = engine::HttpClient::Current().Send(
+        engine::HttpRequest::Get(m_Server->BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
+    if (!RunUntil([&] { return transfer->isDone(); }))
+        return ::testing::AssertionFailure() << "the neighbour's farm did not arrive";
+    if (!transfer->response().Ok())
+        return ::testing::AssertionFailure() << "the neighbour's farm: " << transfer->response().error;
+    const engine::JsonNode neighbour = engine::JsonNode::Parse(transfer->response().body);
+    main->visiting = MainManager::Visiting::Friend;
+    main->visiting_uid = "Sam";
+    main->StartVisitingPlayerHandler(neighbour);
+    Frames(2);
+    if (farm != nullptr) *farm = neighbour;
+    return ::testing::AssertionSuccess();
 }
 
 // --- requests ------------------------------------------------------------------------------------

@@ -25,16 +25,24 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "app/startup_watch.h"
 #include "engine/core/math.h"
+#include "engine/json/json.h"
 #include "sandbox/server.h"
 #include "tests/common/recording_http_client.h"
 
 namespace engine {
 class BundleCache;
 class Collider2D;
+class Component;
 class GameObject;
 }  // namespace engine
+
+namespace farm {
+class BaseUIBehaviour;
+}  // namespace farm
 
 namespace farm_test {
 
@@ -61,6 +69,8 @@ public:
     const std::filesystem::path& fixtures() const { return m_Fixtures; }
     // The session's temporary folder.
     const std::filesystem::path& dir() const { return m_Dir; }
+    // Rewrites one JSON file of the session's world (before Start()) through `edit`.
+    void EditFixture(const char* file, const std::function<void(boost::json::value&)>& edit) const;
 
     // Starts the server, builds the game scene and runs it until the start-up has ended on the
     // player's farm (accepting the terms for a new player) and no request is in flight.
@@ -107,6 +117,10 @@ public:
     std::optional<engine::Vector2> TapPointOf(const engine::Collider2D* collider);
     // The same for the first collider on the object or below it.
     std::optional<engine::Vector2> TapPointOf(const engine::GameObject* object);
+    // The screen point of an element of the interface (the canvas is laid out in screen pixels).
+    static engine::Vector2 ScreenOf(const engine::Component* widget);
+    // A window that is open and takes input.
+    static bool Shown(const farm::BaseUIBehaviour* window);
 
     // --- the server and the requests -----------------------------------------------------------------
     sandbox::Server& server() { return *m_Server; }
@@ -119,6 +133,11 @@ public:
     void ClearRequests() { http.requests.clear(); }
     // The value of one query field of an address; nothing when it has none.
     static std::optional<std::string> QueryField(const std::string& url, std::string_view name);
+
+    // --- the built-in neighbour ---------------------------------------------------------------------
+    // Reads the neighbour's farm from the server's files and starts a friend's visit to it as
+    // "Sam", as the friends window would, then runs two frames; `farm` receives the farm read.
+    ::testing::AssertionResult VisitNeighbour(engine::JsonNode* farm = nullptr);
 
     // The start-up steps printed since the last Start() or Restart().
     std::vector<std::string> steps;

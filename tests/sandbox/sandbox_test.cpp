@@ -1060,6 +1060,42 @@ TEST_F(SandboxLevelTest, AnimalsEatWhenHungryAndTreesGiveFruitThenWood) {
     EXPECT_EQ(Command("url_path=Tree/remove/i_tree_1").at("error"), "the tree still bears fruit");
 }
 
+// The starter world's growth lab, ready since before the player came: its product is collected
+// once until its next time; put away and placed again from the inventory it starts a new interval
+// from its placing (the time its lifetime counts from); sold at the end of a lifetime it pays a
+// fifth of its ruby price and is gone.
+TEST_F(SandboxTest, TheStarterLabCollectsOnceIsPlacedAgainFromTheInventoryAndIsSold) {
+    NewIdentity();
+    const std::string collect = "url_path=Crafting/collectAutoProduce&building_id=";
+    const json::object collected = Command(collect + "building_speed_grow_lab_1");
+    ASSERT_EQ(collected.at("status"), true) << json::serialize(collected);
+    EXPECT_EQ(collected.at("Drop").at(0).at("material"), "material_speedgrow");
+    EXPECT_EQ(collected.at("Drop").at(0).at("count"), 1);
+    const double now = collected.at("current_ts").to_number<double>();
+    EXPECT_NEAR(collected.at("Element").at("ts").to_number<double>(), now + 14400, 5);
+    EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "material_speedgrow"), 3);
+    EXPECT_EQ(Command(collect + "building_speed_grow_lab_1").at("error"), "nothing is produced yet");
+
+    EXPECT_EQ(Command("url_path=Map/remove/building_speed_grow_lab_1&sell_item=0").at("status"), true);
+    EXPECT_EQ(*Item(Command("url_path=Sklad/get_sklad"), "building_speed_grow_lab"), 1);
+    const json::object placed =
+        Command("url_path=Shop/buy_product&sname=building_speed_grow_lab&x=5&y=11&from_sklad=1");
+    ASSERT_EQ(placed.at("status"), true)
+        << json::serialize(placed) << " (placed below its level, as it is stored)";
+    const std::string key = json::value_to<std::string>(placed.at("Product").at("id"));
+    const json::object entry = Command("").at("map").at("main").at(key).as_object();
+    EXPECT_NEAR(entry.at("build_ts").to_number<double>(), placed.at("current_ts").to_number<double>(), 1);
+    EXPECT_EQ(entry.at("ts"), placed.at("Product").at("ts"));
+    EXPECT_EQ(Command(collect + key).at("error"), "nothing is produced yet");
+
+    const long rubies = Command("").at("profile").at("ruby").to_number<long>();
+    EXPECT_EQ(Command("url_path=Map/remove/" + key + "&sell_item=1").at("status"), true);
+    const json::object after = Command("");
+    EXPECT_FALSE(after.at("map").at("main").as_object().contains(key));
+    EXPECT_EQ(after.at("profile").at("ruby").to_number<long>(), rubies + 6) << "a fifth of 30 rubies";
+    EXPECT_EQ(Command(collect + key).at("error"), "no such building");
+}
+
 // Land patches of the starter world at level 1 with 500 coins and 25 rubies: patch 4 costs 300
 // coins (6 rubies bought whole), patch 5 needs level 3 (no price) and 500 coins, patch 6 and patch
 // 11 lie away from open land.

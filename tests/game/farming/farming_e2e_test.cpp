@@ -4,9 +4,6 @@
 // both are still there when the client starts again.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <string>
 
 #include <boost/json.hpp>
@@ -33,27 +30,6 @@ using farm::ProfileManager;
 using farm::UIManager;
 using farm_test::FarmSession;
 
-// Changes a fixture file of the session's world.
-void EditJson(const FarmSession& session, const char* file,
-              const std::function<void(boost::json::value&)>& edit) {
-    const auto path = session.fixtures() / file;
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    boost::json::value doc = boost::json::parse(text);
-    edit(doc);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << boost::json::serialize(doc);
-}
-
-// The screen point of an element of the interface (the canvas is laid out in screen pixels).
-engine::Vector2 ScreenOf(const engine::Component* c) {
-    const engine::Vector3 p = c->transform()->position();
-    return {p.x, p.y};
-}
-
-bool Shown(const farm::BaseUIBehaviour* window) {
-    return window != nullptr && window->isActive() && window->isInteractable();
-}
-
 std::string TextOf(const engine::Ref<engine::Text>& text) {
     return text ? text->text() : std::string("(none)");
 }
@@ -61,8 +37,8 @@ std::string TextOf(const engine::Ref<engine::Text>& text) {
 TEST(FarmingEndToEndTest, ARecipeQueuedInTheFeedMillFinishesAndIsCollectedIntoTheBarnForGood) {
     FarmSession session;
     // Chicken feed opens at level 2 and takes 4 s here; the starter inventory holds its wheat and corn.
-    EditJson(session, "data.json", [](boost::json::value& d) { d.at("profile").as_object()["level"] = 2; });
-    EditJson(session, "shop.json", [](boost::json::value& d) {
+    session.EditFixture("data.json", [](boost::json::value& d) { d.at("profile").as_object()["level"] = 2; });
+    session.EditFixture("shop.json", [](boost::json::value& d) {
         for (boost::json::value& recipe : d.at("recipes").as_array())
             if (recipe.at("sname") == "recipe_chicken_feed") recipe.as_object()["time"] = 4;
     });
@@ -84,7 +60,7 @@ TEST(FarmingEndToEndTest, ARecipeQueuedInTheFeedMillFinishesAndIsCollectedIntoTh
     session.ClearRequests();
     farm::StoragesManager::Singleton()->UpdateData(
         [window, mill] { window->SetBaseProductionBehaviour(mill); });
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(window->baseUI.Get()); }, 20));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(window->baseUI.Get()); }, 20));
     EXPECT_FALSE(session.Sent("Sklad/get_sklad").empty());
     EXPECT_EQ(window->baseProductionBehaviour(), mill);
     session.Wait(1);  // the carousel settles on the remembered recipe
@@ -94,9 +70,9 @@ TEST(FarmingEndToEndTest, ARecipeQueuedInTheFeedMillFinishesAndIsCollectedIntoTh
 
     // The ingredients dragged onto the queue start the recipe.
     farm::DragDropElementUIBehaviour* cell = window->GetDragByNumber(0);
-    session.Down(ScreenOf(cell));
-    session.DragTo(ScreenOf(cell->dropArea.Get()), 10);
-    session.Up(ScreenOf(cell->dropArea.Get()));
+    session.Down(FarmSession::ScreenOf(cell));
+    session.DragTo(FarmSession::ScreenOf(cell->dropArea.Get()), 10);
+    session.Up(FarmSession::ScreenOf(cell->dropArea.Get()));
     ASSERT_TRUE(session.RunUntil([&] { return !session.Sent("Crafting/add_to_queue").empty(); }, 10));
     ASSERT_TRUE(session.RunUntil([&] { return !window->isPlacing(); }, 5));
     EXPECT_EQ(profile->ItemCount("agro_wheat"), wheat - 2);
@@ -129,7 +105,7 @@ TEST(FarmingEndToEndTest, ARecipeQueuedInTheFeedMillFinishesAndIsCollectedIntoTh
 TEST(FarmingEndToEndTest, TheSiloIsUpgradedFromTheStorageFullDialogForGood) {
     FarmSession session;
     // The materials of the silo's next level: one bolt (in the starter inventory), plank and tape.
-    EditJson(session, "sklad.json", [](boost::json::value& d) {
+    session.EditFixture("sklad.json", [](boost::json::value& d) {
         boost::json::object& items = d.at("items").as_object();
         items["material_plank"] = 1;
         items["material_tape"] = 1;
@@ -145,11 +121,11 @@ TEST(FarmingEndToEndTest, TheSiloIsUpgradedFromTheStorageFullDialogForGood) {
     // A harvest bigger than the silo's room: the storage-full dialog offers the upgrade.
     EXPECT_FALSE(profile->HasPlaces(std::vector<farm::records::Item>{{"agro_wheat", capacity}}, true));
     farm::MessageDialogUIBehaviour* full = ui->messageDialogUI.Get();
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(full->baseUI.Get()); }, 10));
-    session.Tap(ScreenOf(full->okButton.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(full->baseUI.Get()); }, 10));
+    session.Tap(FarmSession::ScreenOf(full->okButton.Get()));
 
     farm::StorageUpgradeUIBehaviour* upgrade = ui->storageUpgradeUIBehaviour.Get();
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(upgrade->baseUI.Get()); }, 10));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(upgrade->baseUI.Get()); }, 10));
     EXPECT_EQ(TextOf(upgrade->headerText), "Silo");
     EXPECT_EQ(upgrade->nextCapacity, capacity + 25);
     EXPECT_EQ(TextOf(upgrade->increaseCapacityButtonText),
@@ -161,14 +137,14 @@ TEST(FarmingEndToEndTest, TheSiloIsUpgradedFromTheStorageFullDialogForGood) {
     session.Shot("silo_upgrade_dialog.png");
 
     session.ClearRequests();
-    session.Tap(ScreenOf(upgrade->button.Get()));
+    session.Tap(FarmSession::ScreenOf(upgrade->button.Get()));
     farm::StorageUpgradeCompleteUIBehaviour* complete = ui->storageUpgradeCompleteUIBehaviour.Get();
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(complete->baseUI.Get()); }, 10));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(complete->baseUI.Get()); }, 10));
     EXPECT_EQ(session.Sent("Sklad/upgrade").size(), 1u);
     EXPECT_EQ(TextOf(complete->oldCapacityText), std::to_string(capacity));
     EXPECT_EQ(TextOf(complete->newCapacityText), std::to_string(capacity + 25));
     EXPECT_EQ(TextOf(complete->m_OkButtonText), "Great!");
-    session.Tap(ScreenOf(complete->okButton.Get()));
+    session.Tap(FarmSession::ScreenOf(complete->okButton.Get()));
     ASSERT_TRUE(session.RunUntil([&] { return !complete->baseUI->isActive(); }, 10));
     ASSERT_TRUE(session.RunUntilIdle());
     EXPECT_EQ(storages->storages[farm::StoragesManager::SILO].capacity, capacity + 25);

@@ -4,6 +4,7 @@
 // shows its flags exactly while unlocked and takes its kind's flag upgrades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -177,6 +178,44 @@ TEST_F(MineTest, TheFishermanBoxShowsItsFlagsOnlyUnlockedAndTakesItsKindsUpgrade
     map->fishermanBoxBehaviour = box;
     box->CheckState();
     EXPECT_TRUE(box->productionFlags->activeSelf());
+}
+
+// Unlocked in play (the fishing tutorial's unlock), the box joins the production list, shows its
+// flags, brings the beginner's spot without a request of its own and tells the server once; the
+// next farm load only records it.
+TEST_F(MineTest, TheFishermanBoxUnlockedInPlayJoinsTheQueuesAndTellsTheServerOnce) {
+    engine::GameObject* node = engine::GameObject::Create("outmap_fisherman_box");
+    auto* boxBase = node->AddComponent<BaseMapObjectBehaviour>();
+    boxBase->map_id = MapObjectsManager::MAP_ID_FISHERMAN_BOX;
+    boxBase->name_id = MainManager::NAME_ID_FISHERMAN_BOX;
+    auto* box = node->AddComponent<FishermanBoxBehaviour>();
+    box->baseMapObjectBehaviour = boxBase;
+    auto* queue = node->AddComponent<BaseProductionBehaviour>();
+    box->productionFlags = engine::GameObject::Create("flags", node->transform());
+    box->productionFlags->SetActive(false);
+    queue->flags = box->productionFlags;
+    map->fishermanBoxBehaviour = box;
+    const auto listed = [&] {
+        return std::count_if(map->sortedBaseProductionBehaviours.begin(),
+                             map->sortedBaseProductionBehaviours.end(),
+                             [&](const auto& ref) { return ref.Get() == queue; });
+    };
+
+    map->Unlock(MapObjectsManager::MAP_ID_FISHERMAN_BOX, false, true);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"Fishing/unlock"}) << "no fishing-spot request";
+    ASSERT_EQ(http.Requests().size(), 1u);
+    EXPECT_NE(http.Requests()[0].url.find("by_ruby=1"), std::string::npos) << "paid with rubies";
+    EXPECT_NE(profile->lastRubyRequestId, 0) << "the ruby spend is tied to its request";
+    EXPECT_TRUE(map->IsUnlocked(MapObjectsManager::MAP_ID_FISHERMAN_BOX));
+    EXPECT_TRUE(map->IsUnlocked(MapObjectsManager::MAP_ID_FISHING_SPOT_BEGINNER));
+    EXPECT_TRUE(box->productionFlags->activeSelf());
+    EXPECT_EQ(listed(), 1);
+    EXPECT_EQ(boxBase->completeEffects, 1);
+
+    map->Unlock(MapObjectsManager::MAP_ID_FISHERMAN_BOX, true, false);
+    EXPECT_EQ(http.Requests().size(), 1u) << "a load sends nothing";
+    EXPECT_EQ(boxBase->completeEffects, 1);
+    EXPECT_EQ(listed(), 1) << "listed once";
 }
 
 }  // namespace
