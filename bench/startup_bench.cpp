@@ -5,16 +5,18 @@
 //
 // One run starts farm-sandbox as a child (free ports, its data in a temporary folder), primes a
 // returning player (the first run creates the identity and fills the bundle cache, untimed), then:
-//   Startup/client_returning  spawn to exit of `farm --headless --until-ready` on the primed data
-//                             folder; after each client run the floor runs once, so the two are
-//                             measured under the same conditions. Counters (means): client_ms,
-//                             fill_ms (what the loading bar's minimum fill held the start-up, as
-//                             the client prints it), client_less_fill_ms, chain_ms (the identity
-//                             step to the salesman step, as printed, and chain_frames, the same
-//                             in frames), floor_ms, less_fill_over_floor,
-//                             peak_rss_mb (the largest of the client runs) and floor_rss_mb;
-//                             the smallest and largest of the runs: client_less_fill_min_ms,
-//                             client_less_fill_max_ms, floor_min_ms and floor_max_ms.
+//   Startup/client_returning  `farm --headless --until-ready` on the primed data folder, from
+//                             spawn to its outcome line (the time to ready); after each client run
+//                             the floor runs once, so the two are measured under the same
+//                             conditions. Counters (means): client_ms, client_exit_ms (spawn to
+//                             exit, the teardown after ready included), fill_ms (what the loading
+//                             bar's minimum fill held the start-up, as the client prints it),
+//                             client_less_fill_ms, chain_ms (the identity step to the salesman
+//                             step, as printed, and chain_frames, the same in frames), floor_ms,
+//                             less_fill_over_floor, peak_rss_mb (the largest of the client runs)
+//                             and floor_rss_mb; the smallest and largest of the runs:
+//                             client_less_fill_min_ms, client_less_fill_max_ms, floor_min_ms and
+//                             floor_max_ms.
 //   Startup/client_window     the same in a window (with --startup_window; needs a display: where
 //                             there is none, run the benchmark under `xvfb-run -a`, from the
 //                             Debian package xvfb).
@@ -324,7 +326,8 @@ private:
 
 struct ClientRun {
     bool ok = false;
-    double seconds = 0;
+    double seconds = 0;  // spawn to the client's outcome line ("farm: ready after ..."): the time to ready
+    double exitSeconds = 0;  // spawn to exit: the time to ready and the teardown after it
     double peakRssMb = 0;
     double fillSeconds = 0;   // the minimum fill's hold, as the client printed it
     double chainSeconds = 0;  // the "identity" step to the "salesman" step, as printed
@@ -364,8 +367,9 @@ struct Bench {
 };
 Bench* g_Bench = nullptr;
 
-// One `farm --until-ready` (headless or in a window) on `dataDir`, timed from spawn to exit; its
-// output goes to `root`/client.log, which is kept for the last run.
+// One `farm --until-ready` (headless or in a window) on `dataDir`. Its output is read through a
+// pipe, so the time to ready is taken when the outcome line arrives; the rest of the output and
+// the exit follow. The output goes to `root`/client.log, which is kept for the last run.
 ClientRun RunClient(const fs::path& dataDir, bool headless = true, const std::string& logLevel = "warning") {
     ClientRun run;
     const fs::path logFile = g_Bench->root / "client.log";
@@ -377,25 +381,64 @@ ClientRun RunClient(const fs::path& dataDir, bool headless = true, const std::st
         {"FARM_REQUEST_SALT=" + g_Bench->server.salt(), "FARM_CHAT_URL=" + g_Bench->server.chatUrl()});
     std::vector<char*> envp = CStrings(envTexts);
 
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        run.error = std::string("pipe: ") + std::strerror(errno);
+        return run;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
 
     pid_t pid = -1;
     const auto begin = Clock::now();
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
     if (spawned != 0) {
+        close(out[0]);
         run.error = std::string("posix_spawn farm: ") + std::strerror(spawned);
         return run;
     }
     g_ClientPid = pid;
+
+    // Until the pipe's end (the client has exited or closed its output) or the time limit.
+    std::string output;
+    std::size_t lineStart = 0;
+    std::optional<Clock::time_point> ready;
+    const auto deadline = begin + CLIENT_TIME_LIMIT;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) break;
+        pollfd entry{out[0], POLLIN, 0};
+        const int polled = poll(&entry, 1, static_cast<int>(left.count()));
+        if (polled < 0 && errno != EINTR) break;
+        if (polled <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+        // The outcome line is the client's only line that begins with "farm: " and holds " after ".
+        for (std::size_t lineEnd; !ready && (lineEnd = output.find('\n', lineStart)) != std::string::npos;
+             lineStart = lineEnd + 1) {
+            const std::string_view line(output.data() + lineStart, lineEnd - lineStart);
+            if (line.starts_with("farm: ") && line.find(" after ") != std::string_view::npos)
+                ready = Clock::now();
+        }
+    }
+    close(out[0]);
+    {
+        std::ofstream log(logFile, std::ios::binary | std::ios::trunc);
+        log << output;
+    }
     const int pidFd = OpenPidFd(pid);
-    std::optional<ExitInfo> exit =
-        WaitWithin(pid, pidFd, std::chrono::duration_cast<std::chrono::milliseconds>(CLIENT_TIME_LIMIT));
+    const auto waitLeft =
+        std::max(std::chrono::milliseconds(1),
+                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+    std::optional<ExitInfo> exit = WaitWithin(pid, pidFd, waitLeft);
     const auto end = Clock::now();
     if (pidFd >= 0) close(pidFd);
     if (!exit) {
@@ -406,10 +449,15 @@ ClientRun RunClient(const fs::path& dataDir, bool headless = true, const std::st
         return run;
     }
     g_ClientPid = -1;
-    run.seconds = std::chrono::duration<double>(end - begin).count();
+    run.exitSeconds = std::chrono::duration<double>(end - begin).count();
+    run.seconds = ready ? std::chrono::duration<double>(*ready - begin).count() : run.exitSeconds;
     run.peakRssMb = static_cast<double>(exit->usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
     if (!WIFEXITED(exit->status) || WEXITSTATUS(exit->status) != 0) {
         run.error = "farm ended with " + DescribeStatus(exit->status) + "; its log: " + ReadTail(logFile);
+        return run;
+    }
+    if (!ready) {
+        run.error = "farm exited without its outcome line; its log: " + ReadTail(logFile);
         return run;
     }
     ReadClientReport(logFile, run);
@@ -606,7 +654,8 @@ ProcessRun RunFloor() {
 
 // The client, then the floor, per iteration; the counters named in the header.
 void ClientBesideFloor(benchmark::State& state, bool headless) {
-    double clientSum = 0, fillSum = 0, chainSum = 0, chainFrames = 0, floorSum = 0, peak = 0, floorPeak = 0;
+    double clientSum = 0, exitSum = 0, fillSum = 0, chainSum = 0, chainFrames = 0, floorSum = 0, peak = 0,
+           floorPeak = 0;
     double lessFillMin = 1e9, lessFillMax = 0, floorMin = 1e9, floorMax = 0;
     for (auto _ : state) {
         const ClientRun run = RunClient(g_Bench->returningDir, headless);
@@ -621,6 +670,7 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
             break;
         }
         clientSum += run.seconds;
+        exitSum += run.exitSeconds;
         fillSum += run.fillSeconds;
         chainSum += run.chainSeconds;
         chainFrames += run.chainFrames;
@@ -636,6 +686,7 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
         return benchmark::Counter(sum * 1e3, benchmark::Counter::kAvgIterations);
     };
     state.counters["client_ms"] = mean(clientSum);
+    state.counters["client_exit_ms"] = mean(exitSum);
     state.counters["fill_ms"] = mean(fillSum);
     state.counters["client_less_fill_ms"] = mean(clientSum - fillSum);
     state.counters["chain_ms"] = mean(chainSum);
@@ -648,9 +699,8 @@ void ClientBesideFloor(benchmark::State& state, bool headless) {
         state.counters["floor_min_ms"] = floorMin * 1e3;
         state.counters["floor_max_ms"] = floorMax * 1e3;
     }
-    if (!headless)
-        state.counters["chain_frames"] =
-            benchmark::Counter(chainSum * 60, benchmark::Counter::kAvgIterations);
+    // The frames the chain took, as the client numbered them (12 requests: 12 frames at most).
+    state.counters["chain_frames"] = benchmark::Counter(chainFrames, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_mb"] = peak;
     state.counters["floor_rss_mb"] = floorPeak;
 }
