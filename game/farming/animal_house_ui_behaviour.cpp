@@ -215,11 +215,7 @@ void RegisterAnimalHouseWindowTemplateTypes() {
 
 void InstallAnimalHouseWindow(UIManager& ui, engine::Transform* canvas) {
     RegisterAnimalHouseWindowTemplateTypes();
-    engine::GameObject* window = InstantiateUITemplate(TEMPLATE, canvas);
-    AnimalHouseUIBehaviour* component = window ? window->GetComponent<AnimalHouseUIBehaviour>() : nullptr;
-    if (window != nullptr && component == nullptr)
-        engine::Log::Error("UI: the window template ", TEMPLATE, " lacks its window component");
-    if (component != nullptr) ui.animalHouseUI = component;
+    if (auto* house = InstallWindow<AnimalHouseUIBehaviour>(TEMPLATE, canvas)) ui.animalHouseUI = house;
 }
 
 }  // namespace farm

@@ -368,12 +368,7 @@ void RegisterChefWindowTemplateTypes() {
 
 void InstallChefWindows(UIManager& ui, engine::Transform* canvas) {
     RegisterChefWindowTemplateTypes();
-    if (engine::GameObject* window = InstantiateUITemplate(CHEF_TEMPLATE, canvas)) {
-        if (auto* chef = window->GetComponent<ChefUIBehaviour>())
-            ui.chefUI = chef;
-        else
-            engine::Log::Error("UI: the window template ", CHEF_TEMPLATE, " lacks its window component");
-    }
+    if (auto* chef = InstallWindow<ChefUIBehaviour>(CHEF_TEMPLATE, canvas)) ui.chefUI = chef;
     if (engine::GameObject* hint = InstantiateUITemplate(HINT_TEMPLATE, canvas)) {
         hint->name = HINT_WINDOW_NAME;
         ui.chefHintUI = hint->GetComponent<MessageDialogUIBehaviour>();

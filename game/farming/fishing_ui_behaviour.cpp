@@ -40,15 +40,6 @@ void SetLabel(const engine::Ref<engine::Text>& text, std::string value) {
     if (engine::Text* t = text.Get()) t->SetText(std::move(value));
 }
 
-template <class T>
-T* InstallWindow(const char* name, engine::Transform* canvas) {
-    engine::GameObject* window = InstantiateUITemplate(name, canvas);
-    T* component = window ? window->GetComponent<T>() : nullptr;
-    if (window != nullptr && component == nullptr)
-        engine::Log::Error("UI: the window template ", name, " lacks its window component");
-    return component;
-}
-
 // A tab's look: the target graphic's state when the button has one, else the button's tint.
 void SetTabLook(engine::Button* button, bool selected) {
     if (button == nullptr) return;

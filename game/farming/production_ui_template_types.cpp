@@ -56,15 +56,6 @@ bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
     return true;
 }
 
-template <class T>
-T* InstallWindow(const char* name, engine::Transform* canvas) {
-    engine::GameObject* window = InstantiateUITemplate(name, canvas);
-    T* component = window ? window->GetComponent<T>() : nullptr;
-    if (window != nullptr && component == nullptr)
-        engine::Log::Error("UI: the window template ", name, " lacks its window component");
-    return component;
-}
-
 }  // namespace
 
 void RegisterProductionWindowTemplateTypes() {

@@ -244,10 +244,7 @@ void RegisterInventoryWindowTemplateTypes() {
 
 InventoryUIBehaviour* InstallInventoryWindow(UIManager& ui, engine::Transform* canvas) {
     RegisterInventoryWindowTemplateTypes();
-    engine::GameObject* window = InstantiateUITemplate(TEMPLATE, canvas);
-    InventoryUIBehaviour* inventory = window ? window->GetComponent<InventoryUIBehaviour>() : nullptr;
-    if (window != nullptr && inventory == nullptr)
-        engine::Log::Error("UI: the window template ", TEMPLATE, " lacks its window component");
+    InventoryUIBehaviour* inventory = InstallWindow<InventoryUIBehaviour>(TEMPLATE, canvas);
     if (inventory != nullptr) ui.inventoryUIBehaviour = inventory;
     return inventory;
 }

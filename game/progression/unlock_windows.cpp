@@ -46,12 +46,7 @@ void RegisterUnlockWindowTemplateTypes() {
 
 void InstallUnlockWindows(UIManager& ui, engine::Transform* canvas) {
     RegisterUnlockWindowTemplateTypes();
-    if (engine::GameObject* window = InstantiateUITemplate(UNLOCK_TEMPLATE, canvas)) {
-        if (auto* unlock = window->GetComponent<UnlockUIBehaviour>())
-            ui.unlockUI = unlock;
-        else
-            engine::Log::Error("UI: the window template ", UNLOCK_TEMPLATE, " lacks its window component");
-    }
+    if (auto* unlock = InstallWindow<UnlockUIBehaviour>(UNLOCK_TEMPLATE, canvas)) ui.unlockUI = unlock;
     if (engine::GameObject* dialog = InstantiateUITemplate(MESSAGE_DIALOG_TEMPLATE, canvas)) {
         dialog->name = LAND_UNLOCKED_NAME;
         ui.landUnlockedUI = dialog->GetComponent<MessageDialogUIBehaviour>();

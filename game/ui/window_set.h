@@ -5,10 +5,8 @@
 #include <span>
 #include <string_view>
 
-namespace engine {
-class GameObject;
-class Transform;
-}  // namespace engine
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace farm {
 
@@ -23,6 +21,17 @@ std::span<const char* const> FrameworkWindowTemplates();
 // Instantiates the window template `name` of the template folder under `parent`; nullptr
 // (logged) when there is no such template.
 engine::GameObject* InstantiateUITemplate(std::string_view name, engine::Transform* parent);
+
+// Instantiates the window template `name` under `parent` and returns its window component T;
+// nullptr when there is no such template or it lacks T (both logged).
+template <class T>
+T* InstallWindow(std::string_view name, engine::Transform* parent) {
+    engine::GameObject* window = InstantiateUITemplate(name, parent);
+    T* component = window ? window->GetComponent<T>() : nullptr;
+    if (window != nullptr && component == nullptr)
+        engine::Log::Error("UI: the window template ", name, " lacks its window component");
+    return component;
+}
 
 // Instantiates the error overlay under `parent` (after every window, so that it draws above them)
 // and hands it and its title and description texts to the window manager.
