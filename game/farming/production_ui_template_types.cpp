@@ -40,22 +40,6 @@ constexpr const char* STORAGE_TEMPLATE = "storage_window";
 constexpr const char* PRODUCTION_UPGRADE_TEMPLATE = "production_upgrade";
 constexpr const char* CAPACITY_POPUP_TEMPLATE = "capacity_popup";
 
-// A curve: a list of keys, each [time, value] or [time, value, inTangent, outTangent].
-bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
-    if (!node.IsArray() || node.Count() == 0) return false;
-    std::vector<engine::Keyframe> keys;
-    for (std::size_t i = 0; i < node.Count(); ++i) {
-        const JsonNode key = node[i];
-        if (!key.IsArray() || (key.Count() != 2 && key.Count() != 4)) return false;
-        for (std::size_t k = 0; k < key.Count(); ++k)
-            if (!key[k].IsNumber()) return false;
-        keys.emplace_back(key[0].AsFloat(), key[1].AsFloat(), key.Count() == 4 ? key[2].AsFloat() : 0.0f,
-                          key.Count() == 4 ? key[3].AsFloat() : 0.0f);
-    }
-    out = engine::AnimationCurve(std::move(keys));
-    return true;
-}
-
 }  // namespace
 
 void RegisterProductionWindowTemplateTypes() {
@@ -96,8 +80,10 @@ void RegisterProductionWindowTemplateTypes() {
         .Field("button", &E::button)
         .Field("scaleK", &E::scaleK)
         .Field("alphaK", &E::alphaK)
-        .Custom("animationCurve", false,
-                [](E& e, const JsonNode& v, TemplateContext&) { return ReadCurve(v, e.animationCurve); });
+        .Custom("animationCurve", false, [](E& e, const JsonNode& v, TemplateContext&) {
+            // An element's curve has at least one key.
+            return v.Count() > 0 && ReadCurve(v, e.animationCurve);
+        });
 
     using S = ProductionElementUIBehaviour2;
     ComponentRegistry::Register<S>("ProductionElementUIBehaviour2")

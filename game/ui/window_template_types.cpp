@@ -21,22 +21,6 @@ using engine::ComponentRegistry;
 using engine::JsonNode;
 using engine::TemplateContext;
 
-// A curve: a list of keys, each [time, value] or [time, value, inTangent, outTangent].
-bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
-    if (!node.IsArray()) return false;
-    std::vector<engine::Keyframe> keys;
-    for (std::size_t i = 0; i < node.Count(); ++i) {
-        const JsonNode key = node[i];
-        if (!key.IsArray() || (key.Count() != 2 && key.Count() != 4)) return false;
-        for (std::size_t k = 0; k < key.Count(); ++k)
-            if (!key[k].IsNumber()) return false;
-        keys.emplace_back(key[0].AsFloat(), key[1].AsFloat(), key.Count() == 4 ? key[2].AsFloat() : 0.0f,
-                          key.Count() == 4 ? key[3].AsFloat() : 0.0f);
-    }
-    out = engine::AnimationCurve(std::move(keys));
-    return true;
-}
-
 // An effect: {"alpha", "movement" (0 None .. 5 Top), "duration", "easying", "easyingScale"}; what
 // it leaves out keeps its value.
 bool ReadEffect(const JsonNode& node, BaseUIBehaviour::Effect& out) {
@@ -62,6 +46,21 @@ bool ReadEffect(const JsonNode& node, BaseUIBehaviour::Effect& out) {
 }
 
 }  // namespace
+
+bool ReadCurve(const JsonNode& node, engine::AnimationCurve& out) {
+    if (!node.IsArray()) return false;
+    std::vector<engine::Keyframe> keys;
+    for (std::size_t i = 0; i < node.Count(); ++i) {
+        const JsonNode key = node[i];
+        if (!key.IsArray() || (key.Count() != 2 && key.Count() != 4)) return false;
+        for (std::size_t k = 0; k < key.Count(); ++k)
+            if (!key[k].IsNumber()) return false;
+        keys.emplace_back(key[0].AsFloat(), key[1].AsFloat(), key.Count() == 4 ? key[2].AsFloat() : 0.0f,
+                          key.Count() == 4 ? key[3].AsFloat() : 0.0f);
+    }
+    out = engine::AnimationCurve(std::move(keys));
+    return true;
+}
 
 void RegisterWindowTemplateTypes() {
     static bool registered = false;

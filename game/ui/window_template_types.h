@@ -8,7 +8,16 @@
 // 4 Bottom, 5 Top, "duration": seconds, "easying": curve, "easyingScale": curve}, a curve as a
 // list of keys [time, value] or [time, value, inTangent, outTangent].
 
+namespace engine {
+class AnimationCurve;
+class JsonNode;
+}  // namespace engine
+
 namespace farm {
+
+// Reads a curve written as above into `out`; false, leaving `out` as it was, when the node is
+// not a list of such keys.
+bool ReadCurve(const engine::JsonNode& node, engine::AnimationCurve& out);
 
 // Call once at start-up, before any window template is instantiated; a second call changes
 // nothing.
