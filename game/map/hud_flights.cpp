@@ -40,6 +40,37 @@ std::string CountText(int count) {
     return "+" + std::to_string(count);
 }
 
+// A flight from `from` to the item's target, carrying "+count" when count > 0 and starting at the
+// size of `from` when withSize.
+MovingUIBehaviour::Data FlightData(std::string_view name_id, int count,
+                                   const engine::Ref<engine::RectTransform>& from, bool isAbove,
+                                   bool hasSpread, bool withSize) {
+    MovingUIBehaviour::Data data;
+    data.name_id = std::string(name_id);
+    data.withCountText = count > 0;
+    data.flyText = CountText(count);
+    data.startRectTransform = from;
+    data.isAbove = isAbove;
+    data.hasSpread = hasSpread;
+    data.withSize = withSize;
+    return data;
+}
+
+// The flight log's entry of such a flight, as its caller asked for it.
+HudUIBehaviour::Flight FlightOf(const MovingUIBehaviour::Data& data) {
+    return {data.name_id,
+            data.startRectTransform,
+            {},
+            data.withCountText ? data.flyText : std::string(),
+            data.isAbove,
+            data.hasSpread,
+            data.withSize,
+            0,
+            false,
+            0,
+            {}};
+}
+
 }  // namespace
 
 engine::RectTransform* HudUIBehaviour::MapPointTarget(const engine::Transform* object) {
@@ -117,38 +148,16 @@ void HudUIBehaviour::InstateMoving(std::string_view name_id, int count, engine::
     Record("InstateMoving " + std::string(name_id) + " " + std::to_string(count));
     if (engine::RectTransform* start = temp.Get())
         start->SetPosition({screenPosition.x, screenPosition.y, 0});
-    MovingUIBehaviour::Data data;
-    data.name_id = std::string(name_id);
-    data.withCountText = count > 0;
-    data.flyText = CountText(count);
-    data.startRectTransform = temp;
-    data.isAbove = isAbove;
-    data.hasSpread = hasSpread;
-    RecordFlight({data.name_id,
-                  temp,
-                  {},
-                  count > 0 ? data.flyText : std::string(),
-                  isAbove,
-                  hasSpread,
-                  false,
-                  0,
-                  false,
-                  0,
-                  {}});
+    MovingUIBehaviour::Data data = FlightData(name_id, count, temp, isAbove, hasSpread, false);
+    RecordFlight(FlightOf(data));
     InstateMovingBase(std::move(data));
 }
 
 void HudUIBehaviour::InstateMovingWithSize(std::string_view name_id, engine::RectTransform* rectTransform,
                                            bool isAbove, bool hasSpread) {
     Record("InstateMovingWithSize " + std::string(name_id));
-    MovingUIBehaviour::Data data;
-    data.name_id = std::string(name_id);
-    data.flyText = CountText(0);
-    data.startRectTransform = rectTransform;
-    data.isAbove = isAbove;
-    data.hasSpread = hasSpread;
-    data.withSize = true;
-    RecordFlight({data.name_id, rectTransform, {}, {}, isAbove, hasSpread, true, 0, false, 0, {}});
+    MovingUIBehaviour::Data data = FlightData(name_id, 0, rectTransform, isAbove, hasSpread, true);
+    RecordFlight(FlightOf(data));
     InstateMovingBase(std::move(data));
 }
 
@@ -156,25 +165,8 @@ void HudUIBehaviour::InstateMovingWithSize(std::string_view name_id, int count,
                                            engine::RectTransform* rectTransform, bool isAbove,
                                            bool hasSpread) {
     Record("InstateMovingWithSize " + std::string(name_id) + " " + std::to_string(count));
-    MovingUIBehaviour::Data data;
-    data.name_id = std::string(name_id);
-    data.withCountText = count > 0;
-    data.flyText = CountText(count);
-    data.startRectTransform = rectTransform;
-    data.isAbove = isAbove;
-    data.hasSpread = hasSpread;
-    data.withSize = true;
-    RecordFlight({data.name_id,
-                  rectTransform,
-                  {},
-                  count > 0 ? data.flyText : std::string(),
-                  isAbove,
-                  hasSpread,
-                  true,
-                  0,
-                  false,
-                  0,
-                  {}});
+    MovingUIBehaviour::Data data = FlightData(name_id, count, rectTransform, isAbove, hasSpread, true);
+    RecordFlight(FlightOf(data));
     InstateMovingBase(std::move(data));
 }
 
@@ -186,27 +178,15 @@ void HudUIBehaviour::InstateMovingWithSize(const Icon& icon, bool isAbove, bool 
 void HudUIBehaviour::InstateMovingWithSize(const Icon& icon, int count, bool isAbove, bool hasSpread,
                                            bool withSpreadSize, float spreadSize) {
     Record("InstateMovingWithSize icon " + icon.name_id + " " + std::to_string(count));
-    MovingUIBehaviour::Data data;
-    data.name_id = icon.name_id;
-    data.withCountText = count > 0;
-    data.flyText = CountText(count);
-    data.startRectTransform = icon.rectTransform;
-    data.isAbove = isAbove;
-    data.hasSpread = hasSpread;
-    data.withSize = true;
+    MovingUIBehaviour::Data data =
+        FlightData(icon.name_id, count, icon.rectTransform, isAbove, hasSpread, true);
     data.withMediumSize = withSpreadSize;
     data.mediumIconWidth = spreadSize;
-    RecordFlight({icon.name_id,
-                  icon.rectTransform,
-                  {},
-                  count > 0 ? data.flyText : std::string(),
-                  isAbove,
-                  hasSpread,
-                  withSpreadSize,
-                  spreadSize,
-                  false,
-                  0,
-                  {}});
+    // Every icon flight starts at its size; its log entry keeps the spread asked for instead.
+    Flight flight = FlightOf(data);
+    flight.withSize = withSpreadSize;
+    flight.spreadSize = spreadSize;
+    RecordFlight(std::move(flight));
     InstateMovingBase(std::move(data));
 }
 
