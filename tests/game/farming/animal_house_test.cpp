@@ -32,6 +32,7 @@
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
+#include "tests/game/farming/animal_fixture.h"
 
 namespace farm {
 namespace {
@@ -99,22 +100,7 @@ protected:
 
     // A rare horse on the map as the farm loader makes it.
     RareAnimalBehaviour* Horse(std::uint64_t mapId, double ts = 0) {
-        auto* root = engine::GameObject::Create("rareanimal_horse");
-        auto* object = engine::GameObject::Create("Object", root->transform());
-        object->tag = "RareAnimal";
-        auto* placement = object->AddComponent<MapObjectBehaviour>();
-        placement->baseMapObjectBehaviour = object->AddComponent<BaseMapObjectBehaviour>();
-        auto* sprite = engine::GameObject::Create("Sprite", object->transform());
-        sprite->tag = "RareAnimal";
-        sprite->AddComponent<engine::SpriteRenderer>();
-        sprite->AddComponent<engine::PolygonCollider2D>();
-        auto* bubble = engine::GameObject::Create("FoodBubble", object->transform());
-        bubble->AddComponent<engine::SpriteRenderer>();
-        bubble->SetActive(false);
-        auto* feeding = object->AddComponent<BaseAnimalBehaviour>();
-        feeding->foodSpriteRenderer =
-            engine::GameObject::Create("Food", bubble->transform())->AddComponent<engine::SpriteRenderer>();
-        auto* horse = object->AddComponent<RareAnimalBehaviour>();
+        auto* horse = test::AnimalNode("rareanimal_horse", "RareAnimal")->AddComponent<RareAnimalBehaviour>();
         horse->SetInfo(horseInfo);
         records::MapObjectData tile;
         tile.map_id = mapId;

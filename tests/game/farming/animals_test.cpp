@@ -20,6 +20,7 @@
 #include "game/progression/tutoria_hint_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "tests/game/core/economy_fixture.h"
+#include "tests/game/farming/animal_fixture.h"
 
 namespace farm {
 namespace {
@@ -62,23 +63,7 @@ protected:
     // A cow on the map as the farm loader makes it: catalogue record, then saved record.
     AnimalBehaviour* Cow(std::uint64_t mapId, int feedings, double ts, int plvl,
                          const std::string& key = "") {
-        auto* root = engine::GameObject::Create("animal_cow_white");
-        auto* object = engine::GameObject::Create("Object", root->transform());
-        object->tag = "Animal";
-        auto* placement = object->AddComponent<MapObjectBehaviour>();
-        auto* base = object->AddComponent<BaseMapObjectBehaviour>();
-        placement->baseMapObjectBehaviour = base;
-        auto* sprite = engine::GameObject::Create("Sprite", object->transform());
-        sprite->tag = "Animal";
-        sprite->AddComponent<engine::SpriteRenderer>();
-        sprite->AddComponent<engine::PolygonCollider2D>();
-        auto* bubble = engine::GameObject::Create("FoodBubble", object->transform());
-        bubble->AddComponent<engine::SpriteRenderer>();
-        bubble->SetActive(false);
-        auto* feeding = object->AddComponent<BaseAnimalBehaviour>();
-        feeding->foodSpriteRenderer =
-            engine::GameObject::Create("Food", bubble->transform())->AddComponent<engine::SpriteRenderer>();
-        auto* animal = object->AddComponent<AnimalBehaviour>();
+        auto* animal = test::AnimalNode("animal_cow_white", "Animal")->AddComponent<AnimalBehaviour>();
         animal->SetInfo(cow);
         records::MapObjectData tile;
         tile.map_id = mapId;
