@@ -4,6 +4,8 @@
 // limits, the windows the wallet opens and the server client on a scripted transport that
 // acknowledges every command.
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,21 @@
 #include "game/ui/ui_manager.h"
 
 namespace farm::test {
+
+// The value of one query field of the request's address; nothing when it has none.
+inline std::optional<std::string> QueryField(const std::string& url, const std::string& name) {
+    const std::size_t query = url.find('?');
+    std::size_t at = query == std::string::npos ? 0 : query + 1;
+    while (at < url.size()) {
+        const std::size_t end = std::min(url.find('&', at), url.size());
+        const std::string pair = url.substr(at, end - at);
+        const std::size_t eq = pair.find('=');
+        if (engine::UrlDecode(pair.substr(0, eq)) == name)
+            return eq == std::string::npos ? std::string() : engine::UrlDecode(pair.substr(eq + 1));
+        at = end + 1;
+    }
+    return std::nullopt;
+}
 
 class EconomyTest : public SceneTest {
 protected:

@@ -23,25 +23,11 @@ namespace farm {
 namespace {
 
 using test::EconomyTest;
+using test::QueryField;
 using Slice = CameraManager::Slice;
 
 constexpr const char* KEY = "i_tree_1";
 constexpr std::uint64_t TREE_ID = 10001;
-
-// The value of one query field of the request's address; nothing when it has none.
-std::optional<std::string> QueryField(const std::string& url, const std::string& name) {
-    const std::size_t query = url.find('?');
-    std::size_t at = query == std::string::npos ? 0 : query + 1;
-    while (at < url.size()) {
-        const std::size_t end = std::min(url.find('&', at), url.size());
-        const std::string pair = url.substr(at, end - at);
-        const std::size_t eq = pair.find('=');
-        if (engine::UrlDecode(pair.substr(0, eq)) == name)
-            return eq == std::string::npos ? std::string() : engine::UrlDecode(pair.substr(eq + 1));
-        at = end + 1;
-    }
-    return std::nullopt;
-}
 
 class TreeTest : public EconomyTest {
 protected:
