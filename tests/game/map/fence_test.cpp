@@ -16,24 +16,15 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
-#include "tests/engine/core/core_fixture.h"
+#include "tests/game/map/grid_fixture.h"
 
 namespace farm {
 namespace {
 
 using engine::Vector2Int;
 
-class FenceTest : public CoreTest {
+class FenceTest : public test::GridTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        ResetGameStatics();
-        engine::GameObject* managers = engine::GameObject::Create("Managers");
-        registry = managers->AddComponent<MapObjectsManager>();
-        terrain = managers->AddComponent<TerrainManager>();
-        terrain->Initialize();
-    }
-
     // An object as the decoration templates build it: a root named by the name id and a
     // component node with the placement, visual and decoration components, its shadow, and for a
     // fence three sprite parts and the fence component.
@@ -78,9 +69,6 @@ protected:
             ->spriteRenderers[static_cast<std::size_t>(part)]
             ->enabled();
     }
-
-    MapObjectsManager* registry = nullptr;
-    TerrainManager* terrain = nullptr;
 };
 
 TEST_F(FenceTest, EachDesignHasAShortAndALongNameId) {

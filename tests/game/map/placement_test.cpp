@@ -13,24 +13,15 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
-#include "tests/engine/core/core_fixture.h"
+#include "tests/game/map/grid_fixture.h"
 
 namespace farm {
 namespace {
 
 using engine::Vector2Int;
 
-class PlacementTest : public CoreTest {
+class PlacementTest : public test::GridTest {
 protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        ResetGameStatics();
-        engine::GameObject* managers = engine::GameObject::Create("Managers");
-        registry = managers->AddComponent<MapObjectsManager>();
-        terrain = managers->AddComponent<TerrainManager>();
-        terrain->Initialize();
-    }
-
     // An object as its template builds it: a root named by the name id, and a component node
     // with the tag, both components, the highlight and the shadow. Made, not yet placed.
     MapObjectBehaviour* Make(const std::string& nameId, Vector2Int size, const char* tag = "Decoration") {
@@ -77,9 +68,6 @@ protected:
     static std::vector<Vector2Int> Footprint(Vector2Int b, Vector2Int s) {
         return TerrainManager::GetUpperIndexes(b, s);
     }
-
-    MapObjectsManager* registry = nullptr;
-    TerrainManager* terrain = nullptr;
 };
 
 TEST_F(PlacementTest, ARecordRegistersPlacesAndMarksTheObject) {
