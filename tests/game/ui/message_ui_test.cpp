@@ -23,19 +23,6 @@ namespace {
 using farm::MessageDialogByDataUIBehaviour;
 using farm::MessageDialogUIBehaviour;
 
-engine::Button* MakeLabelledButton(engine::RectTransform* parent, const std::string& name) {
-    engine::RectTransform* rt = engine::CreateUIRect(name, parent);
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    button->SetTargetGraphic(image);
-    engine::CreateUIRect("Label", rt)->gameObject()->AddComponent<engine::Text>();
-    return button;
-}
-
-std::string Label(const engine::Ref<engine::Button>& button) {
-    return button->GetComponentInChildren<engine::Text>(true)->text();
-}
-
 bool Shown(const engine::Ref<engine::Button>& button) {
     return button->gameObject()->activeSelf();
 }

@@ -19,19 +19,6 @@ namespace {
 
 using farm::BaseUIBehaviour;
 
-engine::Button* MakeButton(engine::RectTransform* parent, const std::string& name) {
-    engine::RectTransform* rt = engine::CreateUIRect(name, parent);
-    auto* image = rt->gameObject()->AddComponent<engine::Image>();
-    auto* button = rt->gameObject()->AddComponent<engine::Button>();
-    button->SetTargetGraphic(image);
-    engine::CreateUIRect("Label", rt)->gameObject()->AddComponent<engine::Text>();
-    return button;
-}
-
-std::string Label(const engine::Ref<engine::Button>& button) {
-    return button->GetComponentInChildren<engine::Text>(true)->text();
-}
-
 class SettingsUITest : public WindowTest {
 protected:
     void SetUp() override {
@@ -59,12 +46,12 @@ protected:
         s->title = engine::CreateUIRect("Title", root)->gameObject()->AddComponent<engine::Text>();
         s->facebookTitle =
             engine::CreateUIRect("FacebookTitle", root)->gameObject()->AddComponent<engine::Text>();
-        s->musicOnButton = MakeButton(root, "MusicOn");
-        s->musicOffButton = MakeButton(root, "MusicOff");
-        s->soundsOnButton = MakeButton(root, "SoundsOn");
-        s->soundsOffButton = MakeButton(root, "SoundsOff");
-        s->supportButton = MakeButton(root, "Support");
-        s->advancedButton = MakeButton(root, "Advanced");
+        s->musicOnButton = MakeLabelledButton(root, "MusicOn");
+        s->musicOffButton = MakeLabelledButton(root, "MusicOff");
+        s->soundsOnButton = MakeLabelledButton(root, "SoundsOn");
+        s->soundsOffButton = MakeLabelledButton(root, "SoundsOff");
+        s->supportButton = MakeLabelledButton(root, "Support");
+        s->advancedButton = MakeLabelledButton(root, "Advanced");
         s->facebookConnectRectTransform = engine::CreateUIRect("FacebookSection", root);
         return s;
     }
@@ -82,7 +69,7 @@ protected:
     farm::TermsUIBehaviour* MakeTerms(bool acceptIsBackButton) {
         BaseUIBehaviour* window = MakeWindow("default_terms", 0.5f, false);
         auto* t = window->gameObject()->AddComponent<farm::TermsUIBehaviour>();
-        t->button = MakeButton(window->rectTransform(), "Accept");
+        t->button = MakeLabelledButton(window->rectTransform(), "Accept");
         t->buttonText = t->button->GetComponentInChildren<engine::Text>(true);
         if (acceptIsBackButton) window->backButton = t->button;
         return t;
@@ -256,7 +243,7 @@ TEST_F(SettingsUITest, TheLanguageListMarksTheCurrentLanguageHidesSpareButtonsAn
     language->scrollRect = list->gameObject()->AddComponent<engine::ScrollRect>();
     std::vector<engine::Button*> buttons;
     for (int i = 0; i < 5; ++i) {
-        engine::Button* b = MakeButton(list, "Language" + std::to_string(i));
+        engine::Button* b = MakeLabelledButton(list, "Language" + std::to_string(i));
         engine::RectTransform* frame = engine::CreateUIRect("Frame", b->rectTransform());
         frame->transform()->SetSiblingIndex(0);
         engine::CreateUIRect(farm::LanguageSettingsUIBehaviour::CHECK_MARK_NAME, frame)

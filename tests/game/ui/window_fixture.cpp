@@ -120,6 +120,19 @@ std::string WindowTest::Showing(int que) const {
     return window ? window->gameObject()->name : "-";
 }
 
+engine::Button* MakeLabelledButton(engine::RectTransform* parent, const std::string& name) {
+    engine::RectTransform* rt = engine::CreateUIRect(name, parent);
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    auto* button = rt->gameObject()->AddComponent<engine::Button>();
+    button->SetTargetGraphic(image);
+    engine::CreateUIRect("Label", rt)->gameObject()->AddComponent<engine::Text>();
+    return button;
+}
+
+std::string Label(const engine::Ref<engine::Button>& button) {
+    return button->GetComponentInChildren<engine::Text>(true)->text();
+}
+
 void WindowTest::MakeErrorOverlay() {
     engine::RectTransform* overlay = engine::CreateUIRect("ErrorOverlay", canvas);
     overlay->StretchToParent();
@@ -127,10 +140,7 @@ void WindowTest::MakeErrorOverlay() {
     ui->errorUITileText = engine::CreateUIRect("Title", overlay)->gameObject()->AddComponent<engine::Text>();
     ui->errorUIDescText =
         engine::CreateUIRect("Description", overlay)->gameObject()->AddComponent<engine::Text>();
-    engine::RectTransform* buttonRect = engine::CreateUIRect("Restart", overlay);
-    auto* buttonImage = buttonRect->gameObject()->AddComponent<engine::Image>();
-    buttonRect->gameObject()->AddComponent<engine::Button>()->SetTargetGraphic(buttonImage);
-    engine::CreateUIRect("Label", buttonRect)->gameObject()->AddComponent<engine::Text>();
+    MakeLabelledButton(overlay, "Restart");
     engine::CreateUIRect("Spinner", overlay)->gameObject()->AddComponent<engine::Animation>();
     overlay->gameObject()->SetActive(false);
     ui->errorUI = overlay->gameObject();

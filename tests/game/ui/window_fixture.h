@@ -40,6 +40,11 @@ struct WindowProbe {
     std::vector<float> hideSteps;
 };
 
+// A button named `name` under `parent`: an image as its target graphic and a "Label" text child.
+engine::Button* MakeLabelledButton(engine::RectTransform* parent, const std::string& name);
+// The text of a button's "Label" child, inactive or not.
+std::string Label(const engine::Ref<engine::Button>& button);
+
 class WindowTest : public ::testing::Test {
 protected:
     static constexpr float DT = 0.1f;
