@@ -6,28 +6,17 @@
 #include <utility>
 #include <vector>
 
+#include "game/net/command_fields.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
-
-namespace {
-
-WWWManager::Values EventFields(const std::string& uid, std::initializer_list<std::string> own,
-                               const char* path) {
-    WWWManager::Values values{WWWManager::FIELD_UID, uid};
-    values.insert(values.end(), own);
-    values.insert(values.end(), {WWWManager::FIELD_URL_PATH, path});
-    return values;
-}
-
-}  // namespace
 
 void WWWManager::CoopEvent_Get(ReplyCallback callback) {
     RequestReloadable(std::move(callback), CommandFields("CoopEvents/get"));
 }
 
 void WWWManager::CoopEvent_StartParticipate(const std::string& eid, bool bought, ReplyCallback action) {
-    Values values = EventFields(myUID, {FIELD_EID, eid}, "CoopEvents/participate");
+    Values values = CommandFieldsWith(myUID, {FIELD_EID, eid}, "CoopEvents/participate");
     if (bought) values.insert(values.end(), {"pay", "1"});
     Request(ActionThenBase(std::move(action)), std::move(values));
 }
@@ -35,13 +24,13 @@ void WWWManager::CoopEvent_StartParticipate(const std::string& eid, bool bought,
 void WWWManager::CoopEvent_TakeTask(const std::string& eid, const std::string& taskId,
                                     ReplyCallback callback) {
     Request(std::move(callback),
-            EventFields(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_take"));
+            CommandFieldsWith(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_take"));
 }
 
 void WWWManager::CoopEvent_CancelTask(const std::string& eid, const std::string& taskId,
                                       ReplyCallback callback) {
     Request(std::move(callback),
-            EventFields(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_cancel"));
+            CommandFieldsWith(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_cancel"));
 }
 
 void WWWManager::CoopEvent_SpeedupCancelTime(ReplyCallback callback) {
@@ -52,34 +41,35 @@ void WWWManager::CoopEvent_SpeedupCancelTime(ReplyCallback callback) {
 void WWWManager::CoopEvent_RemoveTask(const std::string& eid, const std::string& taskId,
                                       ReplyCallback callback) {
     Request(std::move(callback),
-            EventFields(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_remove"));
+            CommandFieldsWith(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_remove"));
 }
 
 void WWWManager::CoopEvent_SpeedupTask(const std::string& eid, const std::string& taskId,
                                        ReplyCallback callback) {
     Request(std::move(callback),
-            EventFields(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_speedup"));
+            CommandFieldsWith(myUID, {FIELD_EID, eid, "task_id", taskId}, "CoopEvents/task_speedup"));
 }
 
 void WWWManager::CoopEvent_BuyNewTask(const std::string& eid, ReplyCallback callback) {
-    Request(std::move(callback), EventFields(myUID, {FIELD_EID, eid}, "CoopEvents/buy_extra_task"));
+    Request(std::move(callback), CommandFieldsWith(myUID, {FIELD_EID, eid}, "CoopEvents/buy_extra_task"));
 }
 
 void WWWManager::CoopEvent_MilestoneGet(const std::string& eid, int index,
                                         const std::vector<std::string>& itemList, ReplyCallback action) {
     Request(ActionThenBase(std::move(action)),
-            EventFields(myUID,
-                        {FIELD_EID, eid, "milestone_index", std::to_string(index), "milestone_slots",
-                         JoinList(itemList)},
-                        "CoopEvents/milestone_get"));
+            CommandFieldsWith(myUID,
+                              {FIELD_EID, eid, "milestone_index", std::to_string(index), "milestone_slots",
+                               JoinList(itemList)},
+                              "CoopEvents/milestone_get"));
 }
 
 void WWWManager::CoopEvent_EventRankingRewardGet(const std::string& eid, ReplyCallback action) {
-    Request(ActionThenBase(std::move(action)), EventFields(myUID, {FIELD_EID, eid}, "CoopEvents/rank_get"));
+    Request(ActionThenBase(std::move(action)),
+            CommandFieldsWith(myUID, {FIELD_EID, eid}, "CoopEvents/rank_get"));
 }
 
 void WWWManager::CoopEvent_WorldRankingRewardGet(const std::string& eid, ReplyCallback callback) {
-    Request(std::move(callback), EventFields(myUID, {FIELD_EID, eid}, "CoopEvents/worldrank_get"));
+    Request(std::move(callback), CommandFieldsWith(myUID, {FIELD_EID, eid}, "CoopEvents/worldrank_get"));
 }
 
 }  // namespace farm

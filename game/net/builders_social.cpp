@@ -10,23 +10,11 @@
 
 #include "engine/core/log.h"
 #include "game/core/main_manager.h"
+#include "game/net/command_fields.h"
 #include "game/net/www_manager.h"
 #include "game/social/coop_house_behaviour.h"
 
 namespace farm {
-
-namespace {
-
-// "uid", the command's own fields, then "url_path".
-WWWManager::Values CoopFields(const std::string& uid, std::initializer_list<std::string> own,
-                              const char* path) {
-    WWWManager::Values values{WWWManager::FIELD_UID, uid};
-    values.insert(values.end(), own);
-    values.insert(values.end(), {WWWManager::FIELD_URL_PATH, path});
-    return values;
-}
-
-}  // namespace
 
 // --- friends, community, mail, help and leaderboard ----------------------------------------------
 
@@ -119,11 +107,11 @@ void WWWManager::Coop_SaveNewInfo(int coopId, const std::string& title, const st
         {"coop_id", id},    {"name", title},   {"description", description},    {"type", type},
         {"lang", language}, {"logo_id", logo}, {"level", std::to_string(level)}};
     Request(std::move(callback), Form{std::move(form)}, false, false,
-            CoopFields(myUID, {"coop_id", id}, "Coop/update"));
+            CommandFieldsWith(myUID, {"coop_id", id}, "Coop/update"));
 }
 
 void WWWManager::Coop_GetData(const std::string& id, ReplyCallback callback) {
-    RequestReloadable(std::move(callback), CoopFields(myUID, {"coop_id", id}, "Coop/get_info"));
+    RequestReloadable(std::move(callback), CommandFieldsWith(myUID, {"coop_id", id}, "Coop/get_info"));
 }
 
 void WWWManager::Coop_List(ReplyCallback callback) {
@@ -151,73 +139,77 @@ void WWWManager::Coop_Search(const std::string& title, bool advanced, const std:
 void WWWManager::Coop_Promote(int coopId, const std::string& userId, const std::string& role,
                               ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId), "member_id", userId, "role", role},
-                       "Coop/promote"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId), "member_id", userId, "role", role},
+                              "Coop/promote"));
 }
 
 void WWWManager::Coop_Kick(int coopId, const std::string& userId, const std::string& /*role*/,
                            ReplyCallback callback) {
     // The role is not sent (unlike a promotion).
     Request(std::move(callback),
-            CoopFields(myUID, {"id", std::to_string(coopId), "member_id", userId}, "Coop/discard"));
+            CommandFieldsWith(myUID, {"id", std::to_string(coopId), "member_id", userId}, "Coop/discard"));
 }
 
 void WWWManager::Coop_JoinToCoop(int coopId, ReplyCallback callback) {
-    Request(std::move(callback), true, false, CoopFields(myUID, {"id", std::to_string(coopId)}, "Coop/join"));
+    Request(std::move(callback), true, false,
+            CommandFieldsWith(myUID, {"id", std::to_string(coopId)}, "Coop/join"));
 }
 
 void WWWManager::Coop_LeaveCoop(int coopId, ReplyCallback callback) {
-    Request(std::move(callback), CoopFields(myUID, {"id", std::to_string(coopId)}, "Coop/leave"));
+    Request(std::move(callback), CommandFieldsWith(myUID, {"id", std::to_string(coopId)}, "Coop/leave"));
 }
 
 void WWWManager::Coop_RemoveCoop(int coopId, ReplyCallback callback) {
-    Request(std::move(callback), CoopFields(myUID, {"id", std::to_string(coopId)}, "Coop/remove"));
+    Request(std::move(callback), CommandFieldsWith(myUID, {"id", std::to_string(coopId)}, "Coop/remove"));
 }
 
 void WWWManager::Coop_AcceptInvite(int coopId, ReplyCallback callback) {
     Request(std::move(callback), true, false,
-            CoopFields(myUID, {"coop_id", std::to_string(coopId)}, "Coop/invite_accept"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId)}, "Coop/invite_accept"));
 }
 
 void WWWManager::Coop_DeclineInvite(int coopId, ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId)}, "Coop/invite_discard"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId)}, "Coop/invite_discard"));
 }
 
 void WWWManager::Coop_SendInvite(int coopId, const std::string& userId, ReplyCallback callback) {
-    Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId), "member_id", userId}, "Coop/invite"));
+    Request(
+        std::move(callback),
+        CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId), "member_id", userId}, "Coop/invite"));
 }
 
 void WWWManager::Coop_AcceptRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback) {
     Request(std::move(callback), true, false,
-            CoopFields(myUID, {"coop_id", std::to_string(coopId), "member_id", userId}, "Coop/join_accept"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId), "member_id", userId},
+                              "Coop/join_accept"));
 }
 
 void WWWManager::Coop_DeclineRequestToJoin(int coopId, const std::string& userId, ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId), "member_id", userId}, "Coop/join_discard"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId), "member_id", userId},
+                              "Coop/join_discard"));
 }
 
 void WWWManager::Coop_RequestCreate(int coopId, const records::Item& item, int speedup,
                                     ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID,
-                       {"coop_id", std::to_string(coopId), "res_name", item.name_id, "res_count",
-                        std::to_string(item.count), "speedup", std::to_string(speedup)},
-                       "Coop/request_create"));
+            CommandFieldsWith(myUID,
+                              {"coop_id", std::to_string(coopId), "res_name", item.name_id, "res_count",
+                               std::to_string(item.count), "speedup", std::to_string(speedup)},
+                              "Coop/request_create"));
 }
 
 void WWWManager::Coop_RequestDonate(int coopId, const std::string& uid, const std::string& resourceName,
                                     ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId), "to", uid, "res_name", resourceName},
-                       "Coop/request_donate"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId), "to", uid, "res_name", resourceName},
+                              "Coop/request_donate"));
 }
 
 void WWWManager::Coop_RequestCollect(int coopId, ReplyCallback callback) {
     Request(std::move(callback),
-            CoopFields(myUID, {"coop_id", std::to_string(coopId)}, "Coop/request_collect"));
+            CommandFieldsWith(myUID, {"coop_id", std::to_string(coopId)}, "Coop/request_collect"));
 }
 
 void WWWManager::LoadLastChatMessages(ReplyCallback callback) {
@@ -225,7 +217,7 @@ void WWWManager::LoadLastChatMessages(ReplyCallback callback) {
 }
 
 void WWWManager::SendChatMessages(const std::string& message, bool systemMessage) {
-    Values values = CoopFields(myUID, {"message", message}, "Coop/chat_send");
+    Values values = CommandFieldsWith(myUID, {"message", message}, "Coop/chat_send");
     if (systemMessage) values.insert(values.end(), {"system", "1"});
     Request(nullptr, true, false, std::move(values));
 }
