@@ -21,9 +21,9 @@ struct OverlayEntry {
     std::shared_ptr<RenderSystem::Producer> producer;
 };
 
-// A world renderer's quads in the frame's scratch list with their sorting key, the key's signed
-// parts mapped to unsigned numbers of the same order so that their bytes sort as the numbers do.
-struct SortEntry {
+// A drawing renderer's run of quads in the frame's scratch buffer with its sorting key, the key's
+// signed parts mapped to unsigned numbers of the same order.
+struct KeyedRun {
     std::uint32_t layer;
     std::uint32_t order;
     std::uint64_t sequence;
@@ -31,38 +31,75 @@ struct SortEntry {
     std::uint32_t count;
 };
 
-constexpr int DIGITS = 16;  // 8 bytes of sequence, then 4 of order, then 4 of layer
+// The same run with its key packed into one number that sorts as the key does.
+struct PackedRun {
+    std::uint64_t key;
+    std::uint32_t first;
+    std::uint32_t count;
+};
 
-inline unsigned Digit(const SortEntry& e, int digit) {
-    if (digit < 8) return static_cast<unsigned>(e.sequence >> (8 * digit)) & 0xff;
-    if (digit < 12) return (e.order >> (8 * (digit - 8))) & 0xff;
-    return (e.layer >> (8 * (digit - 12))) & 0xff;
+constexpr int DIGIT_BITS = 11;
+constexpr std::uint32_t BUCKETS = 1u << DIGIT_BITS;
+constexpr int MAX_PASSES = (64 + DIGIT_BITS - 1) / DIGIT_BITS;
+
+// Number of low bits that hold every difference recorded in `differ`.
+int Width(std::uint64_t differ) {
+    int width = 0;
+    while (differ) {
+        ++width;
+        differ >>= 1;
+    }
+    return width;
 }
 
-// Sorts by (layer, order, sequence): a least-significant-digit radix sort, one byte a pass, in
-// time linear in the number of entries. One read counts every digit; a pass whose digit is the
-// same for all entries (most of them: few layers, small orders and sequence numbers) is skipped.
-// `spare` is the second buffer; both keep their capacity from frame to frame.
-void RadixSort(std::vector<SortEntry>& entries, std::vector<SortEntry>& spare) {
-    const std::size_t n = entries.size();
-    if (n < 2) return;
-    static std::uint32_t counts[DIGITS][256];
-    std::fill(&counts[0][0], &counts[0][0] + DIGITS * 256, 0u);
-    for (const SortEntry& e : entries)
-        for (int d = 0; d < DIGITS; ++d) ++counts[d][Digit(e, d)];
+std::uint64_t LowBits(std::uint64_t value, int bits) {
+    return bits >= 64 ? value : value & ((std::uint64_t{1} << bits) - 1);
+}
+
+std::uint64_t ShiftLeft(std::uint64_t value, int bits) {
+    return bits >= 64 ? 0 : value << bits;
+}
+
+inline std::uint32_t Digit(std::uint64_t key, int pass) {
+    return static_cast<std::uint32_t>(key >> (pass * DIGIT_BITS)) & (BUCKETS - 1);
+}
+
+// Sorts by the low `bits` of the keys: a least-significant-digit radix sort, DIGIT_BITS a pass,
+// stable and in time linear in the number of runs. One read counts every digit; a pass whose
+// digit is the same for all runs is skipped. `spare` is the second buffer; both keep their
+// capacity from frame to frame.
+void RadixSort(std::vector<PackedRun>& runs, std::vector<PackedRun>& spare, int bits) {
+    const std::size_t n = runs.size();
+    const int passes = (bits + DIGIT_BITS - 1) / DIGIT_BITS;
+    if (n < 2 || passes == 0) return;
+    static std::uint32_t counts[MAX_PASSES][BUCKETS];
+    std::fill(&counts[0][0], &counts[0][0] + passes * BUCKETS, 0u);
+    for (const PackedRun& r : runs)
+        for (int p = 0; p < passes; ++p) ++counts[p][Digit(r.key, p)];
     spare.resize(n);
-    for (int d = 0; d < DIGITS; ++d) {
-        std::uint32_t* count = counts[d];
-        if (count[Digit(entries[0], d)] == n) continue;  // one value for all: nothing moves
+    for (int p = 0; p < passes; ++p) {
+        std::uint32_t* count = counts[p];
+        if (count[Digit(runs[0].key, p)] == n) continue;  // one value for all: nothing moves
         std::uint32_t offset = 0;
-        for (int b = 0; b < 256; ++b) {
+        for (std::uint32_t b = 0; b < BUCKETS; ++b) {
             const std::uint32_t c = count[b];
             count[b] = offset;
             offset += c;
         }
-        for (const SortEntry& e : entries) spare[count[Digit(e, d)]++] = e;
-        entries.swap(spare);
+        for (const PackedRun& r : runs) spare[count[Digit(r.key, p)]++] = r;
+        runs.swap(spare);
     }
+}
+
+// How far ahead the frame's walks fetch the memory they will read.
+constexpr std::size_t AHEAD = 8;
+// The bytes of a renderer that drawing reads (the largest renderer's fields).
+constexpr std::size_t RENDERER_BYTES = sizeof(RendererComponent) + 64;
+
+inline void Prefetch(const void* object, std::size_t size) {
+    if (!object) return;
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
 }
 
 inline std::uint32_t Ordered(int value) {
@@ -75,9 +112,10 @@ struct State {
     EventToken nextToken = 0;
     EventToken hook = 0;
     DrawList last;
-    DrawList scratch;  // the world's quads in the renderers' own order
-    std::vector<SortEntry> sorted;
-    std::vector<SortEntry> spare;
+    QuadBuffer scratch;  // the world's quads in the renderers' own order
+    std::vector<KeyedRun> runs;
+    std::vector<PackedRun> packed;
+    std::vector<PackedRun> spare;
 };
 
 State& S() {
@@ -94,6 +132,41 @@ void Guarded(const char* what, Fn&& fn) {
     } catch (...) {
         Log::Error("RenderSystem: ", what, " threw");
     }
+}
+// Orders the runs by (layer, order, sequence) into `packed`. Bits in which no run differs from
+// the first are left out of the packed key, so the key takes one number for any realistic world
+// (a few layers, orders of a few thousand, sequence numbers below a few million); where the three
+// parts still need more than 64 bits, a stable comparison sort orders them instead.
+void SortRuns(State& s) {
+    const std::vector<KeyedRun>& runs = s.runs;
+    std::vector<PackedRun>& packed = s.packed;
+    packed.clear();
+    if (runs.empty()) return;
+    std::uint64_t layers = 0, orders = 0, sequences = 0;
+    for (const KeyedRun& r : runs) {
+        layers |= r.layer ^ runs[0].layer;
+        orders |= r.order ^ runs[0].order;
+        sequences |= r.sequence ^ runs[0].sequence;
+    }
+    const int layerBits = Width(layers), orderBits = Width(orders), sequenceBits = Width(sequences);
+    const int bits = layerBits + orderBits + sequenceBits;
+    if (bits > 64) {
+        std::vector<KeyedRun> wide = runs;
+        std::stable_sort(wide.begin(), wide.end(), [](const KeyedRun& a, const KeyedRun& b) {
+            if (a.layer != b.layer) return a.layer < b.layer;
+            if (a.order != b.order) return a.order < b.order;
+            return a.sequence < b.sequence;
+        });
+        for (const KeyedRun& r : wide) packed.push_back({0, r.first, r.count});
+        return;
+    }
+    for (const KeyedRun& r : runs) {
+        const std::uint64_t key = ShiftLeft(LowBits(r.layer, layerBits), orderBits + sequenceBits) |
+                                  ShiftLeft(LowBits(r.order, orderBits), sequenceBits) |
+                                  LowBits(r.sequence, sequenceBits);
+        packed.push_back({key, r.first, r.count});
+    }
+    RadixSort(packed, s.spare, bits);
 }
 }  // namespace
 
@@ -124,42 +197,59 @@ void RenderSystem::RemoveOverlayProducer(EventToken token) {
 
 void RenderSystem::BuildFrame(DrawList& list) {
     State& s = S();
-    list.Clear();
+    // The list's quads stay as slots for this frame's: assigning over them keeps their memory.
+    list.texts.clear();
     list.width = std::max(1, Screen::width());
     list.height = std::max(1, Screen::height());
     list.clearColor = Color::Black();
+    std::size_t world = 0;
 
     if (const Camera* camera = Camera::main()) {
         list.clearColor = camera->backgroundColor();
         // Every renderer appends its quads in the order the renderers are listed (roughly the
-        // order they were made in, so their memory is read mostly in sequence) to a scratch list,
-        // its key computed once; the quads then move to the frame's list in key order. Both lists
-        // and the key buffers keep their capacity from frame to frame.
-        DrawList& scratch = s.scratch;
+        // order they were made in, so their memory is read mostly in sequence) to the scratch
+        // buffer, its key taken once; the runs are sorted by key and the quads then move to the
+        // frame's list in that order. The buffers keep their capacity from frame to frame.
+        QuadBuffer& scratch = s.scratch;
         scratch.Clear();
-        scratch.width = list.width;
-        scratch.height = list.height;
         DrawContext context(scratch, camera->view());
-        auto& sorted = s.sorted;
-        sorted.clear();
-        for (const RendererComponent* r : RendererComponent::Drawing()) {
-            const auto first = static_cast<std::uint32_t>(scratch.quads.size());
+        std::vector<KeyedRun>& runs = s.runs;
+        runs.clear();
+        const std::vector<RendererComponent*>& drawing = RendererComponent::Drawing();
+        const std::size_t n = drawing.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            // The renderers, their objects and transforms lie apart on the heap: each is fetched
+            // a few renderers ahead, one link of the chain at a time.
+            if (i + 3 * AHEAD < n) Prefetch(drawing[i + 3 * AHEAD], RENDERER_BYTES);
+            if (i + 2 * AHEAD < n) Prefetch(drawing[i + 2 * AHEAD]->gameObject(), sizeof(GameObject));
+            if (i + AHEAD < n)
+                if (const GameObject* go = drawing[i + AHEAD]->gameObject())
+                    Prefetch(go->transform(), sizeof(Transform));
+            const RendererComponent* r = drawing[i];
+            const auto first = static_cast<std::uint32_t>(scratch.size());
             Guarded("a renderer", [&] { r->AppendQuads(context); });
-            const auto count = static_cast<std::uint32_t>(scratch.quads.size()) - first;
+            const auto count = static_cast<std::uint32_t>(scratch.size()) - first;
             if (count == 0) continue;
             const SortingKey key = r->sortingKey();
-            sorted.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, count});
+            runs.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, count});
         }
-        RadixSort(sorted, s.spare);
-        list.quads.reserve(list.quads.size() + scratch.quads.size());
-        for (const SortEntry& entry : sorted) {
-            const auto from = scratch.quads.begin() + entry.first;
-            list.quads.insert(list.quads.end(), std::make_move_iterator(from),
-                              std::make_move_iterator(from + entry.count));
+        SortRuns(s);
+        std::vector<DrawQuad>& quads = list.quads;
+        const std::vector<PackedRun>& sorted = s.packed;
+        for (std::size_t k = 0; k < sorted.size(); ++k) {
+            if (k + AHEAD < sorted.size()) Prefetch(&scratch[sorted[k + AHEAD].first], sizeof(DrawQuad));
+            const PackedRun& run = sorted[k];
+            for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++world) {
+                if (world < quads.size())
+                    quads[world] = std::move(scratch[i]);
+                else
+                    quads.push_back(std::move(scratch[i]));
+            }
         }
-        scratch.Clear();
-        sorted.clear();
+        runs.clear();
     }
+    list.quads.erase(list.quads.begin() + static_cast<std::ptrdiff_t>(std::min(world, list.quads.size())),
+                     list.quads.end());
 
     // A snapshot: producers may add or remove producers while they run.
     const std::vector<OverlayEntry> overlays = s.overlays;
@@ -185,7 +275,10 @@ void RenderSystem::Reset() {
     s.backend.reset();
     s.overlays.clear();
     s.last = DrawList{};
-    s.scratch = DrawList{};
+    s.scratch.Release();
+    s.runs = {};
+    s.packed = {};
+    s.spare = {};
 }
 
 namespace {

@@ -32,11 +32,16 @@ bool DrawContext::OffScreen(const Vector2 p[4]) const {
 
 DrawQuad& DrawContext::Push(const RendererComponent& source, const Vector2 p[4],
                             const std::shared_ptr<const Texture>& texture, Color color, Color lighten) {
-    DrawQuad& q = m_List.quads.emplace_back();
+    // A reused slot: every field is set.
+    DrawQuad& q = m_Quads.Next();
     q.texture = texture;
+    q.uv = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) q.corners[i] = p[i];
+    q.cornerUv.reset();
     q.color = color;
     q.lighten = lighten;
+    q.clip.reset();
+    q.material = DrawMaterial::Default;
     q.sortingLayer = source.sortingLayerID();
     q.sortingOrder = source.sortingOrder();
     q.sourceId = source.gameObject() ? source.gameObject()->GetInstanceID() : 0;

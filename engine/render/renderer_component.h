@@ -10,6 +10,7 @@
 // (1, 1, 1, 0)) lightens toward its rgb by its alpha and, once set, takes the place of
 // "_Lightness". Other names are kept and read back but change nothing drawn.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,13 +50,38 @@ struct WorldView {
 
 class RendererComponent;
 
+// The world's quads of one frame, in the order the renderers appended them. The slots outlive
+// the frame: a frame with no more quads than an earlier one allocates nothing, and a slot whose
+// quad was moved out is written over whole by the next frame.
+class QuadBuffer {
+public:
+    std::size_t size() const { return m_Used; }
+    DrawQuad& operator[](std::size_t i) { return m_Slots[i]; }
+    // Forgets the quads, keeping the slots.
+    void Clear() { m_Used = 0; }
+    // Frees the slots too.
+    void Release() {
+        m_Slots.clear();
+        m_Slots.shrink_to_fit();
+        m_Used = 0;
+    }
+    // The next slot; its fields hold whatever they held before, so the caller sets every one.
+    DrawQuad& Next() {
+        if (m_Used == m_Slots.size()) m_Slots.emplace_back();
+        return m_Slots[m_Used++];
+    }
+
+private:
+    std::vector<DrawQuad> m_Slots;
+    std::size_t m_Used = 0;
+};
+
 // What a renderer appends to while the frame's list is built. Quads that lie wholly off the
 // screen are dropped here.
 class DrawContext {
 public:
-    DrawContext(DrawList& list, const WorldView& view) : m_List(list), m_View(view) {}
+    DrawContext(QuadBuffer& quads, const WorldView& view) : m_Quads(quads), m_View(view) {}
     const WorldView& view() const { return m_View; }
-    DrawList& list() { return m_List; }
 
     // A quad in a renderer's local space: `local` in uv order (top-left, top-right, bottom-right,
     // bottom-left of the uv rectangle), mapped through `toPixels`.
@@ -70,7 +96,7 @@ private:
     bool OffScreen(const Vector2 p[4]) const;
     DrawQuad& Push(const RendererComponent& source, const Vector2 p[4],
                    const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
-    DrawList& m_List;
+    QuadBuffer& m_Quads;
     WorldView m_View;
 };
 

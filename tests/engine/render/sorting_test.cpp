@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/mesh_renderer.h"
 #include "render_fixture.h"
 
 using namespace engine;
@@ -160,6 +161,54 @@ TEST_F(SortingTest, OverlaysFollowTheWorldByOrderAndAFailingProducerIsContained)
     Frame();
     EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(world), -1, -2, -3}));
+}
+
+// The frame's list and the world's scratch reuse their slots from frame to frame: a quad drawn
+// where a triangle, a clipped overlay quad or nothing at all was drawn before keeps none of it,
+// and the list shrinks and grows with the frame.
+TEST_F(SortingTest, AFramesQuadsKeepNothingOfTheQuadsDrawnBeforeThem) {
+    MakeCamera();
+    auto recorder = Record();
+    auto* mesh = GameObject::Create("mesh")->AddComponent<MeshRenderer>();
+    mesh->mesh().vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->mesh().uv = {{0, 1}, {1, 1}, {0, 0}};
+    mesh->mesh().subMeshes = {{Solid(2, 2, 255, 255, 255), {0, 1, 2}}};
+    const EventToken overlay = RenderSystem::AddOverlayProducer(0, [](DrawList& list) {
+        DrawQuad& q = list.quads.emplace_back();
+        q.clip = Rect{0, 0, 5, 5};
+        q.material = DrawMaterial::Grayscale;
+        q.uv = {0.5f, 0.5f, 0.5f, 0.5f};
+        q.sourceId = -1;
+    });
+    Frame();
+    ASSERT_EQ(recorder->last().quads.size(), 2u);
+    ASSERT_TRUE(recorder->last().quads[0].cornerUv);
+
+    mesh->SetEnabled(false);
+    RenderSystem::RemoveOverlayProducer(overlay);
+    auto sprite = SolidSprite(10, 10);
+    auto* a = MakeSprite("a", sprite, {}, "Default", 0);
+    auto* b = MakeSprite("b", sprite, {2, 0}, "Default", 1);
+    auto* c = MakeSprite("c", sprite, {-2, 0}, "Default", 2);
+    Frame();
+    ASSERT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(a), Id(b), Id(c)}));
+    for (const DrawQuad& q : recorder->last().quads) {
+        EXPECT_EQ(q.texture, sprite->texture());
+        EXPECT_FALSE(q.cornerUv);
+        EXPECT_EQ(q.uv, (Rect{0, 0, 1, 1}));
+        EXPECT_FALSE(q.clip);
+        EXPECT_EQ(q.material, DrawMaterial::Default);
+        EXPECT_EQ(q.color, Color::White());
+        EXPECT_EQ(q.lighten, (Color{1, 1, 1, 0}));
+    }
+
+    b->SetEnabled(false);
+    c->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(recorder->SourceOrder(), (std::vector<std::int64_t>{Id(a)}));
+    a->SetEnabled(false);
+    Frame();
+    EXPECT_TRUE(recorder->last().quads.empty());
 }
 
 TEST_F(SortingTest, WorldNeedsACameraAndTheListIsSizedToTheScreen) {
