@@ -10,8 +10,6 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/http/http.h"
-#include "engine/json/json.h"
 #include "engine/render/collider.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
@@ -109,14 +107,7 @@ TEST(AnimalsEndToEnd, AGuestFeedsTheNeighboursChickenOnceWithoutFood) {
     MainManager* main = MainManager::Singleton();
     StoragesManager* storages = StoragesManager::Singleton();
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
-    auto transfer = engine::HttpClient::Current().Send(
-        engine::HttpRequest::Get(session.server().BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
-    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
-    ASSERT_TRUE(transfer->response().Ok()) << transfer->response().error;
-    main->visiting = MainManager::Visiting::Friend;
-    main->visiting_uid = "Sam";
-    main->StartVisitingPlayerHandler(engine::JsonNode::Parse(transfer->response().body));
-    session.Frames(2);
+    ASSERT_TRUE(session.VisitNeighbour());
 
     AnimalBehaviour* chicken = Chicken();
     ASSERT_NE(chicken, nullptr);

@@ -16,8 +16,6 @@
 
 #include <boost/json.hpp>
 
-#include "engine/http/http.h"
-#include "engine/json/json.h"
 #include "engine/ui/selectable.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -182,15 +180,7 @@ TEST_F(CropsTest, TapPickASeedSwipeItGrowsHarvestAndTheServerKeepsEachStep) {
 }
 
 TEST_F(CropsTest, AGuestHarvestsAndFertilizesTheNeighboursFieldsForHelpEnergy) {
-    auto transfer = engine::HttpClient::Current().Send(
-        engine::HttpRequest::Get(session.server().BaseUrl() + "/file_assets/aux_files/neighbor_map.html"));
-    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
-    const engine::JsonNode neighbour = engine::JsonNode::Parse(transfer->response().body);
-    MainManager* main = MainManager::Singleton();
-    main->visiting = MainManager::Visiting::Friend;
-    main->visiting_uid = "Sam";
-    main->StartVisitingPlayerHandler(neighbour);
-    session.Frames(2);
+    ASSERT_TRUE(session.VisitNeighbour());
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     const int energy = hud->energy();
     ASSERT_GT(energy, 2);

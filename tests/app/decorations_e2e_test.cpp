@@ -1,8 +1,11 @@
 // Decorations, fences and the inventory window end to end: the real game scene against the local
-// server, driven through the shop's buy action, the move toolbar and the player's finger.
+// server, driven through the shop's buy action, the move toolbar and the player's finger. The
+// starter world's own player buys a fence line and a haystack and places the bench again from the
+// inventory; a richer player on open land joins a longer line with a turn and burns a campfire.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,6 +144,66 @@ protected:
 // Where the line stands: open land, empty, in the corner the camera starts near.
 constexpr Vector2Int LINE{-28, 6};
 
+// The starter world as it is: its player, at level 1 with 500 coins, on the land open from the
+// start (tiles -32..-17 by 16..31).
+class StarterDecorationsTest : public DecorationsTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.Start()); }
+
+    static bool Free(Vector2Int at, Vector2Int size) {
+        return TerrainManager::Singleton()->IsEmptyOrOwn(at, size, 0);
+    }
+    // The first free run of `length` tiles along y; (0, 0), which is not open land, when none is.
+    static Vector2Int FreeRun(int length) {
+        for (int x = -31; x < -17; ++x)
+            for (int y = 17; y + length <= 31; ++y)
+                if (Free({x, y}, {1, length})) return {x, y};
+        return {};
+    }
+    // A free spot for the footprint more than two tiles away from `except`.
+    static Vector2Int FreeSpot(Vector2Int size, Vector2Int except) {
+        for (int y = 30; y >= 16; --y)
+            for (int x = -31; x < -17; ++x)
+                if (std::abs(x - except.x) + std::abs(y - except.y) > 4 && Free({x, y}, size)) return {x, y};
+        return {};
+    }
+};
+
+TEST_F(StarterDecorationsTest, AFenceLineAndAHaystackBoughtAtTheFirstLevelAreJoinedAndKept) {
+    const Vector2Int line = FreeRun(4);
+    ASSERT_NE(line, Vector2Int{}) << "the open land has a free run of four tiles";
+    const Vector2Int haystack = FreeSpot({2, 2}, line);
+    ASSERT_NE(haystack, Vector2Int{});
+    const int coins = Profile()->coins;
+    session.ClearRequests();
+    Buy("fence_white", line);
+    Buy("fence_white", {line.x, line.y + 1});
+    Buy("fence_long_white", {line.x, line.y + 2});
+    Buy("decoration_haystack", haystack);
+    EXPECT_EQ(Profile()->coins, coins - 10 - 10 - 15 - 80);
+    EXPECT_EQ(session.Sent("Shop/buy_product").size(), 4u);
+
+    // The two short segments leave their top posts to the segment that continues them.
+    const auto check = [&] {
+        ASSERT_EQ(Fences().size(), 3u);
+        FenceBehaviour* first = FenceAt(line, false);
+        FenceBehaviour* second = FenceAt({line.x, line.y + 1}, false);
+        FenceBehaviour* last = FenceAt({line.x, line.y + 2}, false);
+        ASSERT_TRUE(first && second && last);
+        EXPECT_EQ(Posts(first), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(Posts(second), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(Posts(last), (std::vector<bool>{true, true, true}));
+        const MapObjectBehaviour* hay = Map()->GetMapObject<MapObjectBehaviour>("decoration_haystack");
+        ASSERT_NE(hay, nullptr);
+        EXPECT_EQ(hay->bottomIndexes(), haystack);
+    };
+    check();
+    ASSERT_TRUE(session.Restart());
+    session.Frames(3);
+    check();
+    EXPECT_EQ(Profile()->coins, coins - 115);
+}
+
 TEST_F(DecorationsTest, DecorationsAndAFenceLineArePlacedJoinedAndKeptAfterARestart) {
     const int coins = Profile()->coins;
     // Three short segments along y and a turned one at the line's end, then ornaments beside it.
@@ -193,10 +256,13 @@ TEST_F(DecorationsTest, DecorationsAndAFenceLineArePlacedJoinedAndKeptAfterARest
     session.Shot("fences.png");
 }
 
-TEST_F(DecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndKept) {
+TEST_F(StarterDecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndKept) {
     farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
     MapObjectBehaviour* bench = Map()->GetMapObject<MapObjectBehaviour>("decoration_bench");
     ASSERT_NE(bench, nullptr);
+    // Placed back away from where it stood.
+    const Vector2Int spot = FreeSpot(bench->m_Size, bench->bottomIndexes());
+    ASSERT_NE(spot, Vector2Int{});
     EXPECT_FALSE(hud->inventoryButton->gameObject()->activeInHierarchy()) << "nothing is stored yet";
 
     // The bench goes to the inventory through the toolbar.
@@ -215,7 +281,7 @@ TEST_F(DecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndK
     farm::InventoryUIBehaviour* inventory = farm::UIManager::Singleton()->inventoryUIBehaviour.Get();
     ASSERT_NE(inventory, nullptr);
     ASSERT_TRUE(hud->inventoryButton->gameObject()->activeInHierarchy());
-    session.Focus(TerrainManager::GetPosition(LINE));
+    session.Focus(TerrainManager::GetPosition(spot));
     session.ClearRequests();
     Press(hud->inventoryButton.Get());
     ASSERT_TRUE(session.RunUntil(
@@ -246,7 +312,7 @@ TEST_F(DecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndK
     EXPECT_TRUE(Map()->isInventory);
     ASSERT_NE(Map()->newMapObjectBehaviour(), nullptr);
     session.ClearRequests();
-    PlaceNewAt({LINE.x, LINE.y}, false);
+    PlaceNewAt(spot, false);
     const auto placed = session.Sent("Shop/buy_product");
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(FarmSession::QueryField(placed[0]->url, "from_sklad"), "1");
@@ -258,7 +324,7 @@ TEST_F(DecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWindowAndK
     MapObjectBehaviour* kept =
         MapObjectsManager::Singleton()->GetMapObject<MapObjectBehaviour>("decoration_bench");
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(kept->bottomIndexes(), LINE);
+    EXPECT_EQ(kept->bottomIndexes(), spot);
     EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_bench"), 0);
 }
 

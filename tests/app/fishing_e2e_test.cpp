@@ -1,14 +1,12 @@
-// Fishing end to end: the real game scene against the local server. A level 14 player taps the
-// locked creek, unlocks it with the materials in the dialog, drops a lure on it from the item
-// menu, gets the catch after the wait, speeds the cooling up for a ruby from the pop-up, and the
-// next run of the client finds the spot open, the fish in the barn and the experience counted
-// once.
+// Fishing end to end on the starter world: the real game scene against the local server. The
+// player taps the locked creek, unlocks it with the materials in the dialog, drops a lure on it
+// from the item menu, gets the catch after the wait, speeds the cooling up for a ruby from the
+// pop-up, and the next run of the client finds the spot open, the fish in the barn and the
+// experience counted once.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -41,22 +39,6 @@ using farm_test::FarmSession;
 
 constexpr std::uint64_t CREEK = 16;
 
-// Replaces the first `"key": value` after `after` in a fixture file of the session.
-void Edit(const FarmSession& session, const char* file, const std::string& after, const std::string& key,
-          const std::string& value) {
-    const auto path = session.fixtures() / file;
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t from = text.find(after);
-    ASSERT_NE(from, std::string::npos) << after;
-    const std::size_t at = text.find("\"" + key + "\": ", from);
-    ASSERT_NE(at, std::string::npos) << key;
-    const std::size_t start = at + key.size() + 4;
-    const std::size_t end = text.find_first_of(",\n}", start);
-    text.replace(start, end - start, value);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
 FishingSpotBehaviour* Creek() {
     MapObjectsManager* map = MapObjectsManager::Singleton();
     if (map == nullptr || map->fishingSpotBehaviours.count(CREEK) == 0) return nullptr;
@@ -75,9 +57,6 @@ int Held(const char* nameId) {
 
 TEST(FishingEndToEnd, ACreekIsUnlockedFishedAndSpedUpAndTheCatchIsKeptAfterARestart) {
     FarmSession session;
-    Edit(session, "data.json", "\"profile\"", "level", "14");
-    Edit(session, "sklad.json", "\"items\"", "material_lure_beginner",
-         "1, \"material_lure_small\": 2, \"material_plank\": 1, \"material_nail\": 1");
     ASSERT_TRUE(session.Start());
     session.Frames(2);
     farm::UIManager* ui = farm::UIManager::Singleton();

@@ -78,13 +78,9 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
 
 TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterARestart) {
     FarmSession session;
-    // Flags to pay with, and the helicopter (which shows the upgrade button) unlocked.
+    // Flags to pay with (the starter world's helicopter, unlocked, shows the upgrade button).
     session.EditFixture("data.json", [](boost::json::value& d) {
-        boost::json::object& profile = d.at("profile").as_object();
-        profile["flags"].as_object()["flag_yellow"] = 5;
-        boost::json::value& features = profile["unlocked_features"];
-        if (!features.is_object()) features = boost::json::object();
-        features.as_object()["helicopter"] = 1;
+        d.at("profile").as_object()["flags"].as_object()["flag_yellow"] = 5;
     });
     ASSERT_TRUE(session.Start());
     ProfileManager* profile = ProfileManager::Singleton();

@@ -901,13 +901,16 @@ TEST_F(SandboxTest, HurdlesNeedTheirToolAndStoragesTheirMaterials) {
     EXPECT_EQ(Item(after, "recipe_axe"), nullptr);
     EXPECT_EQ(Item(after, "material_wood")->to_number<long>(), 2);
     EXPECT_TRUE(Command("").at("profile").at("removed_hurdles").as_object().contains("place_0"));
-    // One bolt is not enough for the barn's next level; bought for rubies it is.
+    // The bolt and the plank held are not enough for the barn's next level; with the missing
+    // tape bought for its rubies they are.
     EXPECT_EQ(Command("url_path=Sklad/upgrade&storage_type=barn").at("status"), false);
     const long rubies = Command("").at("profile").at("ruby").to_number<long>();
     EXPECT_EQ(Command("url_path=Sklad/buy_and_upgrade&storage_type=barn").at("status"), true);
     const json::object data = Command("");
     EXPECT_EQ(data.at("map").at("main").at("i_barn").at("conf").at("level"), 2);
-    EXPECT_EQ(data.at("profile").at("ruby").to_number<long>(), rubies - 6);
+    EXPECT_EQ(data.at("profile").at("ruby").to_number<long>(), rubies - 3);
+    const json::value* plank = Item(Command("url_path=Sklad/get_sklad"), "material_plank");
+    EXPECT_TRUE(plank == nullptr || *plank == 0) << "the plank is spent";
     (void)inventory;
 }
 
