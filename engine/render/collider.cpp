@@ -102,6 +102,11 @@ bool BoxCollider2D::ContainsLocal(Vector2 p) const {
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
     m_Points = std::move(points);
     m_ShapeSet = true;
+    m_Min = m_Max = m_Points.empty() ? Vector2{} : m_Points.front();
+    for (const Vector2 p : m_Points) {
+        m_Min = {std::min(m_Min.x, p.x), std::min(m_Min.y, p.y)};
+        m_Max = {std::max(m_Max.x, p.x), std::max(m_Max.y, p.y)};
+    }
 }
 
 void PolygonCollider2D::SetShapeFromSprite(const Sprite* sprite) {
@@ -124,6 +129,10 @@ Bounds PolygonCollider2D::bounds() const {
 bool PolygonCollider2D::ContainsLocal(Vector2 p) const {
     const size_t n = m_Points.size();
     if (n < 3) return false;
+    // The edge test below counts points within 1e-6 of an edge as inside; the box keeps that margin.
+    constexpr float margin = 1e-6f;
+    if (p.x < m_Min.x - margin || p.x > m_Max.x + margin || p.y < m_Min.y - margin || p.y > m_Max.y + margin)
+        return false;
     bool inside = false;
     for (size_t i = 0, j = n - 1; i < n; j = i++) {
         const Vector2 a = m_Points[i], b = m_Points[j];

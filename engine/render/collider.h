@@ -83,6 +83,8 @@ protected:
 
 private:
     std::vector<Vector2> m_Points;
+    // The box around the points: a point query outside it is refused without walking the edges.
+    Vector2 m_Min{}, m_Max{};
     bool m_ShapeSet = false;
 };
 

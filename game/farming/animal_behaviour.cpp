@@ -356,7 +356,8 @@ void BaseAnimalBehaviour::Update() {
     const HudUIBehaviour* hud = HudUIBehaviour::Find();
     const RadialUIBehaviour* radial = hud ? hud->radialUIBehaviour.Get() : nullptr;
     const bool pressed = radial != nullptr && radial->click() == gameObject();
-    const bool shown = base != nullptr && base->isInteractable() && leftTime <= 0 && !isEating() && !pressed;
+    // The collider search last: most animals are fed or eating, and that answer needs no search.
+    const bool shown = leftTime <= 0 && !isEating() && !pressed && base != nullptr && base->isInteractable();
     if (bubble->gameObject()->activeSelf() != shown) bubble->gameObject()->SetActive(shown);
 }
 

@@ -83,9 +83,20 @@ TEST_F(ColliderTest, ShapesFollowOffsetAndTransform) {
         bool inside;
     };
     const Case cases[] = {
-        {box, {10, 3.9f}, true}, {box, {10, -0.1f}, false}, {box, {11.5f, 2}, false},
-        {box, {9, 2}, true},     {tri, {0.5f, 0.5f}, true}, {tri, {1.5f, 1.5f}, false},
-        {tri, {1, 1}, true},     {tri, {-0.1f, 1}, false},
+        {box, {10, 3.9f}, true},
+        {box, {10, -0.1f}, false},
+        {box, {11.5f, 2}, false},
+        {box, {9, 2}, true},
+        {tri, {0.5f, 0.5f}, true},
+        {tri, {1.5f, 1.5f}, false},
+        {tri, {1, 1}, true},
+        {tri, {-0.1f, 1}, false},
+        // The corners and sides of the polygon's box: points on its outline count as inside.
+        {tri, {0, 2}, true},
+        {tri, {2, 0}, true},
+        {tri, {0, 1}, true},
+        {tri, {0, 2.01f}, false},
+        {tri, {2.01f, 0}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.collider->OverlapPoint(c.point), c.inside)
