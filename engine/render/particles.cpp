@@ -161,7 +161,9 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::AppendQuads(DrawContext& ctx) const {
-    if (settings.drawOnCanvas) return;
+    // A system with no live particle draws nothing: its scale (a walk up the hierarchy) and
+    // material are not looked at.
+    if (settings.drawOnCanvas || m_Particles.empty()) return;
     const Color tint = MaterialTint();
     const Color lighten = MaterialLighten();
     const Matrix2D m = ctx.view().PixelMatrix({});

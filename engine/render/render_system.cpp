@@ -91,17 +91,6 @@ void RadixSort(std::vector<PackedRun>& runs, std::vector<PackedRun>& spare, int 
     }
 }
 
-// How far ahead the frame's walks fetch the memory they will read.
-constexpr std::size_t AHEAD = 8;
-// The bytes of a renderer that drawing reads (the largest renderer's fields).
-constexpr std::size_t RENDERER_BYTES = sizeof(RendererComponent) + 64;
-
-inline void Prefetch(const void* object, std::size_t size) {
-    if (!object) return;
-    const char* p = static_cast<const char*>(object);
-    for (std::size_t at = 0; at < size; at += 64) __builtin_prefetch(p + at);
-}
-
 inline std::uint32_t Ordered(int value) {
     return static_cast<std::uint32_t>(value) ^ 0x80000000u;
 }
@@ -109,6 +98,7 @@ inline std::uint32_t Ordered(int value) {
 struct State {
     std::shared_ptr<Renderer> backend;
     std::vector<OverlayEntry> overlays;  // kept sorted by (order, token)
+    std::vector<OverlayEntry> overlaySnapshot;
     EventToken nextToken = 0;
     EventToken hook = 0;
     DrawList last;
@@ -215,17 +205,7 @@ void RenderSystem::BuildFrame(DrawList& list) {
         DrawContext context(scratch, camera->view());
         std::vector<KeyedRun>& runs = s.runs;
         runs.clear();
-        const std::vector<RendererComponent*>& drawing = RendererComponent::Drawing();
-        const std::size_t n = drawing.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            // The renderers, their objects and transforms lie apart on the heap: each is fetched
-            // a few renderers ahead, one link of the chain at a time.
-            if (i + 3 * AHEAD < n) Prefetch(drawing[i + 3 * AHEAD], RENDERER_BYTES);
-            if (i + 2 * AHEAD < n) Prefetch(drawing[i + 2 * AHEAD]->gameObject(), sizeof(GameObject));
-            if (i + AHEAD < n)
-                if (const GameObject* go = drawing[i + AHEAD]->gameObject())
-                    Prefetch(go->transform(), sizeof(Transform));
-            const RendererComponent* r = drawing[i];
+        for (const RendererComponent* r : RendererComponent::Drawing()) {
             const auto first = static_cast<std::uint32_t>(scratch.size());
             Guarded("a renderer", [&] { r->AppendQuads(context); });
             const auto count = static_cast<std::uint32_t>(scratch.size()) - first;
@@ -235,10 +215,7 @@ void RenderSystem::BuildFrame(DrawList& list) {
         }
         SortRuns(s);
         std::vector<DrawQuad>& quads = list.quads;
-        const std::vector<PackedRun>& sorted = s.packed;
-        for (std::size_t k = 0; k < sorted.size(); ++k) {
-            if (k + AHEAD < sorted.size()) Prefetch(&scratch[sorted[k + AHEAD].first], sizeof(DrawQuad));
-            const PackedRun& run = sorted[k];
+        for (const PackedRun& run : s.packed) {
             for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++world) {
                 if (world < quads.size())
                     quads[world] = std::move(scratch[i]);
@@ -251,9 +228,12 @@ void RenderSystem::BuildFrame(DrawList& list) {
     list.quads.erase(list.quads.begin() + static_cast<std::ptrdiff_t>(std::min(world, list.quads.size())),
                      list.quads.end());
 
-    // A snapshot: producers may add or remove producers while they run.
-    const std::vector<OverlayEntry> overlays = s.overlays;
+    // A snapshot, in a buffer that keeps its capacity: producers may add or remove producers
+    // while they run.
+    std::vector<OverlayEntry>& overlays = s.overlaySnapshot;
+    overlays = s.overlays;
     for (const OverlayEntry& e : overlays) Guarded("an overlay producer", [&] { (*e.producer)(list); });
+    overlays.clear();
 }
 
 void RenderSystem::RenderFrame() {
@@ -274,6 +254,7 @@ void RenderSystem::Reset() {
     s.hook = 0;
     s.backend.reset();
     s.overlays.clear();
+    s.overlaySnapshot = {};
     s.last = DrawList{};
     s.scratch.Release();
     s.runs = {};
