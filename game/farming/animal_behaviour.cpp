@@ -208,10 +208,7 @@ void BaseAnimalBehaviour::EatBase(const HelpData* help, bool speed) {
         delay = base->GetClipLength(ANIMATION_CLIP_EAT);
 
     m_DelayedDrops = drops();
-    if (speed)
-        MakeSpeedFeedServerRequest(help);
-    else
-        MakeNormalFeedServerRequest();
+    MakeFeedServerRequest(help, speed);
 
     engine::Ref<BaseAnimalBehaviour> self(this);
     StartCoroutine(MainManager::DelayedInvoke(
@@ -223,45 +220,29 @@ void BaseAnimalBehaviour::EatBase(const HelpData* help, bool speed) {
     if (AudioManager* audio = AudioManager::Find()) audio->PlayAnimal(nameId);
 }
 
-void BaseAnimalBehaviour::MakeNormalFeedServerRequest() {
+void BaseAnimalBehaviour::MakeFeedServerRequest(const HelpData* help, bool speed) {
     m_ResponceRecieved = false;
     isWaitResponse = true;
     const BaseMapObjectBehaviour* base = baseMapObject();
     WWWManager* www = WWWManager::Singleton();
     if (www == nullptr || base == nullptr) {
-        engine::Log::Error(
-            "BaseAnimalBehaviour.Feed: no server client or map object; the feeding is not sent");
+        engine::Log::Error("BaseAnimalBehaviour.", speed ? "SpeedUp" : "Feed",
+                           ": no server client or map object; the feeding is not sent");
         OnResponceRecieved(engine::JsonNode());
     } else {
         engine::Ref<BaseAnimalBehaviour> self(this);
-        www->Feed_Animal(
-            base->map_id,
-            [self](const engine::JsonNode& reply) {
-                if (BaseAnimalBehaviour* animal = self.Get()) animal->OnResponceRecieved(reply);
-            },
-            !m_DelayedDrops.empty(), speedUpByLvlUp());
-    }
-    plvl = PlayerLevel();
-}
-
-void BaseAnimalBehaviour::MakeSpeedFeedServerRequest(const HelpData* help) {
-    m_ResponceRecieved = false;
-    isWaitResponse = true;
-    const BaseMapObjectBehaviour* base = baseMapObject();
-    WWWManager* www = WWWManager::Singleton();
-    if (www == nullptr || base == nullptr) {
-        engine::Log::Error(
-            "BaseAnimalBehaviour.SpeedUp: no server client or map object; the feeding is not sent");
-        OnResponceRecieved(engine::JsonNode());
-        return;
-    }
-    engine::Ref<BaseAnimalBehaviour> self(this);
-    www->SpeedUp_Animal(
-        base->map_id,
-        [self](const engine::JsonNode& reply) {
+        auto callback = [self](const engine::JsonNode& reply) {
             if (BaseAnimalBehaviour* animal = self.Get()) animal->OnResponceRecieved(reply);
-        },
-        !m_DelayedDrops.empty(), help);
+        };
+        const bool isDrop = !m_DelayedDrops.empty();
+        if (speed)
+            www->SpeedUp_Animal(base->map_id, callback, isDrop, help);
+        else
+            www->Feed_Animal(base->map_id, callback, isDrop, speedUpByLvlUp());
+    }
+    // A normal feeding starts its waiting at the current level (the level flag above was read
+    // before); a speed-feeding keeps the level its waiting began at.
+    if (!speed) plvl = PlayerLevel();
 }
 
 void BaseAnimalBehaviour::OnResponceRecieved(const engine::JsonNode& /*reply*/) {

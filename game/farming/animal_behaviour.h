@@ -117,8 +117,10 @@ protected:
 private:
     void ChangeTS();
     void EatBase(const HelpData* help, bool speed);
-    void MakeNormalFeedServerRequest();
-    void MakeSpeedFeedServerRequest(const HelpData* help);
+    // Sends the feeding at once (a normal one with its level flag, or a speed-feeding with its
+    // help record) and begins the wait for its reply; when nothing can be sent the wait ends at
+    // once.
+    void MakeFeedServerRequest(const HelpData* help, bool speed);
     void OnAnimationEatEndedDelayed();
     void RefreshLeftTime();
     void RefreshXpCounter() const;
