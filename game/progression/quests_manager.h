@@ -1,6 +1,9 @@
 #pragma once
-// QuestsManager: the player's quests. Stand-in until the quests subsystem lands: it records each
-// task update a reply carries, in order, and logs it.
+// QuestsManager: the player's quests. The quest list shown (mainScrollRectQuests) holds each
+// quest's tasks with their kind, target, progress and goal, and BreakPlanting counts planted
+// seeds into it ahead of the server. Filling the list from the quests reply, and the rest, stand
+// in until the quests subsystem lands: it records each call and each task update a reply carries,
+// in order, and logs it.
 
 #include <cstdlib>
 #include <string>
@@ -15,6 +18,25 @@ namespace farm {
 
 class QuestsManager : public engine::Behaviour, public engine::SingletonAccess<QuestsManager> {
 public:
+    static constexpr const char* TASK_KIND_PLANT = "plant";
+
+    // One task of a quest: its kind ("plant", ...), its target (a seed's name id for "plant"),
+    // the progress counted so far and the progress that completes it.
+    struct Task {
+        std::string kind;
+        std::string target;
+        int progress = 0;
+        int need = 0;
+        bool isCompleted() const { return progress >= need; }
+    };
+    struct Quest {
+        int id = 0;
+        std::vector<Task> tasks;
+    };
+
+    // The quests the quest window shows, in its order.
+    std::vector<Quest> mainScrollRectQuests;
+
     // One element of a reply's "Events": "quest_id", "task_id", "current_progress".
     void UpdateTask(const engine::JsonNode& task) {
         engine::Log::Debug("QuestsManager.UpdateTask quest ", task["quest_id"].AsInt(), " task ",
@@ -41,13 +63,10 @@ public:
     void TryShowJohnGreeting() { Record("TryShowJohnGreeting"); }
     // Refreshes the quest list shown.
     void UpdateScrollRect() { Record("UpdateScrollRect"); }
-    // A seed was planted: counts it towards the first open planting task of that seed; true when
-    // that completed the task. The stand-in keeps no task progress: it records the call and
-    // completes nothing.
-    bool BreakPlanting(const std::string& seedNameId) {
-        calls.push_back("BreakPlanting " + seedNameId);
-        return false;
-    }
+    // A seed was planted by a swipe: every open "plant" task of that seed in the shown quests
+    // gains 1, in quest and task order, until one of them completes; true when one did (the
+    // swipe then ends). The server's later progress event sets the real count.
+    bool BreakPlanting(const std::string& seedNameId);
 
     Info info;
     int infoLoads = 0;

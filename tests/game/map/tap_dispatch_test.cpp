@@ -1,5 +1,6 @@
 // The tap dispatch: which branch a plain tap and a carried item take, by the tapped object's tag,
-// its state and whether another farm is shown.
+// its state and whether another farm is shown; and the planting tasks that a swipe of seeds
+// counts, which end the swipe when one completes.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/main_manager.h"
+#include "game/core/store_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
@@ -19,7 +21,10 @@
 #include "game/map/camera_manager.h"
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
+#include "game/progression/quests_manager.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -251,6 +256,77 @@ TEST_F(TapDispatchTest, ACarriedItemRidesTheCursorAndOnlyBuildingTypesArePlaced)
     EXPECT_EQ(hud->selectedNameType(), std::nullopt);
     EXPECT_EQ(hud->cursorUIBehaviour->selectedNameId(), std::nullopt);
     EXPECT_FALSE(hud->cursorUIBehaviour->gameObject()->activeSelf());
+}
+
+TEST_F(TapDispatchTest, APlantedSeedCountsIntoTheOpenPlantingTasksOfItsSeedUntilOneCompletes) {
+    using Quest = QuestsManager::Quest;
+    using Task = QuestsManager::Task;
+    auto* quests = engine::GameObject::Create("quests")->AddComponent<QuestsManager>();
+    const Task wheat{"plant", "agro_wheat", 0, 3};
+    struct Row {
+        const char* name;
+        std::vector<Quest> quests;
+        bool completed;
+        std::vector<int> progressAfter;  // every task's, in quest and task order
+    };
+    const std::vector<Row> rows = {
+        {"no task", {}, false, {}},
+        {"another seed and another kind",
+         {{1, {{"plant", "agro_corn", 0, 1}, {"harvest", "agro_wheat", 0, 1}}}},
+         false,
+         {0, 0}},
+        {"an open task", {{1, {wheat}}}, false, {1}},
+        {"a completing task", {{1, {{"plant", "agro_wheat", 1, 2}}}}, true, {2}},
+        // Every open task of the seed gains, in quests and tasks met in order.
+        {"two open tasks", {{1, {wheat}}, {2, {wheat}}}, false, {1, 1}},
+        {"the second task completes", {{1, {wheat, {"plant", "agro_wheat", 4, 5}}}}, true, {1, 5}},
+        // The first completion stops the count: a later task of the seed keeps its progress.
+        {"the first task completes", {{1, {{"plant", "agro_wheat", 1, 2}}}, {2, {wheat}}}, true, {2, 0}},
+        {"a completed task is skipped",
+         {{1, {{"plant", "agro_wheat", 2, 2}, {"plant", "agro_wheat", 0, 1}}}},
+         true,
+         {2, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        quests->mainScrollRectQuests = row.quests;
+        EXPECT_EQ(quests->BreakPlanting("agro_wheat"), row.completed);
+        std::vector<int> progress;
+        for (const Quest& quest : quests->mainScrollRectQuests)
+            for (const Task& task : quest.tasks) progress.push_back(task.progress);
+        EXPECT_EQ(progress, row.progressAfter);
+    }
+}
+
+TEST_F(TapDispatchTest, ASwipeOfSeedsEndsWhenItsPlantingCompletesAPlantingTask) {
+    engine::GameObject* managers = engine::GameObject::Create("Planting");
+    auto* quests = managers->AddComponent<QuestsManager>();
+    auto* store = managers->AddComponent<StoreManager>();
+    managers->AddComponent<WWWManager>();
+    PlantBehaviour::Info seed;
+    seed.name_id = "agro_wheat";
+    seed.time = 120;
+    store->plants_info.Add(seed.name_id, seed);
+    quests->mainScrollRectQuests = {{1, {{"plant", "agro_wheat", 0, 2}}}};
+    // Fields as their template lays them out, with the placement component a planting reports.
+    std::vector<engine::GameObject*> fields;
+    for (std::uint64_t id = 10001; id <= 10003; ++id)
+        fields.push_back(Object("Field", "field", id, [](engine::GameObject* node) {
+            node->AddComponent<MapObjectBehaviour>()->baseMapObjectBehaviour =
+                node->GetComponent<BaseMapObjectBehaviour>();
+            node->AddComponent<FieldBehaviour>();
+        }));
+    hud->SetSelectedNameId(std::string("agro_wheat"));
+    camera->SetSlice(Slice::Plant);
+    hud->SetClickSelected(fields[0]);
+    EXPECT_EQ(camera->slice(), Slice::Plant) << "the task is not complete yet";
+    hud->lastTapAction.clear();
+    hud->SetClickSelected(fields[1]);
+    EXPECT_EQ(hud->lastTapAction, "Field: plant agro_wheat");
+    EXPECT_EQ(camera->slice(), Slice::None) << "the completing planting ends the swipe";
+    EXPECT_EQ(hud->selectedNameId(), std::nullopt);
+    hud->SetClickSelected(fields[2]);
+    EXPECT_TRUE(fields[2]->GetComponent<FieldBehaviour>()->canPlant()) << "nothing is planted after it";
 }
 
 }  // namespace
