@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "game/net/name_id_pairs.h"
+#include "tools/art_animals.h"
 #include "tools/art_canvas.h"
 #include "tools/art_chef.h"
 #include "tools/art_fishing.h"
@@ -127,6 +128,11 @@ struct Entry {
     int sx = 2, sy = 2;
 };
 
+// A text file to write (an animation clip): its root and its path below the root, in full.
+struct TextOutput {
+    std::string root, path, text;
+};
+
 // A picture to write: its root ("builtin", "start", "main"), its path below the root without
 // the ".png", and its pivot (normalised, from the bottom-left).
 struct Output {
@@ -143,6 +149,10 @@ public:
     std::map<std::string, std::pair<int, int>> sizes;
     std::map<std::string, Entry> entries;  // by client name id
     std::vector<Output> outputs;
+    std::vector<TextOutput> texts;
+    // Seconds from the start of an animal's eating to its drop, by short name id (the
+    // configuration's "animals_drop_time"); the eat clip lasts that long.
+    std::map<std::string, float> dropTimes;
     EmojiFont* emoji = nullptr;
     std::set<std::string> grounds;  // animal kinds whose ground is drawn
     int warnings = 0;
@@ -263,6 +273,12 @@ public:
                     if (num("x") > 0 && num("y") > 0)
                         sizes[Str(row.as_object(), "name_id")] = {num("x"), num("y")};
                 }
+            const json::value* drops =
+                s && s->is_object() ? s->as_object().if_contains("animals_drop_time") : nullptr;
+            if (drops && drops->is_object())
+                for (const auto& [kind, seconds] : drops->as_object())
+                    if (seconds.is_number())
+                        dropTimes[std::string(kind)] = static_cast<float>(seconds.to_number<double>());
         }
         bool any = false;
         for (const char* name : {"shop.json", "data.json", "sklad.json", "settings.json", "tasks.json",
@@ -634,9 +650,13 @@ public:
         float cx = 0, cy = 0;
         const float box = static_cast<float>(e.sx + e.sy) * TILE_W * 0.5f;
         Image c = FootprintCanvas(e.sx, e.sy, box, cx, cy);
-        Place(c, Mirrored(Glyph(e.look.emoji, e.look.tint)), cx, cy + 8, box);
+        const Image glyph = Mirrored(Glyph(e.look.emoji, e.look.tint));
+        Place(c, glyph, cx, cy + 8, box);
+        const AnimalStage stage{c.width, c.height, cx, cy + 8, box};
+        const float px = cx / static_cast<float>(c.width), py = 1 - cy / static_cast<float>(c.height);
         EmitMap(e, e.id, std::move(c), cx, cy);
         const std::vector<std::string> words = Split(e.id);
+        AnimalClips(e, words, glyph, stage, px, py);
         if (e.type == "animal" && words.size() > 1 &&
             grounds.insert(words[1]).second) {  // the paddock ground
             float gx = 0, gy = 0;
@@ -646,6 +666,34 @@ public:
             Speckle(g, gx, gy, e.sx, e.sy, hay, Hash(e.id), 30);
             Emit("builtin", "Images/Grounds/ground_" + words[1], std::move(g),
                  gx / static_cast<float>(g.width), 1 - gy / static_cast<float>(g.height));
+        }
+    }
+
+    // The clips "idle" and "eat" of each age the game looks up (a farm animal's adult and fair
+    // ages, a rare animal's plain name id), with their frames among the built-in resources, where
+    // the clips' sprite keys are found.
+    void AnimalClips(const Entry& e, const std::vector<std::string>& words, const Image& glyph,
+                     const AnimalStage& stage, float px, float py) {
+        const bool farm = e.type == "animal";
+        if (farm && words.size() < 3) return;  // a kind's short name id: no animal stands by it
+        const std::string kind = farm ? "animal_" + words[1] : e.id;
+        const auto drop = dropTimes.find(kind);
+        const float eatLength = drop != dropTimes.end() && drop->second > 0 ? drop->second : 1.0f;
+        for (const char* age :
+             farm ? std::vector<const char*>{"adult", "fair"} : std::vector<const char*>{""}) {
+            const std::string full = *age ? e.id + "_" + age : e.id;
+            AnimalFrames frames = DrawAnimalFrames(*emoji, glyph, stage, std::string(age) == "fair");
+            std::vector<std::string> idle, eat;
+            for (std::size_t i = 0; i < frames.idle.size(); ++i) {
+                idle.push_back("Images/Animals/" + full + "_idle_" + std::to_string(i + 1));
+                Emit("builtin", idle.back(), std::move(frames.idle[i]), px, py);
+            }
+            for (std::size_t i = 0; i < frames.eat.size(); ++i) {
+                eat.push_back("Images/Animals/" + full + "_eat_" + std::to_string(i + 1));
+                Emit("builtin", eat.back(), std::move(frames.eat[i]), px, py);
+            }
+            texts.push_back({"builtin", "Animations/" + full + "/idle.anim", IdleClipText(idle)});
+            texts.push_back({"builtin", "Animations/" + full + "/eat.anim", EatClipText(eat, eatLength)});
         }
     }
 
@@ -1019,6 +1067,14 @@ int main(int argc, char** argv) {
     std::vector<std::thread> writers;
     for (int i = 0; i < 4; ++i) writers.emplace_back(writer);
     for (std::thread& t : writers) t.join();
+    for (const TextOutput& t : art.texts) {
+        const fs::path file = fs::path(out) / t.root / t.path;
+        fs::create_directories(file.parent_path());
+        if (!WriteText(file, t.text)) {
+            std::fprintf(stderr, "farm-art: cannot write %s\n", file.string().c_str());
+            ++failures;
+        }
+    }
     std::size_t sounds = 0;
     if (!soundsFile.empty()) {
         std::set<std::string> animals;
@@ -1062,7 +1118,7 @@ int main(int argc, char** argv) {
             ++failures;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("farm-art: %zu name ids, %zu pictures, %zu sounds in %.2f s (drawing %.2f s)\n",
-                art.entries.size(), art.outputs.size(), sounds, seconds, drawn);
+    std::printf("farm-art: %zu name ids, %zu pictures, %zu clips, %zu sounds in %.2f s (drawing %.2f s)\n",
+                art.entries.size(), art.outputs.size(), art.texts.size(), sounds, seconds, drawn);
     return failures == 0 ? 0 : 1;
 }

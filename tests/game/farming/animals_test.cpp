@@ -1,7 +1,7 @@
 // Farm animals: the feeding cycle (drops by feeding number, the adult and fair foods, the order of
 // reply and end of eating), speed-feeding, the level-up completion, the guest's feeding on a
 // neighbour's farm, the dispatch's checks before a feeding, the server keys of the commands, the
-// staggered wake-up and the animals' name ids.
+// clips an animal plays by its age and state, the staggered wake-up and the animals' name ids.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,14 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
+#include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
 #include "engine/http/url.h"
 #include "engine/render/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/runtime/bindings.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_template_types.h"
 #include "game/progression/tutoria_hint_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "tests/game/core/economy_fixture.h"
@@ -374,6 +379,80 @@ TEST_F(AnimalsTest, TheFoodBubbleShowsWhileTheAnimalCanBeFedAndTakesTaps) {
     animal->GetComponent<BaseMapObjectBehaviour>()->SetInteractable(false);
     Frame();
     EXPECT_FALSE(bubble->activeSelf());
+}
+
+// The cow of the game's own template and art: the clips of its age play on its sprite's animator.
+TEST_F(AnimalsTest, ACowEatsWithItsAgesEatingClipUntilItsDropAndTurnsFairToTheFairClips) {
+    engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+    engine::InstallEngineBindings();
+    RegisterMapObjectTemplateTypes();
+    map->player_objects = engine::GameObject::Create("player_objects")->transform();
+    store->animals_info.Add(cow.name_id, cow);
+    // Without a drop time of its kind the cow drops when its eating clip ends.
+    main->tables().animals_drop_time.Clear();
+    MapObjectBehaviour* placement =
+        MapObjectBehaviour::Instantiate("animal_cow_white", map->player_objects.Get());
+    ASSERT_NE(placement, nullptr);
+    auto* animal = placement->GetComponent<AnimalBehaviour>();
+    ASSERT_NE(animal, nullptr);
+    records::MapObjectData tile;
+    tile.map_id = 10001;
+    tile.name_id = "animal_cow_white";
+    www->map_id_server_id[10001] = "animal_white_cow_10001";
+    animal->SetData(records::AnimalData(tile, 9, 0, 5));
+    BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
+    BaseMapObjectBehaviour* visual = feeding->baseMapObject();
+    engine::Animator* animator = visual->animator.Get();
+    ASSERT_NE(animator, nullptr);
+
+    const auto clip = [](const char* age, const char* name) {
+        return MainManager::LoadAnimation(std::string("animal_cow_white_") + age, name);
+    };
+    const auto playing = [&] {
+        const auto info = animator->GetCurrentAnimatorClipInfo(0);
+        return info.empty() ? nullptr : info.front().clip;
+    };
+    // The frame shown is one of the clip's frames, named by age and clip.
+    const auto shows = [&](const std::string& prefix) {
+        const auto& sprite = visual->spriteRenderer->sprite();
+        for (int n = 1; n <= 2; ++n)
+            if (sprite && sprite == engine::Resources::Load<engine::Sprite>(
+                                        "Images/Animals/animal_cow_white_" + prefix + std::to_string(n)))
+                return true;
+        return false;
+    };
+    for (const char* age : {"adult", "fair"})
+        for (const char* name : {"idle", "eat"}) ASSERT_NE(clip(age, name), nullptr) << age << " " << name;
+    const float eatSeconds = clip("adult", "eat")->length();
+    ASSERT_GT(eatSeconds, 0.5f);
+
+    Frame(static_cast<int>(3.5f / DT));  // the staggered wake-up has passed
+    EXPECT_EQ(playing(), clip("adult", "idle"));
+    EXPECT_TRUE(shows("adult_idle_"));
+
+    // The feeding plays the adult eating clip for as long as the cow eats.
+    feeding->Feed();
+    Frame(2);
+    EXPECT_EQ(playing(), clip("adult", "eat"));
+    EXPECT_TRUE(shows("adult_eat_"));
+    Frame(static_cast<int>(eatSeconds / DT) - 8);
+    ASSERT_TRUE(feeding->isEating());
+    EXPECT_EQ(playing(), clip("adult", "eat")) << "still eating just before the drop";
+
+    // The drop of the tenth feeding turns it fair: its fair clips play from then on.
+    Frame(12);
+    ASSERT_FALSE(feeding->isEating());
+    ASSERT_TRUE(animal->isFair());
+    Frame(2);
+    EXPECT_EQ(playing(), clip("fair", "idle"));
+    EXPECT_TRUE(shows("fair_idle_"));
+    feeding->ts = 0;
+    feeding->Feed();
+    Frame(2);
+    EXPECT_EQ(playing(), clip("fair", "eat"));
+    EXPECT_TRUE(shows("fair_eat_"));
+    Frame(static_cast<int>(eatSeconds / DT) + 4);
+    EXPECT_EQ(playing(), clip("fair", "idle"));
 }
 
 TEST(AnimalStartTest, AnimalsMadeInARowWakeUpStaggeredWithinThreeSeconds) {

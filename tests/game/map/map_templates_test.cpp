@@ -77,7 +77,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
-        engine::RegisterEngineTemplateTypes();
+        // As the game starts the engine: the template types and the properties clips animate.
+        engine::InstallEngineBindings();
         RegisterMapObjectTemplateTypes();
         MainManager::m_StaticAssetBundleStart =
             engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundlestart");
