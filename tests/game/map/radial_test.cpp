@@ -10,10 +10,13 @@
 #include "engine/ui/event_system.h"
 #include "game/core/localization_manager.h"
 #include "game/core/time_manager.h"
+#include "game/farming/animal_behaviour.h"
 #include "game/farming/field_behaviour.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"
@@ -230,6 +233,98 @@ TEST_F(RadialMenuTest, AGrowingFieldOffersItsItemsWithTheCountsOwnedAndTheCropsN
     radial->SetClick(nullptr);
     EXPECT_FALSE(Open());
     EXPECT_FALSE(radial->resourcePanel()->activeSelf());
+}
+
+// A tree and an animal as the menu reads them from their own components: the items by state
+// with the counts the player owns of the counts needed, the name and the description with its
+// numbers.
+TEST_F(RadialMenuTest, ATreeAndAnAnimalOfferTheirItemsWithTheCountsOwnedAndDescribeThemselves) {
+    texts->Initialize(engine::JsonNode::Parse(R"({"tree_apple": "Apple tree", "animal_cow_white": "Cow",
+        "animal_cow_white_fair": "Fair cow", "MAP_OBJECT_HINT_TREE_HARVEST_EST": "Harvests {0} of {1}",
+        "MAP_OBJECT_HINT_ANIMAL_ADULT_FEED_EST": "{0} feeds to the fair"})"));
+    profile->AddItem("material_speedgrow", 3);
+    profile->AddItem("material_fertilizer", 5);
+    profile->AddItem("material_speedfeed", 4);
+    profile->AddItem("recipe_cow_feed", 2);
+    const auto items = [&] {
+        std::string out;
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = Shown(radial->GetElementByNumber(i));
+            if (name == "-") break;
+            const std::string count =
+                radial->GetElementByNumber(i)->itemProgressElementUIBehaviour->countText->text();
+            out += (out.empty() ? "" : " ") + name + " (" + count + ")";
+        }
+        return out;
+    };
+
+    // A growing apple tree with one of its three harvests done.
+    engine::GameObject* treeNode = Object("Tree", "tree_apple", 20005);
+    auto* tree = treeNode->AddComponent<TreeBehaviour>();
+    TreeBehaviour::Info apple;
+    apple.name_id = "tree_apple";
+    apple.harvests = 3;
+    apple.time = 3600;
+    tree->SetInfo(apple);
+    tree->harvests = 1;
+    tree->Plant(0, 1);
+    radial->SetClick(treeNode);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(radial->pressNameId, "tree_apple");
+    EXPECT_EQ(items(), "material_speedgrow (3/1) material_fertilizer (5/1)");
+    EXPECT_EQ(radial->titleText->text(), "Apple tree");
+    EXPECT_EQ(radial->descText->text(), "Harvests 1 of 3");
+    EXPECT_TRUE(radial->descText->gameObject()->activeSelf());
+
+    // A cow of ten adult feeds, fed seven times, as its template lays it out (the collider on a
+    // child of its node).
+    AnimalBehaviour::Info info(engine::JsonNode::Parse(R"({"type": "animals", "sname": "animal_white_cow",
+        "normal_food": "recipe_cow_feed", "normal_food_amount": 1, "normal_max_feeds": 10,
+        "normal_feed_interval": 3600, "fair_food": "recipe_fair_feed", "fair_food_amount": 1,
+        "fair_feed_interval": 7200})"));
+    const auto cow = [&](std::uint64_t mapId, int feedings, double ts) {
+        engine::GameObject* node = Object("Animal", "animal_cow_white", mapId);
+        engine::GameObject* collider = engine::GameObject::Create("Sprite", node->transform());
+        collider->tag = "Animal";
+        node->AddComponent<MapObjectBehaviour>()->baseMapObjectBehaviour =
+            node->GetComponent<BaseMapObjectBehaviour>();
+        node->AddComponent<BaseAnimalBehaviour>();
+        auto* animal = node->AddComponent<AnimalBehaviour>();
+        animal->SetInfo(info);
+        records::MapObjectData tile;
+        tile.map_id = mapId;
+        tile.name_id = "animal_cow_white";
+        animal->SetData(records::AnimalData(tile, feedings, ts, 1));
+        return collider;
+    };
+    struct Row {
+        const char* what;
+        int feedings;
+        double wait;  // seconds until it can be fed
+        const char* pressNameId;
+        const char* items;
+        const char* description;
+    };
+    const std::vector<Row> rows = {
+        {"hungry", 7, 0, "animal_cow_white", "recipe_cow_feed (2/1)", "3 feeds to the fair"},
+        {"waiting", 7, 600, "animal_cow_white", "material_speedfeed (4/1)", "3 feeds to the fair"},
+        // A fair cow is named by its age and tells no feeds left.
+        {"fair and hungry", 12, 0, "animal_cow_white_fair", "recipe_fair_feed (<color=red>0</color>/1)", ""},
+    };
+    std::uint64_t mapId = 20010;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        engine::GameObject* tapped =
+            cow(++mapId, row.feedings, row.wait > 0 ? time->currentTime() + row.wait : 0);
+        radial->SetClick(tapped);
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(radial->click(), tapped->transform()->parent()->gameObject()) << "the animal is shown";
+        EXPECT_EQ(radial->pressNameId, row.pressNameId);
+        EXPECT_EQ(items(), row.items);
+        EXPECT_EQ(radial->titleText->text(), row.feedings >= 10 ? "Fair cow" : "Cow");
+        EXPECT_EQ(radial->descText->text(), row.description);
+        EXPECT_EQ(radial->descText->gameObject()->activeSelf(), *row.description != 0);
+    }
 }
 
 TEST_F(RadialMenuTest, ADropCarriesTheItemOntoTheTappedObjectAndStartsTheSwipeUntilTheFingerLifts) {
