@@ -4,8 +4,10 @@
 // clips an animal plays by its age and state, the staggered wake-up and the animals' name ids.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,11 @@
 #include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/http/url.h"
+#include "engine/render/camera.h"
 #include "engine/render/collider.h"
+#include "engine/render/png.h"
+#include "engine/render/render_system.h"
+#include "engine/render/software_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/bindings.h"
 #include "engine/ui/text.h"
@@ -381,25 +387,42 @@ TEST_F(AnimalsTest, TheFoodBubbleShowsWhileTheAnimalCanBeFedAndTakesTaps) {
     EXPECT_FALSE(bubble->activeSelf());
 }
 
-// The cow of the game's own template and art: the clips of its age play on its sprite's animator.
-TEST_F(AnimalsTest, ACowEatsWithItsAgesEatingClipUntilItsDropAndTurnsFairToTheFairClips) {
-    engine::Resources::SetRoot(FARM_RESOURCE_DIR);
-    engine::InstallEngineBindings();
-    RegisterMapObjectTemplateTypes();
-    map->player_objects = engine::GameObject::Create("player_objects")->transform();
-    store->animals_info.Add(cow.name_id, cow);
-    // Without a drop time of its kind the cow drops when its eating clip ends.
-    main->tables().animals_drop_time.Clear();
-    MapObjectBehaviour* placement =
-        MapObjectBehaviour::Instantiate("animal_cow_white", map->player_objects.Get());
-    ASSERT_NE(placement, nullptr);
-    auto* animal = placement->GetComponent<AnimalBehaviour>();
+// Cows of the game's own template and art: the clips of their age play on their sprite's animator.
+class AnimalClipsTest : public AnimalsTest {
+protected:
+    void SetUp() override {
+        AnimalsTest::SetUp();
+        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        engine::InstallEngineBindings();
+        RegisterMapObjectTemplateTypes();
+        map->player_objects = engine::GameObject::Create("player_objects")->transform();
+        store->animals_info.Add(cow.name_id, cow);
+        // Without a drop time of its kind a cow drops when its eating clip ends.
+        main->tables().animals_drop_time.Clear();
+    }
+
+    // A cow made as the farm loader makes it, with that many feedings and feedable now.
+    AnimalBehaviour* TemplateCow(std::uint64_t mapId, int feedings) {
+        MapObjectBehaviour* placement =
+            MapObjectBehaviour::Instantiate("animal_cow_white", map->player_objects.Get());
+        if (placement == nullptr) return nullptr;
+        auto* animal = placement->GetComponent<AnimalBehaviour>();
+        if (animal == nullptr) return nullptr;
+        records::MapObjectData tile;
+        tile.map_id = mapId;
+        tile.name_id = "animal_cow_white";
+        www->map_id_server_id[mapId] = "animal_white_cow_" + std::to_string(mapId);
+        animal->SetData(records::AnimalData(tile, feedings, 0, 5));
+        return animal;
+    }
+    static const engine::Sprite* Shown(AnimalBehaviour* animal) {
+        return animal->baseAnimalBehaviour->baseMapObject()->spriteRenderer->sprite().get();
+    }
+};
+
+TEST_F(AnimalClipsTest, ACowEatsWithItsAgesEatingClipUntilItsDropAndTurnsFairToTheFairClips) {
+    AnimalBehaviour* animal = TemplateCow(10001, 9);
     ASSERT_NE(animal, nullptr);
-    records::MapObjectData tile;
-    tile.map_id = 10001;
-    tile.name_id = "animal_cow_white";
-    www->map_id_server_id[10001] = "animal_white_cow_10001";
-    animal->SetData(records::AnimalData(tile, 9, 0, 5));
     BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
     BaseMapObjectBehaviour* visual = feeding->baseMapObject();
     engine::Animator* animator = visual->animator.Get();
@@ -414,10 +437,11 @@ TEST_F(AnimalsTest, ACowEatsWithItsAgesEatingClipUntilItsDropAndTurnsFairToTheFa
     };
     // The frame shown is one of the clip's frames, named by age and clip.
     const auto shows = [&](const std::string& prefix) {
-        const auto& sprite = visual->spriteRenderer->sprite();
+        const engine::Sprite* sprite = Shown(animal);
         for (int n = 1; n <= 2; ++n)
             if (sprite && sprite == engine::Resources::Load<engine::Sprite>(
-                                        "Images/Animals/animal_cow_white_" + prefix + std::to_string(n)))
+                                        "Images/Animals/animal_cow_white_" + prefix + std::to_string(n))
+                                        .get())
                 return true;
         return false;
     };
@@ -453,6 +477,45 @@ TEST_F(AnimalsTest, ACowEatsWithItsAgesEatingClipUntilItsDropAndTurnsFairToTheFa
     EXPECT_TRUE(shows("fair_eat_"));
     Frame(static_cast<int>(eatSeconds / DT) + 4);
     EXPECT_EQ(playing(), clip("fair", "idle"));
+}
+
+// A plain cow, an eating one and a fair one side by side show three different pictures; with
+// FARM_ANIMALS_SHOT naming a file the software renderer draws them there
+// (docs/screenshots/animals.png).
+TEST_F(AnimalClipsTest, APlainAnEatingAndAFairCowShowApart) {
+    AnimalBehaviour* plain = TemplateCow(10001, 0);
+    AnimalBehaviour* eating = TemplateCow(10002, 0);
+    AnimalBehaviour* fair = TemplateCow(10003, 12);
+    ASSERT_TRUE(plain && eating && fair);
+    Frame(static_cast<int>(3.5f / DT));  // the staggered wake-up has passed
+    eating->baseAnimalBehaviour->Feed();
+    Frame(5);
+    ASSERT_TRUE(eating->baseAnimalBehaviour->isEating());
+    const std::set<const engine::Sprite*> pictures = {Shown(plain), Shown(eating), Shown(fair)};
+    EXPECT_EQ(pictures.size(), 3u);
+    EXPECT_FALSE(pictures.count(nullptr));
+
+    if (const char* shot = std::getenv("FARM_ANIMALS_SHOT")) {
+        engine::Screen::Set(960, 360, 0);
+        engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+        cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
+        auto* camera = cameraObject->AddComponent<engine::Camera>();
+        camera->SetOrthographicSize(2.6f);
+        camera->SetBackgroundColor({0.49f, 0.73f, 0.31f, 1});
+        cameraObject->transform()->SetPosition({0, 1.2f, -10});
+        // Fed a moment ago, so that no food bubble covers the picture.
+        plain->baseAnimalBehaviour->ts = fair->baseAnimalBehaviour->ts = Now() + 600;
+        float x = -4.6f;
+        for (AnimalBehaviour* animal : {plain, eating, fair}) {
+            animal->transform()->parent()->SetPosition({x, 0, 0});
+            x += 4.6f;
+        }
+        auto renderer = std::make_shared<engine::SoftwareRenderer>();
+        engine::RenderSystem::SetBackend(renderer);
+        Frame();
+        EXPECT_TRUE(engine::SaveScreenshot(*renderer, shot));
+        engine::RenderSystem::SetBackend(nullptr);
+    }
 }
 
 TEST(AnimalStartTest, AnimalsMadeInARowWakeUpStaggeredWithinThreeSeconds) {
