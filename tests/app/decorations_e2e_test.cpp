@@ -6,9 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,16 +48,13 @@ using farm_test::FarmSession;
 class DecorationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path data = session.fixtures() / "data.json";
-        std::ifstream in(data);
-        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        in.close();
-        boost::json::array lands;
-        for (int n = 1; n <= 63; ++n) lands.push_back(n);
-        world.as_object()["Territories"] = lands;
-        world.as_object()["profile"].as_object()["level"] = 8;
-        world.as_object()["profile"].as_object()["coins"] = 1000;
-        std::ofstream(data) << boost::json::serialize(world);
+        session.EditFixture("data.json", [](boost::json::value& world) {
+            boost::json::array lands;
+            for (int n = 1; n <= 63; ++n) lands.push_back(n);
+            world.as_object()["Territories"] = lands;
+            world.as_object()["profile"].as_object()["level"] = 8;
+            world.as_object()["profile"].as_object()["coins"] = 1000;
+        });
         ASSERT_TRUE(session.Start());
     }
 
@@ -69,10 +63,6 @@ protected:
         return farm::HudUIBehaviour::Singleton()->toolsUIBehaviour.Get();
     }
     static farm::ProfileManager* Profile() { return farm::ProfileManager::Singleton(); }
-    static engine::Vector3 CentreOf(Vector2Int to, Vector2Int size) {
-        const engine::Vector2 half = TerrainManager::GetLocalTop(size.x, size.y) * 0.5f;
-        return TerrainManager::GetPosition(to) + engine::Vector3{half.x, half.y, 0};
-    }
     void Press(engine::Button* button) {
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->gameObject()->activeInHierarchy());
@@ -92,23 +82,7 @@ protected:
     // Carries the new object on the toolbar to `to` with the finger, turns it when asked, and
     // applies it there.
     void PlaceNewAt(Vector2Int to, bool fromShop = true, bool rotated = false) {
-        MapObjectBehaviour* object = Map()->newMapObjectBehaviour();
-        ASSERT_NE(object, nullptr);
-        // A press on the object carries it (over the toolbar's grab area), whether or not the
-        // finger has been lifted since the object came.
-        const engine::Vector2 at = session.ScreenOf(CentreOf(to, object->m_Size));
-        session.Down(session.ScreenOf(object->transform()->position()));
-        session.DragTo(at, 4);
-        session.Up(at);
-        ASSERT_EQ(object->m_MoveBottomIndexes, to);
-        // Turned where it was put down (the toolbar stays still once the finger is lifted).
-        if (rotated) {
-            Press(Toolbar()->rotateButton.Get());
-            ASSERT_TRUE(object->isRotated);
-        }
-        ASSERT_TRUE(Toolbar()->applyButton->interactable()) << to.x << "," << to.y;
-        Press(Toolbar()->applyButton.Get());
-        ASSERT_EQ(Map()->newMapObjectBehaviour(), nullptr);
+        ASSERT_TRUE(session.PlaceCarriedAt(to, rotated));
         ASSERT_TRUE(session.RunUntilIdle());
         if (fromShop) CloseShop();
     }

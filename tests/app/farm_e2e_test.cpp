@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <boost/json.hpp>
 
@@ -123,13 +120,11 @@ protected:
     void SetUp() override {
         // Every land patch open but the far corner's, so that the starter farm's objects stand on
         // open ground and one locked patch is left to tap.
-        const std::filesystem::path data = session.fixtures() / "data.json";
-        std::ifstream in(data);
-        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        boost::json::array lands;
-        for (int n = 1; n <= 63; ++n) lands.push_back(n);
-        world.as_object()["Territories"] = lands;
-        std::ofstream(data) << boost::json::serialize(world);
+        session.EditFixture("data.json", [](boost::json::value& world) {
+            boost::json::array lands;
+            for (int n = 1; n <= 63; ++n) lands.push_back(n);
+            world.as_object()["Territories"] = lands;
+        });
         ASSERT_TRUE(session.Start());
     }
 
@@ -360,13 +355,10 @@ TEST_F(MoveCycleTest, ConstructionSmokeAndTheCompletionEffectPlayAtTheBuildingAn
 class PlaceAndSellTest : public MoveCycleTest {
 protected:
     void SetUp() override {
-        const std::filesystem::path data = session.fixtures() / "data.json";
-        std::ifstream in(data);
-        boost::json::value world = boost::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
-        in.close();
-        world.as_object()["profile"].as_object()["level"] = 6;
-        world.as_object()["profile"].as_object()["coins"] = 1000;
-        std::ofstream(data) << boost::json::serialize(world);
+        session.EditFixture("data.json", [](boost::json::value& world) {
+            world.as_object()["profile"].as_object()["level"] = 6;
+            world.as_object()["profile"].as_object()["coins"] = 1000;
+        });
         MoveCycleTest::SetUp();
     }
     static farm::ProfileManager* Profile() { return farm::ProfileManager::Singleton(); }

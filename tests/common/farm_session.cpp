@@ -33,6 +33,11 @@
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/map/terrain_manager.h"
+#include "game/map/tools_ui_behaviour.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -336,6 +341,46 @@ engine::Vector2 FarmSession::ScreenOf(const engine::Component* widget) {
 
 bool FarmSession::Shown(const farm::BaseUIBehaviour* window) {
     return window != nullptr && window->isActive() && window->isInteractable();
+}
+
+// --- placing on the map ----------------------------------------------------------------------------
+
+::testing::AssertionResult FarmSession::PlaceCarriedAt(engine::Vector2Int to, bool rotated) {
+    farm::MapObjectsManager* map = farm::MapObjectsManager::Singleton();
+    farm::MapObjectBehaviour* object = map ? map->newMapObjectBehaviour() : nullptr;
+    farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
+    farm::ToolsUIBehaviour* toolbar = hud ? hud->toolsUIBehaviour.Get() : nullptr;
+    if (object == nullptr || toolbar == nullptr)
+        return ::testing::AssertionFailure() << "nothing is being placed";
+    // A press on the object carries it (over the toolbar's grab area), whether or not the finger
+    // has been lifted since the object came; the object then follows the finger, whose point is
+    // the centre of the footprint's tiles.
+    const engine::Vector2Int from = object->m_MoveBottomIndexes;
+    const std::optional<engine::Vector2> press = TapPointOf(object->gameObject());
+    if (!press) return ::testing::AssertionFailure() << "no point of the carried object can be pressed";
+    const engine::Vector2 half = farm::TerrainManager::GetLocalTop(object->m_Size.x, object->m_Size.y) * 0.5f;
+    const engine::Vector2 at =
+        ScreenOf(farm::TerrainManager::GetPosition(to) + engine::Vector3{half.x, half.y, 0});
+    Down(*press);
+    // By way of a point well away, so that a target close by is still a drag.
+    DragTo({at.x + 120, at.y + 80}, 4);
+    DragTo(at, 4);
+    Up(at);
+    if (object->m_MoveBottomIndexes != to)
+        return ::testing::AssertionFailure()
+               << "carried from " << from.x << "," << from.y << " to " << object->m_MoveBottomIndexes.x << ","
+               << object->m_MoveBottomIndexes.y;
+    // Turned where it was put down (the toolbar stays still once the finger is lifted).
+    if (rotated) {
+        Tap(ScreenOf(toolbar->rotateButton.Get()));
+        if (!object->isRotated) return ::testing::AssertionFailure() << "the rotation did not apply";
+    }
+    if (!toolbar->applyButton->gameObject()->activeInHierarchy() || !toolbar->applyButton->interactable())
+        return ::testing::AssertionFailure() << "cannot be applied at " << to.x << "," << to.y;
+    Tap(ScreenOf(toolbar->applyButton.Get()));
+    if (map->newMapObjectBehaviour() != nullptr)
+        return ::testing::AssertionFailure() << "the apply did not take";
+    return ::testing::AssertionSuccess();
 }
 
 // --- the built-in neighbour ----------------------------------------------------------------------

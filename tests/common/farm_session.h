@@ -122,6 +122,11 @@ public:
     // A window that is open and takes input.
     static bool Shown(const farm::BaseUIBehaviour* window);
 
+    // --- placing on the map ---------------------------------------------------------------------------
+    // Carries the object being placed (the map's new object, on the move toolbar) with the finger
+    // so that its bottom tile is `to`, turns it there when asked and presses the toolbar's apply.
+    ::testing::AssertionResult PlaceCarriedAt(engine::Vector2Int to, bool rotated = false);
+
     // --- the server and the requests -----------------------------------------------------------------
     sandbox::Server& server() { return *m_Server; }
     RecordingHttpClient http;
