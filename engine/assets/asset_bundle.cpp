@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/assets/asset_path.h"
+#include "engine/assets/template.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -248,6 +249,8 @@ public:
         }
         bundle->m_Loaded = true;
         LoadedList().push_back(bundle);
+        // Assets the templates found nowhere may be in this bundle.
+        Template::DropBuildPlans();
         return bundle;
     }
 
@@ -304,7 +307,9 @@ std::shared_ptr<AssetBundle> BuildBundle(std::map<std::string, std::string, std:
 }
 }  // namespace
 
-AssetBundle::~AssetBundle() = default;
+AssetBundle::~AssetBundle() {
+    if (m_Loaded) Template::DropBuildPlans();
+}
 
 std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromMemoryAsync(std::string bytes, std::string label,
                                                                     OpenCallback callback) {
@@ -385,6 +390,7 @@ std::shared_ptr<const std::string> AssetBundle::FileBytes(std::string_view archi
 void AssetBundle::Unload() {
     if (!m_Loaded) return;
     m_Loaded = false;
+    Template::DropBuildPlans();
     m_Cache.Clear();
     m_Index.clear();
     m_Sources.clear();

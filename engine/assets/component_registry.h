@@ -106,7 +106,14 @@ public:
     }
 
     // Runs after the whole tree is built, in the order given.
-    void Defer(std::function<void()> step) { m_Deferred.push_back(std::move(step)); }
+    void Defer(std::function<void()> step) {
+        m_Deferred.push_back({std::move(step), nullptr, nullptr, nullptr});
+    }
+    // The same for a plain function with its data, which allocates nothing.
+    using Step = void (*)(const void* data, Component& component, TemplateContext& context);
+    void Defer(Step step, const void* data, Component& component) {
+        m_Deferred.push_back({{}, step, data, &component});
+    }
     void RunDeferred();
 
     // Logs a warning about this template, once per template and text.
@@ -120,13 +127,22 @@ private:
     std::shared_ptr<AssetBundle> m_Bundle;
     GameObject* m_Root;
     std::set<std::string>* m_Said;
-    std::vector<std::function<void()>> m_Deferred;
+    struct Deferred {
+        std::function<void()> step;
+        Step plain;
+        const void* data;
+        Component* component;
+    };
+    std::vector<Deferred> m_Deferred;
 };
 
 // --- field codecs ----------------------------------------------------------------------------------
 
 // Read(node, out, context) sets `out` and returns true, or returns false and leaves it unchanged.
 // HAS_REFERENCES: the value refers to objects of the tree and is set once the tree stands.
+// Whole(node), where a codec has it: true when Read of that value gives the same result whatever
+// `out` held before, so a template can read it once for all its copies. Without it the value is
+// read again for each copy.
 template <class F>
 struct FieldCodec;
 
@@ -140,11 +156,23 @@ namespace template_detail {
 bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, std::size_t minCount,
                 float* out);
 bool ReadColor(const JsonNode& node, Color& out);
+// An object form gives every one of the keys (any other form is read whole or refused).
+bool GivesAllKeys(const JsonNode& node, std::initializer_list<const char*> keys);
+
+template <class F>
+bool ReadsWhole(const JsonNode& node) {
+    if constexpr (requires { FieldCodec<F>::Whole(node); }) {
+        return FieldCodec<F>::Whole(node);
+    } else {
+        return false;
+    }
+}
 }  // namespace template_detail
 
 template <>
 struct FieldCodec<bool> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, bool& out, TemplateContext&) {
         if (node.IsBool()) {
             out = node.AsBool();
@@ -160,6 +188,7 @@ struct FieldCodec<bool> {
 template <class F>
 requires(std::is_integral_v<F> && !std::is_same_v<F, bool>) struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, F& out, TemplateContext&) {
         if (!node.IsNumber()) return false;
         const double value = node.AsDouble();
@@ -180,6 +209,7 @@ template <class F>
 requires std::is_enum_v<F>
 struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, F& out, TemplateContext& context) {
         std::underlying_type_t<F> raw{};
         if (!FieldCodec<std::underlying_type_t<F>>::Read(node, raw, context)) return false;
@@ -192,6 +222,7 @@ template <class F>
 requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, F& out, TemplateContext&) {
         if (!node.IsNumber()) return false;
         out = static_cast<F>(node.AsDouble());
@@ -202,6 +233,7 @@ struct FieldCodec<F> {
 template <>
 struct FieldCodec<std::string> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, std::string& out, TemplateContext&) {
         if (!node.IsString()) return false;
         out = node.AsString();
@@ -212,6 +244,7 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vector2> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode& node) { return template_detail::GivesAllKeys(node, {"x", "y"}); }
     static bool Read(const JsonNode& node, Vector2& out, TemplateContext&) {
         float v[2] = {out.x, out.y};
         if (!template_detail::ReadFloats(node, {"x", "y"}, 2, v)) return false;
@@ -223,6 +256,9 @@ struct FieldCodec<Vector2> {
 template <>
 struct FieldCodec<Vector3> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode& node) {
+        return node.IsArray() ? node.Count() != 2 : template_detail::GivesAllKeys(node, {"x", "y", "z"});
+    }
     static bool Read(const JsonNode& node, Vector3& out, TemplateContext&) {
         float v[3] = {out.x, out.y, out.z};
         if (!template_detail::ReadFloats(node, {"x", "y", "z"}, 2, v)) return false;
@@ -234,6 +270,7 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Vector2Int> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, Vector2Int& out, TemplateContext&) {
         float v[2] = {0, 0};
         if (!template_detail::ReadFloats(node, {"x", "y"}, 2, v)) return false;
@@ -245,6 +282,7 @@ struct FieldCodec<Vector2Int> {
 template <>
 struct FieldCodec<Rect> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, Rect& out, TemplateContext&) {
         float v[4] = {0, 0, 0, 0};
         if (!template_detail::ReadFloats(node, {"x", "y", "width", "height"}, 4, v)) return false;
@@ -256,6 +294,9 @@ struct FieldCodec<Rect> {
 template <>
 struct FieldCodec<Color> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode& node) {
+        return template_detail::GivesAllKeys(node, {"r", "g", "b", "a"});
+    }
     static bool Read(const JsonNode& node, Color& out, TemplateContext&) {
         return template_detail::ReadColor(node, out);
     }
@@ -303,6 +344,7 @@ struct FieldCodec<U*> {
 template <LoadableAsset A>
 struct FieldCodec<std::shared_ptr<const A>> {
     static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, std::shared_ptr<const A>& out, TemplateContext& context) {
         if (node.IsNull()) {
             out = nullptr;
@@ -319,6 +361,7 @@ struct FieldCodec<std::shared_ptr<const A>> {
 template <TemplateFieldType E>
 struct FieldCodec<std::vector<E>> {
     static constexpr bool HAS_REFERENCES = FieldCodec<E>::HAS_REFERENCES;
+    static bool Whole(const JsonNode&) { return true; }
     static bool Read(const JsonNode& node, std::vector<E>& out, TemplateContext& context) {
         if (!node.IsArray()) return false;
         std::vector<E> list(node.Count());
@@ -349,6 +392,16 @@ template <class T>
 requires(boost::describe::has_describe_members<T>::value &&
          !std::is_same_v<T, Vector2Int>) struct FieldCodec<T> {
     static constexpr bool HAS_REFERENCES = template_detail::RecordHasReferences<T>();
+    static bool Whole(const JsonNode& node) {
+        if (!node.IsObject()) return true;
+        bool whole = true;
+        boost::mp11::mp_for_each<template_detail::Members<T>>([&](auto member) {
+            using M = std::remove_cvref_t<decltype(std::declval<T&>().*member.pointer)>;
+            const JsonNode field = node[member.name];
+            whole = whole && !field.IsNone() && template_detail::ReadsWhole<M>(field);
+        });
+        return whole;
+    }
     static bool Read(const JsonNode& node, T& out, TemplateContext& context) {
         if (!node.IsObject()) return false;
         T value = out;
@@ -371,11 +424,24 @@ class ComponentTypeBuilder;
 
 class ComponentRegistry {
 public:
-    using Setter = std::function<void(Component&, const JsonNode&, TemplateContext&)>;
+    // Reads a field's value from the data and sets it; false (nothing set) for a value of the
+    // wrong kind.
+    using Setter = std::function<bool(Component&, const JsonNode&, TemplateContext&)>;
+    // Sets a value read beforehand.
+    using Apply = std::function<void(Component&)>;
+    // Reads a field's value once for every copy of a template: true with the step that sets it
+    // (empty for a value of the wrong kind), or false when the value has to be read for each copy
+    // (it refers to objects of the tree, or keeps part of what the field held).
+    using Prepare = std::function<bool(const JsonNode&, TemplateContext&, Apply&)>;
+    struct Field {
+        Setter set;
+        bool deferred = false;  // set once the tree stands (the value refers to objects of the tree)
+        Prepare prepare;        // none: read for each copy
+    };
     struct Type {
         std::string name;
         std::function<Component*(GameObject&)> add;
-        std::map<std::string, Setter, std::less<>> fields;
+        std::map<std::string, Field, std::less<>> fields;
     };
 
     // Registers (or replaces) a component type under `name`; add fields through the result.
@@ -387,7 +453,8 @@ public:
         return ComponentTypeBuilder<T>(type);
     }
 
-    // The type registered under the name, or null. Valid until that name is registered again.
+    // The type registered under the name, or null. Valid until a type is registered or removed;
+    // either makes every template build its plan anew.
     static const Type* Find(std::string_view name);
     static void Unregister(std::string_view name);
 
@@ -404,13 +471,26 @@ public:
     template <class F, class C>
     requires(std::is_base_of_v<C, T> && !std::is_function_v<F> &&
              TemplateFieldType<F>) ComponentTypeBuilder& Field(std::string_view name, F C::*member) {
-        return Custom(name, FieldCodec<F>::HAS_REFERENCES,
-                      [member](T& component, const JsonNode& value, TemplateContext& context) {
-                          F read = component.*member;
-                          if (!FieldCodec<F>::Read(value, read, context)) return false;
-                          component.*member = std::move(read);
-                          return true;
-                      });
+        Custom(name, FieldCodec<F>::HAS_REFERENCES,
+               [member](T& component, const JsonNode& value, TemplateContext& context) {
+                   F read = component.*member;
+                   if (!FieldCodec<F>::Read(value, read, context)) return false;
+                   component.*member = std::move(read);
+                   return true;
+               });
+        if constexpr (!FieldCodec<F>::HAS_REFERENCES && std::is_default_constructible_v<F>)
+            Prepared(name, [member](const JsonNode& value, TemplateContext& context,
+                                    ComponentRegistry::Apply& out) {
+                if (!template_detail::ReadsWhole<F>(value)) return false;
+                F read{};
+                out = nullptr;
+                if (FieldCodec<F>::Read(value, read, context))
+                    out = [member, read = std::move(read)](Component& component) {
+                        static_cast<T&>(component).*member = read;
+                    };
+                return true;
+            });
+        return *this;
     }
 
     // A setter method taking the value (by value or by const reference). A text setter may take
@@ -420,13 +500,26 @@ public:
         using V = std::conditional_t<std::is_same_v<std::decay_t<A>, std::string_view>, std::string,
                                      std::decay_t<A>>;
         static_assert(TemplateFieldType<V>, "the setter's parameter type cannot be read from a template");
-        return Custom(name, FieldCodec<V>::HAS_REFERENCES,
-                      [setter](T& component, const JsonNode& value, TemplateContext& context) {
-                          V read{};
-                          if (!FieldCodec<V>::Read(value, read, context)) return false;
-                          (component.*setter)(std::move(read));
-                          return true;
-                      });
+        Custom(name, FieldCodec<V>::HAS_REFERENCES,
+               [setter](T& component, const JsonNode& value, TemplateContext& context) {
+                   V read{};
+                   if (!FieldCodec<V>::Read(value, read, context)) return false;
+                   (component.*setter)(std::move(read));
+                   return true;
+               });
+        // The setter starts from a fresh value, so every value can be read once.
+        if constexpr (!FieldCodec<V>::HAS_REFERENCES)
+            Prepared(name, [setter](const JsonNode& value, TemplateContext& context,
+                                    ComponentRegistry::Apply& out) {
+                V read{};
+                out = nullptr;
+                if (FieldCodec<V>::Read(value, read, context))
+                    out = [setter, read = std::move(read)](Component& component) {
+                        (static_cast<T&>(component).*setter)(read);
+                    };
+                return true;
+            });
+        return *this;
     }
 
     // Every field of a described record (BOOST_DESCRIBE_STRUCT) held by the component, each under
@@ -446,33 +539,43 @@ public:
                        held.*pointer = std::move(read);
                        return true;
                    });
+            if constexpr (!FieldCodec<M>::HAS_REFERENCES && std::is_default_constructible_v<M>)
+                Prepared(member.name, [record, pointer](const JsonNode& value, TemplateContext& context,
+                                                        ComponentRegistry::Apply& out) {
+                    if (!template_detail::ReadsWhole<M>(value)) return false;
+                    M read{};
+                    out = nullptr;
+                    if (FieldCodec<M>::Read(value, read, context))
+                        out = [record, pointer, read = std::move(read)](Component& component) {
+                            (static_cast<T&>(component).*record).*pointer = read;
+                        };
+                    return true;
+                });
         });
         return *this;
     }
 
     // Any setter: returns false when the value is of the wrong kind (logged by the caller).
-    // `deferred`: run once the tree stands (the setter looks up objects of the tree).
+    // `deferred`: run once the tree stands (the setter looks up objects of the tree). It runs for
+    // each copy of a template.
     ComponentTypeBuilder& Custom(std::string_view name, bool deferred,
                                  std::function<bool(T&, const JsonNode&, TemplateContext&)> set) {
-        std::string fieldName(name);
-        m_Type->fields[fieldName] = [set = std::move(set), deferred, fieldName](Component& component,
-                                                                                const JsonNode& value,
-                                                                                TemplateContext& context) {
-            auto apply = [&component, set, value, fieldName, where = context.where, &context] {
-                if (!set(static_cast<T&>(component), value, context))
-                    context.Warn(where + "." + fieldName + ": the value " + value.ToString() +
-                                 " is of the wrong kind; the field is left as it was");
-            };
-            if (deferred) {
-                context.Defer(std::move(apply));
-            } else {
-                apply();
-            }
+        ComponentRegistry::Field& field = m_Type->fields[std::string(name)];
+        field.set = [set = std::move(set)](Component& component, const JsonNode& value,
+                                           TemplateContext& context) {
+            return set(static_cast<T&>(component), value, context);
         };
+        field.deferred = deferred;
+        field.prepare = nullptr;
         return *this;
     }
 
 private:
+    ComponentTypeBuilder& Prepared(std::string_view name, ComponentRegistry::Prepare prepare) {
+        m_Type->fields.find(name)->second.prepare = std::move(prepare);
+        return *this;
+    }
+
     ComponentRegistry::Type* m_Type;
 };
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/asset_path.h"
+#include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 
@@ -170,11 +171,17 @@ std::optional<AssetSource> ReadResource(const std::string& key) {
 }  // namespace detail
 
 void Resources::SetRoot(std::filesystem::path root) {
+    Template::DropBuildPlans();
     ResourceState& state = State();
     state.root = std::move(root);
     state.cache.Clear();
     state.listings.clear();
     for (auto& known : state.keys) known.clear();
+}
+
+void Resources::UnloadUnusedAssets() {
+    Template::DropBuildPlans();
+    detail::ResourceCache().DropUnused();
 }
 
 const std::filesystem::path& Resources::root() {

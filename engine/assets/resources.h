@@ -72,8 +72,9 @@ public:
             std::move(callback));
     }
 
-    // Forgets loaded assets that nobody holds any more.
-    static void UnloadUnusedAssets() { detail::ResourceCache().DropUnused(); }
+    // Forgets loaded assets that nobody holds any more (the templates' build plans let go of
+    // theirs first).
+    static void UnloadUnusedAssets();
 
 private:
     template <LoadableAsset T>

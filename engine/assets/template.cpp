@@ -1,5 +1,7 @@
 #include "engine/assets/template.h"
 
+#include <optional>
+
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/component_registry.h"
 #include "engine/core/game_object.h"
@@ -24,8 +26,12 @@ GameObject* TemplateContext::FindObject(std::string_view path) {
 void TemplateContext::RunDeferred() {
     // A deferred step may defer more; they run after it.
     for (std::size_t i = 0; i < m_Deferred.size(); ++i) {
-        auto step = std::move(m_Deferred[i]);
-        step();
+        Deferred step = std::move(m_Deferred[i]);
+        if (step.plain) {
+            step.plain(step.data, *step.component, *this);
+        } else {
+            step.step();
+        }
     }
     m_Deferred.clear();
 }
@@ -58,6 +64,13 @@ bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, s
         return true;
     }
     return false;
+}
+
+bool GivesAllKeys(const JsonNode& node, std::initializer_list<const char*> keys) {
+    if (!node.IsObject()) return true;
+    for (const char* key : keys)
+        if (node[key].IsNone()) return false;
+    return true;
 }
 
 namespace {
@@ -100,6 +113,8 @@ std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>>& Ty
 }  // namespace
 
 ComponentRegistry::Type& ComponentRegistry::Add(std::string name) {
+    // A replaced type goes, and with it what the plans know of it.
+    Template::DropBuildPlans();
     auto type = std::make_unique<Type>();
     type->name = name;
     Type& ref = *type;
@@ -114,43 +129,90 @@ const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) {
 
 void ComponentRegistry::Unregister(std::string_view name) {
     auto it = Types().find(name);
-    if (it != Types().end()) Types().erase(it);
+    if (it == Types().end()) return;
+    Template::DropBuildPlans();
+    Types().erase(it);
 }
 
-// --- Template ------------------------------------------------------------------------------------
+// --- Template: the build plan --------------------------------------------------------------------
+
+// What one instantiation does, read from the data once: the objects in the order they are made
+// (each after its parent), their settings, their components with the field values already read
+// and their assets already looked up. Fields whose value depends on the copy (references into the
+// tree, values that keep part of what the field held, a type's own setters) keep their data and
+// are read for each copy, at the moment the data-driven build read them.
+struct Template::BuildPlan {
+    struct FieldStep {
+        const std::string* name = nullptr;
+        const ComponentRegistry::Field* field = nullptr;
+        JsonNode value;                  // read for each copy (no `apply`)
+        ComponentRegistry::Apply apply;  // read once
+        bool prepared = false;           // `apply` holds the read (empty: the value was refused)
+        std::string refused;             // the log line of a value refused when it was read once
+        const std::string* where = nullptr;
+    };
+    struct ComponentStep {
+        const ComponentRegistry::Type* type = nullptr;
+        std::string where;  // "<object path>: <type>"
+        std::optional<bool> enabled;
+        std::vector<FieldStep> fields;
+    };
+    struct ObjectStep {
+        std::string name;
+        int parent = -1;
+        bool active = true;
+        std::optional<std::string> tag;
+        std::optional<int> layer;
+        std::optional<Vector3> position, rotation, scale;
+        std::vector<ComponentStep> components;
+    };
+    std::vector<ObjectStep> objects;
+    bool active = true;
+};
 
 namespace {
 
-void ApplyTransform(const JsonNode& node, Transform& transform, TemplateContext& context) {
+// The templates that hold a plan, so the plans can be dropped when what they looked up changes.
+// Never destroyed: templates kept by other statics may go after it.
+std::vector<const Template*>& PlannedTemplates() {
+    static auto* planned = new std::vector<const Template*>();
+    return *planned;
+}
+
+using Plan = Template::BuildPlan;
+
+void ReadTransform(const JsonNode& node, Plan::ObjectStep& object, TemplateContext& context) {
     if (node.IsNone()) return;
     if (!node.IsObject()) {
         context.Warn(context.where + ": \"transform\" is not an object; ignored");
         return;
     }
+    // What the read keeps of a value starts from a new object's transform.
+    Vector3 position{}, rotation{}, scale{1, 1, 1};
     for (const auto& member : node) {
         const JsonNode& value = member.value;
         bool ok = true;
         if (member.key == "position") {
-            Vector3 v = transform.localPosition();
+            Vector3 v = object.position.value_or(position);
             ok = FieldCodec<Vector3>::Read(value, v, context);
-            if (ok) transform.SetLocalPosition(v);
+            if (ok) object.position = v;
         } else if (member.key == "rotation") {
-            Vector3 v = transform.localEulerAngles();
+            Vector3 v = object.rotation.value_or(rotation);
             if (value.IsNumber()) {
                 v.z = value.AsFloat();
             } else {
                 ok = FieldCodec<Vector3>::Read(value, v, context);
             }
-            if (ok) transform.SetLocalEulerAngles(v);
+            if (ok) object.rotation = v;
         } else if (member.key == "scale") {
-            Vector3 v = transform.localScale();
+            Vector3 v = object.scale.value_or(scale);
             if (value.IsNumber()) {
                 v = {value.AsFloat(), value.AsFloat(), value.AsFloat()};
             } else {
                 v.z = 1;
                 ok = FieldCodec<Vector3>::Read(value, v, context);
             }
-            if (ok) transform.SetLocalScale(v);
+            if (ok) object.scale = v;
         } else {
             context.Warn(context.where + ": the transform has no field \"" + std::string(member.key) + "\"");
             continue;
@@ -161,8 +223,13 @@ void ApplyTransform(const JsonNode& node, Transform& transform, TemplateContext&
     }
 }
 
-void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& context,
-                   const std::string& objectPath) {
+std::string RefusedLine(const std::string& where, const std::string& field, const JsonNode& value) {
+    return where + "." + field + ": the value " + value.ToString() +
+           " is of the wrong kind; the field is left as it was";
+}
+
+void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateContext& context,
+                    const std::string& objectPath) {
     if (list.IsNone()) return;
     if (!list.IsArray()) {
         context.Warn(objectPath + ": \"components\" is not a list; ignored");
@@ -181,69 +248,114 @@ void AddComponents(const JsonNode& list, GameObject& go, TemplateContext& contex
                          "\" is not registered; left out");
             continue;
         }
-        Component* component = type->add(go);
-        if (!component) continue;
-        context.where = objectPath + ": " + typeName;
-        if (entry.Has("enabled")) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
-                behaviour->SetEnabled(entry["enabled"].AsBool(true));
-            } else {
-                context.Warn(context.where +
-                             ": \"enabled\" on a component that has no enabled flag; ignored");
-            }
-        }
+        Plan::ComponentStep& component = object.components.emplace_back();
+        component.type = type;
+        component.where = objectPath + ": " + typeName;
+        context.where = component.where;
+        if (entry.Has("enabled")) component.enabled = entry["enabled"].AsBool(true);
         const JsonNode fields = entry["fields"];
         if (!fields.IsNone() && !fields.IsObject()) {
-            context.Warn(context.where + ": \"fields\" is not an object; ignored");
+            // The component is added with its enabled flag; its fields are left out.
+            Plan::FieldStep& bad = component.fields.emplace_back();
+            bad.prepared = true;
+            bad.refused = context.where + ": \"fields\" is not an object; ignored";
             continue;
         }
-        for (const auto& field : fields) {
-            auto setter = type->fields.find(field.key);
-            if (setter == type->fields.end()) {
-                context.Warn(context.where + ": no field \"" + std::string(field.key) + "\"; ignored");
+        for (const auto& member : fields) {
+            auto found = type->fields.find(member.key);
+            if (found == type->fields.end()) {
+                Plan::FieldStep unknown;
+                unknown.prepared = true;
+                unknown.refused = context.where + ": no field \"" + std::string(member.key) + "\"; ignored";
+                component.fields.push_back(std::move(unknown));
                 continue;
             }
-            setter->second(*component, field.value, context);
+            Plan::FieldStep& field = component.fields.emplace_back();
+            field.name = &found->first;
+            field.field = &found->second;
+            if (!found->second.deferred && found->second.prepare &&
+                found->second.prepare(member.value, context, field.apply)) {
+                field.prepared = true;
+                if (!field.apply) field.refused = RefusedLine(component.where, found->first, member.value);
+            } else {
+                field.value = member.value;
+            }
         }
     }
 }
 
-GameObject* BuildNode(const JsonNode& node, Transform* parent, TemplateContext& context,
-                      const std::string& fallbackName, const std::string& parentPath, bool isRoot) {
+void ReadObject(const JsonNode& node, int parent, Plan& plan, TemplateContext& context,
+                const std::string& fallbackName, const std::string& parentPath, bool isRoot) {
     const JsonNode nameNode = node["name"];
     if (!nameNode.IsNone() && !nameNode.IsString())
         context.Warn((parentPath.empty() ? fallbackName : parentPath) + ": \"name\" is not a text; ignored");
-    const std::string name = nameNode.IsString() ? nameNode.AsString() : fallbackName;
-    GameObject* go = GameObject::Create(name, parent);
-    const std::string path = isRoot ? std::string(".") : (parentPath == "." ? name : parentPath + "/" + name);
-    if (isRoot) {
-        go->SetActive(false);  // nothing wakes before the tree stands
-        context.SetRoot(go);
-    } else {
-        go->SetActive(node["active"].AsBool(true));
-    }
-    if (node.Has("tag")) go->tag = node["tag"].AsString(go->tag);
-    if (node.Has("layer")) go->layer = node["layer"].AsInt(go->layer);
+    const int index = static_cast<int>(plan.objects.size());
+    Plan::ObjectStep& object = plan.objects.emplace_back();
+    object.name = nameNode.IsString() ? nameNode.AsString() : fallbackName;
+    object.parent = parent;
+    const std::string path =
+        isRoot ? std::string(".") : (parentPath == "." ? object.name : parentPath + "/" + object.name);
+    // The root stays inactive until the tree stands; it takes its own flag at the end.
+    object.active = isRoot ? false : node["active"].AsBool(true);
+    if (node.Has("tag")) object.tag = node["tag"].AsString("Untagged");
+    if (node.Has("layer")) object.layer = node["layer"].AsInt(0);
     context.where = path;
-    ApplyTransform(node["transform"], *go->transform(), context);
-    AddComponents(node["components"], *go, context, path);
+    ReadTransform(node["transform"], object, context);
+    ReadComponents(node["components"], object, context, path);
 
     const JsonNode children = node["children"];
     if (!children.IsNone() && !children.IsArray()) {
         context.Warn(path + ": \"children\" is not a list; ignored");
-    } else {
-        for (const auto& child : children) {
-            if (!child.value.IsObject()) {
-                context.Warn(path + ": a child that is not an object; left out");
-                continue;
-            }
-            BuildNode(child.value, go->transform(), context, "GameObject", path, false);
-        }
+        return;
     }
-    return go;
+    for (const auto& child : children) {
+        if (!child.value.IsObject()) {
+            context.Warn(path + ": a child that is not an object; left out");
+            continue;
+        }
+        ReadObject(child.value, index, plan, context, "GameObject", path, false);
+    }
+}
+
+// A field read for each copy, once the tree stands.
+void SetDeferredField(const void* data, Component& component, TemplateContext& context) {
+    const auto& field = *static_cast<const Plan::FieldStep*>(data);
+    if (!field.field->set(component, field.value, context))
+        context.Warn(RefusedLine(*field.where, *field.name, field.value));
 }
 
 }  // namespace
+
+Template::~Template() {
+    if (m_Plan) std::erase(PlannedTemplates(), this);
+}
+
+void Template::DropBuildPlans() {
+    // A plan may hold the last reference to another template (a template field), which then
+    // leaves the list itself as it goes.
+    auto& planned = PlannedTemplates();
+    while (!planned.empty()) {
+        const Template* holder = planned.back();
+        planned.pop_back();
+        std::shared_ptr<const BuildPlan> plan = std::move(holder->m_Plan);
+        plan.reset();
+    }
+}
+
+std::shared_ptr<const Template::BuildPlan> Template::Plan() const {
+    if (m_Plan) return m_Plan;
+    auto plan = std::make_shared<BuildPlan>();
+    TemplateContext context(m_Name, m_Bundle.lock(), nullptr, &m_Said);
+    ReadObject(m_Data, -1, *plan, context, m_Name.empty() ? "GameObject" : m_Name, "", true);
+    plan->active = m_Data["active"].AsBool(true);
+    // The plan's parts stay where they are from here on.
+    for (auto& object : plan->objects)
+        for (auto& component : object.components)
+            for (auto& field : component.fields) field.where = &component.where;
+    m_Plan = std::move(plan);
+    PlannedTemplates().push_back(this);
+    return m_Plan;
+}
 
 std::shared_ptr<const Template> Template::FromNode(const JsonNode& root, std::string name,
                                                    const AssetBundle* bundle) {
@@ -264,12 +376,55 @@ std::shared_ptr<const Template> Template::Parse(std::string_view json, std::stri
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {
+    // Held for the whole build: a lifecycle call of the new tree may drop the plans.
+    const std::shared_ptr<const BuildPlan> plan = Plan();
     TemplateContext context(m_Name, m_Bundle.lock(), nullptr, &m_Said);
-    GameObject* root = BuildNode(m_Data, parent, context, m_Name.empty() ? "GameObject" : m_Name, "", true);
+    std::vector<GameObject*> made;
+    made.reserve(plan->objects.size());
+    for (const BuildPlan::ObjectStep& object : plan->objects) {
+        GameObject* go =
+            GameObject::Create(object.name, object.parent < 0 ? parent : made[object.parent]->transform());
+        made.push_back(go);
+        if (object.parent < 0) context.SetRoot(go);
+        go->SetActive(object.active);
+        if (object.tag) go->tag = *object.tag;
+        if (object.layer) go->layer = *object.layer;
+        Transform* transform = go->transform();
+        if (object.position) transform->SetLocalPosition(*object.position);
+        if (object.rotation) transform->SetLocalEulerAngles(*object.rotation);
+        if (object.scale) transform->SetLocalScale(*object.scale);
+        for (const BuildPlan::ComponentStep& entry : object.components) {
+            Component* component = entry.type->add(*go);
+            if (!component) continue;
+            if (entry.enabled) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+                    behaviour->SetEnabled(*entry.enabled);
+                } else {
+                    context.Warn(entry.where +
+                                 ": \"enabled\" on a component that has no enabled flag; ignored");
+                }
+            }
+            for (const BuildPlan::FieldStep& field : entry.fields) {
+                if (field.prepared) {
+                    if (field.apply) {
+                        field.apply(*component);
+                    } else {
+                        context.Warn(field.refused);
+                    }
+                } else if (field.field->deferred) {
+                    context.Defer(&SetDeferredField, &field, *component);
+                } else {
+                    context.where = entry.where;
+                    if (!field.field->set(*component, field.value, context))
+                        context.Warn(RefusedLine(entry.where, *field.name, field.value));
+                }
+            }
+        }
+    }
     context.where = ".";
     context.RunDeferred();
-    root->SetActive(m_Data["active"].AsBool(true));
-    return root;
+    made.front()->SetActive(plan->active);
+    return made.front();
 }
 
 std::vector<std::shared_ptr<const Template>> AssetDecoder<Template>::Decode(const AssetSource& source) {

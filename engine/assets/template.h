@@ -3,9 +3,14 @@
 // docs/template-format.md). Window templates, list-row templates and map-object templates are
 // templates; they ship among the built-in resources ("Templates/<name>") and in bundles.
 //
-// A template is parsed once and kept as data. Each Instantiate builds a new tree from it: the
-// objects with their names, tags, layers, active flags and transforms, the registered components
-// (component_registry.h) with their fields, then the references between objects of the tree.
+// A template is parsed once and kept as data. Its first Instantiate reads the data into a build
+// plan: the objects in the order they are made, with their names, tags, layers, active flags and
+// transforms, the registered components (component_registry.h) with their field values already
+// read and their assets already looked up. Each Instantiate builds a new tree from that plan, then
+// sets the references between objects of the tree; what depends on the copy (references, values
+// that keep part of what a field held, a type's own setters) is read from the data for each copy.
+// The plans go when what they looked up changes (DropBuildPlans), and the result is always the
+// tree the data describes.
 // Until all of that is done the tree is inactive, so every Awake and OnEnable sees a finished
 // tree; then the root takes the template's active flag and the lifecycle runs as for any
 // Instantiate. Unknown component types and fields, and values of the wrong kind, are logged
@@ -46,13 +51,29 @@ public:
     // Builds a new tree under `parent` (or as a root of the scene) and returns its root.
     GameObject* Instantiate(Transform* parent = nullptr) const;
 
+    // Forgets every template's build plan; each template reads its data again at its next
+    // Instantiate. Run when what the plans looked up changes: the built-in resources' root or
+    // their unused assets, a bundle loaded, unloaded or gone, a component type registered or
+    // removed.
+    static void DropBuildPlans();
+
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
+    ~Template();
+
+    // What an instantiation does, read from the data (template.cpp).
+    struct BuildPlan;
+
 private:
     Template() = default;
+    // The plan, read from the data at the first call after it was dropped.
+    std::shared_ptr<const BuildPlan> Plan() const;
 
     std::string m_Name;
     JsonNode m_Data;
     std::weak_ptr<AssetBundle> m_Bundle;
     mutable std::set<std::string> m_Said;  // log lines said for this template
+    mutable std::shared_ptr<const BuildPlan> m_Plan;
 };
 
 // Instantiates a template like any other source of objects.

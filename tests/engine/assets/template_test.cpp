@@ -1,4 +1,6 @@
 #include <boost/describe/class.hpp>
+#include <functional>
+#include <sstream>
 
 #include "assets_fixture.h"
 #include "engine/assets/asset_bundle.h"
@@ -71,6 +73,14 @@ private:
 class Marker : public Component {
 public:
     int id = 0;
+    int other = 0;
+};
+
+// Each new one holds a different value before the template sets any of its fields.
+class Numbered : public Component {
+public:
+    static inline int made = 0;
+    Vector3 spot{static_cast<float>(++made), 0, 0};
 };
 
 void RegisterTypes() {
@@ -99,6 +109,7 @@ void RegisterTypes() {
         .Field("label", &Panel::SetLabel)
         .Field("config", &Panel::config);
     ComponentRegistry::Register<Marker>("Marker").Field("id", &Marker::id);
+    ComponentRegistry::Register<Numbered>("Numbered").Field("spot", &Numbered::spot);
 }
 
 }  // namespace fixture
@@ -111,6 +122,50 @@ using engine::Template;
 using fixture::Label;
 using fixture::Marker;
 using fixture::Panel;
+
+std::string PathBelow(const GameObject* root, const engine::Object* target) {
+    if (target == nullptr) return "none";
+    const auto* go = dynamic_cast<const GameObject*>(target);
+    if (go == nullptr) go = static_cast<const engine::Component*>(target)->gameObject();
+    std::string path;
+    for (; go != nullptr && go != root;
+         go = go->transform()->parent() ? go->transform()->parent()->gameObject() : nullptr)
+        path = "/" + go->name + path;
+    return go == root ? "." + path : "outside";
+}
+
+// Everything a template sets on a tree, with references as paths below its root.
+std::string Describe(GameObject* root) {
+    std::ostringstream out;
+    auto v3 = [&](engine::Vector3 v) { out << '(' << v.x << ',' << v.y << ',' << v.z << ')'; };
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        out << go->name << " tag=" << go->tag << " layer=" << go->layer << " active=" << go->activeSelf()
+            << ' ';
+        v3(go->transform()->localPosition());
+        v3(go->transform()->localEulerAngles());
+        v3(go->transform()->localScale());
+        if (auto* l = go->GetComponent<Label>()) {
+            out << " Label " << l->enabled() << l->text << l->count << int(l->small) << l->speed << l->flag
+                << l->offset.x << l->offset.y;
+            v3(l->position);
+            out << l->cell.x << l->cell.y << l->area.width << l->tint.r << l->tint.a << int(l->side)
+                << l->show.alpha << l->show.duration << int(l->show.side) << PathBelow(root, l->target.Get())
+                << PathBelow(root, l->anchor) << PathBelow(root, l->other.Get());
+            for (int n : l->numbers) out << n;
+            for (const auto& w : l->words) out << w;
+            for (const auto& peer : l->peers) out << PathBelow(root, peer.Get());
+        }
+        if (auto* p = go->GetComponent<Panel>())
+            out << " Panel " << p->title() << p->tint().r << p->tint().a << PathBelow(root, p->label())
+                << (p->config ? p->config->text : "none");
+        if (auto* m = go->GetComponent<Marker>()) out << " Marker " << m->id << m->other;
+        out << '\n';
+        for (int i = 0; i < go->transform()->childCount(); ++i)
+            walk(go->transform()->GetChild(i)->gameObject());
+    };
+    walk(root);
+    return out.str();
+}
 
 class TemplateTest : public farm_test::AssetsTest {
 protected:
@@ -313,6 +368,76 @@ TEST_F(TemplateTest, LoadsFromResourcesAndBundlesAtOnceOrOverFramesWithAssetsFro
     ASSERT_TRUE(request->isDone());
     EXPECT_EQ(fromCallback, shop) << "the bundle's kept template";
     EXPECT_EQ(builtInRequest->asset(), builtIn);
+}
+
+TEST_F(TemplateTest, EveryCopyFromTheKeptPlanIsTheTreeItsDataDescribes) {
+    auto t = Make(WINDOW);
+    GameObject* first = t->Instantiate();
+    const std::string described = Describe(first);
+    EXPECT_NE(described.find(" Label 1caption2255"), std::string::npos) << described;
+
+    // A copy changed after it was made changes neither the plan nor the next copy.
+    auto* label = first->transform()->Find("Body/Text")->gameObject()->GetComponent<Label>();
+    label->numbers.push_back(9);
+    label->words[0] = "changed";
+    label->text = "changed";
+    first->GetComponent<Panel>()->SetTitle("changed");
+    EXPECT_EQ(Describe(t->Instantiate()), described);
+
+    Template::DropBuildPlans();
+    EXPECT_EQ(Describe(t->Instantiate()), described) << "read anew from the data";
+    EXPECT_EQ(Describe(Make(WINDOW)->Instantiate()), described) << "a template of the same data";
+    EXPECT_TRUE(m_Warnings.empty()) << m_Warnings.front();
+}
+
+TEST_F(TemplateTest, AValueThatKeepsPartOfTheFieldIsReadForEachCopy) {
+    auto t = Make(R"({"components": [{"type": "Numbered", "fields": {"spot": {"y": 2}}}]})");
+    const int before = fixture::Numbered::made;
+    for (int i = 1; i <= 3; ++i) {
+        auto* numbered = t->Instantiate()->GetComponent<fixture::Numbered>();
+        EXPECT_EQ(numbered->spot, engine::Vector3(static_cast<float>(before + i), 2, 0)) << "copy " << i;
+    }
+}
+
+TEST_F(TemplateTest, APlanGoesWhenTheStoresOrTheTypesItLookedUpChange) {
+    farm_test::WriteText(ResourceFile("Texts/config.txt"), "first");
+    auto t = Make(R"({"components": [{"type": "Panel", "fields": {"config": "Texts/config"}}]})");
+    auto config = [&] {
+        const auto& held = t->Instantiate()->GetComponent<Panel>()->config;
+        return held ? held->text : std::string("none");
+    };
+    EXPECT_EQ(config(), "first");
+
+    // The built-in resources read again.
+    farm_test::WriteText(ResourceFile("Texts/config.txt"), "second");
+    EXPECT_EQ(config(), "first") << "a loaded asset is kept";
+    Resources::SetRoot(Resources::root());
+    EXPECT_EQ(config(), "second");
+
+    // An asset only the plan still held is let go.
+    std::weak_ptr<const engine::TextAsset> held = t->Instantiate()->GetComponent<Panel>()->config;
+    engine::Scene::Current().Clear();
+    Resources::UnloadUnusedAssets();
+    EXPECT_TRUE(held.expired());
+
+    // An asset found in a bundle is found there no more once the bundle is unloaded.
+    engine::BundleWriter writer("extra");
+    writer.Add("assets/extra/texts/config.txt", engine::AssetType::Text, "bundled");
+    auto bundle = engine::AssetBundle::LoadFromMemory(*writer.ToBytes());
+    ASSERT_TRUE(bundle);
+    t = Make(R"({"components": [{"type": "Panel", "fields": {"config": "assets/extra/texts/config.txt"}}]})");
+    EXPECT_EQ(config(), "bundled");
+    bundle->Unload();
+    EXPECT_EQ(config(), "none");
+    EXPECT_TRUE(Warned("no store holds the asset"));
+
+    // A type registered again, here with another member behind the same field.
+    t = Make(R"({"components": [{"type": "Marker", "fields": {"id": 4}}]})");
+    EXPECT_EQ(t->Instantiate()->GetComponent<Marker>()->id, 4);
+    engine::ComponentRegistry::Register<Marker>("Marker").Field("id", &Marker::other);
+    auto* marker = t->Instantiate()->GetComponent<Marker>();
+    EXPECT_EQ(marker->id, 0);
+    EXPECT_EQ(marker->other, 4);
 }
 
 }  // namespace
