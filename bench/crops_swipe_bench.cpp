@@ -129,13 +129,30 @@ public:
         colliders.clear();
     }
 
-    // Nothing polls the transport, so the requests stay unanswered and the pickups of the last
-    // swipe wait on; they go between runs.
-    void ClearPickups() {
+    // One swipe carrying `nameId` in `slice` over every field, timed; then, untimed, the check
+    // that it made one request and the clean-up. Nothing polls the transport, so the requests stay
+    // unanswered and the pickups of the swipe wait on; they go between runs.
+    void Swipe(benchmark::State& state, const std::string& nameId, HudUIBehaviour::Slice slice) {
+        hud->SetSelectedNameId(nameId);
+        camera->SetSlice(slice);
+        for (engine::GameObject* collider : colliders) hud->SetClickSelected(collider);
+        camera->SetSlice(HudUIBehaviour::Slice::None);
+
+        state.PauseTiming();
+        if (http.Requests().size() != 1) state.SkipWithError("not one request");
+        hud->SetSelectedNameId(std::nullopt);
         for (MovingObjectBehaviour* icon : engine::FindObjectsOfType<MovingObjectBehaviour>(true))
             engine::Destroy(icon->gameObject());
         http.ClearRequests();
         engine::FrameLoop::RunFrame(1.0f / 60);
+        state.ResumeTiming();
+    }
+
+    static void CountPerField(benchmark::State& state) {
+        state.counters["fields"] = FIELDS;
+        state.counters["per_field"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * FIELDS,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
 
     engine::ScriptedHttpClient http;
@@ -157,22 +174,9 @@ BENCHMARK_F(SwipeBench, HarvestOver500Fields)(benchmark::State& state) {
             if (field->canPlant()) field->Plant("agro_wheat", 1714564700, "", "", 10);
         for (FieldBehaviour* field : fields) field->plant->MakeFullyGrown();
         state.ResumeTiming();
-
-        hud->SetSelectedNameId(std::string("harvest"));
-        camera->SetSlice(HudUIBehaviour::Slice::Collect);
-        for (engine::GameObject* collider : colliders) hud->SetClickSelected(collider);
-        camera->SetSlice(HudUIBehaviour::Slice::None);
-
-        state.PauseTiming();
-        if (http.Requests().size() != 1) state.SkipWithError("not one request");
-        hud->SetSelectedNameId(std::nullopt);
-        ClearPickups();
-        state.ResumeTiming();
+        Swipe(state, "harvest", HudUIBehaviour::Slice::Collect);
     }
-    state.counters["fields"] = FIELDS;
-    state.counters["per_field"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * FIELDS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerField(state);
 }
 
 BENCHMARK_F(SwipeBench, PlantingOver500Fields)(benchmark::State& state) {
@@ -182,22 +186,9 @@ BENCHMARK_F(SwipeBench, PlantingOver500Fields)(benchmark::State& state) {
         engine::FrameLoop::RunFrame(1.0f / 60);
         profile->AddItem("coins", FIELDS);
         state.ResumeTiming();
-
-        hud->SetSelectedNameId(std::string("agro_wheat"));
-        camera->SetSlice(HudUIBehaviour::Slice::Plant);
-        for (engine::GameObject* collider : colliders) hud->SetClickSelected(collider);
-        camera->SetSlice(HudUIBehaviour::Slice::None);
-
-        state.PauseTiming();
-        if (http.Requests().size() != 1) state.SkipWithError("not one request");
-        hud->SetSelectedNameId(std::nullopt);
-        ClearPickups();
-        state.ResumeTiming();
+        Swipe(state, "agro_wheat", HudUIBehaviour::Slice::Plant);
     }
-    state.counters["fields"] = FIELDS;
-    state.counters["per_field"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * FIELDS,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    CountPerField(state);
 }
 
 }  // namespace
