@@ -3,6 +3,7 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
+#include "game/core/startup_pictures.h"
 #include "game/map/debug_map_filler.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -53,6 +55,7 @@ constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 // A headless run until the start-up is ready goes as fast as the frames go, but leaves the core
 // to the network and the server for at least this long per frame.
 constexpr auto HEADLESS_FRAME_FLOOR = std::chrono::milliseconds(1);
+constexpr int PICTURE_DECODERS_MAX = 4;
 
 // The scene of the demo and of the window showcase: the main camera.
 void BuildCameraScene() {
@@ -162,6 +165,10 @@ int Run(const Options& options) {
 
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
+    // The scene's and the farm's pictures decode on the other cores while the main thread builds
+    // the scene and waits for the start-up's replies; one core is left to the main thread.
+    runtime.pictureDecoders =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, PICTURE_DECODERS_MAX);
     if (deployment.requestTimeLimitSeconds > 0)
         runtime.http.totalTimeoutSeconds = deployment.requestTimeLimitSeconds;
     if (deployment.replyLimitBytes > 0)
@@ -210,6 +217,7 @@ int Run(const Options& options) {
             if (debugFiller) InstallDebugMapFiller();
         }
     });
+    if (!demo && showcase.empty()) farm::DecodeScenePicturesAhead();
     std::optional<farm::app::StartupWatch> watch;
     if (options.untilReady)
         watch.emplace([](std::string_view line) {

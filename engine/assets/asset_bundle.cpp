@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/assets/asset_path.h"
+#include "engine/assets/decode_ahead.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 
@@ -385,6 +386,17 @@ const AssetSource* AssetBundle::FindLoadedSource(std::string_view path) const {
 std::shared_ptr<const std::string> AssetBundle::FileBytes(std::string_view archiveName) const {
     auto it = m_Files.find(archiveName);
     return it == m_Files.end() ? nullptr : it->second;
+}
+
+void AssetBundle::DecodePicturesAhead(std::string_view folder) const {
+    if (DecodeAhead::workers() == 0 || folder.empty() || !m_Loaded) return;
+    const std::string inside = std::string(folder) + "/";
+    const std::string below = "/" + inside;
+    std::vector<const AssetSource*> queued;
+    for (const AssetSource& source : m_Sources)
+        if (source.key.starts_with(inside) || source.key.find(below) != std::string::npos)
+            queued.push_back(&source);
+    DecodeAhead::Queue(queued);
 }
 
 void AssetBundle::Unload() {

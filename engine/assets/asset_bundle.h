@@ -103,6 +103,11 @@ public:
             std::move(callback));
     }
 
+    // Queues the pictures inside a folder of the manifest ("images/mapobjects": every item whose
+    // path has that folder, at its start or after a "/") for decoding ahead (decode_ahead.h), in
+    // manifest order; does nothing without picture decoders.
+    void DecodePicturesAhead(std::string_view folder) const;
+
     // Releases the archive's files and the decoded assets this bundle keeps (assets held
     // elsewhere stay valid). Later loads give nothing, with a log line.
     void Unload();

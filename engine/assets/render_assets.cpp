@@ -1,5 +1,6 @@
 #include "engine/assets/render_assets.h"
 
+#include "engine/assets/decode_ahead.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -70,6 +71,7 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
 
 std::vector<std::shared_ptr<const Texture>> AssetDecoder<Texture>::Decode(const AssetSource& source) {
     if (!source.bytes) return {};
+    if (auto ahead = DecodeAhead::Take(source)) return {std::move(*ahead)};
     auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(source.bytes->data()),
                                    source.bytes->size(), source.name);
     if (!texture) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/assets/asset_path.h"
+#include "engine/assets/decode_ahead.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -182,6 +183,20 @@ void Resources::SetRoot(std::filesystem::path root) {
 void Resources::UnloadUnusedAssets() {
     Template::DropBuildPlans();
     detail::ResourceCache().DropUnused();
+}
+
+void Resources::DecodePicturesAhead(std::string_view path) {
+    if (DecodeAhead::workers() == 0) return;
+    std::vector<AssetSource> sources;
+    for (const std::string& key : detail::ResourceKeys(path, true)) {
+        if (InferAssetType(key) != AssetType::Texture) continue;
+        if (std::optional<AssetSource> source = detail::ReadResource(key))
+            sources.push_back(std::move(*source));
+    }
+    std::vector<const AssetSource*> queued;
+    queued.reserve(sources.size());
+    for (const AssetSource& source : sources) queued.push_back(&source);
+    DecodeAhead::Queue(queued);
 }
 
 const std::filesystem::path& Resources::root() {

@@ -72,6 +72,10 @@ public:
             std::move(callback));
     }
 
+    // Queues the pictures of the file or folder the path names for decoding ahead
+    // (decode_ahead.h), in path order; does nothing without picture decoders.
+    static void DecodePicturesAhead(std::string_view path);
+
     // Forgets loaded assets that nobody holds any more (the templates' build plans let go of
     // theirs first).
     static void UnloadUnusedAssets();

@@ -1,5 +1,6 @@
 #include "engine/runtime/runtime.h"
 
+#include "engine/assets/decode_ahead.h"
 #include "engine/assets/resources.h"
 #include "engine/audio/audio.h"
 #include "engine/core/frame_loop.h"
@@ -34,6 +35,7 @@ void Runtime::Install(const RuntimeSettings& settings) {
         Audio::SetResourceRoot(settings.resourceRoot);
     }
     Audio::Init(settings.audio ? AudioBackendKind::Auto : AudioBackendKind::Null);
+    DecodeAhead::SetWorkers(settings.pictureDecoders);
     InstallEngineBindings();
     InstallPumps();
 }
@@ -44,6 +46,7 @@ void Runtime::Shutdown() {
     if (g_SendToken != 0) FrameLoop::RemoveHook(FramePhase::Send, g_SendToken);
     g_PumpToken = g_ReceiveToken = g_SendToken = 0;
     Audio::Shutdown();
+    DecodeAhead::SetWorkers(0);
     if (g_Http) HttpClient::SetCurrent(nullptr);
     g_Http.reset();
 }

@@ -14,6 +14,7 @@
 #include "engine/platform/os.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
+#include "game/core/startup_pictures.h"
 #include "game/core/statics.h"
 #include "game/ui/fill_ui_behaviour.h"
 
@@ -160,6 +161,7 @@ void MainManager::OnLoadAssetBundle(std::shared_ptr<engine::AssetBundle> bundle)
 
 void MainManager::OnLoadAssetBundleStart(std::shared_ptr<engine::AssetBundle> bundle) {
     m_StaticAssetBundleStart = std::move(bundle);
+    if (m_StaticAssetBundleStart) DecodeStartBundlePicturesAhead(*m_StaticAssetBundleStart);
     m_AssetBundleStartProgress = 1;
     OnStartupStep.Invoke("start bundle");
 }

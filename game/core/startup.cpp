@@ -19,6 +19,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
 #include "game/core/profile_manager.h"
+#include "game/core/startup_pictures.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
@@ -533,6 +534,8 @@ engine::Task MainManager::InitializeTask() {
     m_JSONNodeAchievements = {};
     m_JSONNodeChef = {};
     m_JSONNodeSalesman = {};
+    // What the scene and the farm did not take of the pictures decoded ahead is not kept.
+    DropPicturesDecodedAhead();
     isInited = true;
     OnStartupStep.Invoke("initialisation");
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Pictures decoded ahead on worker threads. The game queues the pictures it is about to ask for
+// (the built-in ones of its scene, a bundle's map pictures once the bundle is open) while the main
+// thread has other work or waits on the network; the texture decoder then takes the finished
+// picture instead of decoding it itself.
+//
+// What a worker decodes is byte for byte what the texture decoder gives: only 8-bit RGBA PNGs
+// without interlacing are decoded ahead; every other item is left to the main thread, as is an item
+// whose picture fails to decode (so its log line comes from the main thread as before). A taken
+// picture must come from the very bytes that were queued: a store that reads its item again (a
+// built-in file) is matched by content, so a changed file is never answered with an old picture.
+//
+// Workers never touch game state: they read the bytes they were given and write the pixels of one
+// texture each. Queue, Take and Clear belong to the main thread. Without workers (the default, and
+// in tests that do not ask for them) Queue does nothing.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/render/draw.h"
+
+namespace engine::DecodeAhead {
+
+// The number of worker threads, 0 to 8 (0 switches decoding ahead off). Changing it first clears
+// what is queued or decoded.
+void SetWorkers(int count);
+int workers();
+
+// Queues the pictures among the sources (textures and sprite sheets that their store has not
+// decoded yet), in order. Items that are no 8-bit RGBA PNG are left out.
+void Queue(const std::vector<const AssetSource*>& sources);
+
+// The picture decoded ahead for the source, waiting while a worker is still decoding it; nothing
+// when it was never queued, has not been started yet (it is dropped: the caller decodes it), or
+// failed. Either way the entry is gone afterwards.
+std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source);
+
+// Drops what is queued and what was decoded and not taken; waits for the pictures being decoded.
+void Clear();
+
+// Entries queued, being decoded or decoded and not taken yet; of those, the decoded ones.
+std::size_t pending();
+std::size_t decoded();
+
+// The decoding a worker does, on the calling thread: the pixels of an 8-bit RGBA PNG without
+// interlacing, or null for any other bytes. Never logs.
+std::shared_ptr<Texture> DecodeRgbaPng(const std::string& bytes, std::string name);
+
+}  // namespace engine::DecodeAhead

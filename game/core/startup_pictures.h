@@ -1,0 +1,20 @@
+#pragma once
+// The pictures the game scene and the player's farm ask for first, decoded ahead on the engine's
+// picture decoders (engine/assets/decode_ahead.h) while the main thread builds the scene, waits
+// for the start-up's replies and holds the loading bar. Without picture decoders nothing happens.
+
+namespace engine {
+class AssetBundle;
+}
+
+namespace farm {
+
+// The built-in pictures of the scene, the HUD, the windows and the map objects, in about the
+// order in which the scene and the farm use them.
+void DecodeScenePicturesAhead();
+// The start bundle's map-object and land pictures, which the farm's objects take.
+void DecodeStartBundlePicturesAhead(const engine::AssetBundle& bundle);
+// Drops the pictures decoded ahead that nothing took.
+void DropPicturesDecodedAhead();
+
+}  // namespace farm
