@@ -107,8 +107,8 @@ public:
     using List = std::vector<std::shared_ptr<const T>>;
 
     template <class T>
-    const List<T>* Find(const std::string& key) const {
-        auto it = m_Entries.find({std::type_index(typeid(T)), key});
+    const List<T>* Find(std::string_view key) const {
+        auto it = m_Entries.find(KeyView{std::type_index(typeid(T)), key});
         return it == m_Entries.end() ? nullptr : static_cast<const List<T>*>(it->second.list.get());
     }
     template <class T>
@@ -133,13 +133,24 @@ private:
     struct Key {
         std::type_index type;
         std::string key;
-        bool operator<(const Key& o) const { return type != o.type ? type < o.type : key < o.key; }
+    };
+    // A lookup compares the asked key in place, without a copy.
+    struct KeyView {
+        std::type_index type;
+        std::string_view key;
+    };
+    struct Less {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return a.type != b.type ? a.type < b.type : std::string_view(a.key) < std::string_view(b.key);
+        }
     };
     struct Entry {
         std::shared_ptr<void> list;
         bool (*inUse)(const void*) = nullptr;
     };
-    std::map<Key, Entry> m_Entries;
+    std::map<Key, Entry, Less> m_Entries;
 };
 
 // The assets of type T that the item holds: from the item's cache when decoded before, else

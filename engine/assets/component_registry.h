@@ -114,6 +114,7 @@ public:
     void Defer(Step step, const void* data, Component& component) {
         m_Deferred.push_back({{}, step, data, &component});
     }
+    void ReserveDeferred(std::size_t count) { m_Deferred.reserve(count); }
     void RunDeferred();
 
     // Logs a warning about this template, once per template and text.

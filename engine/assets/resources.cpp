@@ -130,12 +130,10 @@ std::vector<std::string> FindResourceKeys(std::string_view path, bool forAll) {
 }
 }  // namespace
 
-std::vector<std::string> ResourceKeys(std::string_view path, bool forAll) {
+const std::vector<std::string>& ResourceKeys(std::string_view path, bool forAll) {
     auto& known = State().keys[forAll ? 1 : 0];
     if (auto it = known.find(path); it != known.end()) return it->second;
-    std::vector<std::string> keys = FindResourceKeys(path, forAll);
-    known.emplace(std::string(path), keys);
-    return keys;
+    return known.emplace(std::string(path), FindResourceKeys(path, forAll)).first->second;
 }
 
 std::optional<AssetSource> ReadResource(const std::string& key) {

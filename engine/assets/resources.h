@@ -30,8 +30,8 @@ namespace engine {
 
 namespace detail {
 // The candidate files of a resource path (keys below the root, with extensions), in name order;
-// for a folder every file below it. Empty (logged) for an unsafe path.
-std::vector<std::string> ResourceKeys(std::string_view path, bool forAll);
+// for a folder every file below it. Empty (logged) for an unsafe path. Kept until SetRoot.
+const std::vector<std::string>& ResourceKeys(std::string_view path, bool forAll);
 // Reads one candidate (bytes and metadata); nullopt (logged) when it cannot be read.
 std::optional<AssetSource> ReadResource(const std::string& key);
 AssetCache& ResourceCache();
@@ -47,8 +47,17 @@ public:
     // The first asset of type T of the file the path names, or null.
     template <LoadableAsset T>
     static std::shared_ptr<const T> Load(std::string_view path) {
-        auto all = LoadItem<T>(path, nullptr);
-        return all.empty() ? nullptr : all.front();
+        // A kept asset is handed out without copying its list.
+        AssetCache& cache = detail::ResourceCache();
+        for (const std::string& key : detail::ResourceKeys(path, false)) {
+            if (const auto* found = cache.Find<T>(key)) {
+                if (!found->empty()) return found->front();
+                continue;
+            }
+            auto list = LoadKey<T>(key, nullptr);
+            if (!list.empty()) return list.front();
+        }
+        return nullptr;
     }
 
     // A file: all its assets of type T (the sprites of a sheet). A folder: those of every file

@@ -168,6 +168,7 @@ struct Template::BuildPlan {
     };
     std::vector<ObjectStep> objects;
     bool active = true;
+    std::size_t deferred = 0;  // fields set once the tree stands
 };
 
 namespace {
@@ -351,7 +352,10 @@ std::shared_ptr<const Template::BuildPlan> Template::Plan() const {
     // The plan's parts stay where they are from here on.
     for (auto& object : plan->objects)
         for (auto& component : object.components)
-            for (auto& field : component.fields) field.where = &component.where;
+            for (auto& field : component.fields) {
+                field.where = &component.where;
+                if (!field.prepared && field.field->deferred) ++plan->deferred;
+            }
     m_Plan = std::move(plan);
     PlannedTemplates().push_back(this);
     return m_Plan;
@@ -381,6 +385,7 @@ GameObject* Template::Instantiate(Transform* parent) const {
     TemplateContext context(m_Name, m_Bundle.lock(), nullptr, &m_Said);
     std::vector<GameObject*> made;
     made.reserve(plan->objects.size());
+    context.ReserveDeferred(plan->deferred);
     for (const BuildPlan::ObjectStep& object : plan->objects) {
         GameObject* go =
             GameObject::Create(object.name, object.parent < 0 ? parent : made[object.parent]->transform());
