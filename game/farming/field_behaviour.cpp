@@ -220,22 +220,37 @@ PlantBehaviour* FieldBehaviour::Plant(const std::string& name_id, double ts, con
     }
     if (object == nullptr) object = engine::GameObject::Create(name_id, transform());
     object->name = name_id;
-    PlantBehaviour* crop = object->GetComponentInChildren<PlantBehaviour>(true);
+    // One walk of the new tree finds the crop component (the first in hierarchy order), gives the
+    // colliders the field's tag (they answer taps as the field) and collects the renderers, which
+    // take the field's sorting.
+    PlantBehaviour* crop = nullptr;
+    std::vector<engine::RendererComponent*> renderers;
+    const std::string& fieldTag = gameObject()->tag;
+    object->Visit([&](engine::GameObject& go) {
+        bool collider = false;
+        for (const auto& component : go.components()) {
+            if (crop == nullptr) crop = dynamic_cast<PlantBehaviour*>(component.get());
+            collider = collider || dynamic_cast<engine::Collider2D*>(component.get()) != nullptr;
+            if (auto* renderer = dynamic_cast<engine::RendererComponent*>(component.get()))
+                renderers.push_back(renderer);
+        }
+        if (collider) go.tag = fieldTag;
+        return true;
+    });
     if (crop == nullptr) crop = object->AddComponent<PlantBehaviour>();
-    // The crop's colliders answer taps as the field.
-    for (auto* collider : object->GetComponentsInChildren<engine::Collider2D>(true))
-        collider->gameObject()->tag = gameObject()->tag;
 
-    PlantBehaviour::Info info;
     const StoreManager* store = StoreManager::Singleton();
-    if (const PlantBehaviour::Info* row = store ? store->plants_info.Find(name_id) : nullptr) {
-        info = *row;
+    const PlantBehaviour::Info* row = store ? store->plants_info.Find(name_id) : nullptr;
+    if (row != nullptr) {
+        crop->SetInfo(*row);
     } else {
         engine::Log::Warning("FieldBehaviour ", mapId(), ": the seed ", name_id,
                              " is not in the catalogue; it grows with no time and no experience");
-        info.name_id = name_id;
+        PlantBehaviour::Info unknown;
+        unknown.name_id = name_id;
+        crop->SetInfo(unknown);
     }
-    crop->SetInfo(info);
+    const PlantBehaviour::Info& info = crop->info;
     crop->ts = ts == 0 ? Now() + info.time : ts;
     crop->rm = rm;
     crop->tdrop = tdrop;
@@ -244,7 +259,11 @@ PlantBehaviour* FieldBehaviour::Plant(const std::string& name_id, double ts, con
     plant = crop;
 
     engine::SpriteRenderer* own = fieldSprite();
-    TakeSorting(object, own);
+    if (own != nullptr)
+        for (engine::RendererComponent* renderer : renderers) {
+            renderer->SetSortingLayerName(own->sortingLayerName());
+            renderer->SetSortingOrder(own->sortingOrder());
+        }
     if (auto* base = GetComponent<BaseMapObjectBehaviour>()) {
         engine::Ref<PlantBehaviour> ref(crop);
         m_MouseEnterToken = base->OnMouseEnterAction.Add([ref] {
