@@ -1,6 +1,9 @@
 #include "engine/assets/decode_ahead.h"
 
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -20,6 +23,7 @@ namespace engine::DecodeAhead {
 namespace {
 
 constexpr int MAX_WORKERS = 8;
+constexpr int WORKER_NICENESS = 10;
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // The header chunk follows the signature: length, "IHDR", width, height, bit depth, colour type,
 // compression, filter, interlace.
@@ -126,6 +130,9 @@ public:
 
 private:
     void Work() {
+        // Below the main thread: the frames, the network and the local server come first, the
+        // pictures have the wait for the replies and the loading bar to finish in.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
         std::unique_lock lock(m_Mutex);
         for (;;) {
             m_Wake.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
