@@ -1,6 +1,8 @@
 #include "engine/runtime/bindings.h"
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/anim_template_types.h"
@@ -95,6 +97,19 @@ void DrawSkeleton(SkeletonBase& skeleton, const std::vector<SkeletonQuad>& quads
     }
 }
 
+// A clip applies its sprite key on every frame it plays. While the renderer still shows the
+// sprite this setter last loaded for the path, the key holds at the cost of one lookup rather than
+// a load; a renderer showing anything else gets the path's sprite loaded again.
+void SetSpriteByPath(SpriteRenderer& r, const std::string& path) {
+    static std::unordered_map<std::string, std::weak_ptr<const Sprite>> lastLoaded;
+    const auto it = lastLoaded.find(path);
+    if (it != lastLoaded.end() && r.sprite() && it->second.lock() == r.sprite()) return;
+    std::shared_ptr<const Sprite> sprite = Resources::Load<Sprite>(path);
+    if (!sprite) return;
+    r.SetSprite(sprite);
+    lastLoaded.insert_or_assign(path, std::move(sprite));
+}
+
 }  // namespace
 
 void InstallEngineBindings() {
@@ -104,11 +119,7 @@ void InstallEngineBindings() {
                                                           c.a = a;
                                                           r.SetColor(c);
                                                       });
-    AnimatedProperties::RegisterObject<SpriteRenderer>("SpriteRenderer", "sprite",
-                                                       [](SpriteRenderer& r, const std::string& name) {
-                                                           if (auto sprite = Resources::Load<Sprite>(name))
-                                                               r.SetSprite(sprite);
-                                                       });
+    AnimatedProperties::RegisterObject<SpriteRenderer>("SpriteRenderer", "sprite", &SetSpriteByPath);
     for (const char* type : {"Graphic", "Image", "RawImage", "Text"}) {
         AnimatedProperties::RegisterFloat<Graphic>(type, "color.a", [](Graphic& g, float a) {
             Color c = g.color();

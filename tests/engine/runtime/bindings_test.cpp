@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "engine/anim/clip.h"
 #include "engine/anim/skeleton.h"
+#include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/png.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -79,6 +85,42 @@ TEST_F(BindingsTest, ClipsReachRendererAlpha) {
     clip->SetCurve("", "SpriteRenderer", "color.a", AnimationCurve::Linear(0, 1, 1, 0));
     clip->SampleAnimation(*go, 0.25f);
     EXPECT_FLOAT_EQ(r->color().a, 0.75f);
+}
+
+// A sprite key holds on every frame it is applied, also after something else set another sprite.
+TEST_F(BindingsTest, ClipsSpriteKeysHoldTheirSpriteWhateverWasSetMeanwhile) {
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / "bindings_sprites";
+    std::filesystem::create_directories(root / "Images");
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    ASSERT_TRUE(SavePng(root / "Images" / "a.png", pixels, 4, 4));
+    ASSERT_TRUE(SavePng(root / "Images" / "b.png", pixels, 4, 4));
+    Resources::SetRoot(root);
+    const auto a = Resources::Load<Sprite>("Images/a");
+    const auto b = Resources::Load<Sprite>("Images/b");
+    ASSERT_TRUE(a && b && a != b);
+
+    GameObject* go = GameObject::Create("walker");
+    auto* r = go->AddComponent<SpriteRenderer>();
+    auto clip = std::make_shared<AnimationClip>("walk");
+    clip->SetObjectCurve("", "SpriteRenderer", "sprite", {{0, "Images/a"}, {0.5f, "Images/b"}});
+    clip->SampleAnimation(*go, 0.1f);
+    EXPECT_EQ(r->sprite(), a);
+    clip->SampleAnimation(*go, 0.2f);
+    EXPECT_EQ(r->sprite(), a);
+    r->SetSprite(b);
+    clip->SampleAnimation(*go, 0.3f);
+    EXPECT_EQ(r->sprite(), a) << "the key wins over a sprite set meanwhile";
+    r->SetSprite(nullptr);
+    clip->SampleAnimation(*go, 0.3f);
+    EXPECT_EQ(r->sprite(), a);
+    clip->SampleAnimation(*go, 0.6f);
+    EXPECT_EQ(r->sprite(), b);
+    // A key naming nothing leaves the sprite as it is.
+    clip->SetObjectCurve("", "SpriteRenderer", "sprite", {{0, "Images/none"}});
+    clip->SampleAnimation(*go, 0.1f);
+    EXPECT_EQ(r->sprite(), b);
+    Resources::SetRoot("resources");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
