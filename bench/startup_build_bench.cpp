@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/catalogue.h"
+#include "game/core/main_manager.h"
 
 namespace {
 

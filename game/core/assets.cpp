@@ -20,9 +20,13 @@
 #include "engine/render/draw.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "game/core/asset_lookup.h"
 #include "game/core/main_manager.h"
+#include "game/core/names.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
 

@@ -8,14 +8,19 @@
 #include "engine/core/log.h"
 #include "engine/json/record.h"
 #include "game/coopevents/coop_event_behaviour.h"
+#include "game/core/main_manager.h"
+#include "game/core/records.h"
+#include "game/core/settings.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/farming_records.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/market_stand_behaviour.h"
@@ -53,22 +58,22 @@ void AppendTo(OrderedDictionary<std::string, std::vector<std::string>>& table, c
 
 }  // namespace
 
-// --- MainManager::Info -----------------------------------------------------------------------
+// --- CatalogueInfo ------------------------------------------------------------------------------
 
-MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& shopReply,
-                        const engine::JsonNode& data, const engine::JsonNode& quests,
-                        const engine::JsonNode& achievementsReply)
+CatalogueInfo::CatalogueInfo(const engine::JsonNode& config, const engine::JsonNode& shopReply,
+                             const engine::JsonNode& data, const engine::JsonNode& quests,
+                             const engine::JsonNode& achievementsReply)
     : limits(MapWhole<LimitsManager::Info>(config["limits"])),
       outmap_fishing_spots(records::FishingSpotInfo::ParseArray(config["outmap_fishing_spots"])),
-      outmap_unlocks(OutmapUnlocks::ParseArray(config["outmap_unlocks"])),
+      outmap_unlocks(records::OutmapUnlocks::ParseArray(config["outmap_unlocks"])),
       outmap_market_stand(MapWhole<MarketStandBehaviour::Info>(config["outmap_market_stand"])),
       outmap_newspaper(MapWhole<NewspaperUIBehaviour::Info>(config["outmap_newspaper"])),
-      outmap_fisherman_box(MapWhole<OutmapInfo>(config["outmap_fisherman_box"])),
+      outmap_fisherman_box(MapWhole<records::OutmapInfo>(config["outmap_fisherman_box"])),
       outmap_mine(MapWhole<records::MineInfo>(config["outmap_mine"])),
       outmap_parcel(MapWhole<ParcelOpenUIBehaviour::Info>(config["outmap_parcel"])),
       outmap_ship_orders(MapWhole<ShipOrdersBehaviour::Info>(config["outmap_ship_orders"])),
       audios_info(MapWhole<AudioManager::Info>(config["audios_info"])),
-      currency_instant(Item::ParserFieldValue(config["currency_instant"])),
+      currency_instant(records::Item::ParserFieldValue(config["currency_instant"])),
       outmap_coop_house(config["outmap_coop"]),
       outmap_coop_event(config["outmap_coop_event"]),
       outmap_air_balloon(MapWhole<AirBalloonOrdersBehaviour::Info>(config["outmap_air_balloon"])),
@@ -77,7 +82,7 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
       store(shopReply["ShopProducts"]),
       storages(records::StorageInfo::ParserToArray(shopReply["silo_barn"])),
       products(records::ProductInfo::ParseArray(shopReply["recipes"])),
-      materials(MaterialInfo::ParseArray(shopReply["materials"])),
+      materials(records::MaterialInfo::ParseArray(shopReply["materials"])),
       hurdles_info(records::HurdleInfo::ParserArray(data["chests_and_hurdles"]["conf_hurdles"])),
       hurdles_location(
           records::HurdleLocation::ParserArray(data["chests_and_hurdles"]["conf_hurdlespositions"], config)),
@@ -95,10 +100,10 @@ MainManager::Info::Info(const engine::JsonNode& config, const engine::JsonNode& 
     CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode = shopReply;
 }
 
-// --- MainManager::Data -----------------------------------------------------------------------
+// --- CatalogueData ------------------------------------------------------------------------------
 
-MainManager::Data::Data(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
-                        const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
+CatalogueData::CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
+                             const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
     : profile(ProfileManager::Data(data["profile"], data["request_id"])),
       map(records::MapData(data, false)),
       inventory(records::StoragesData(inventoryReply)),
@@ -239,6 +244,87 @@ void MainManager::SortAll() {
         map->CheckFences();
     }
     for (GrassBehaviour* land : engine::FindObjectsOfType<GrassBehaviour>(true)) land->Sort();
+}
+
+// --- sizes and lookups ---------------------------------------------------------------------------
+
+void MainManager::SetSizes(const std::vector<Size>& sizes) {
+    m_Sizes.clear();
+    for (const Size& size : sizes) m_Sizes.emplace(size.name_id, size.value);
+}
+
+engine::Vector2Int MainManager::GetSize(std::string_view name_id) const {
+    const std::string type = GetNameType(name_id);
+    const std::string sub = GetSubNameType(name_id);
+    std::string key(name_id);
+    if (type == TYPE_ANIMAL) key = std::string(TYPE_ANIMAL) + TYPE_SEPARATOR + std::string(sub);
+    if (auto it = m_Sizes.find(key); it != m_Sizes.end()) return it->second;
+
+    if (type == TYPE_PRODUCTION || type == TYPE_STORAGE || type == TYPE_AUTO_BUILDING ||
+        type == TYPE_ANIMAL_HOUSE)
+        return {4, 4};
+    if (type == TYPE_GRASS) return {8, 8};
+    if (type == TYPE_FENCE) return sub == "long" ? engine::Vector2Int{1, 3} : engine::Vector2Int{1, 2};
+    if (type == TYPE_VISITOR) return {1, 1};
+    if (type == TYPE_DECORATION || type == TYPE_DECORATION_TILE || type == TYPE_TREE || type == TYPE_HURDLE ||
+        type == TYPE_CHEST || type == TYPE_RARE_ANIMAL || type == NAME_ID_FIELD || type == TYPE_ANIMAL)
+        return {2, 2};
+    return {0, 0};
+}
+
+std::vector<std::string> MainManager::GetProductsUnlocked(int level) const {
+    std::vector<std::string> out;
+    for (const auto& [nameId, product] : tables().products_info)
+        if (product.lvl == level) out.push_back(nameId);
+    return out;
+}
+
+const records::UnlockInfo* MainManager::OutmapUnlockInfo(std::string_view name_id) const {
+    // The record held by the building's own object, when the map (or the window) has one.
+    const MapObjectsManager* map = MapObjectsManager::Singleton();
+    const auto own = [&]() -> const records::UnlockInfo* {
+        if (name_id == NAME_ID_MARKET_STAND) {
+            const MarketStandBehaviour* stand = map ? map->marketStandBehaviour.Get() : nullptr;
+            return stand ? &stand->info().unlock : nullptr;
+        }
+        if (name_id == NAME_ID_NEWSPAPER) {
+            const auto* window = engine::FindObjectOfType<NewspaperUIBehaviour>(true);
+            return window ? &window->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_MINE) {
+            const OutmapMineBehaviour* mine = map ? map->mine.Get() : nullptr;
+            return mine ? &mine->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_FORTUNE_WHEEL) return &OutmapFortuneWheelBehaviour::info.unlock;
+        if (name_id == NAME_ID_SHIP_ORDERS) {
+            const ShipOrdersBehaviour* ship = map ? map->shipOrdersBehaviour.Get() : nullptr;
+            return ship ? &ship->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_HELICOPTER) return &HelicopterBehaviour::info.unlock;
+        if (name_id == NAME_ID_PARCEL) {
+            const auto* window = engine::FindObjectOfType<ParcelOpenUIBehaviour>(true);
+            return window ? &window->info.unlock : nullptr;
+        }
+        if (name_id == NAME_ID_ROUND_THE_WORLD) return &AirBalloonOrdersBehaviour::info.unlock;
+        if (name_id == NAME_ID_COOP_HOUSE) {
+            const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
+            return house && house->info().unlock ? &*house->info().unlock : nullptr;
+        }
+        if (name_id == NAME_ID_FISHERMAN_BOX) {
+            const FishermanBoxBehaviour* box = map ? map->fishermanBoxBehaviour.Get() : nullptr;
+            return box ? &box->info().unlock : nullptr;
+        }
+        return nullptr;
+    };
+    if (const records::UnlockInfo* info = own()) return info;
+
+    // A fishing spot standing under the name id's fixed map id.
+    if (map != nullptr) {
+        const auto it = map->fishingSpotBehaviours.find(MapObjectsManager::GetMapId(name_id));
+        if (it != map->fishingSpotBehaviours.end())
+            if (const FishingSpotBehaviour* spot = it->second.Get()) return &spot->info.unlock;
+    }
+    return tables().outmap_unlocks_info.Find(name_id);
 }
 
 }  // namespace farm

@@ -1,6 +1,8 @@
 #pragma once
-// The catalogue (MainManager::Info), the player's state (MainManager::Data) and the lookup tables
-// the catalogue hand-out fills (MainManager::Tables).
+// The catalogue (CatalogueInfo, MainManager::Info), the player's state (CatalogueData,
+// MainManager::Data) and the lookup tables the catalogue hand-out fills (CatalogueTables,
+// MainManager::Tables). They are namespace-level structs, so that naming them needs neither
+// MainManager nor any behaviour: their fields are records.
 //
 // Both records are built from the start-up's reply trees with no checks on the replies: a missing
 // key gives an empty list, a record of defaults or 0. Records "mapped whole" are read by the
@@ -16,8 +18,8 @@
 #include "game/coopevents/coopevents_records.h"
 #include "game/core/audio_manager.h"
 #include "game/core/limits_manager.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/farming/farming_records.h"
 #include "game/map/map_records.h"
@@ -30,7 +32,7 @@ namespace farm {
 
 // Lookup tables filled by the catalogue hand-out and read throughout the client. Each keeps the
 // first entry of a key.
-struct MainManager::Tables {
+struct CatalogueTables {
     // Land-patch record by its patch index (territory id).
     OrderedDictionary<int, records::GrassInfo> lands_info;
     // Storage record by name id ("storage_barn", "storage_silo").
@@ -43,7 +45,7 @@ struct MainManager::Tables {
     std::vector<records::HurdleLocation> hurdles_location;
     std::vector<records::ChestLocation> chests_location;
     // Material prices by name id.
-    OrderedDictionary<std::string, MaterialInfo> materials_info;
+    OrderedDictionary<std::string, records::MaterialInfo> materials_info;
     // For a fish, an animal good or a rare-animal good: the name id of the map object that
     // yields it (a fishing spot, an animal, a rare animal).
     OrderedDictionary<std::string, std::string> materials_objects;
@@ -55,26 +57,27 @@ struct MainManager::Tables {
     OrderedDictionary<std::string, std::vector<std::string>> consume_products;
     // Currency name id -> one item "ruby" x the configured count: the instant ruby price of one
     // unit of that currency.
-    OrderedDictionary<std::string, std::vector<Item>> currency_instant;
+    OrderedDictionary<std::string, std::vector<records::Item>> currency_instant;
     // As received.
     OrderedDictionary<std::string, float> animals_drop_time;
     OrderedDictionary<std::string, std::vector<std::string>> grounds;
 };
 
 // The catalogue, built once per start-up from the configuration, "Shop/get", the data reply, the
-// quests reply and the achievements reply; its parts are handed out by MainManager::SetInfo.
-struct MainManager::Info {
+// quests reply and the achievements reply; its parts are handed out by MainManager::SetInfo
+// (MainManager::Info).
+struct CatalogueInfo {
     LimitsManager::Info limits;
     std::vector<records::FishingSpotInfo> outmap_fishing_spots;
-    std::vector<OutmapUnlocks> outmap_unlocks;
+    std::vector<records::OutmapUnlocks> outmap_unlocks;
     records::MarketStandInfo outmap_market_stand;
     records::NewspaperInfo outmap_newspaper;
-    OutmapInfo outmap_fisherman_box;
+    records::OutmapInfo outmap_fisherman_box;
     records::MineInfo outmap_mine;
     records::ParcelOpenInfo outmap_parcel;
     records::ShipOrdersInfo outmap_ship_orders;
     AudioManager::Info audios_info;
-    std::vector<Item> currency_instant;
+    std::vector<records::Item> currency_instant;
     records::CoopHouseInfo outmap_coop_house;
     records::CoopEventInfo outmap_coop_event;
     records::AirBalloonInfo outmap_air_balloon;
@@ -85,7 +88,7 @@ struct MainManager::Info {
     StoreManager::Info store;
     std::vector<records::StorageInfo> storages;
     std::vector<records::ProductInfo> products;
-    std::vector<MaterialInfo> materials;
+    std::vector<records::MaterialInfo> materials;
     std::vector<records::HurdleInfo> hurdles_info;
     std::vector<records::HurdleLocation> hurdles_location;
     std::vector<records::ChestLocation> chests_location;
@@ -94,16 +97,16 @@ struct MainManager::Info {
     // The whole "Shop/get" reply, kept for the co-op request lists.
     engine::JsonNode shop;
 
-    Info() = default;
+    CatalogueInfo() = default;
     // Builds every field in the order above. `config` is the configuration object (the
     // "Settings/get" reply's "settings").
-    Info(const engine::JsonNode& config, const engine::JsonNode& shop, const engine::JsonNode& data,
-         const engine::JsonNode& quests, const engine::JsonNode& achievements);
+    CatalogueInfo(const engine::JsonNode& config, const engine::JsonNode& shop, const engine::JsonNode& data,
+                  const engine::JsonNode& quests, const engine::JsonNode& achievements);
 };
 
 // The player's state, built at start-up and again by each error recovery; handed out by
 // MainManager::SetData.
-struct MainManager::Data {
+struct CatalogueData {
     std::optional<ProfileManager::Data> profile;
     std::optional<records::MapData> map;
     std::optional<records::StoragesData> inventory;
@@ -114,12 +117,12 @@ struct MainManager::Data {
     double current_ts = 0;
 
     // The empty state: every field absent.
-    Data() = default;
+    CatalogueData() = default;
     // Builds the fields in the order above; a none achievements tree gives no achievements.
     // Then, when the farm has a co-op house, it refreshes the player's co-op membership from the
     // data reply.
-    Data(const engine::JsonNode& data, const engine::JsonNode& inventory, const engine::JsonNode& quests,
-         const engine::JsonNode& achievements);
+    CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventory,
+                  const engine::JsonNode& quests, const engine::JsonNode& achievements);
 };
 
 }  // namespace farm

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 
 namespace farm {
 
@@ -23,8 +23,8 @@ bool ProfileManager::IsDropChance(int interval) {
     return engine::Random::Range(1, 101) < interval;
 }
 
-std::vector<MainManager::Item> ProfileManager::GetDrops(const std::vector<Resource>& resources,
-                                                        int drop_number, int add) {
+std::vector<records::Item> ProfileManager::GetDrops(const std::vector<Resource>& resources, int drop_number,
+                                                    int add) {
     std::vector<Item> out;
     for (const Resource& row : resources) {
         const bool drops =
@@ -64,7 +64,7 @@ std::optional<std::string> Drops::Roll(const std::vector<Item>& table) {
     return table[static_cast<std::size_t>(index)].name_id;
 }
 
-std::vector<MainManager::Item> Drops::RollItems(const std::vector<Item>& table, int repeats, int count) {
+std::vector<records::Item> Drops::RollItems(const std::vector<Item>& table, int repeats, int count) {
     std::vector<Item> out;
     std::map<std::string, std::size_t, std::less<>> index;
     for (int i = 0; i < repeats; ++i) {
@@ -82,15 +82,14 @@ std::vector<MainManager::Item> Drops::RollItems(const std::vector<Item>& table, 
     return out;
 }
 
-std::optional<MainManager::Item> Drops::RollItem(const std::vector<Item>& table, int count) {
+std::optional<records::Item> Drops::RollItem(const std::vector<Item>& table, int count) {
     std::vector<Item> items = RollItems(table, 1, count);
     if (items.empty()) return std::nullopt;
     return std::move(items.front());
 }
 
-std::vector<MainManager::Item> Drops::GenerateRandomItems(const std::vector<std::string>& name_ids,
-                                                          int item_min, int item_max, int count_min,
-                                                          int count_max) {
+std::vector<records::Item> Drops::GenerateRandomItems(const std::vector<std::string>& name_ids, int item_min,
+                                                      int item_max, int count_min, int count_max) {
     std::vector<Item> out;
     if (name_ids.empty()) return out;
     const int n = engine::Random::Range(count_min, count_max + 1);
@@ -102,7 +101,7 @@ std::vector<MainManager::Item> Drops::GenerateRandomItems(const std::vector<std:
     return out;
 }
 
-std::optional<MainManager::Item> Drops::GetItem(const std::vector<Item>& items, const std::string& name_id) {
+std::optional<records::Item> Drops::GetItem(const std::vector<Item>& items, const std::string& name_id) {
     for (const Item& item : items)
         if (item.name_id == name_id) return item;
     return std::nullopt;

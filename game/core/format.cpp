@@ -1,9 +1,10 @@
+#include "game/core/formats.h"
+
 #include <cmath>
 #include <string>
 
 #include "engine/text/format.h"
 #include "game/core/localization_manager.h"
-#include "game/core/main_manager.h"
 
 namespace farm {
 namespace {

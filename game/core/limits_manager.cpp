@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/core/names.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/production_behaviour.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_objects_manager.h"
 
@@ -56,7 +58,7 @@ int LimitsManager::CalculateLimit(const std::vector<ProductionBehaviour::Costs>&
 }
 
 std::vector<int> LimitsManager::GetAnimalIncreseLvls(std::string_view name_id) const {
-    const std::string subtype = MainManager::GetSubNameType(name_id);
+    const std::string subtype = NameIds::GetSubNameType(name_id);
     auto it = m_Increases.find(subtype);
     if (it == m_Increases.end()) {
         engine::Log::Warning("LimitsManager: no level thresholds for the animal subtype \"", subtype, "\"");
@@ -66,14 +68,14 @@ std::vector<int> LimitsManager::GetAnimalIncreseLvls(std::string_view name_id) c
 }
 
 int LimitsManager::GetLimit(std::string_view name_id) const {
-    const std::string type = MainManager::GetNameType(name_id);
+    const std::string type = NameIds::GetNameType(name_id);
     if (type.empty()) return NO_LIMIT;
-    if (type == MainManager::NAME_ID_FIELD) {
+    if (type == NameIds::NAME_ID_FIELD) {
         const MapObjectsManager* map = MapObjectsManager::Singleton();
         const long long lands = map ? map->unlockedLandsCount : 0;
         return static_cast<int>(Clamp(m_Info.fields_start + lands * m_Info.fields_increase_territory));
     }
-    if (type == MainManager::TYPE_TREE) {
+    if (type == NameIds::TYPE_TREE) {
         const StoreManager* store = Store();
         const TreeBehaviour::Info* tree = store ? store->trees_info.Find(name_id) : nullptr;
         if (tree == nullptr) {
@@ -82,8 +84,8 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
         }
         return CalculateLimit(tree->increase_limit_lvls);
     }
-    if (type == MainManager::TYPE_ANIMAL) return CalculateLimit(GetAnimalIncreseLvls(name_id));
-    if (type == MainManager::TYPE_PRODUCTION) {
+    if (type == NameIds::TYPE_ANIMAL) return CalculateLimit(GetAnimalIncreseLvls(name_id));
+    if (type == NameIds::TYPE_PRODUCTION) {
         const StoreManager* store = Store();
         const ProductionBehaviour::Info* building = store ? store->productions_info.Find(name_id) : nullptr;
         if (building == nullptr) {
@@ -92,10 +94,10 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
         }
         return CalculateLimit(building->costs);
     }
-    if (type == MainManager::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
-    if (type == MainManager::TYPE_RARE_ANIMAL) {
+    if (type == NameIds::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
+    if (type == NameIds::TYPE_RARE_ANIMAL) {
         const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const std::string house = MainManager::GetAnimalHouseNameId(name_id);
+        const std::string house = NameIds::GetAnimalHouseNameId(name_id);
         const AnimalHouseBehaviour* onMap = map ? map->GetMapObject<AnimalHouseBehaviour>(house) : nullptr;
         return onMap ? onMap->slots() : 0;
     }
@@ -103,28 +105,28 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
 }
 
 int LimitsManager::GetMaxLimit(std::string_view name_id) const {
-    const std::string type = MainManager::GetNameType(name_id);
+    const std::string type = NameIds::GetNameType(name_id);
     if (type.empty()) return NO_LIMIT;
-    if (type == MainManager::NAME_ID_FIELD) {
+    if (type == NameIds::NAME_ID_FIELD) {
         const long long patches = LAND_COUNT - static_cast<long long>(std::size(GrassBehaviour::DEFAULT_IDS));
         return static_cast<int>(Clamp(m_Info.fields_start + patches * m_Info.fields_increase_territory));
     }
-    if (type == MainManager::TYPE_TREE) {
+    if (type == NameIds::TYPE_TREE) {
         const StoreManager* store = Store();
         const TreeBehaviour::Info* tree = store ? store->trees_info.Find(name_id) : nullptr;
         return tree ? static_cast<int>(tree->increase_limit_lvls.size()) : 0;
     }
-    if (type == MainManager::TYPE_ANIMAL) return static_cast<int>(GetAnimalIncreseLvls(name_id).size());
-    if (type == MainManager::TYPE_PRODUCTION) {
+    if (type == NameIds::TYPE_ANIMAL) return static_cast<int>(GetAnimalIncreseLvls(name_id).size());
+    if (type == NameIds::TYPE_PRODUCTION) {
         const StoreManager* store = Store();
         const ProductionBehaviour::Info* building = store ? store->productions_info.Find(name_id) : nullptr;
         return building ? static_cast<int>(building->costs.size()) : 0;
     }
-    if (type == MainManager::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
-    if (type == MainManager::TYPE_RARE_ANIMAL) {
+    if (type == NameIds::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
+    if (type == NameIds::TYPE_RARE_ANIMAL) {
         const StoreManager* store = Store();
         const AnimalHouseBehaviour::Info* house =
-            store ? store->animalHouses_info.Find(MainManager::GetAnimalHouseNameId(name_id)) : nullptr;
+            store ? store->animalHouses_info.Find(NameIds::GetAnimalHouseNameId(name_id)) : nullptr;
         return house ? house->slots.maxSlots() : 0;
     }
     return NO_LIMIT;
@@ -134,7 +136,7 @@ int LimitsManager::Exists(std::string_view name_id) const {
     const MapObjectsManager* map = MapObjectsManager::Singleton();
     if (map == nullptr) return 0;
     const std::string name = AnimalBehaviour::TryShortNameId(name_id);
-    if (name.starts_with(MainManager::TYPE_TREE)) return map->GetNonChopTreesCount(name);
+    if (name.starts_with(NameIds::TYPE_TREE)) return map->GetNonChopTreesCount(name);
     return map->GetMapObjectsCount(name);
 }
 

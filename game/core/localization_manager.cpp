@@ -13,6 +13,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/product_behaviour.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/social/coop_house_behaviour.h"

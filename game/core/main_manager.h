@@ -50,6 +50,9 @@ namespace farm {
 
 class BaseMapObjectBehaviour;
 class FillUIBehaviour;
+struct CatalogueData;
+struct CatalogueInfo;
+struct CatalogueTables;
 
 // The name ids (names.h), formats (formats.h) and asset lookups (asset_lookup.h) are namespace-level
 // structs that MainManager derives from, so MainManager::X names each of them.
@@ -119,8 +122,8 @@ public:
 
     // The catalogue and the player's state built from the start-up replies; defined in
     // game/core/catalogue.h.
-    struct Info;
-    struct Data;
+    using Info = CatalogueInfo;
+    using Data = CatalogueData;
 
     // A calendar date and time of day (the server's date from the configuration reply).
     struct DateTime {
@@ -239,7 +242,7 @@ public:
 
     // --- lookup tables filled by the catalogue hand-out (SetInfo) -------------------------------
     // Defined in catalogue.h with the records they hold; read throughout the client.
-    struct Tables;
+    using Tables = CatalogueTables;
     const Tables& tables() const { return *m_Tables; }
     Tables& tables() { return *m_Tables; }
 

@@ -1,24 +1,11 @@
+#include "game/core/names.h"
+
 #include <array>
 #include <charconv>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/catalogue.h"
-#include "game/core/main_manager.h"
-#include "game/farming/fisherman_box_behaviour.h"
-#include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
-#include "game/farming/product_behaviour.h"
-#include "game/map/map_objects_manager.h"
-#include "game/orders/air_balloon_orders_behaviour.h"
-#include "game/orders/helicopter_behaviour.h"
-#include "game/orders/market_stand_behaviour.h"
-#include "game/orders/newspaper_ui_behaviour.h"
-#include "game/orders/parcel_open_ui_behaviour.h"
-#include "game/orders/ship_orders_behaviour.h"
-#include "game/shop/outmap_fortune_wheel_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
 
 namespace farm {
 namespace {
@@ -44,11 +31,11 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view valu
 std::string_view Part(std::string_view nameId, int index) {
     std::size_t start = 0;
     for (int i = 0; i < index; ++i) {
-        const std::size_t sep = nameId.find(MainManager::TYPE_SEPARATOR, start);
+        const std::size_t sep = nameId.find(NameIds::TYPE_SEPARATOR, start);
         if (sep == std::string_view::npos) return {};
         start = sep + 1;
     }
-    const std::size_t end = nameId.find(MainManager::TYPE_SEPARATOR, start);
+    const std::size_t end = nameId.find(NameIds::TYPE_SEPARATOR, start);
     return nameId.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
@@ -146,25 +133,6 @@ std::string NameIds::GetRareAnimalNameId(std::string_view animal_house_name_id) 
     return ReplacePrefix(animal_house_name_id, std::string_view(TYPE_ANIMAL_HOUSE).size(), TYPE_RARE_ANIMAL);
 }
 
-engine::Vector2Int MainManager::GetSize(std::string_view name_id) const {
-    const std::string_view type = Part(name_id, 0);
-    const std::string_view sub = Part(name_id, 1);
-    std::string key(name_id);
-    if (type == TYPE_ANIMAL) key = std::string(TYPE_ANIMAL) + TYPE_SEPARATOR + std::string(sub);
-    if (auto it = m_Sizes.find(key); it != m_Sizes.end()) return it->second;
-
-    if (type == TYPE_PRODUCTION || type == TYPE_STORAGE || type == TYPE_AUTO_BUILDING ||
-        type == TYPE_ANIMAL_HOUSE)
-        return {4, 4};
-    if (type == TYPE_GRASS) return {8, 8};
-    if (type == TYPE_FENCE) return sub == "long" ? engine::Vector2Int{1, 3} : engine::Vector2Int{1, 2};
-    if (type == TYPE_VISITOR) return {1, 1};
-    if (type == TYPE_DECORATION || type == TYPE_DECORATION_TILE || type == TYPE_TREE || type == TYPE_HURDLE ||
-        type == TYPE_CHEST || type == TYPE_RARE_ANIMAL || type == NAME_ID_FIELD || type == TYPE_ANIMAL)
-        return {2, 2};
-    return {0, 0};
-}
-
 engine::Vector2 NameIds::GetUISize(const engine::RectTransform* rect) {
     if (rect == nullptr) return {};
     engine::Vector2 size = rect->sizeDelta();
@@ -176,66 +144,6 @@ engine::Vector2 NameIds::GetUISize(const engine::RectTransform* rect) {
         if (min.y != max.y) size.y += parent.y;
     }
     return size;
-}
-
-std::vector<std::string> MainManager::GetProductsUnlocked(int level) const {
-    std::vector<std::string> out;
-    for (const auto& [nameId, product] : tables().products_info)
-        if (product.lvl == level) out.push_back(nameId);
-    return out;
-}
-
-const records::UnlockInfo* MainManager::OutmapUnlockInfo(std::string_view name_id) const {
-    // The record held by the building's own object, when the map (or the window) has one.
-    const MapObjectsManager* map = MapObjectsManager::Singleton();
-    const auto own = [&]() -> const UnlockUIBehaviour::Info* {
-        if (name_id == NAME_ID_MARKET_STAND) {
-            const MarketStandBehaviour* stand = map ? map->marketStandBehaviour.Get() : nullptr;
-            return stand ? &stand->info().unlock : nullptr;
-        }
-        if (name_id == NAME_ID_NEWSPAPER) {
-            const auto* window = engine::FindObjectOfType<NewspaperUIBehaviour>(true);
-            return window ? &window->info.unlock : nullptr;
-        }
-        if (name_id == NAME_ID_MINE) {
-            const OutmapMineBehaviour* mine = map ? map->mine.Get() : nullptr;
-            return mine ? &mine->info.unlock : nullptr;
-        }
-        if (name_id == NAME_ID_FORTUNE_WHEEL) return &OutmapFortuneWheelBehaviour::info.unlock;
-        if (name_id == NAME_ID_SHIP_ORDERS) {
-            const ShipOrdersBehaviour* ship = map ? map->shipOrdersBehaviour.Get() : nullptr;
-            return ship ? &ship->info.unlock : nullptr;
-        }
-        if (name_id == NAME_ID_HELICOPTER) return &HelicopterBehaviour::info.unlock;
-        if (name_id == NAME_ID_PARCEL) {
-            const auto* window = engine::FindObjectOfType<ParcelOpenUIBehaviour>(true);
-            return window ? &window->info.unlock : nullptr;
-        }
-        if (name_id == NAME_ID_ROUND_THE_WORLD) return &AirBalloonOrdersBehaviour::info.unlock;
-        if (name_id == NAME_ID_COOP_HOUSE) {
-            const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
-            return house && house->info().unlock ? &*house->info().unlock : nullptr;
-        }
-        if (name_id == NAME_ID_FISHERMAN_BOX) {
-            const FishermanBoxBehaviour* box = map ? map->fishermanBoxBehaviour.Get() : nullptr;
-            return box ? &box->info().unlock : nullptr;
-        }
-        return nullptr;
-    };
-    if (const UnlockUIBehaviour::Info* info = own()) return info;
-
-    // A fishing spot standing under the name id's fixed map id.
-    if (map != nullptr) {
-        const auto it = map->fishingSpotBehaviours.find(MapObjectsManager::GetMapId(name_id));
-        if (it != map->fishingSpotBehaviours.end())
-            if (const FishingSpotBehaviour* spot = it->second.Get()) return &spot->info.unlock;
-    }
-    return tables().outmap_unlocks_info.Find(name_id);
-}
-
-void MainManager::SetSizes(const std::vector<Size>& sizes) {
-    m_Sizes.clear();
-    for (const Size& size : sizes) m_Sizes.emplace(size.name_id, size.value);
 }
 
 }  // namespace farm

@@ -1,14 +1,14 @@
 #include "game/core/preloader_ui_behaviour.h"
 
 #include "engine/ui/image.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 
 namespace farm {
 
 void PreloaderUIBehaviour::Set() {
     engine::Image* image = logo.Get();
     if (image == nullptr) return;
-    image->SetSprite(MainManager::LoadSpriteLogo(LOGO_NAME));
+    image->SetSprite(AssetLookup::LoadSpriteLogo(LOGO_NAME));
     image->gameObject()->SetActive(true);
 }
 

@@ -1,7 +1,8 @@
+#include "game/core/settings.h"
+
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
-#include "game/core/main_manager.h"
 
 namespace farm {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/main_manager.h"
+#include "game/core/settings.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/map/camera_manager.h"

@@ -23,14 +23,18 @@
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
 #include "game/progression/tutoria_hint_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/social/social_records.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

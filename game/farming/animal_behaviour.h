@@ -22,7 +22,7 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/speed_up_by_lvl_up.h"
-#include "game/social/help_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -35,7 +35,7 @@ public:
     using Food = records::AnimalFood;
     using Data = records::AnimalData;
     using Item = records::Item;
-    using HelpData = HelpUIBehaviour::Data;
+    using HelpData = records::HelpData;
 
     static constexpr const char* ANIMATION_CLIP_EAT = "eat";
     static constexpr int m_AnimatorEatT_ID = engine::Animator::StringToHash("eatT");

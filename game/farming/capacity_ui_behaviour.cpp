@@ -6,7 +6,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 #include "game/farming/storages_manager.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/ui_texts.h"
@@ -62,7 +62,7 @@ void CapacityIndicatorUIBehaviour::Redraw() {
         n->SetLocalEulerAngles(angles);
     }
     SetLabel(maxText, UIText("CAPACITY_WINDOW_MAX_TEXT"));
-    if (engine::Image* icon = iconImage.Get()) icon->SetSprite(MainManager::LoadSpriteIcon(buildingNameId()));
+    if (engine::Image* icon = iconImage.Get()) icon->SetSprite(AssetLookup::LoadSpriteIcon(buildingNameId()));
 }
 
 // --- the HUD pop-up ------------------------------------------------------------------------------

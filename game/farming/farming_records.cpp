@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/core/main_manager.h"
+#include "game/core/names.h"
 #include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
@@ -137,7 +137,7 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
                 FirstDropRow(element["fair_drop_resource"]), element["fair_give_exp"].AsInt()),
       exchange_count(element["token_exchange"].AsInt()) {
     for (const Resource& drop : food_adult.drop_resources) {
-        if (drop.name_id == MainManager::NAME_ID_COIN || drop.name_id == MainManager::NAME_ID_XP) continue;
+        if (drop.name_id == NameIds::NAME_ID_COIN || drop.name_id == NameIds::NAME_ID_XP) continue;
         std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
         if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
     }
@@ -152,7 +152,7 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
            element["normal_feed_interval"].AsDouble(), FirstChanceRow(element["drop_resource"]),
            element["give_exp"].AsInt()) {
     for (const Resource& drop : food.drop_resources) {
-        if (drop.name_id == MainManager::NAME_ID_COIN || drop.name_id == MainManager::NAME_ID_XP) continue;
+        if (drop.name_id == NameIds::NAME_ID_COIN || drop.name_id == NameIds::NAME_ID_XP) continue;
         std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
         if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
     }
@@ -166,7 +166,7 @@ records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
     std::vector<std::vector<Item>> prices;
     for (int i = 1; i <= EXTRA_SLOTS; ++i) {
         const engine::JsonNode slot = conf["slot_" + std::to_string(i)];
-        prices.push_back({Item(MainManager::NAME_ID_COIN, slot["count"].AsInt())});
+        prices.push_back({Item(NameIds::NAME_ID_COIN, slot["count"].AsInt())});
         lvl_upgrades.push_back(slot["level"].AsInt());
     }
     slots = records::Slots(element["slot_start"].AsInt(), prices);
@@ -209,7 +209,7 @@ records::ProductInfo::ProductInfo(const engine::JsonNode& element)
     if (speedUp.IsObject() || speedUp.IsArray())
         speed_up = StoreManager::ParsePrice(speedUp);
     else if (speedUp.AsInt() > 0)
-        speed_up.emplace_back(MainManager::NAME_ID_RUBY, speedUp.AsInt());
+        speed_up.emplace_back(NameIds::NAME_ID_RUBY, speedUp.AsInt());
 }
 
 std::vector<records::ProductInfo> records::ProductInfo::ParseArray(const engine::JsonNode& list) {

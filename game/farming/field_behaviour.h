@@ -34,7 +34,7 @@
 #include "game/farming/farming_records.h"
 #include "game/map/map_records.h"
 #include "game/map/speed_up_by_lvl_up.h"
-#include "game/social/help_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -93,7 +93,7 @@ class FieldBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
 public:
     // The field's saved record (map_records.h).
     using Data = records::FieldData;
-    using HelpData = HelpUIBehaviour::Data;
+    using HelpData = records::HelpData;
     // The field's outline while its crop is pressed in the radial menu.
     static constexpr engine::Color SELECTION_COLOR_RADIAL{1, 1, 1, 1};
     static constexpr const char* NAME_ID_RICE = "agro_rice";

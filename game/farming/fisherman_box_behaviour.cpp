@@ -1,8 +1,11 @@
 #include "game/farming/fisherman_box_behaviour.h"
 
 #include "engine/core/log.h"
-#include "game/core/main_manager.h"
+#include "game/core/names.h"
+#include "game/core/records.h"
 #include "game/core/store_manager.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/farming/farming_records.h"
 #include "game/map/map_objects_manager.h"
 
 namespace farm {
@@ -35,7 +38,7 @@ engine::GameObject* FishermanBoxBehaviour::flagsObject() const {
 void FishermanBoxBehaviour::CheckState() {
     ++checkStates;
     if (const StoreManager* store = StoreManager::Singleton())
-        if (const auto* record = store->productions_info.Find(MainManager::NAME_ID_FISHERMAN_BOX))
+        if (const auto* record = store->productions_info.Find(NameIds::NAME_ID_FISHERMAN_BOX))
             SetUpgradeInfo(*record);
     const MapObjectsManager* registry = MapObjectsManager::Singleton();
     const bool unlocked =

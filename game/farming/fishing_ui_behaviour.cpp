@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"

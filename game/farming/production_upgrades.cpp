@@ -3,8 +3,10 @@
 #include <boost/json.hpp>
 
 #include "engine/core/log.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"

@@ -7,8 +7,10 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 
 namespace farm {

@@ -12,13 +12,16 @@
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 

@@ -32,7 +32,7 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_records.h"
 #include "game/map/speed_up_by_lvl_up.h"
-#include "game/social/help_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -46,7 +46,7 @@ public:
     // A tree's catalogue record (farming_records.h) and its saved record (map_records.h).
     using Info = records::TreeInfo;
     using Data = records::TreeData;
-    using HelpData = HelpUIBehaviour::Data;
+    using HelpData = records::HelpData;
     using Item = records::Item;
 
     static constexpr const char* ANIMATION_WIND_NAME = "plant_wind_animation";

@@ -11,6 +11,7 @@
 #include "game/farming/animal_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 
 namespace farm {
 

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 #include "game/map/camera_manager.h"
 
 namespace farm {
@@ -14,7 +14,7 @@ void CursorUIBehaviour::SetSelectedNameId(std::optional<std::string> name_id) {
     m_SelectedNameId = std::move(name_id);
     if (m_SelectedNameId) {
         if (engine::Image* icon = image.Get())
-            icon->SetSprite(MainManager::LoadSpriteIcon(*m_SelectedNameId));
+            icon->SetSprite(AssetLookup::LoadSpriteIcon(*m_SelectedNameId));
         else
             engine::Log::Warning("CursorUIBehaviour: no image to show ", *m_SelectedNameId);
     }

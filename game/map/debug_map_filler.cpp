@@ -14,11 +14,13 @@
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tile_entity.h"
 
 namespace farm {
 

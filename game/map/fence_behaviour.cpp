@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/render/collider.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 #include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -76,7 +76,7 @@ void FenceBehaviour::SetInfo(const Info& value) {
             part->transform()->SetLocalPosition({top.x - centre.x, top.y - centre.y, 2 * OFFSET_Z});
         else
             part->transform()->SetLocalPosition({-centre.x, -centre.y, 0});
-        part->SetSprite(MainManager::LoadSpriteMap(nameId + "_" + std::to_string(i + 1)));
+        part->SetSprite(AssetLookup::LoadSpriteMap(nameId + "_" + std::to_string(i + 1)));
         BaseMapObjectBehaviour::ResetCollider(part->gameObject(), nullptr, {});
     }
     if (engine::SpriteRenderer* shadow = place->shadow.Get()) {

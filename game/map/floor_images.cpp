@@ -1,7 +1,7 @@
 #include "game/map/floor_images.h"
 
 #include "engine/render/sprite_renderer.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 #include "game/map/terrain_manager.h"
 
 namespace farm {
@@ -22,7 +22,7 @@ void AddImage(engine::Transform* parent, const char* name, float tiles, int orde
     renderer->SetSize({tiles, tiles});
     renderer->SetSortingLayerName(SORTING_LAYER_BACKGROUND);
     renderer->SetSortingOrder(order);
-    renderer->SetSprite(MainManager::LoadSpriteBase(name, "Map", false));
+    renderer->SetSprite(AssetLookup::LoadSpriteBase(name, "Map", false));
 }
 
 }  // namespace

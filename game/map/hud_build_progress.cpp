@@ -9,11 +9,13 @@
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 #include "game/farming/production_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/social/help_ui_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -42,7 +44,7 @@ void Resort(std::vector<engine::Ref<T>>& list) {
 // A widget from the template under the container; a bare object when either is missing.
 engine::GameObject* MakeWidget(std::shared_ptr<const engine::Template>& source, const char* templateName,
                                const engine::Ref<engine::RectTransform>& container, const char* bareName) {
-    if (!source) source = MainManager::LoadTemplate(templateName);
+    if (!source) source = AssetLookup::LoadTemplate(templateName);
     engine::Transform* parent = nullptr;
     if (engine::RectTransform* rect = container.Get()) parent = rect->transform();
     engine::GameObject* object = nullptr;

@@ -6,8 +6,10 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "game/core/main_manager.h"
+#include "game/core/moving_object_behaviour.h"
+#include "game/core/names.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/helicopter_behaviour.h"
@@ -87,9 +89,9 @@ engine::RectTransform* HudUIBehaviour::MapPointTarget(const engine::Transform* o
 }
 
 engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
-    if (name_id == MainManager::NAME_ID_COIN) return TargetOf(coinsCountUI);
-    if (name_id == MainManager::NAME_ID_RUBY) return TargetOf(rubiesCountUI);
-    if (name_id == MainManager::NAME_ID_XP) return TargetOf(xpCountUI);
+    if (name_id == NameIds::NAME_ID_COIN) return TargetOf(coinsCountUI);
+    if (name_id == NameIds::NAME_ID_RUBY) return TargetOf(rubiesCountUI);
+    if (name_id == NameIds::NAME_ID_XP) return TargetOf(xpCountUI);
 
     const std::pair<std::string_view, const engine::Ref<CountUIBehaviour>*> tokenCounters[] = {
         {"yellow_token", &tokensYellowCountUI},
@@ -127,8 +129,7 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
             return MapPointTarget(flags->transform());
         return defaultMoving.Get();
     }
-    if (MainManager::IsNameType(name_id, {MainManager::TYPE_AUTO_BUILDING}) ||
-        MainManager::IsAnyDecoration(name_id))
+    if (NameIds::IsNameType(name_id, {NameIds::TYPE_AUTO_BUILDING}) || NameIds::IsAnyDecoration(name_id))
         return GraphicRectOf(inventoryButton);
     if (const StoragesManager* storages = StoragesManager::Singleton())
         if (const engine::Transform* building = storages->TryGetTarget(name_id))

@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/asset_lookup.h"
 #include "game/core/audio_manager.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
@@ -31,7 +31,7 @@ void HurdleBehaviour::SetInfo(const Info& value) {
         place->transform()->SetLocalPosition({centre.x, centre.y, 0});
     }
     if (engine::SpriteRenderer* renderer = base ? base->spriteRenderer.Get() : nullptr)
-        renderer->SetSprite(MainManager::LoadSpriteMap(value.name_id));
+        renderer->SetSprite(AssetLookup::LoadSpriteMap(value.name_id));
     if (place != nullptr) place->ResetCollider(true, {});
 }
 

@@ -14,6 +14,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
@@ -22,10 +23,13 @@
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
 
 namespace farm {

@@ -8,31 +8,48 @@
 #include "engine/render/camera.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/catalogue.h"
+#include "game/core/main_manager.h"
+#include "game/core/moving_object_behaviour.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/field_behaviour.h"
+#include "game/farming/fisherman_box_behaviour.h"
+#include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/kind_placement.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
+#include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/ship_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
 #include "game/orders/truck_behaviour.h"
 #include "game/progression/achievements_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -397,6 +414,44 @@ MapObjectBehaviour* MapObjectsManager::GetMapObject(std::uint64_t mapId) const {
 BaseMapObjectBehaviour* MapObjectsManager::GetBaseMapObject(std::uint64_t mapId) const {
     const auto it = m_ById.find(mapId);
     return it == m_ById.end() ? nullptr : it->second.second.base.Get();
+}
+
+engine::GameObject* MapObjectsManager::RegisteredObject(std::uint64_t mapId) const {
+    const auto it = m_ById.find(mapId);
+    if (it == m_ById.end()) return nullptr;
+    const Entry& entry = it->second.second;
+    if (const MapObjectBehaviour* placement = entry.placement.Get()) return placement->gameObject();
+    if (const BaseMapObjectBehaviour* base = entry.base.Get()) return base->gameObject();
+    return nullptr;
+}
+
+engine::GameObject* MapObjectsManager::FirstObjectStartingWith(std::string_view start_with) const {
+    engine::GameObject* found = nullptr;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        const BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base == nullptr || !base->name_id.starts_with(start_with)) return true;
+        found = base->gameObject();
+        return false;
+    });
+    return found;
+}
+
+std::vector<engine::GameObject*> MapObjectsManager::ObjectsStartingWith(std::string_view start_with) const {
+    std::vector<engine::GameObject*> out;
+    ForEach([&](std::uint64_t, const Entry& entry) {
+        const BaseMapObjectBehaviour* base = entry.base.Get();
+        if (base != nullptr && base->name_id.starts_with(start_with)) out.push_back(base->gameObject());
+        return true;
+    });
+    return out;
+}
+
+MapObjectBehaviour* MapObjectsManager::newMapObjectBehaviour() const {
+    return m_NewMapObjectBehaviour.Get();
+}
+
+MapObjectBehaviour* MapObjectsManager::movingMapObjectBehaviour() const {
+    return m_MovingMapObjectBehaviour.Get();
 }
 
 std::vector<MapObjectBehaviour*> MapObjectsManager::GetMapObjects(std::string_view start_with) const {

@@ -12,53 +12,49 @@
 // an object that is not registered has map id 0. Counter ids start again at MAP_ID_OTHER with
 // every load's record, so nothing may keep a map object or a counter id across a load.
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/curve.h"
-#include "engine/assets/template.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "engine/ui/canvas.h"
-#include "game/core/main_manager.h"
-#include "game/core/moving_object_behaviour.h"
-#include "game/farming/base_production_behaviour.h"
-#include "game/farming/field_behaviour.h"
-#include "game/farming/fisherman_box_behaviour.h"
-#include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
-#include "game/farming/tree_behaviour.h"
-#include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_object_behaviour.h"
+#include "game/core/records.h"
 #include "game/map/map_records.h"
-#include "game/map/speed_up_by_lvl_up.h"
-#include "game/net/www_manager.h"
-#include "game/orders/market_stand_behaviour.h"
-#include "game/orders/ship_orders_behaviour.h"
-#include "game/ui/count_ui_behaviour.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
+// The registry names the kinds it holds by pointer or handle only; a source that uses one
+// includes that kind's header.
 class AirBalloonOrdersBehaviour;
+class BaseMapObjectBehaviour;
+class BaseProductionBehaviour;
 class ChefBehaviour;
 class CoopEventBehaviour;
 class CoopHouseBehaviour;
+class FieldBehaviour;
+class FishermanBoxBehaviour;
+class FishingSpotBehaviour;
+class FlyingTextBehaviour;
 class HelicopterBehaviour;
+class ISpeedUpByLvlUp;
+class MapObjectBehaviour;
+class MarketStandBehaviour;
+class MovingObjectBehaviour;
 class OrderBoardBehaviour;
 class OutmapFortuneWheelBehaviour;
+class OutmapMineBehaviour;
 class SalesmanBehaviour;
 class ShipBehaviour;
+class ShipOrdersBehaviour;
 class TruckBehaviour;
 
 class MapObjectsManager : public engine::Behaviour,
@@ -301,8 +297,8 @@ public:
     // press. The move toolbar shows the handled object and calls the operations below.
     engine::Ref<MapObjectBehaviour> m_NewMapObjectBehaviour;
     engine::Ref<MapObjectBehaviour> m_MovingMapObjectBehaviour;
-    MapObjectBehaviour* newMapObjectBehaviour() const { return m_NewMapObjectBehaviour.Get(); }
-    MapObjectBehaviour* movingMapObjectBehaviour() const { return m_MovingMapObjectBehaviour.Get(); }
+    MapObjectBehaviour* newMapObjectBehaviour() const;
+    MapObjectBehaviour* movingMapObjectBehaviour() const;
     // The object being placed comes from the inventory.
     bool isInventory = false;
     // Starts placing a new object of the full name id (an animal is made without its age part);
@@ -352,6 +348,13 @@ private:
     // false.
     template <class F>
     void ForEach(F&& f) const;
+    // The game objects the component lookups search, so that they need no kind's header: the
+    // registered object's (its placement component's object, else its visual component's); the
+    // first, and every, registered visual component's object whose name id starts with the
+    // prefix, in registry order. None or empty when nothing matches.
+    engine::GameObject* RegisteredObject(std::uint64_t mapId) const;
+    engine::GameObject* FirstObjectStartingWith(std::string_view start_with) const;
+    std::vector<engine::GameObject*> ObjectsStartingWith(std::string_view start_with) const;
     // BEGIN map tools block (private)
     engine::Vector3 m_HitPoint;
     // END map tools block
@@ -384,35 +387,21 @@ void MapObjectsManager::ForEach(F&& f) const {
 
 template <class T>
 T* MapObjectsManager::GetMapObject(std::uint64_t mapId) const {
-    const auto it = m_ById.find(mapId);
-    if (it == m_ById.end()) return nullptr;
-    const Entry& entry = it->second.second;
-    if (MapObjectBehaviour* placement = entry.placement.Get()) return placement->GetComponent<T>();
-    if (BaseMapObjectBehaviour* base = entry.base.Get()) return base->GetComponent<T>();
-    return nullptr;
+    engine::GameObject* object = RegisteredObject(mapId);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
 template <class T>
 T* MapObjectsManager::GetMapObject(std::string_view start_with) const {
-    T* found = nullptr;
-    ForEach([&](std::uint64_t, const Entry& entry) {
-        BaseMapObjectBehaviour* base = entry.base.Get();
-        if (base == nullptr || !base->name_id.starts_with(start_with)) return true;
-        found = base->GetComponent<T>();
-        return false;
-    });
-    return found;
+    engine::GameObject* object = FirstObjectStartingWith(start_with);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
 template <class T>
 std::vector<T*> MapObjectsManager::GetMapObjects(std::string_view start_with) const {
     std::vector<T*> out;
-    ForEach([&](std::uint64_t, const Entry& entry) {
-        BaseMapObjectBehaviour* base = entry.base.Get();
-        if (base != nullptr && base->name_id.starts_with(start_with))
-            if (T* component = base->GetComponent<T>()) out.push_back(component);
-        return true;
-    });
+    for (engine::GameObject* object : ObjectsStartingWith(start_with))
+        if (T* component = object->GetComponent<T>()) out.push_back(component);
     return out;
 }
 

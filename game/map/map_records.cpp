@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "game/farming/base_production_behaviour.h"
 
-#include "game/core/main_manager.h"
+#include "game/core/names.h"
 #include "game/core/store_manager.h"
 #include "game/net/www_manager.h"
 
@@ -119,7 +119,7 @@ const Shadow* Shadows::Find(const std::string& clientNameId) const {
 Upgradable::Upgradable(const engine::JsonNode& mapEntry, const engine::JsonNode& unlockSlot,
                        std::uint64_t mapId, const std::string& serverKey)
     : tile(mapEntry, mapId) {
-    if (MainManager::GetNameType(tile.name_id) == MainManager::TYPE_STORAGE) {
+    if (NameIds::GetNameType(tile.name_id) == NameIds::TYPE_STORAGE) {
         const engine::JsonNode conf = mapEntry["conf"];
         lvl = conf.Has("level") ? conf["level"].AsInt() - 1 : 0;
     } else {
@@ -265,20 +265,20 @@ PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64
         }
 
         const std::string clientNameId = WWWManager::GetNameId_Client(sname);
-        const std::string type = MainManager::GetNameType(clientNameId);
+        const std::string type = NameIds::GetNameType(clientNameId);
         if (type == TYPE_FIELD) {
             fields.emplace_back(entry, id);
-        } else if (type == MainManager::TYPE_TREE) {
+        } else if (type == NameIds::TYPE_TREE) {
             trees.emplace_back(entry, id);
-        } else if (type == MainManager::TYPE_ANIMAL || type == MainManager::TYPE_RARE_ANIMAL) {
+        } else if (type == NameIds::TYPE_ANIMAL || type == NameIds::TYPE_RARE_ANIMAL) {
             animals.emplace_back(entry, id);
-        } else if (type == MainManager::TYPE_PRODUCTION) {
+        } else if (type == NameIds::TYPE_PRODUCTION) {
             productions.emplace_back(entry, unlockSlot, id, std::string(key));
-        } else if (type == MainManager::TYPE_STORAGE || type == MainManager::TYPE_ANIMAL_HOUSE) {
+        } else if (type == NameIds::TYPE_STORAGE || type == NameIds::TYPE_ANIMAL_HOUSE) {
             upgradable.emplace_back(entry, unlockSlot, id, std::string(key));
-        } else if (MainManager::IsAnyDecoration(clientNameId)) {
+        } else if (NameIds::IsAnyDecoration(clientNameId)) {
             decorations.emplace_back(entry, id);
-        } else if (type == MainManager::TYPE_AUTO_BUILDING) {
+        } else if (type == NameIds::TYPE_AUTO_BUILDING) {
             autoBuildings.emplace_back(entry, id);
         } else {
             engine::Log::Warning("Farm map: \"", key, "\" is of the unknown kind \"", clientNameId,

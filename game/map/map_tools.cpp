@@ -7,8 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/limits_manager.h"
-#include "game/core/main_manager.h"
+#include "game/core/names.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
@@ -18,6 +19,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
@@ -242,7 +244,7 @@ void MapObjectsManager::ToolsSell() {
         MapObjectsManager* registry = MapObjectsManager::Singleton();
         if (MapObjectBehaviour* sold = target.Get(); sold && registry) registry->Sell(*sold, planted, price);
     };
-    const std::string type = MainManager::GetNameType(NameIdOf(*object));
+    const std::string type = NameIds::GetNameType(NameIdOf(*object));
     if (!planted && type != "production" && type != "decoration") return sell();
     // A planted field, a production building or a decoration asks first.
     UIManager* ui = UIManager::Singleton();

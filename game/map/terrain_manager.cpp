@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
 
 namespace farm {
 
@@ -37,7 +37,7 @@ void TerrainManager::InitializeContent() {
     if (collider == nullptr) return;
     for (engine::SpriteRenderer* image : collider->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
         if (image->gameObject() == collider->gameObject()) continue;
-        image->SetSprite(MainManager::LoadSpriteBase(image->gameObject()->name, "Map", false));
+        image->SetSprite(AssetLookup::LoadSpriteBase(image->gameObject()->name, "Map", false));
     }
 }
 

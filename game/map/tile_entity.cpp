@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 

@@ -6,7 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "game/core/main_manager.h"
+#include "game/core/asset_lookup.h"
+#include "game/core/names.h"
 #include "game/core/store_manager.h"
 #include "game/farming/field_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
@@ -107,9 +108,9 @@ ToolsUIBehaviour* ToolsUIBehaviour::Build(engine::Transform* canvas) {
     }
     // Sell (a coin) and to-inventory (the inventory's chest) at the ends, shown when they apply.
     engine::Button* sell = MakeButton("Sell", bar->transform(), -2 * step, SELL_COLOR);
-    Picture(sell->transform(), MainManager::LoadSpriteIcon(SELL_PICTURE));
+    Picture(sell->transform(), AssetLookup::LoadSpriteIcon(SELL_PICTURE));
     engine::Button* toInventory = MakeButton("ToInventory", bar->transform(), 2 * step, TO_INVENTORY_COLOR);
-    Picture(toInventory->transform(), MainManager::LoadSpriteBase(TO_INVENTORY_PICTURE, "Hud", false));
+    Picture(toInventory->transform(), AssetLookup::LoadSpriteBase(TO_INVENTORY_PICTURE, "Hud", false));
     sell->gameObject()->SetActive(false);
     toInventory->gameObject()->SetActive(false);
     tools->sellButton = sell;
@@ -155,7 +156,7 @@ bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {
     const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
     const std::string nameId = base ? base->name_id : std::string();
     const std::string& tag = object.gameObject()->tag;
-    if (MainManager::GetNameType(nameId) == MainManager::NAME_ID_FIELD) {
+    if (NameIds::GetNameType(nameId) == NameIds::NAME_ID_FIELD) {
         // A ripe field cannot be sold.
         if (tag != TAG_FIELD) return true;
         const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();

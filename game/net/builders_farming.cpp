@@ -11,12 +11,15 @@
 #include "engine/platform/os.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
+#include "game/social/social_records.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 

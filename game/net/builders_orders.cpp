@@ -13,6 +13,7 @@
 
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/orders/orders_records.h"
 #include "game/orders/salesman_behaviour.h"
 
 namespace farm {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "game/core/main_manager.h"
 #include "game/net/command_fields.h"
 #include "game/net/www_manager.h"
 #include "game/social/coop_house_behaviour.h"

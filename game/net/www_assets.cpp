@@ -24,6 +24,7 @@
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 

@@ -6,6 +6,7 @@
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 

@@ -9,7 +9,6 @@
 #include "game/core/records.h"
 #include "game/map/outmap_object.h"
 #include "game/orders/orders_records.h"
-#include "game/progression/unlock_ui_behaviour.h"
 
 namespace farm {
 

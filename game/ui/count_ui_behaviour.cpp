@@ -11,8 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/core/asset_lookup.h"
+#include "game/core/formats.h"
 #include "game/core/localization_manager.h"
-#include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -121,7 +122,7 @@ void CountUIBehaviour::SetValue(std::int32_t v) {
 }
 
 void CountUIBehaviour::SetItemValue(const records::Item& item) {
-    if (engine::Image* image = itemImage.Get()) image->SetSprite(MainManager::LoadSpriteIcon(item.name_id));
+    if (engine::Image* image = itemImage.Get()) image->SetSprite(AssetLookup::LoadSpriteIcon(item.name_id));
     SetValue(item.count);
 }
 
@@ -168,12 +169,12 @@ void CountUIBehaviour::SetSliderValue(float v) {
 }
 
 void CountUIBehaviour::UpdateValues() {
-    std::string s = split ? MainManager::SplitBy3(m_Value) : std::to_string(m_Value);
+    std::string s = split ? Formats::SplitBy3(m_Value) : std::to_string(m_Value);
     if (hasX) s = "+" + s;
     if (percent) s += "%";
     if (hasBar() && progress) {
         const float max = sliderMaxValue();
-        std::string m = split ? MainManager::SplitBy3(static_cast<int>(max)) : PlainFloat(max);
+        std::string m = split ? Formats::SplitBy3(static_cast<int>(max)) : PlainFloat(max);
         if (percent) m += "%";
         s += "/" + m;
     }

@@ -13,9 +13,9 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_entry.h"
+#include "game/core/asset_lookup.h"
 #include "game/core/audio_manager.h"
 #include "game/core/localization_manager.h"
-#include "game/core/main_manager.h"
 #include "game/core/statics.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
@@ -180,7 +180,7 @@ void InputRangeUIBehaviour::SetNameId(std::optional<std::string> id) {
     m_NameId = std::move(id);
     if (engine::Image* image = itemImage.Get()) {
         image->gameObject()->SetActive(m_NameId.has_value());
-        if (m_NameId) image->SetSprite(MainManager::LoadSpriteIcon(*m_NameId));
+        if (m_NameId) image->SetSprite(AssetLookup::LoadSpriteIcon(*m_NameId));
     }
     if (engine::Text* t = itemText.Get()) {
         t->gameObject()->SetActive(m_NameId.has_value());
@@ -196,7 +196,7 @@ void InputRangeUIBehaviour::SetInputValue(int v) {
     const auto index = static_cast<size_t>(m_InputValue);
     const bool inList = m_InputValue >= 0;
     if (engine::Image* image = itemImage.Get(); image && !m_Icons.empty() && inList && index < m_Icons.size())
-        image->SetSprite(MainManager::LoadSpriteIcon(m_Icons[index]));
+        image->SetSprite(AssetLookup::LoadSpriteIcon(m_Icons[index]));
     if (engine::Text* t = text.Get()) {
         if (!m_Keys.empty()) {
             t->SetText(m_InputValue >= 0 && index < m_Keys.size() ? Localized(m_Keys[index]) : std::string());

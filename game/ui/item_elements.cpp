@@ -11,6 +11,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/net/www_manager.h"
 #include "game/progression/tutorial_manager.h"

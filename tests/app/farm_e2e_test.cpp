@@ -19,6 +19,7 @@
 #include "game/core/store_manager.h"
 #include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"

@@ -12,7 +12,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/fishing_ui_behaviour.h"

@@ -16,6 +16,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/profile_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/chest_behaviour.h"
 #include "game/map/cut_down_behaviour.h"

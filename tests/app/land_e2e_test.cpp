@@ -14,6 +14,7 @@
 #include "game/core/profile_manager.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/progression/unlock_ui_behaviour.h"
 #include "game/ui/message_ui.h"

@@ -7,12 +7,14 @@
 #
 # Inside game/, every source and header belongs to one layer, and a file may include only files
 # of its own layer or of a lower one. From the bottom:
-#    0 records      game/core/records.*, game/core/settings.*, game/<subsystem>/*_records.*
+#    0 records      game/core/records.*, game/core/settings.*, game/core/names.* (the name ids),
+#                   game/<subsystem>/*_records.*
 #    1 core         the rest of game/core/
 #    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
 #                   orders, progression, shop, social, coopevents
 #   11 wiring       the scene and the start-up: game/game.cpp, game/core/game_scene.*,
-#                   startup.cpp, catalogue.cpp, main_manager.cpp, visiting.cpp
+#                   startup.cpp, catalogue.cpp, main_manager.cpp; the visit's handlers and its
+#                   help gate (visiting.cpp, try_use.cpp)
 # Includes against that order that the tree still has are listed, one "file -> header" a line, in
 # layering_pending.txt next to this script. An include against the order that is not listed fails,
 # and so does a listed one that is gone (take it off the list), so the list only shrinks.
@@ -42,7 +44,8 @@ endif()
 # --- the layers inside game/ ----------------------------------------------------------------------
 set(game_order records core net ui map farming orders progression shop social coopevents wiring)
 set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp game/core/startup.cpp
-                 game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp)
+                 game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp
+                 game/core/try_use.cpp)
 
 # The rank of a game/ file in game_order, in the variable named by `out`.
 function(game_rank path out)
@@ -50,7 +53,7 @@ function(game_rank path out)
   if(NOT wiring EQUAL -1)
     set(name wiring)
   elseif(path MATCHES "^game/[a-z]+/[a-z_]+_records\\.(h|cpp)$"
-         OR path MATCHES "^game/core/(records|settings)\\.(h|cpp)$")
+         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$")
     set(name records)
   elseif(path MATCHES "^game/([a-z]+)/")
     set(name "${CMAKE_MATCH_1}")

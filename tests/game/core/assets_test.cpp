@@ -24,8 +24,10 @@
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/ui/base_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

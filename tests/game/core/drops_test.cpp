@@ -8,15 +8,15 @@
 
 #include "engine/core/random.h"
 #include "game/core/drops.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 
 namespace {
 
 using farm::Drops;
 using farm::ProfileManager;
-using Item = farm::MainManager::Item;
-using Resource = farm::MainManager::Resource;
+using Item = farm::records::Item;
+using Resource = farm::records::Resource;
 
 // The value U(1, 101) gives next for this seed; the rolls under test draw the same one.
 int NextPercent(std::uint32_t seed) {

@@ -11,6 +11,7 @@
 #include "game/farming/product_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/helicopter_behaviour.h"
+#include "game/progression/unlock_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "tests/game/core/core_test_util.h"
 

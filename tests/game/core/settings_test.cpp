@@ -3,13 +3,13 @@
 #include <string>
 
 #include "engine/json/record.h"
-#include "game/core/main_manager.h"
+#include "game/core/settings.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
 namespace {
 
-using Settings = MainManager::Settings;
+using Settings = records::Settings;
 
 TEST(SettingsTest, ReadsTheServerSettingsWithNestedTuning) {
     test::LogCapture log;
@@ -33,7 +33,7 @@ TEST(SettingsTest, ReadsTheServerSettingsWithNestedTuning) {
     EXPECT_FLOAT_EQ(s.salesman.idle_time_max, 20.0f);
     EXPECT_TRUE(log.lines.empty());
 
-    MainManager::Config c;
+    records::Config c;
     ASSERT_TRUE(engine::FromJson(config, c));
     ASSERT_FALSE(c.sizes.empty());
     EXPECT_EQ(c.sizes[0].name_id, "field");
@@ -75,7 +75,7 @@ TEST(SettingsTest, FallbacksOnArrival) {
 
 TEST(UserInfoTest, OlderStoredTextKeepsNewerDefaultsAndUploadsThemAll) {
     test::LogCapture log;
-    MainManager::UserInfo info;
+    records::UserInfo info;
     info.ruby_approve = true;  // preset
     ASSERT_TRUE(info.ReadStored(R"({"farm_name": "Sunny", "main_tutorial": true, "toss_end_ts": 1700000000.5,
                                    "ad_queue_count": 2, "dropped_field": 1})"));
@@ -91,13 +91,13 @@ TEST(UserInfoTest, OlderStoredTextKeepsNewerDefaultsAndUploadsThemAll) {
     EXPECT_NE(text.find(R"("fortune_wheel_last_quest_complete_ts":0})"), std::string::npos);
     EXPECT_EQ(text.find("dropped_field"), std::string::npos);
 
-    MainManager::UserInfo back;
+    records::UserInfo back;
     ASSERT_TRUE(back.ReadStored(text));
     EXPECT_EQ(back.ToJsonText(), text);
 }
 
 TEST(UserInfoTest, EmptyOrBrokenStoredTextLeavesTheRecord) {
-    MainManager::UserInfo info;
+    records::UserInfo info;
     info.farm_name = "Preset";
     {
         test::LogCapture log;

@@ -24,6 +24,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/settings.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/chef_behaviour.h"

@@ -6,16 +6,18 @@
 
 #include "economy_fixture.h"
 #include "game/core/catalogue.h"
+#include "game/core/records.h"
 #include "game/farming/product_behaviour.h"
 #include "game/map/decoration_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
 #include "game/orders/toss_ui_behaviour.h"
 
 namespace {
 
 using farm::StoreManager;
 using farm::test::Json;
-using Item = farm::MainManager::Item;
+using Item = farm::records::Item;
 using Items = std::vector<Item>;
 
 // A record with only a level and a price, for the ordering.
@@ -229,7 +231,7 @@ TEST_F(StoreTest, PricesOfOtherKinds) {
     EXPECT_EQ(store->GetCostPrice("resource_speedgrow", false), (Items{{"ruby", 5}}));
     EXPECT_EQ(store->GetInstantPrice("agro_wheat"), (Items{{"ruby", 1}}));
     EXPECT_EQ(store->GetInstantPrice("fruit_apple"), (Items{{"ruby", 2}}));
-    EXPECT_EQ(store->GetMarketCostRange("fruit_apple"), (farm::MainManager::Range{4, 14}));
+    EXPECT_EQ(store->GetMarketCostRange("fruit_apple"), (farm::records::Range{4, 14}));
     EXPECT_FALSE(store->GetInstantPrice("decoration_bench").has_value());
     EXPECT_FALSE(store->GetInstantPrice("coins").has_value()) << "a currency without a configured price";
     EXPECT_EQ(store->GetResourcePacks("material_speedgrow").size(), 1u);
@@ -331,7 +333,7 @@ protected:
         main->tables().products_info.Add(name, recipe);
     }
     void AddMaterial(const std::string& name, int rubies) {
-        farm::MainManager::MaterialInfo material;
+        farm::records::MaterialInfo material;
         material.name_id = name;
         material.instant = {{"ruby", rubies}};
         material.market = {3, 9};
@@ -348,7 +350,7 @@ TEST_F(InstantPriceTest, ARecipeCostsItsSpeedUpAndItsInputsInstantPrices) {
     AddRecipe("recipe_cake", {}, {{"recipe_bread", 2}, {"gold_token", 1}});
     EXPECT_EQ(store->GetInstantPrice("recipe_cake"), (Items{{"ruby", 20}}));
     EXPECT_EQ(store->GetInstantPrice("material_a"), (Items{{"ruby", 1}}));
-    EXPECT_EQ(store->GetMarketCostRange("material_a"), (farm::MainManager::Range{3, 9}));
+    EXPECT_EQ(store->GetMarketCostRange("material_a"), (farm::records::Range{3, 9}));
 }
 
 TEST_F(InstantPriceTest, ARecipeCycleStopsWithALogLine) {

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "game/core/main_manager.h"
+#include "game/core/records.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 

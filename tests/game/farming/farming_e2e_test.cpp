@@ -12,6 +12,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/profile_manager.h"
+#include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"

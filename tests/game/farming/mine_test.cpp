@@ -13,9 +13,13 @@
 #include "engine/assets/anim_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/main_manager.h"
+#include "game/core/names.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/farming_records.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/production_upgrades.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 
@@ -167,7 +171,7 @@ TEST_F(MineTest, TheFishermanBoxShowsItsFlagsOnlyUnlockedAndTakesItsKindsUpgrade
     box->productionFlags = engine::GameObject::Create("flags", node->transform());
     queue->flags = box->productionFlags;
     records::ProductionInfo record;
-    record.name_id = MainManager::NAME_ID_FISHERMAN_BOX;
+    record.name_id = NameIds::NAME_ID_FISHERMAN_BOX;
     record.upgradeInfo = std::make_shared<BaseProductionBehaviour::UpgradeInfo>();
     store->productions_info.Add(record.name_id, record);
 

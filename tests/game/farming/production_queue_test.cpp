@@ -9,6 +9,7 @@
 
 #include "engine/http/url.h"
 #include "game/core/catalogue.h"
+#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"

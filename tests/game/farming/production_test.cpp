@@ -10,6 +10,7 @@
 #include "engine/runtime/bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/production_behaviour.h"

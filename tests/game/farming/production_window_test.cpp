@@ -19,6 +19,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/catalogue.h"
+#include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"

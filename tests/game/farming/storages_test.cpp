@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/orders/salesman_behaviour.h"
 #include "tests/game/core/economy_fixture.h"

@@ -11,12 +11,17 @@
 
 #include "engine/http/url.h"
 #include "engine/ui/text.h"
+#include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
+#include "game/net/www_manager.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/social/social_records.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/core/names.h"
 #include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/decoration_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "tests/game/map/grid_fixture.h"
 
@@ -45,7 +47,7 @@ protected:
                 engine::GameObject::Create(part, node->transform())->AddComponent<engine::SpriteRenderer>());
         base->spriteRenderer = parts[0];
         auto* decoration = node->AddComponent<DecorationBehaviour>();
-        if (MainManager::GetNameType(nameId) == "fence") {
+        if (NameIds::GetNameType(nameId) == "fence") {
             auto* fence = node->AddComponent<FenceBehaviour>();
             fence->decorationBehaviour = decoration;
             for (engine::SpriteRenderer* part : parts) fence->spriteRenderers.emplace_back(part);

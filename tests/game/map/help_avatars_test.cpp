@@ -11,6 +11,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/social/help_ui_behaviour.h"
+#include "game/social/social_records.h"
 #include "tests/game/map/hud_fixture.h"
 
 namespace farm {

@@ -11,7 +11,6 @@
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
 #include "engine/ui/text.h"
-#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/net/www_manager.h"

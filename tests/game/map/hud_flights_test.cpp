@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/camera.h"
+#include "game/core/main_manager.h"
+#include "game/core/moving_object_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/toss_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
 #include "tests/game/map/hud_fixture.h"
 
 namespace farm::test {

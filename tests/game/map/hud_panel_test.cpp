@@ -4,6 +4,7 @@
 
 #include "engine/anim/animation.h"
 #include "game/core/audio_manager.h"
+#include "game/core/main_manager.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/toss_ui_behaviour.h"
@@ -12,6 +13,7 @@
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
 #include "tests/game/map/hud_fixture.h"
 
 namespace farm::test {

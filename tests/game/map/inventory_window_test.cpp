@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/store/device_store.h"
+#include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "tests/game/map/hud_fixture.h"

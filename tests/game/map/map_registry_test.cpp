@@ -19,7 +19,9 @@
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
+#include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
 #include "tests/game/core/core_test_util.h"
 

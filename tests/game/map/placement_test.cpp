@@ -13,6 +13,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tile_entity.h"
 #include "tests/game/map/grid_fixture.h"
 
 namespace farm {

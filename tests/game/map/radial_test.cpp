@@ -9,6 +9,7 @@
 
 #include "engine/ui/event_system.h"
 #include "game/core/localization_manager.h"
+#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/field_behaviour.h"
@@ -17,6 +18,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"

@@ -23,6 +23,7 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/progression/quests_manager.h"
 #include "tests/game/core/core_test_util.h"

@@ -9,6 +9,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/tile_entity.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm {

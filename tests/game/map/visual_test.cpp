@@ -25,6 +25,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "tests/game/core/core_test_util.h"
 

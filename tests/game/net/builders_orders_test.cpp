@@ -2,6 +2,7 @@
 // read when a command is built; the ship's thanks before its departure.
 
 #include "builders_harness.h"
+#include "game/core/records.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/market_stand_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
@@ -31,8 +32,8 @@ protected:
 MarketStandBehaviour::Order Offer(bool promo) {
     MarketStandBehaviour::Order order;
     order.order_id = 2;
-    order.item = farm::MainManager::Item("agro_wheat", 10);
-    order.price = farm::MainManager::Item("coins", 36);
+    order.item = farm::records::Item("agro_wheat", 10);
+    order.price = farm::records::Item("coins", 36);
     order.hasPromo = promo;
     return order;
 }

@@ -2,7 +2,7 @@
 // friends, the search form's optional fields, and typed texts reaching the server unchanged.
 
 #include "builders_harness.h"
-#include "game/core/main_manager.h"
+#include "game/core/records.h"
 #include "game/social/coop_house_behaviour.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(SocialBuildersTest, CoopCommands) {
         {.name = "goods request",
          .call =
              [](BuilderArgs& a) {
-                 a.www.Coop_RequestCreate(31, farm::MainManager::Item("agro_wheat", 10), 1, a.action);
+                 a.www.Coop_RequestCreate(31, farm::records::Item("agro_wheat", 10), 1, a.action);
              },
          .query = {{"coop_id", "31"},
                    {"res_name", "agro_wheat"},

@@ -6,6 +6,7 @@
 #include "engine/core/input.h"
 #include "engine/render/particles.h"
 #include "game/core/localization_manager.h"
+#include "game/core/records.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/input_range_ui_behaviour.h"

@@ -9,13 +9,17 @@
 #include "engine/core/input.h"
 #include "engine/ui/event_system.h"
 #include "game/core/localization_manager.h"
+#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/map_objects_manager.h"
+#include "game/ui/base_ui_behaviour.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/ui_manager.h"
 #include "window_fixture.h"
 
 namespace {
