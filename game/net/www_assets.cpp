@@ -21,9 +21,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
-#include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/orders/salesman_behaviour.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {
