@@ -89,15 +89,26 @@ std::optional<int> ParseInt(std::string_view text) {
 HudUIBehaviour::HudUIBehaviour() = default;
 HudUIBehaviour::~HudUIBehaviour() = default;
 
+namespace {
+// Keeps at least the last HISTORY entries: the older ones go in one cut once twice as many are
+// held, so a record costs the same however long the game runs (cutting one entry at a time would
+// move all the others on every record).
+template <class T>
+void KeepHistory(std::vector<T>& entries) {
+    if (entries.size() >= 2 * HudUIBehaviour::HISTORY)
+        entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(HudUIBehaviour::HISTORY));
+}
+}  // namespace
+
 void HudUIBehaviour::Record(std::string call) {
     engine::Log::Debug("HudUIBehaviour.", call);
     calls.push_back(std::move(call));
-    if (calls.size() > HISTORY) calls.erase(calls.begin());
+    KeepHistory(calls);
 }
 
 void HudUIBehaviour::RecordFlight(Flight flight) {
     flights.push_back(std::move(flight));
-    if (flights.size() > HISTORY) flights.erase(flights.begin());
+    KeepHistory(flights);
 }
 
 // --- set-up ---------------------------------------------------------------------------------------

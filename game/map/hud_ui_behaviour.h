@@ -362,7 +362,7 @@ public:
     // The arrow shown during a long press.
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
 
-    // --- what the HUD was asked for, newest last (the last HISTORY entries) ---------------------
+    // --- what the HUD was asked for, newest last (at least the last HISTORY entries) ------------
     static constexpr std::size_t HISTORY = 256;
     std::vector<std::string> calls;
     std::vector<HandOver> handedOver;
