@@ -7,6 +7,7 @@
 // adds both, and the reply then refreshes the HUD's counter.
 
 #include "game/farming/animal_behaviour.h"
+#include "game/core/farm_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,16 +47,6 @@ constexpr const char* SORTING_LAYER_DEFAULT = "Default";
 constexpr const char* TAG_RARE_ANIMAL = "RareAnimal";
 constexpr float IDLE_SPEED_AT_START = 0.1f;
 const std::vector<std::string> ANIMAL_CLIPS = {"eat", "idle"};
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
-
-bool Visiting() {
-    const MainManager* main = MainManager::Find();
-    return main != nullptr && main->visitingSomebody();
-}
 
 int PlayerLevel() {
     const ProfileManager* profile = ProfileManager::Find();
@@ -159,7 +150,7 @@ bool BaseAnimalBehaviour::isRareAnimal() const {
 }
 
 void BaseAnimalBehaviour::RefreshLeftTime() {
-    leftTime = std::max(ts - Now(), 0.0);
+    leftTime = std::max(ts - ServerNow(), 0.0);
 }
 
 bool BaseAnimalBehaviour::canFeed() {
@@ -183,7 +174,7 @@ std::vector<BaseAnimalBehaviour::Item> BaseAnimalBehaviour::drops() const {
 void BaseAnimalBehaviour::ChangeTS() {
     if (CheckFoodBeforeUpdateTSCallback) CheckFoodBeforeUpdateTSCallback();
     // A guest feeds each animal once per visit.
-    ts = Visiting() ? std::numeric_limits<double>::max() : Now() + m_Food.time;
+    ts = IsVisiting() ? std::numeric_limits<double>::max() : ServerNow() + m_Food.time;
 }
 
 void BaseAnimalBehaviour::Feed() {
@@ -283,7 +274,7 @@ void BaseAnimalBehaviour::OnAnimationEatEndedDelayed() {
 
 bool BaseAnimalBehaviour::TrySpeedUpByLvlUp() {
     if (!canSpeedUp() || !speedUpByLvlUp()) return false;
-    ts = Now();
+    ts = ServerNow();
     leftTime = 0;
     return true;
 }
@@ -431,7 +422,7 @@ void AnimalBehaviour::SetData(const Data& value) {
     base->SetData(value);
     UpdateAge();
     // Every farm animal of a visited farm can be fed at once.
-    if (Visiting()) base->ts = 1;
+    if (IsVisiting()) base->ts = 1;
 }
 
 AnimalBehaviour::Data AnimalBehaviour::data() const {
@@ -561,7 +552,7 @@ void RareAnimalBehaviour::SetData(const Data& value) {
     BaseAnimalBehaviour* base = baseAnimalBehaviour();
     base->SetData(value);
     // A guest never feeds a rare animal.
-    if (Visiting()) base->ts = std::numeric_limits<double>::max();
+    if (IsVisiting()) base->ts = std::numeric_limits<double>::max();
 }
 
 RareAnimalBehaviour::Data RareAnimalBehaviour::data() const {

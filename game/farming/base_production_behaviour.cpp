@@ -8,6 +8,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
+#include "game/core/farm_state.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -35,11 +36,6 @@ constexpr float ICON_REST_Y = 0.25f;
 constexpr double JUMP_WINDOW = 0.1;
 constexpr int CHECK_COLLIDER_FRAMES = 2;
 constexpr const char* PRODUCT_TEMPLATE_NAME = "product";
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time != nullptr ? time->currentTime() : 0;
-}
 
 std::string Text(std::string_view key, const std::string& argument) {
     if (const LocalizationManager* texts = LocalizationManager::Singleton())
@@ -137,7 +133,7 @@ void BaseProductionBehaviour::SetUpgradeInfo(std::shared_ptr<UpgradeInfo> value)
 void BaseProductionBehaviour::SetData(const Data& value) {
     Levels()->SetLvl(value.lvl);
     for (const ProductBehaviour::Data& entry : value.queue) LoadProduct(entry);
-    SetProducing(m_ts_FinishAll >= Now());
+    SetProducing(m_ts_FinishAll >= ServerNow());
     Sort();
     OnChanged.Invoke(false);
 }
@@ -146,7 +142,7 @@ void BaseProductionBehaviour::LoadProduct(const ProductBehaviour::Data& entry) {
     ProductBehaviour* product = BaseProductAdd(entry.name_id, entry.ts, entry.slot);
     if (product == nullptr) return;
     m_ts_FinishAll = std::max(m_ts_FinishAll, entry.ts);
-    if (Now() >= entry.ts) product->SetProduced(true);
+    if (ServerNow() >= entry.ts) product->SetProduced(true);
 }
 
 // --- derived values -------------------------------------------------------------------------------
@@ -333,7 +329,7 @@ void BaseProductionBehaviour::PlaceProduct(const std::string& name_id, bool boug
         if (bought) RecordRubySpend();
     }
     if (!m_IsProducing) {
-        m_ts_FinishAll = Now();
+        m_ts_FinishAll = ServerNow();
         SetProducing(true);
     }
     const std::vector<records::Item> consume = recipe->consume;
@@ -403,7 +399,7 @@ void BaseProductionBehaviour::SpeedUp() {
         return;
     }
     ProductBehaviour* head = productBehaviours.front().Get();
-    const double shift = std::max(head->ts - Now(), 0.0);
+    const double shift = std::max(head->ts - ServerNow(), 0.0);
     for (const engine::Ref<ProductBehaviour>& ref : productBehaviours)
         if (ProductBehaviour* product = ref.Get(); product != nullptr && !product->isProduced())
             product->ts -= shift;
@@ -443,7 +439,7 @@ void BaseProductionBehaviour::ResetFinishAllProductsTime() {
 // --- every frame ----------------------------------------------------------------------------------
 
 void BaseProductionBehaviour::Update() {
-    const double now = Now();
+    const double now = ServerNow();
     UpdateJump(now);
 
     if (!m_IsProducing) return;
@@ -487,7 +483,7 @@ void BaseProductionBehaviour::StartJumpAnimation() {
     ProductBehaviour* product = jumpingProduct.Get();
     if (product == nullptr || !product->gameObject()->activeInHierarchy() || !isActiveAndEnabled()) return;
     m_JumpTask = StartCoroutine(ProductJumpTransition(productJumpingTime), "ProductJumpTransition");
-    productJumpLastTime = Now();
+    productJumpLastTime = ServerNow();
 }
 
 engine::Task BaseProductionBehaviour::ProductJumpTransition(float time) {

@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/selectable.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
@@ -84,11 +85,6 @@ bool SnapshotApplied(const engine::JsonNode& reply, const ProfileManager& profil
     if (!reply.IsObject() || !reply["profile"].IsObject() || !reply.Has("current_ts")) return false;
     const double ts = reply["current_ts"].AsDouble();
     return ts > 0 && ts == profile.ts();
-}
-
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
 }
 
 }  // namespace
@@ -211,7 +207,7 @@ void ChefBehaviour::SetData(Data value) {
         if (engine::Animator* animator = base->animator.Get())
             animator->SetBool(ANIMATOR_DISAPPEAR_B, !active);
     }
-    SetObjectShown(active && !Visiting());
+    SetObjectShown(active && !IsVisiting());
     if (!active) {
         m_Data.reset();
         return;
@@ -459,7 +455,7 @@ void ChefBehaviour::CheckChefIsActive() {
 
 void ChefBehaviour::InitializeContent() {
     OutmapObject::InitializeContent();
-    if (Visiting())
+    if (IsVisiting())
         SetObjectShown(false);
     else
         CheckChefIsActive();

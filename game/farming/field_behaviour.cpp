@@ -7,6 +7,7 @@
 #include "engine/render/renderer_component.h"
 #include "engine/ui/selectable.h"
 #include "game/core/audio_manager.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
@@ -28,19 +29,9 @@ constexpr const char* NAME_ID_FERTILIZER = "material_fertilizer";
 // A loaded crop of a visited farm is ripe at once.
 constexpr double VISITED_TS = 1;
 
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
-
 int PlayerLevel() {
     const ProfileManager* profile = ProfileManager::Singleton();
     return profile ? profile->level() : 1;
-}
-
-bool Loading() {
-    const MainManager* main = MainManager::Singleton();
-    return main && main->isLoading;
 }
 
 bool VisitingSomebody() {
@@ -75,7 +66,7 @@ void PlantBehaviour::SetInfo(const Info& value) {
     info = value;
     if (engine::SpriteRenderer* planting = plantingSpriteRenderer.Get()) {
         planting->SetSprite(MainManager::LoadSpriteIcon(info.name_id));
-        planting->gameObject()->SetActive(!Loading());
+        planting->gameObject()->SetActive(!IsLoading());
     }
     for (int stage = 1; stage <= 3; ++stage)
         m_Sprites[static_cast<std::size_t>(stage - 1)] =
@@ -106,7 +97,7 @@ void PlantBehaviour::MakeFullyGrown() {
     ShowStage(3);
     m_State = State::FullyGrown;
     leftTime = 0;
-    const double now = Now();
+    const double now = ServerNow();
     if (ts > now - RIPE_TS_WINDOW) ts = now;
     if (engine::ParticleSystem* shine = shineOnGrow.Get()) shine->Play();
 }
@@ -251,11 +242,11 @@ PlantBehaviour* FieldBehaviour::Plant(const std::string& name_id, double ts, con
         crop->SetInfo(unknown);
     }
     const PlantBehaviour::Info& info = crop->info;
-    crop->ts = ts == 0 ? Now() + info.time : ts;
+    crop->ts = ts == 0 ? ServerNow() + info.time : ts;
     crop->rm = rm;
     crop->tdrop = tdrop;
     crop->plvl = plvl == 0 ? PlayerLevel() : plvl;
-    crop->leftTime = std::max(0.0, crop->ts - Now());
+    crop->leftTime = std::max(0.0, crop->ts - ServerNow());
     plant = crop;
 
     engine::SpriteRenderer* own = fieldSprite();

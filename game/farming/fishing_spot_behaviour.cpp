@@ -9,6 +9,7 @@
 #include "engine/core/statics.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/audio_manager.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
@@ -40,11 +41,6 @@ constexpr engine::Vector3 BOAT_PLACE{-0.35f, 0.1f, 0};
 constexpr float LEAVES_SCALE = 1.6f;
 constexpr float BOB_SCALE = 1.6f;
 constexpr float BOAT_SCALE = 2.0f;
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0.0;
-}
 
 const engine::RegisterReset fishingStaticsReset(GameStatics(), "fishing spot statics",
                                                 engine::ResetStage::State, [] { ResetFishingSpotStatics(); });
@@ -87,8 +83,8 @@ float FishingSpotBehaviour::NextBoatDelay(float random) {
 
 void FishingSpotBehaviour::SetData(const Data& value) {
     m_ts = value.ts;
-    leftTime = std::max(m_ts - Now(), 0.0);
-    if (m_ts <= Now()) return;
+    leftTime = std::max(m_ts - ServerNow(), 0.0);
+    if (m_ts <= ServerNow()) return;
     // A cooling spot's boat rests, then starts rocking after a delay staggered over the spots.
     if (engine::Animation* rocking = paperBoatAnimation.Get()) rocking->SetEnabled(false);
     const float delay = NextBoatDelay(engine::Random::Range(0.3f, 2.0f));
@@ -267,7 +263,7 @@ void FishingSpotBehaviour::ApplyDrop(bool catchUnderWay) {
     }
     const engine::JsonNode next = reply["profile"]["fishing_spot"][key];
     m_ts = next.IsNone() ? 0.0 : next.AsDouble();
-    leftTime = std::max(m_ts - Now(), 0.0);
+    leftTime = std::max(m_ts - ServerNow(), 0.0);
     // The pickups burst from the spot; the reply is in, so they fly on at once.
     const ProfileManager::Movings pickups =
         profile->AddMap(transform()->position(), xp, caught, true, false, lastDropSnapshotApplied, false);
@@ -281,7 +277,7 @@ void FishingSpotBehaviour::ApplyDrop(bool catchUnderWay) {
 // --- the speed-up --------------------------------------------------------------------------------
 
 void FishingSpotBehaviour::SpeedUp() {
-    m_ts = Now();
+    m_ts = ServerNow();
     leftTime = 0;
     const BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
     WWWManager* www = WWWManager::Singleton();
@@ -334,7 +330,7 @@ bool FishingSpotBehaviour::boatShown() const {
 }
 
 void FishingSpotBehaviour::Update() {
-    leftTime = std::max(m_ts - Now(), 0.0);
+    leftTime = std::max(m_ts - ServerNow(), 0.0);
     const engine::GameObject* float_ = bob.Get();
     const bool bobShown = float_ != nullptr && float_->activeSelf();
     if (engine::GameObject* boat = paperBoat.Get()) {

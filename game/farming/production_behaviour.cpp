@@ -7,6 +7,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/log.h"
 #include "game/core/audio_manager.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
@@ -22,11 +23,6 @@
 namespace farm {
 
 namespace {
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0.0;
-}
 
 // The two end-of-frame steps after which the completed building's collider is rebuilt.
 constexpr int SETTLE_FRAMES = 2;
@@ -187,7 +183,7 @@ void ProductionBehaviour::CompleteByRuby(bool rubiesSpent) {
     // Rubies taken for this request: an older reply must not bring them back.
     if (rubiesSpent)
         if (ProfileManager* profile = ProfileManager::Singleton()) profile->RecordRubySpend();
-    m_BuildCompletedTime = static_cast<int>(std::trunc(Now()));
+    m_BuildCompletedTime = static_cast<int>(std::trunc(ServerNow()));
     CompleteByTimer();
 }
 

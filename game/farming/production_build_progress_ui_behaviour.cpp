@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
@@ -24,11 +25,6 @@ namespace farm {
 namespace {
 
 constexpr int SECONDS_PER_HOUR = 3600;
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0.0;
-}
 
 int HourCost() {
     const MainManager* main = MainManager::Singleton();
@@ -98,7 +94,7 @@ void ProductionBuildProgressUIBehaviour::Refresh() {
     if (base == nullptr) return;
     transform()->SetPosition(base->uiPositionTransform());
 
-    const double left = building->buildCompletedTime() - Now();
+    const double left = building->buildCompletedTime() - ServerNow();
     if (left <= 0) {
         SetShown(speedupUI, false);
         SetShown(progressUI, false);
@@ -135,7 +131,7 @@ void ProductionBuildProgressUIBehaviour::SpeedUpClick() {
 
 void ProductionBuildProgressUIBehaviour::UnlockClick() {
     ProductionBehaviour* building = m_ProductionBehaviour.Get();
-    if (building != nullptr && Now() >= building->buildCompletedTime())
+    if (building != nullptr && ServerNow() >= building->buildCompletedTime())
         building->CompleteByRuby();
     else
         selectedProductionBehaviour = nullptr;

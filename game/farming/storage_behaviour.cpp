@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/catalogue.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/storages_manager.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr std::uint64_t SILO_MAP_ID = StoragesManager::MAP_IDS[StoragesManager::SILO];
 constexpr float VISITING_FILL = 0.5f;
 
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
-}
 }  // namespace
 
 void StorageBehaviour::SetInfo(const Info& value) {
@@ -46,7 +43,7 @@ void StorageBehaviour::SetData(const Data& value) {
     ApplyPlacement(*this, value.tile);
     if (UpgradableBehaviour* upgradable = Upgradable()) upgradable->SetLvl(std::max(0, value.lvl));
     m_Tile = value.tile;
-    if (!Visiting() && m_HasInfo) UpdateCapacity();
+    if (!IsVisiting() && m_HasInfo) UpdateCapacity();
 }
 
 StorageBehaviour::Data StorageBehaviour::data() const {
@@ -94,7 +91,7 @@ void StorageBehaviour::UpdateCapacity() {
     }
     const int own = capacity();
     entity->currentMapCapacity = own;
-    if (!Visiting()) {
+    if (!IsVisiting()) {
         entity->capacity = own;
         StorageEntity::userCapacityDictionary[mapId()] = own;
         return;
@@ -150,7 +147,7 @@ void StorageBehaviour::SetFill() {
 }
 
 void StorageBehaviour::UpdateFill() {
-    if (Visiting()) {
+    if (IsVisiting()) {
         SetFillValue(VISITING_FILL);
         return;
     }

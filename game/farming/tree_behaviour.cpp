@@ -2,6 +2,7 @@
 // chopping and the friends' help (tree_behaviour.h).
 
 #include "game/farming/tree_behaviour.h"
+#include "game/core/farm_state.h"
 
 #include <algorithm>
 #include <charconv>
@@ -26,16 +27,6 @@
 namespace farm {
 
 namespace {
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
-
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
-}
 
 int PlayerLevel() {
     const ProfileManager* profile = ProfileManager::Singleton();
@@ -130,7 +121,7 @@ void TreeBehaviour::SetData(const Data& value) {
     SetFertilized(value.fertilized);
     harvests = value.harvests;
     // On another farm every fruit is ripe at load.
-    Plant(Visiting() ? 1 : value.ts, value.plvl);
+    Plant(IsVisiting() ? 1 : value.ts, value.plvl);
     helperUid = value.helperUid;
     m_Help = value.help;
     UpdateShield();
@@ -161,7 +152,7 @@ bool TreeBehaviour::isWithered() const {
 }
 
 bool TreeBehaviour::canChop() const {
-    return isWithered() && (!Visiting() || m_Help);
+    return isWithered() && (!IsVisiting() || m_Help);
 }
 
 std::vector<TreeBehaviour::Item> TreeBehaviour::drops() const {
@@ -225,7 +216,7 @@ void TreeBehaviour::Plant(double ts, int plvl) {
     if (ts != 0)
         next->ts = ts;
     else
-        next->ts = Visiting() ? std::numeric_limits<double>::max() : Now() + next->growTime;
+        next->ts = IsVisiting() ? std::numeric_limits<double>::max() : ServerNow() + next->growTime;
     next->plvl = plvl != 0 ? plvl : PlayerLevel();
 
     const engine::SpriteRenderer* treeRenderer = base ? base->spriteRenderer.Get() : nullptr;
@@ -271,7 +262,7 @@ bool TreeBehaviour::TrySpeedUpByLvlUp() {
 
 bool TreeBehaviour::OwnHelp(const HelpData* help, const char* operation) const {
     if (help == nullptr) return true;
-    if (Visiting()) {
+    if (IsVisiting()) {
         engine::Log::Warning("TreeBehaviour.", operation, ": a friend's help record (map id ", help->map_id,
                              ") is taken only on the own farm; dropped");
         return false;
@@ -329,7 +320,7 @@ void TreeBehaviour::Fertilize(const HelpData* help) {
 
 void TreeBehaviour::Chop(const HelpData* help) {
     if (!OwnHelp(help, "Chop")) return;
-    const bool visiting = Visiting();
+    const bool visiting = IsVisiting();
     WWWManager* www = WWWManager::Singleton();
     // Read before the request forgets it.
     const std::string serverId = www ? www->ServerId(mapId()) : std::string();
@@ -396,7 +387,7 @@ void FruitBehaviour::Start() {
 }
 
 void FruitBehaviour::Update() {
-    if (!hasGrown && !isCollected) Grow(Now());
+    if (!hasGrown && !isCollected) Grow(ServerNow());
 }
 
 void FruitBehaviour::Grow(double now) {
@@ -409,7 +400,7 @@ void FruitBehaviour::MakeGrown() {
         renderer->SetSprite(grownSprite);
     hasGrown = true;
     leftTime = 0;
-    ts = Now();
+    ts = ServerNow();
     if (TreeBehaviour* tree = treeBehaviour.Get())
         if (BaseMapObjectBehaviour* base = tree->baseMapObjectBehaviour()) base->muteAnimation = false;
     if (OnFruitGrown) OnFruitGrown();

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/collider.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/farm_state.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -26,11 +27,6 @@ namespace farm {
 namespace {
 
 constexpr const char* MATERIAL_EXP = "exp";
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
 
 bool OnOwnFarm() {
     const MainManager* main = MainManager::Singleton();
@@ -113,7 +109,7 @@ bool AutoBuildingBehaviour::canCollect() const {
     const MapObjectBehaviour* place = placement();
     const bool moving = place != nullptr && place->m_Moving;
     // The time left is read afresh, so a building set up this frame is not taken for ready.
-    return !moving && !m_Collecting && produceTs > 0 && produceTs - Now() <= 0 && OnOwnFarm();
+    return !moving && !m_Collecting && produceTs > 0 && produceTs - ServerNow() <= 0 && OnOwnFarm();
 }
 
 void AutoBuildingBehaviour::Collect() {
@@ -194,7 +190,7 @@ void AutoBuildingBehaviour::ShowDisappearDialog() {
 }
 
 void AutoBuildingBehaviour::Update() {
-    const double now = Now();
+    const double now = ServerNow();
     removeLeftTime = std::max(removeTs - now, 0.0);
     if (removeLeftTime <= 0 && removeTs != 0 && !m_Removing && CanShowDisappearDialog())
         ShowDisappearDialog();

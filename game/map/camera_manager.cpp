@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/settings.h"
 #include "game/core/time_manager.h"
@@ -49,11 +50,6 @@ float ClampLowFirst(float v, float lo, float hi) {
 bool IsTutorial() {
     const TutorialManager* tutorial = TutorialManager::Singleton();
     return tutorial && tutorial->m_IsTutorial;
-}
-
-bool IsVisiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main && main->visiting != MainManager::Visiting::None;
 }
 
 // The tags whose objects a long press never picks up.

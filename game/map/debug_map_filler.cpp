@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
@@ -32,11 +33,6 @@ constexpr float BUTTON_GAP = 8;
 constexpr engine::Color PANEL{0.16f, 0.16f, 0.2f, 0.85f};
 constexpr engine::Color BUTTON{0.3f, 0.34f, 0.42f, 1};
 constexpr engine::Color LABEL{1, 1, 1, 1};
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
 
 template <class Dictionary>
 std::vector<std::string> NamesOf(const Dictionary& dictionary) {
@@ -146,7 +142,7 @@ void DebugMapFiller::DEBUG_PlacePlants() {
                     break;
                 }
                 // A finish time of exactly 0 would mean "the seed's time from now".
-                const double ts = std::max(Now() + f * info.time, 1e-3);
+                const double ts = std::max(ServerNow() + f * info.time, 1e-3);
                 field->Plant(name, ts, "", "", 0);
             }
             if (stop) break;
@@ -168,8 +164,8 @@ void DebugMapFiller::DEBUG_PlaceTrees() {
                     stop = true;
                     break;
                 }
-                if (copy == 0) tree->Plant(Now(), 0);
-                if (copy == 1) tree->Plant(Now() + info.time, 0);
+                if (copy == 0) tree->Plant(ServerNow(), 0);
+                if (copy == 1) tree->Plant(ServerNow() + info.time, 0);
                 if (copy == 2) tree->harvests = info.harvests;  // withered
             }
             if (stop) break;

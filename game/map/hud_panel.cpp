@@ -11,6 +11,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/audio_manager.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/production_behaviour.h"
@@ -70,10 +71,6 @@ engine::RectTransform* RectOf(const engine::Component* component) {
 }
 void Bind(const engine::Ref<engine::Button>& button, std::function<void()> action) {
     if (engine::Button* b = button.Get()) b->onClick.AddListener(std::move(action));
-}
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
 }
 // A whole decimal number, or none (no sign other than a leading "-", no spaces, nothing after).
 std::optional<int> ParseInt(std::string_view text) {
@@ -318,11 +315,11 @@ void HudUIBehaviour::SetButtonsActive(bool value) {
 }
 
 void HudUIBehaviour::UpdateSettingsButton() {
-    SetShown(settingsButton, buttonsActive && !Visiting());
+    SetShown(settingsButton, buttonsActive && !IsVisiting());
 }
 
 void HudUIBehaviour::UpdateShopButton() {
-    SetShown(shopButton, buttonsActive && !Visiting());
+    SetShown(shopButton, buttonsActive && !IsVisiting());
     if (engine::Animation* animation = completeQuestAnimation.Get()) {
         animation->Rewind();
         animation->Sample();
@@ -341,7 +338,7 @@ void HudUIBehaviour::UpdateCoopChatButton() {
 void HudUIBehaviour::UpdateInventoryButton() {
     const StoragesManager* storages = StoragesManager::Singleton();
     const bool holds = storages != nullptr && storages->storages[STORAGE_OBJECTS].count() > 0;
-    SetShown(inventoryButton, buttonsActive && !Visiting() && holds);
+    SetShown(inventoryButton, buttonsActive && !IsVisiting() && holds);
     UpdateRightSideIconsPositions();
 }
 
@@ -368,7 +365,7 @@ void HudUIBehaviour::UpdateRightSideIconsPositions() {
 }
 
 void HudUIBehaviour::UpdateLeftSideIconsPositions() {
-    const bool own = !Visiting();
+    const bool own = !IsVisiting();
     const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
     const bool tossShown = own && toss != nullptr && toss->m_Data && toss->m_Data->active;
     const MapObjectsManager* map = MapObjectsManager::Singleton();

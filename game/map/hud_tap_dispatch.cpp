@@ -15,6 +15,7 @@
 #include "engine/render/collider.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/catalogue.h"
+#include "game/core/farm_state.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -61,19 +62,9 @@ constexpr const char* QUEST_BUTTON_SLEEP_CLIP = "hud_ui_quests_button_sleep_user
 constexpr const char* MATERIAL_FERTILIZER = "material_fertilizer";
 constexpr const char* MATERIAL_SPEEDGROW = "material_speedgrow";
 
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main && main->visiting != MainManager::Visiting::None;
-}
-
 bool Tutorial() {
     const TutorialManager* tutorial = TutorialManager::Singleton();
     return tutorial && tutorial->m_IsTutorial;
-}
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
 }
 
 // The map object of a tapped collider: the first visual component on the collider's parent or
@@ -279,7 +270,7 @@ void HudUIBehaviour::PostUpdate() {
     const MainManager* main = MainManager::Singleton();
     const int interval = main ? main->settings.quest_button_sleep_user_animation_interval : 0;
     if (camera != nullptr && interval >= 1) {
-        const double now = Now();
+        const double now = ServerNow();
         if (now > camera->lastTouchTime + interval) {
             camera->lastTouchTime = now;
             StartQuestButtonAnimation(QUEST_BUTTON_SLEEP_CLIP);
@@ -300,7 +291,7 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
         return;
     }
     const std::string& tag = tapped->tag;
-    const bool visiting = Visiting();
+    const bool visiting = IsVisiting();
     UIManager* ui = UIManager::Singleton();
 
     if (tag == "Field") {
@@ -375,7 +366,7 @@ void HudUIBehaviour::ClickProduction(engine::GameObject* tapped, BaseMapObjectBe
         // Under construction: its badge offers the speed-up; a construction whose time is over is
         // finished at once, for free.
         ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
-        if (Now() >= production->buildCompletedTime()) {
+        if (ServerNow() >= production->buildCompletedTime()) {
             production->CompleteByRuby();
             return Reached(tapped->tag, object, "construction finished");
         }
@@ -409,7 +400,7 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     const records::UnlockInfo* unlock = main ? main->OutmapUnlockInfo(n) : nullptr;
     UIManager* ui = UIManager::Singleton();
 
-    if (Visiting()) {
+    if (IsVisiting()) {
         if (n == "outmap_market_stand") {
             AfterInventory([] {
                 UIManager* ui = UIManager::Singleton();
@@ -573,7 +564,7 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
         if (item != animal->food().name_id || !animal->canFeed()) return Reached(tag, object, "nothing");
         MainManager* main = MainManager::Singleton();
         if (main == nullptr || !main->TryUse(object, false)) return Reached(tag, object, "no help energy");
-        if (!Visiting()) {
+        if (!IsVisiting()) {
             if (profile == nullptr || !profile->HasPlaces(animal->drops(), true))
                 return Reached(tag, object, "storage full");
             if (!profile->TryTakeItem(animal->food().item(), true)) return Reached(tag, object, "no food");
@@ -586,7 +577,7 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
         // never fed (a speed-feeding there would spend the guest's item on the owner's animal).
         RareAnimalBehaviour* rare = OnParent<RareAnimalBehaviour>(under);
         BaseAnimalBehaviour* animal = rare ? rare->baseAnimalBehaviour() : nullptr;
-        if (animal == nullptr || Visiting()) return Reached(tag, object, "nothing");
+        if (animal == nullptr || IsVisiting()) return Reached(tag, object, "nothing");
         ProfileManager* profile = ProfileManager::Singleton();
         if (item == "material_speedfeed") {
             if (!animal->canSpeedUp()) return Reached(tag, object, "nothing");
@@ -625,7 +616,7 @@ void HudUIBehaviour::ClickSelectedTree(engine::GameObject* under, BaseMapObjectB
     CameraManager* camera = CameraManager::Singleton();
     ProfileManager* profile = ProfileManager::Singleton();
     MainManager* main = MainManager::Singleton();
-    const bool visiting = Visiting();
+    const bool visiting = IsVisiting();
     if (tree == nullptr) return Reached(tag, object, "nothing");
 
     // A harvest swipe: help energy on a visited farm, room for the goods on the own one.
@@ -681,7 +672,7 @@ void HudUIBehaviour::CollectField(engine::GameObject* under, BaseMapObjectBehavi
     if (main == nullptr || !main->TryUse(object, false))
         return Reached(tag, object, "nothing: no help energy");
     // On the own farm the crop must fit the silo; the extra drops are not counted.
-    if (!Visiting()) {
+    if (!IsVisiting()) {
         const ProfileManager* profile = ProfileManager::Singleton();
         if (profile != nullptr && !profile->HasPlaces(field->drops(), true))
             return Reached(tag, object, "nothing: the storage is full");

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
@@ -39,11 +40,6 @@ namespace {
 constexpr const char* TAG_GRASS = "Grass";
 constexpr const char* NAME_TYPE_ANIMAL = "animal";
 constexpr float FIREWORKS_LIFETIME = 2.0f;
-
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
-}
 
 bool Contains(const std::vector<std::uint64_t>& list, std::uint64_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
@@ -115,7 +111,7 @@ engine::Vector2Int MapObjectsManager::GrassBottomIndexes(int k, int height) {
 
 void MapObjectsManager::GenerateGrass() {
     const MainManager* main = MainManager::Singleton();
-    const bool visiting = Visiting();
+    const bool visiting = IsVisiting();
     for (int k = 0; k < GRASS_COUNT; ++k) {
         const std::uint64_t id = MAP_ID_GRASS + static_cast<std::uint64_t>(k);
         if (GrassBehaviour::IsDefault(k) || IsUnlocked(id)) continue;

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/catalogue.h"
+#include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/store_manager.h"
@@ -60,16 +61,6 @@ constexpr const char* NAME_ID_FIELD = "field";
 constexpr const char* NAME_ID_WORKSHOP = "production_workshop";
 constexpr const char* NAME_ID_FISHERMAN_BOX = "outmap_fisherman_box";
 
-bool Loading() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->isLoading;
-}
-
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main != nullptr && main->visitingSomebody();
-}
-
 std::string_view TypeOf(std::string_view name_id) {
     return name_id.substr(0, name_id.find('_'));
 }
@@ -118,7 +109,7 @@ void MapObjectsManager::SetData(const Data& value) {
     ++dataLoads;
     loadedObjects = value.player_objects.count();
     engine::Log::Debug("MapObjectsManager.data ", loadedObjects, " objects");
-    const bool visiting = Visiting();
+    const bool visiting = IsVisiting();
 
     // 1. The level-up pass stops; the production list starts empty.
     StopSpeedByLvlUp();
@@ -603,7 +594,7 @@ engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::st
 }
 
 void MapObjectsManager::Sort() {
-    if (Loading()) return;
+    if (IsLoading()) return;
     ++sortCount;
     std::vector<MapObjectBehaviour*> list;
     list.reserve(m_BySequence.size());
@@ -633,7 +624,7 @@ void MapObjectsManager::Sort() {
 }
 
 void MapObjectsManager::CheckFences() {
-    if (Loading()) return;
+    if (IsLoading()) return;
     ++checkFencesCount;
     engine::Log::Debug("MapObjectsManager.CheckFences");
     ForEach([](std::uint64_t, const Entry& entry) {
@@ -647,7 +638,7 @@ void MapObjectsManager::CheckFences() {
 
 void MapObjectsManager::StartSpeedByLvlUp() {
     StopSpeedByLvlUp();
-    if (Visiting()) return;
+    if (IsVisiting()) return;
     SpeedByLvlUp_Task = StartCoroutine(SpeedByLvlUp(), "SpeedByLvlUp");
 }
 

@@ -2,6 +2,7 @@
 // countdowns, the drop of an item onto the map and the help button of a withered tree.
 
 #include "game/map/radial_ui_behaviour.h"
+#include "game/core/farm_state.h"
 
 #include <algorithm>
 
@@ -58,16 +59,6 @@ constexpr const char* MINE = "outmap_mine";
 // The title's place in the panel's two layouts (canvas units).
 constexpr float TITLE_Y = 60, TITLE_HEIGHT = 60;
 constexpr float TITLE_ONLY_Y = 3, TITLE_ONLY_HEIGHT = 90;
-
-bool Visiting() {
-    const MainManager* main = MainManager::Singleton();
-    return main && main->visiting != MainManager::Visiting::None;
-}
-
-double Now() {
-    const TimeManager* time = TimeManager::Singleton();
-    return time ? time->currentTime() : 0;
-}
 
 // The map object of an object: the first visual component among the children of its parent, or
 // on the object itself when it has no parent.
@@ -236,7 +227,7 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     if (tapped == nullptr) return s;
     s.tag = tapped->tag;
     s.shown = tapped;
-    s.ownFarm = !Visiting();
+    s.ownFarm = !IsVisiting();
     if (const ProfileManager* profile = ProfileManager::Singleton()) s.playerLevel = profile->level();
     const BaseMapObjectBehaviour* object = MapObjectOf(tapped);
     if (object != nullptr) {
@@ -413,7 +404,7 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     a = 0;
     e = 0;
     if (shown == nullptr) return;
-    const double now = Now();
+    const double now = ServerNow();
     if (const AnimalBehaviour* animal = shown->GetComponent<AnimalBehaviour>()) {
         const BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
         a = feeding ? feeding->leftTime : 0;
