@@ -38,6 +38,7 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 #include "tests/game/farming/animal_fixture.h"
+#include "tests/game/farming/window_fixture.h"
 
 namespace farm {
 namespace {
@@ -57,13 +58,10 @@ constexpr const char* HORSE = R"({"type": "rareanimals", "sname": "animal_rare_h
 
 constexpr float EAT_SECONDS = 1.0f;
 
-class AnimalHouseTest : public test::EconomyTest {
+class AnimalHouseTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
-        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
-        engine::UISystem::Install();
-        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        WindowTest::SetUp();
         time = AddDormant<TimeManager>("time");
         time->SyncTime(test::Json(R"({"start_ms": 1714564800000})"));
         WWWManager::core.visiting = [this] { return main->visitingSomebody(); };
@@ -75,9 +73,7 @@ protected:
         houseInfo = AnimalHouseBehaviour::Info(test::Json(HOUSE));
         horseInfo = RareAnimalBehaviour::Info(test::Json(HORSE));
 
-        engine::GameObject* canvasObject = engine::CreateUIObject("Canvas");
-        ui->canvas = canvasObject->AddComponent<engine::Canvas>();
-        InstallAnimalHouseWindow(*ui, canvasObject->transform());
+        InstallAnimalHouseWindow(*ui, MakeCanvas());
         window = ui->animalHouseUI.Get();
         ASSERT_NE(window, nullptr);
         window->GetComponent<BaseUIBehaviour>()->CheckIsInitialized();

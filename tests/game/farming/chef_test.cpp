@@ -27,6 +27,7 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "tests/game/core/economy_fixture.h"
+#include "tests/game/farming/window_fixture.h"
 
 namespace farm {
 namespace {
@@ -117,16 +118,11 @@ TEST(ChefDataTest, TheRecordFollowsTheReply) {
     EXPECT_TRUE(data.orders[1].isCompleted);
 }
 
-class ChefTest : public EconomyTest {
+class ChefTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
-        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
-        engine::UISystem::Install();
-        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        WindowTest::SetUp();
+        CollectWarnings();
         engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
         main->myUserInfo.chef_greet = true;
         // The dispatcher hands every reply's profile snapshot to the wallet, as the start-up wires it.
@@ -138,9 +134,7 @@ protected:
         egg.instant = {Item("ruby", 3)};
         main->tables().materials_info.Add(egg.name_id, egg);
 
-        engine::GameObject* canvasObject = engine::CreateUIObject("Canvas");
-        ui->canvas = canvasObject->AddComponent<engine::Canvas>();
-        InstallChefWindows(*ui, canvasObject->transform());
+        InstallChefWindows(*ui, MakeCanvas());
         window = ui->chefUI.Get();
         ASSERT_NE(window, nullptr);
         window->GetComponent<BaseUIBehaviour>()->CheckIsInitialized();
@@ -166,7 +160,6 @@ protected:
     ChefUIBehaviour* window = nullptr;
     ChefBehaviour* chef = nullptr;
     BaseMapObjectBehaviour* base = nullptr;
-    std::vector<std::string> warnings;
 };
 
 TEST_F(ChefTest, TheWindowShowsTheOrdersTheFinalRewardAndTheDays) {

@@ -36,6 +36,7 @@
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_texts.h"
 #include "tests/game/core/economy_fixture.h"
+#include "tests/game/farming/window_fixture.h"
 
 namespace farm {
 namespace {
@@ -54,17 +55,12 @@ constexpr const char* RECIPES = R"([
                           {"name": "material_bolt", "count": 1}, {"name": "material_nail", "count": 1}],
    "speedupcost": 1}])";
 
-class ProductionWindowTest : public EconomyTest {
+class ProductionWindowTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
-        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
-        engine::UISystem::Install();
-        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        WindowTest::SetUp();
         RegisterMapObjectTemplateTypes();  // the queued products' template
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        CollectWarnings();
         tutorial = engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
 
         MainManager::Tables& tables = main->tables();
@@ -88,9 +84,7 @@ protected:
         profile->AddItem("ruby", 25);
         profile->AddItem("coins", 100);
 
-        engine::GameObject* canvasObject = engine::CreateUIObject("Canvas");
-        ui->canvas = canvasObject->AddComponent<engine::Canvas>();
-        InstallFarmingWindows(*ui, canvasObject->transform());
+        InstallFarmingWindows(*ui, MakeCanvas());
         window = ui->productionUI.Get();
         ASSERT_NE(window, nullptr);
         window->GetComponent<BaseUIBehaviour>()->CheckIsInitialized();
@@ -121,7 +115,6 @@ protected:
 
     TutorialManager* tutorial = nullptr;
     ProductionUIBehaviour* window = nullptr;
-    std::vector<std::string> warnings;
 };
 
 TEST_F(ProductionWindowTest, TheWindowTemplatesBuildCleanlyAndReachTheWindowManager) {

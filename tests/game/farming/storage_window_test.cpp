@@ -33,6 +33,7 @@
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
+#include "tests/game/farming/window_fixture.h"
 
 namespace farm {
 namespace {
@@ -47,22 +48,15 @@ constexpr const char* ROWS = R"([
     {"inc": 25, "material_1": "material_wood", "count_1": 3, "material_2": "-"},
     {"inc": 25, "material_1": "material_nail", "count_1": 2, "material_2": "-"}])";
 
-class FarmWindowsTest : public EconomyTest {
+class FarmWindowsTest : public test::WindowTest {
 protected:
     void SetUp() override {
-        EconomyTest::SetUp();
-        engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
-        engine::UISystem::Install();
-        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        WindowTest::SetUp();
         RegisterMapObjectTemplateTypes();
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        CollectWarnings();
         tutorial = engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
-        engine::GameObject* canvasObject = engine::CreateUIObject("Canvas");
-        ui->canvas = canvasObject->AddComponent<engine::Canvas>();
         ui->hudUI = hud;
-        InstallFarmingWindows(*ui, canvasObject->transform());
+        InstallFarmingWindows(*ui, MakeCanvas());
         ui->Initialize();
         window = ui->storageUI.Get();
         ASSERT_NE(window, nullptr);
@@ -107,7 +101,6 @@ protected:
     TutorialManager* tutorial = nullptr;
     StorageUIBehaviour* window = nullptr;
     CapacityUIBehaviour* popup = nullptr;
-    std::vector<std::string> warnings;
 };
 
 TEST_F(FarmWindowsTest, TheWindowsBuildFromTheirTemplatesAndReachTheirOwners) {
