@@ -1,5 +1,6 @@
-// One frame of a busy farm: 5,000 and 20,000 sprite renderers (update, sort, camera, draw list)
-// through the recording backend; the time per sprite should not grow with their number.
+// One frame of a busy farm: 1,000 to 80,000 sprite renderers (update, sort, camera, draw list)
+// through the recording backend; the time per sprite should not grow with their number (the
+// "per_sprite" counter).
 
 #include <benchmark/benchmark.h>
 
@@ -61,10 +62,13 @@ void BM_FrameSprites(benchmark::State& state) {
     auto recorder = BuildWorld(static_cast<int>(state.range(0)));
     for (auto _ : state) FrameLoop::RunFrame(1.0f / 60);
     state.counters["quads"] = static_cast<double>(recorder->last().quads.size());
+    state.counters["per_sprite"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Scene::Current().Clear();
     RenderSystem::Reset();
 }
-BENCHMARK(BM_FrameSprites)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildDrawListSprites(benchmark::State& state) {
     auto recorder = BuildWorld(static_cast<int>(state.range(0)));
@@ -73,11 +77,19 @@ void BM_BuildDrawListSprites(benchmark::State& state) {
         RenderSystem::BuildFrame(list);
         benchmark::DoNotOptimize(list.quads.data());
     }
+    state.counters["per_sprite"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     Scene::Current().Clear();
     RenderSystem::Reset();
 }
-BENCHMARK(BM_BuildDrawListSprites)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildDrawListSprites)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(80000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
