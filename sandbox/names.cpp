@@ -4,7 +4,7 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "game/net/name_id_pairs.h"
+#include "game/net/net_records.h"
 
 namespace sandbox {
 

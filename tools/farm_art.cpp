@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/net/name_id_pairs.h"
+#include "game/net/net_records.h"
 #include "tools/art_animals.h"
 #include "tools/art_canvas.h"
 #include "tools/art_chef.h"

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 #include "engine/anim/skeleton.h"
 #include "engine/assets/anim_assets.h"
@@ -297,19 +298,30 @@ bool AssetLookup::IsAssetBundleExclusionSkeleton(std::string_view name_id,
 // --- remote icons -----------------------------------------------------------------------------
 
 AssetLookup::BaseItem::BaseItem(std::string_view nameId)
-    : name_id(WWWManager::GetNameId_Client(std::string(nameId))),
-      server_name_id(WWWManager::GetNameId_Server(name_id)) {}
+    : name_id(NameIds::GetNameId_Client(std::string(nameId))),
+      server_name_id(NameIds::GetNameId_Server(name_id)) {}
 
 AssetLookup::BaseItem::BaseItem(const records::Item& item)
-    : name_id(item.name_id), server_name_id(WWWManager::GetNameId_Server(item.name_id)) {}
+    : name_id(item.name_id), server_name_id(NameIds::GetNameId_Server(item.name_id)) {}
 
 void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
     if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
     itemDictionary.emplace(item.name_id, std::make_shared<BaseItem>(item));
 }
 
+// Both constructors of an item enter its name id in the icon cache (nothing is downloaded then),
+// so they are defined here, with the cache.
+records::Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {
+    AssetLookup::BaseItem::AddNewBaseItem(*this);
+}
+
+records::Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
+    : name_id(NameIds::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
+    AssetLookup::BaseItem::AddNewBaseItem(*this);
+}
+
 AssetLookup::BaseItem& AssetLookup::BaseItem::GetBaseItem(std::string_view nameId) {
-    const std::string client = WWWManager::GetNameId_Client(std::string(nameId));
+    const std::string client = NameIds::GetNameId_Client(std::string(nameId));
     auto it = itemDictionary.find(client);
     if (it == itemDictionary.end())
         it = itemDictionary.emplace(client, std::make_shared<BaseItem>(client)).first;

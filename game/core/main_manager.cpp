@@ -173,4 +173,30 @@ const engine::RegisterReset mainReset(GameStatics(), "main manager", engine::Res
 });
 }  // namespace
 
+// --- generic operations -------------------------------------------------------------------------
+
+std::vector<std::string> MainManager::JSONNodeArrayToList(const engine::JsonNode& node) {
+    std::vector<std::string> out;
+    out.reserve(node.Count());
+    for (const engine::JsonMember& element : node) out.push_back(element.value.AsString());
+    return out;
+}
+
+engine::Transform* MainManager::FindChild(std::string_view starts_with, const engine::Transform* parent,
+                                          int depth) {
+    if (parent == nullptr) return nullptr;
+    const int count = parent->childCount();
+    engine::Transform* prefixed = nullptr;
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* child = parent->GetChild(i);
+        const std::string& name = child->gameObject()->name;
+        if (name == starts_with) return child;
+        if (prefixed == nullptr && name.starts_with(starts_with)) prefixed = child;
+    }
+    if (prefixed != nullptr || depth == 1) return prefixed;
+    for (int i = 0; i < count; ++i)
+        if (engine::Transform* found = FindChild(starts_with, parent->GetChild(i), depth - 1)) return found;
+    return nullptr;
+}
+
 }  // namespace farm

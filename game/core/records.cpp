@@ -5,24 +5,14 @@
 
 #include "engine/core/log.h"
 #include "engine/json/record.h"
-#include "game/core/main_manager.h"
-#include "game/net/www_manager.h"
+#include "game/core/names.h"
+#include "game/core/records.h"
 
 namespace farm {
 
 // --- Item ---------------------------------------------------------------------------------------
 
 namespace records {
-
-// Both constructors enter the item's name id in the icon cache (nothing is downloaded then).
-Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {
-    MainManager::BaseItem::AddNewBaseItem(*this);
-}
-
-Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
-    : name_id(WWWManager::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
-    MainManager::BaseItem::AddNewBaseItem(*this);
-}
 
 std::vector<Item> Item::ParserToArray(const engine::JsonNode& node, std::string_view n, std::string_view c) {
     Item item(node, n, c);
@@ -104,7 +94,7 @@ std::vector<records::MaterialInfo> records::MaterialInfo::ParseArray(const engin
     std::vector<MaterialInfo> out;
     for (const engine::JsonMember& element : list) {
         if (!element.value["material_sell"].IsObject()) continue;
-        if (!element.value["sname"].AsString().starts_with(MainManager::TYPE_MATERIAL)) continue;
+        if (!element.value["sname"].AsString().starts_with(NameIds::TYPE_MATERIAL)) continue;
         out.emplace_back(element.value);
     }
     return out;
@@ -148,32 +138,6 @@ records::UnlockInfo records::UnlockInfo::FromTasks(const engine::JsonNode& tasks
                                  " in one task list; the first is kept");
     }
     return out;
-}
-
-// --- generic operations -------------------------------------------------------------------------
-
-std::vector<std::string> MainManager::JSONNodeArrayToList(const engine::JsonNode& node) {
-    std::vector<std::string> out;
-    out.reserve(node.Count());
-    for (const engine::JsonMember& element : node) out.push_back(element.value.AsString());
-    return out;
-}
-
-engine::Transform* MainManager::FindChild(std::string_view starts_with, const engine::Transform* parent,
-                                          int depth) {
-    if (parent == nullptr) return nullptr;
-    const int count = parent->childCount();
-    engine::Transform* prefixed = nullptr;
-    for (int i = 0; i < count; ++i) {
-        engine::Transform* child = parent->GetChild(i);
-        const std::string& name = child->gameObject()->name;
-        if (name == starts_with) return child;
-        if (prefixed == nullptr && name.starts_with(starts_with)) prefixed = child;
-    }
-    if (prefixed != nullptr || depth == 1) return prefixed;
-    for (int i = 0; i < count; ++i)
-        if (engine::Transform* found = FindChild(starts_with, parent->GetChild(i), depth - 1)) return found;
-    return nullptr;
 }
 
 }  // namespace farm

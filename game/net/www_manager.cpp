@@ -2,15 +2,12 @@
 
 #include "game/net/www_manager.h"
 
-#include <iterator>
-#include <unordered_map>
-
 #include "engine/core/log.h"
 #include "engine/crypto/md5.h"
 #include "engine/http/url.h"
 #include "engine/text/format.h"
+#include "game/core/names.h"
 #include "game/core/statics.h"
-#include "game/net/name_id_pairs.h"
 
 namespace farm {
 
@@ -21,27 +18,6 @@ void AppendField(std::string& query, std::string_view name, std::string_view val
     query.append(engine::UrlEncode(name));
     query.push_back('=');
     query.append(engine::UrlEncode(value));
-}
-
-std::vector<std::string> Split(const std::string& text) {
-    std::vector<std::string> words;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto at = text.find('_', start);
-        words.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return words;
-}
-
-std::string Join(const std::vector<std::string>& words) {
-    std::string out;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i) out.push_back('_');
-        out += words[i];
-    }
-    return out;
 }
 
 // Height of the grid size used by the coordinate conversions: 1 without a name id.
@@ -126,86 +102,15 @@ std::string WWWManager::Wrap(const std::string& url, const Values& values) {
 // --- names --------------------------------------------------------------------------------------
 
 const std::vector<std::pair<std::string, std::string>>& WWWManager::NAME_ID_SERVER_CLIENT() {
-    static const std::vector<std::pair<std::string, std::string>> TABLE(
-        std::begin(names::SERVER_CLIENT_PAIRS), std::end(names::SERVER_CLIENT_PAIRS));
-    return TABLE;
+    return NameIds::NAME_ID_SERVER_CLIENT();
 }
-
-namespace {
-
-struct NameMaps {
-    std::unordered_map<std::string, std::string> toClient;
-    std::unordered_map<std::string, std::string> toServer;
-};
-
-const NameMaps& Maps() {
-    static const NameMaps MAPS = [] {
-        NameMaps m;
-        for (const auto& [server, client] : WWWManager::NAME_ID_SERVER_CLIENT()) {
-            m.toClient.emplace(server, client);
-            m.toServer.emplace(client, server);
-        }
-        return m;
-    }();
-    return MAPS;
-}
-
-}  // namespace
 
 std::string WWWManager::GetNameId_Client(const std::string& serverNameId) {
-    if (serverNameId == "visitor_neighbors") return "visitor";
-    if (serverNameId == "exp") return "xp";
-    const NameMaps& maps = Maps();
-    if (auto it = maps.toClient.find(serverNameId); it != maps.toClient.end()) return it->second;
-    std::vector<std::string> words = Split(serverNameId);
-    const std::string& type = words[0];
-    if (type == "animal") {
-        if (words.size() < 3) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ",
-                                 serverNameId);
-            return serverNameId;
-        }
-        std::swap(words[1], words[2]);
-    } else if (type == "building") {
-        words[0] = "production";
-    } else if (type == "territory") {
-        if (words.size() < 2) return serverNameId;
-        int index = 0;
-        const std::string& digits = words[1];
-        bool ok = !digits.empty() && digits.size() < 10;
-        for (char ch : digits) ok = ok && ch >= '0' && ch <= '9';
-        if (!ok) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ",
-                                 serverNameId);
-            return serverNameId;
-        }
-        index = std::stoi(digits);
-        words[0] = "grass";
-        words[1] = std::to_string(index - 1);
-    } else if (type == "boardorder") {
-        return "outmap_orders_board";
-    } else if (type == "newspaper") {
-        return "outmap_newspaper";
-    } else {
-        return serverNameId;
-    }
-    return Join(words);
+    return NameIds::GetNameId_Client(serverNameId);
 }
 
 std::string WWWManager::GetNameId_Server(const std::string& clientNameId) {
-    const NameMaps& maps = Maps();
-    if (auto it = maps.toServer.find(clientNameId); it != maps.toServer.end()) return it->second;
-    std::vector<std::string> words = Split(clientNameId);
-    const std::string& type = words[0];
-    if (type == "animal") {
-        if (words.size() < 3) return clientNameId;
-        std::swap(words[1], words[2]);
-    } else if (type == "production" || type == "autobuilding") {
-        words[0] = "building";
-    } else {
-        return clientNameId;
-    }
-    return Join(words);
+    return NameIds::GetNameId_Server(clientNameId);
 }
 
 std::uint64_t WWWManager::GetClientMapId(const std::string& serverId) const {
