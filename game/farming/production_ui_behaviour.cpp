@@ -26,10 +26,10 @@
 #include "game/map/map_objects_manager.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/item_elements.h"
-#include "game/ui/ruby_approve_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 

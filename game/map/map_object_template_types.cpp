@@ -21,9 +21,9 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/orders/visitor_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/social/help_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
-#include "game/ui/ruby_approve_behaviour.h"
 
 namespace farm {
 

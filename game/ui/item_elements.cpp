@@ -17,9 +17,9 @@
 #include "game/progression/tutorial_manager.h"
 #include "game/shop/bank_manager.h"
 #include "game/shop/bank_ui_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
-#include "game/ui/ruby_approve_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/ruby_approve_behaviour.h"
+#include "game/shop/ruby_approve_behaviour.h"
 
 #include "engine/anim/animation.h"
 #include "engine/assets/template.h"
