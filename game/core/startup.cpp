@@ -17,6 +17,7 @@
 #include "game/core/catalogue.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/preloader_ui_behaviour.h"
 #include "game/core/profile_manager.h"
 #include "game/core/settings.h"
 #include "game/core/startup_pictures.h"
@@ -44,7 +45,6 @@
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
-#include "game/ui/preloader_ui_behaviour.h"
 #include "game/ui/text_util.h"
 #include "game/ui/ui_manager.h"
 

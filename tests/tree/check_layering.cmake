@@ -12,9 +12,11 @@
 #    1 core         the rest of game/core/
 #    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
 #                   orders, progression, shop, social, coopevents
-#                   A later subsystem's widget that the windows of the earlier ones embed sits in
-#                   the ui layer, in its own folder: game/shop/ruby_approve_behaviour.* (the
-#                   two-tap ruby confirmation on buttons of every subsystem's windows)
+#                   Two components of other subsystems sit in the ui layer, each in its own
+#                   subsystem's folder, since they are window parts built on the window base:
+#                   game/core/preloader_ui_behaviour.* (the loading screen's window) and
+#                   game/shop/ruby_approve_behaviour.* (the two-tap ruby confirmation that the
+#                   windows of every subsystem embed)
 #   11 wiring       the scene and the start-up: game/game.cpp, game/core/game_scene.*,
 #                   startup.cpp, catalogue.cpp, main_manager.cpp; the visit's handlers and its
 #                   help gate (visiting.cpp, try_use.cpp)
@@ -46,7 +48,8 @@ endif()
 
 # --- the layers inside game/ ----------------------------------------------------------------------
 set(game_order records core net ui map farming orders progression shop social coopevents wiring)
-set(ui_widget_files game/shop/ruby_approve_behaviour.h game/shop/ruby_approve_behaviour.cpp)
+set(ui_layer_files game/core/preloader_ui_behaviour.h game/core/preloader_ui_behaviour.cpp
+                   game/shop/ruby_approve_behaviour.h game/shop/ruby_approve_behaviour.cpp)
 set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp game/core/startup.cpp
                  game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp
                  game/core/try_use.cpp)
@@ -54,7 +57,7 @@ set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp g
 # The rank of a game/ file in game_order, in the variable named by `out`.
 function(game_rank path out)
   list(FIND wiring_files "${path}" wiring)
-  list(FIND ui_widget_files "${path}" widget)
+  list(FIND ui_layer_files "${path}" widget)
   if(NOT wiring EQUAL -1)
     set(name wiring)
   elseif(NOT widget EQUAL -1)

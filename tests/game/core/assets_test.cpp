@@ -22,12 +22,12 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
+#include "game/core/preloader_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
-#include "game/ui/preloader_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

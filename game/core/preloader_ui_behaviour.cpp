@@ -1,4 +1,4 @@
-#include "game/ui/preloader_ui_behaviour.h"
+#include "game/core/preloader_ui_behaviour.h"
 
 #include "engine/ui/image.h"
 #include "game/core/asset_lookup.h"
