@@ -31,6 +31,7 @@
 #include "game/farming/animal_house_ui_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/farming_hud.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
@@ -39,6 +40,8 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/floor_images.h"
+#include "game/map/grass_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_object_template_types.h"
@@ -51,22 +54,30 @@
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/market_stand_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
+#include "game/orders/parcel_open_ui_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/ship_behaviour.h"
 #include "game/orders/ship_orders_behaviour.h"
+#include "game/orders/toss_ui_behaviour.h"
 #include "game/orders/truck_behaviour.h"
 #include "game/progression/achievements_manager.h"
+#include "game/progression/event_ui_behaviour.h"
 #include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/progression/tutorial_show_ui_behaviour.h"
+#include "game/progression/unlock_ui_behaviour.h"
 #include "game/progression/unlock_windows.h"
 #include "game/progression/update_reward_behaviour.h"
 #include "game/shop/ad_manager.h"
 #include "game/shop/bank_manager.h"
+#include "game/shop/bank_offer_icon_ui_behaviour.h"
+#include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/shop/offer_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/social/help_ui_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -513,7 +524,102 @@ void BuildInterface(UIManager& ui, MainManager& main) {
 
 }  // namespace
 
+void InstallHudLinks() {
+    HudLinks& links = hudLinks();
+    links.tossPointImage = []() -> engine::RectTransform* {
+        const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
+        return toss ? toss->tossPointImage.Get() : nullptr;
+    };
+    links.helicopterUnlocked = [] {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const HelicopterBehaviour* helicopter = map ? map->helicopter.Get() : nullptr;
+        return helicopter != nullptr && helicopter->isUnlocked();
+    };
+    links.registerPanelTypes = [](engine::ComponentTypeBuilder<HudUIBehaviour>& hud) {
+        hud.Field("bankOfferIconUI", &HudUIBehaviour::bankOfferIconUI);
+        RegisterBankOfferIconTemplateTypes();
+    };
+    links.tutorialRunning = [] {
+        const TutorialManager* tutorial = TutorialManager::Singleton();
+        return tutorial && tutorial->m_IsTutorial;
+    };
+    links.countPlanting = [](const std::string& seed) {
+        QuestsManager* quests = QuestsManager::Singleton();
+        return quests != nullptr && quests->BreakPlanting(seed);
+    };
+    links.unlockWindowActive = [] {
+        const UIManager* ui = UIManager::Singleton();
+        const UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
+        return window != nullptr && window->isActive();
+    };
+    links.fillUnlockWindow = [](const records::UnlockInfo& unlock, GrassBehaviour* patch,
+                                std::function<void(bool)> onUnlock, const std::string& header,
+                                const std::string& description, const std::string& button) {
+        const UIManager* ui = UIManager::Singleton();
+        UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
+        if (window == nullptr) return false;
+        window->grassBehaviour = patch;
+        window->Set(unlock, std::move(onUnlock), {}, header, description, button);
+        return true;
+    };
+    links.tossActive = [] {
+        const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
+        return toss != nullptr && toss->m_Data && toss->m_Data->active;
+    };
+    links.salesmanActive = [] {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        return salesman != nullptr && salesman->m_Data && salesman->m_Data->activeAndNotCollected;
+    };
+    links.globalEventActive = [] {
+        const UIManager* ui = UIManager::Singleton();
+        const EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr;
+        return event != nullptr && event->m_Data && event->hasEvent;
+    };
+    links.tossProgressChanged = [] {
+        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton()) toss->UpdateProgress();
+    };
+    links.parcelEnvelopes = [](int envelopes) {
+        const UIManager* ui = UIManager::Singleton();
+        if (ParcelOpenUIBehaviour* parcel = ui ? ui->parcelOpenUI.Get() : nullptr)
+            parcel->envelopes = envelopes;
+    };
+    links.coopId = [] {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
+        return house && house->data ? house->data->coopId : std::string();
+    };
+    links.showBank = [](std::string_view currency) {
+        const UIManager* ui = UIManager::Singleton();
+        BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr;
+        if (bank != nullptr) bank->Show(currency);
+        return bank != nullptr;
+    };
+    links.initializeBankOffer = [](const engine::Ref<BankOfferIconUIBehaviour>& icon) {
+        if (BankOfferIconUIBehaviour* offer = icon.Get()) offer->Initialize();
+    };
+    links.showTutorialPlanting = [] {
+        const UIManager* ui = UIManager::Singleton();
+        const TutorialManager* tutorial = TutorialManager::Singleton();
+        TutorialShowUIBehaviour* pictures = ui ? ui->tutorialShowUI.Get() : nullptr;
+        if (tutorial == nullptr || !tutorial->m_IsTutorial || pictures == nullptr ||
+            pictures->m_WasPlantigShown)
+            return false;
+        pictures->SetSelectedTab(TutorialShowUIBehaviour::Tab::Plant);
+        return true;
+    };
+    links.parseHelpList = [](const engine::JsonNode& list) { return HelpUIBehaviour::ParseArray(list); };
+    links.parseTreeHelp = [](const engine::JsonNode& main) {
+        return HelpUIBehaviour::ParseToFindTreeHelp(main);
+    };
+    links.helpAvatarClick = [](HudUIBehaviour& hud, std::uint64_t mapId) {
+        if (HelpUIBehaviour* avatar = hud.GetHelpUIBehaviour(mapId)) avatar->AvatarClick();
+    };
+    InstallFarmingHudLinks(links);
+}
+
 void RegisterGameSceneTemplateTypes() {
+    InstallHudLinks();
     RegisterWindowTemplateTypes();
     RegisterWidgetTemplateTypes();
     RegisterMapObjectTemplateTypes();

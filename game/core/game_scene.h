@@ -12,6 +12,11 @@ namespace farm {
 // The window component types of the game scene's templates, registered once for templates.
 void RegisterGameSceneTemplateTypes();
 
+// Installs what the subsystems above the map answer for the HUD and the map's windows
+// (game/map/hud_links.h). The scene build does it first; a test that builds a scene of its own
+// does it in its fixture.
+void InstallHudLinks();
+
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once.
 void BuildGameScene();

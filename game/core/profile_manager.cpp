@@ -389,7 +389,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
             spawn(item.name_id, carried, order, 0);
         }
         if (!currency && hud != nullptr) {
-            if (CapacityUIBehaviour* capacity = hud->capacityUI.Get()) capacity->Show(item.name_id);
+            hud->AnnounceToCapacity(item.name_id);
         }
     }
     if (!noAddItems) AddItems(items, 0);

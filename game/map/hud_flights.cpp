@@ -8,12 +8,10 @@
 #include "engine/ui/selectable.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/names.h"
-#include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/orders/helicopter_behaviour.h"
-#include "game/orders/toss_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -107,8 +105,8 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
     }
 
     if (name_id == "toss_point") {
-        const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
-        engine::RectTransform* image = toss ? toss->tossPointImage.Get() : nullptr;
+        const HudLinks& links = hudLinks();
+        engine::RectTransform* image = links.tossPointImage ? links.tossPointImage() : nullptr;
         return image ? image : defaultMoving.Get();
     }
     if (name_id == "big" || name_id == "small") return GraphicRectOf(tossButton);
@@ -123,16 +121,16 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
         return node ? MapPointTarget(node->parent()) : defaultMoving.Get();
     }
     if (name_id == "flag_yellow" || name_id == "flag_violet" || name_id == "flag_blue") {
-        const HelicopterBehaviour* helicopter = map ? map->helicopter.Get() : nullptr;
+        const HudLinks& links = hudLinks();
         const BaseMapObjectBehaviour* flags = map ? map->helicopterFlags.Get() : nullptr;
-        if (helicopter != nullptr && helicopter->isUnlocked() && flags != nullptr)
+        if (links.helicopterUnlocked && links.helicopterUnlocked() && flags != nullptr)
             return MapPointTarget(flags->transform());
         return defaultMoving.Get();
     }
     if (NameIds::IsNameType(name_id, {NameIds::TYPE_AUTO_BUILDING}) || NameIds::IsAnyDecoration(name_id))
         return GraphicRectOf(inventoryButton);
-    if (const StoragesManager* storages = StoragesManager::Singleton())
-        if (const engine::Transform* building = storages->TryGetTarget(name_id))
+    if (const HudLinks& links = hudLinks(); links.storageBuilding)
+        if (const engine::Transform* building = links.storageBuilding(name_id))
             return MapPointTarget(building);
     return defaultMoving.Get();
 }

@@ -14,22 +14,11 @@
 #include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/storages_manager.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/orders/parcel_open_ui_behaviour.h"
-#include "game/orders/salesman_behaviour.h"
-#include "game/orders/toss_ui_behaviour.h"
-#include "game/progression/event_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
-#include "game/progression/tutorial_show_ui_behaviour.h"
-#include "game/shop/bank_offer_icon_ui_behaviour.h"
-#include "game/shop/bank_ui_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
-#include "game/social/help_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -194,11 +183,11 @@ void HudUIBehaviour::Initialize(const engine::JsonNode& dataReply, bool isFromNe
     SetUp();
     // The friends' help records: the explicit ones, then the trees a friend chopped.
     helpData.clear();
-    if (const engine::JsonNode help = dataReply["friend_help"]; help.IsArray())
-        helpData = HelpUIBehaviour::ParseArray(help);
-    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone())
-        for (HelpUIBehaviour::Data& record : HelpUIBehaviour::ParseToFindTreeHelp(main))
-            helpData.push_back(std::move(record));
+    const HudLinks& links = hudLinks();
+    if (const engine::JsonNode help = dataReply["friend_help"]; help.IsArray() && links.parseHelpList)
+        helpData = links.parseHelpList(help);
+    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone() && links.parseTreeHelp)
+        for (records::HelpData& record : links.parseTreeHelp(main)) helpData.push_back(std::move(record));
     InstantiateHelpUIBehaviours();
     InstantiateProductionBuildProgressUIBehaviours();
     if (engine::Text* t = questPanelCompletedText.Get())
@@ -213,7 +202,7 @@ void HudUIBehaviour::Initialize(const engine::JsonNode& dataReply, bool isFromNe
         if (engine::Text* label = home->GetComponentInChildren<engine::Text>(true))
             label->SetText(UIText("TRAVEL_TO_HOME_BUTTON"));
     }
-    if (BankOfferIconUIBehaviour* offer = bankOfferIconUI.Get()) offer->Initialize();
+    if (links.initializeBankOffer) links.initializeBankOffer(bankOfferIconUI);
     UpdateRightSideIconsPositions();
     UpdateTopPanelsVisibility();
 }
@@ -239,8 +228,7 @@ void HudUIBehaviour::UpdateValues() {
         {&tokensGoldCountUI, profile->tokensGold}};
     for (const auto& [counter, value] : counters)
         if (CountUIBehaviour* c = counter->Get()) c->SetValue(value);
-    if (const UIManager* ui = UIManager::Singleton())
-        if (ParcelOpenUIBehaviour* parcel = ui->parcelOpenUI.Get()) parcel->envelopes = profile->envelopes;
+    if (const HudLinks& links = hudLinks(); links.parcelEnvelopes) links.parcelEnvelopes(profile->envelopes);
 }
 
 void HudUIBehaviour::OnValuesChanged(std::string_view name_id, bool inc) {
@@ -281,16 +269,21 @@ void HudUIBehaviour::OnValuesChanged(std::string_view name_id, bool inc) {
         }
         if (inc && audio) audio->PlayAdded(MainManager::NAME_ID_XP, ADDED_SOUND_DELAY);
     } else if (name_id == "envelop") {
-        const UIManager* ui = UIManager::Singleton();
-        if (ParcelOpenUIBehaviour* parcel = ui ? ui->parcelOpenUI.Get() : nullptr; parcel && profile)
-            parcel->envelopes = profile->envelopes;
+        if (const HudLinks& links = hudLinks(); links.parcelEnvelopes && profile)
+            links.parcelEnvelopes(profile->envelopes);
     } else if (name_id == "toss_point") {
-        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton()) toss->UpdateProgress();
+        if (const HudLinks& links = hudLinks(); links.tossProgressChanged) links.tossProgressChanged();
     } else if (name_id == "cv_point") {
         // The salesman's currency shows in its own window only.
     } else if (inc) {
-        if (CapacityUIBehaviour* capacity = capacityUI.Get()) capacity->Set(name_id);
+        if (const HudLinks& links = hudLinks(); links.capacityLanded)
+            links.capacityLanded(capacityUI, name_id);
     }
+}
+
+void HudUIBehaviour::AnnounceToCapacity(std::string_view name_id) {
+    if (const HudLinks& links = hudLinks(); links.capacityAnnounce)
+        links.capacityAnnounce(capacityUI, name_id);
 }
 
 int HudUIBehaviour::energy() const {
@@ -328,16 +321,14 @@ void HudUIBehaviour::UpdateShopButton() {
 }
 
 void HudUIBehaviour::UpdateCoopChatButton() {
-    int coopId = 0;
-    if (const MapObjectsManager* map = MapObjectsManager::Singleton())
-        if (const CoopHouseBehaviour* house = map->coopHouseBehaviour.Get(); house && house->data)
-            coopId = ParseInt(house->data->coopId).value_or(0);
+    const HudLinks& links = hudLinks();
+    const int coopId = links.coopId ? ParseInt(links.coopId()).value_or(0) : 0;
     SetShown(coopChatButton, buttonsActive && coopId > 0);
 }
 
 void HudUIBehaviour::UpdateInventoryButton() {
-    const StoragesManager* storages = StoragesManager::Singleton();
-    const bool holds = storages != nullptr && storages->storages[STORAGE_OBJECTS].count() > 0;
+    const HudLinks& links = hudLinks();
+    const bool holds = links.storedCount && links.storedCount(STORAGE_OBJECTS) > 0;
     SetShown(inventoryButton, buttonsActive && !IsVisiting() && holds);
     UpdateRightSideIconsPositions();
 }
@@ -351,7 +342,8 @@ void HudUIBehaviour::UpdateTopPanelsVisibility() {
 }
 
 void HudUIBehaviour::UpdateRightSideIconsPositions() {
-    engine::RectTransform* icon = RectOf(bankOfferIconUI.Get());
+    const engine::GameObject* offer = UIManager::ObjectOf(bankOfferIconUI.handle());
+    engine::RectTransform* icon = offer ? offer->GetComponent<engine::RectTransform>() : nullptr;
     if (icon == nullptr) return;
     const UIManager* ui = UIManager::Singleton();
     const engine::RectTransform* canvas = ui ? ui->canvasRectTransform() : nullptr;
@@ -366,15 +358,10 @@ void HudUIBehaviour::UpdateRightSideIconsPositions() {
 
 void HudUIBehaviour::UpdateLeftSideIconsPositions() {
     const bool own = !IsVisiting();
-    const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
-    const bool tossShown = own && toss != nullptr && toss->m_Data && toss->m_Data->active;
-    const MapObjectsManager* map = MapObjectsManager::Singleton();
-    const SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
-    const bool salesmanShown =
-        own && salesman != nullptr && salesman->m_Data && salesman->m_Data->activeAndNotCollected;
-    const UIManager* ui = UIManager::Singleton();
-    const EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr;
-    const bool eventShown = own && event != nullptr && event->m_Data && event->hasEvent;
+    const HudLinks& links = hudLinks();
+    const bool tossShown = own && links.tossActive && links.tossActive();
+    const bool salesmanShown = own && links.salesmanActive && links.salesmanActive();
+    const bool eventShown = own && links.globalEventActive && links.globalEventActive();
     SetShown(tossButton, tossShown);
     SetShown(salesmanEventButton, salesmanShown);
     SetShown(globalEventButton, eventShown);
@@ -413,36 +400,28 @@ void HudUIBehaviour::StartQuestButtonAnimation(std::string_view clip) {
 }
 
 void HudUIBehaviour::CoinsButtonOnClick() {
-    const UIManager* ui = UIManager::Singleton();
-    if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
-        bank->Show(MainManager::NAME_ID_COIN);
-    else
+    const HudLinks& links = hudLinks();
+    if (!links.showBank || !links.showBank(MainManager::NAME_ID_COIN))
         engine::Log::Warning("HudUIBehaviour: the bank window is not part of this scene");
 }
 
 void HudUIBehaviour::RubiesButtonOnClick() {
-    const UIManager* ui = UIManager::Singleton();
-    if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
-        bank->Show(MainManager::NAME_ID_RUBY);
-    else
+    const HudLinks& links = hudLinks();
+    if (!links.showBank || !links.showBank(MainManager::NAME_ID_RUBY))
         engine::Log::Warning("HudUIBehaviour: the bank window is not part of this scene");
 }
 
 void HudUIBehaviour::ShopButtonOnClick() {
     UIManager* ui = UIManager::Singleton();
     if (ui == nullptr) return;
-    const TutorialManager* tutorial = TutorialManager::Singleton();
-    TutorialShowUIBehaviour* pictures = ui->tutorialShowUI.Get();
-    if (tutorial != nullptr && tutorial->m_IsTutorial && pictures != nullptr &&
-        !pictures->m_WasPlantigShown) {
-        pictures->SetSelectedTab(TutorialShowUIBehaviour::Tab::Plant);
+    if (const HudLinks& links = hudLinks(); links.showTutorialPlanting && links.showTutorialPlanting())
         return;
-    }
     ShowWindowByName(*ui, UIManager::NameOf(ui->shopUI), "shop");
 }
 
 void HudUIBehaviour::TokensButtonOnClick() {
-    ProductionBuildProgressUIBehaviour::selectedProductionBehaviour.Reset();
+    if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
+        links.clearConstructionSelection();
     BaseUIBehaviour* panel = tokensBaseUI.Get();
     if (panel == nullptr || panel->isInTransition()) return;
     if (panel->gameObject()->activeSelf())
@@ -523,21 +502,6 @@ void HudNotificationUIBehaviour::Update() {
     m_Timer += engine::Time::deltaTime();
     BaseUIBehaviour* window = m_BaseUI.Get();
     if (window != nullptr && m_Timer > time && !window->isHiding()) window->Hide();
-}
-
-// --- the bank-offer icon --------------------------------------------------------------------------
-
-void BankOfferIconUIBehaviour::Initialize() {
-    if (m_Initialized) return;
-    m_Initialized = true;
-    if (engine::Button* b = button.Get())
-        b->onClick.AddListener([] {
-            const UIManager* ui = UIManager::Singleton();
-            if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
-                bank->Show(MainManager::NAME_ID_RUBY);
-            else
-                engine::Log::Warning("BankOfferIconUIBehaviour: the bank window is not part of this scene");
-        });
 }
 
 }  // namespace farm

@@ -8,12 +8,11 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/farming/fishing_ui_behaviour.h"
 #include "game/map/cursor_ui_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/radial_ui_behaviour.h"
-#include "game/shop/bank_offer_icon_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -32,8 +31,10 @@ void RegisterHudTemplateTypes() {
     using engine::ComponentRegistry;
     if (ComponentRegistry::Find("HudUIBehaviour")) return;
     using H = HudUIBehaviour;
-    ComponentRegistry::Register<H>("HudUIBehaviour")
-        .Field("coinsCountUI", &H::coinsCountUI)
+    engine::ComponentTypeBuilder<H> hud = ComponentRegistry::Register<H>("HudUIBehaviour");
+    // The panel's fields and component types that live above the map.
+    if (const HudLinks& links = hudLinks(); links.registerPanelTypes) links.registerPanelTypes(hud);
+    hud.Field("coinsCountUI", &H::coinsCountUI)
         .Field("rubiesCountUI", &H::rubiesCountUI)
         .Field("xpCountUI", &H::xpCountUI)
         .Field("tokensWhiteCountUI", &H::tokensWhiteCountUI)
@@ -58,7 +59,6 @@ void RegisterHudTemplateTypes() {
         .Field("tossButton", &H::tossButton)
         .Field("globalEventButton", &H::globalEventButton)
         .Field("salesmanEventButton", &H::salesmanEventButton)
-        .Field("bankOfferIconUI", &H::bankOfferIconUI)
         .Field("bankOfferBlurContainer", &H::bankOfferBlurContainer)
         .Field("playerUI", &H::playerUI)
         .Field("visitEnergyPanel", &H::visitEnergyPanel)
@@ -90,8 +90,6 @@ void RegisterHudTemplateTypes() {
         .Field("time", &N::time);
     ComponentRegistry::Register<CursorUIBehaviour>("CursorUIBehaviour")
         .Field("image", &CursorUIBehaviour::image);
-    ComponentRegistry::Register<BankOfferIconUIBehaviour>("BankOfferIconUIBehaviour")
-        .Field("button", &BankOfferIconUIBehaviour::button);
     if (!ComponentRegistry::Find("MovingUIBehaviour")) {
         using M = MovingUIBehaviour;
         ComponentRegistry::Register<M>("MovingUIBehaviour")
@@ -117,7 +115,8 @@ HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas) {
         if (const auto* rect = social->gameObject()->GetComponent<engine::RectTransform>())
             hud->socialButtonPosition = rect->anchoredPosition();
     InstallRadialMenu(*hud, panel->transform());
-    InstallFishingSpeedUp(*hud, panel->transform());
+    if (const HudLinks& links = hudLinks(); links.installPanelParts)
+        links.installPanelParts(*hud, panel->transform());
     ui.hudUI = hud;
     return hud;
 }

@@ -39,7 +39,6 @@
 #include "engine/core/math.h"
 #include "engine/json/json.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/farming/capacity_ui_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
 #include "game/social/social_records.h"
@@ -58,6 +57,7 @@ namespace farm {
 class BankOfferIconUIBehaviour;
 class BaseMapObjectBehaviour;
 class BaseUIBehaviour;
+class CapacityUIBehaviour;
 class CountUIBehaviour;
 class CursorUIBehaviour;
 class FlyingTextBehaviour;
@@ -160,6 +160,8 @@ public:
     engine::Ref<HudNotificationUIBehaviour> hudNotificationUI;
     // The gauge of the silo or barn that goods fly to.
     engine::Ref<CapacityUIBehaviour> capacityUI;
+    // The gauge is told of a good that starts to fly to its storage.
+    void AnnounceToCapacity(std::string_view name_id);
     // The tutorial's pointing finger beside an element of a window.
     engine::Ref<TutorialArrowUIBehaviour> tutorialArrowUI;
     // The tutorial's speech dialog.
@@ -358,6 +360,9 @@ public:
     int clicks = 0;
     std::string lastClickTag;
     std::string lastTapAction;
+    // Records and logs the branch a tap or a carried item took (also for the handlers of the kinds
+    // above the map, game/map/hud_links.h).
+    void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------
     // The arrow shown during a long press.
     engine::Ref<MoveArrowAnimationUIBehaviour> moveobjectArrowAnimation;
@@ -375,17 +380,7 @@ private:
     // --- tap dispatch (game/map/hud_tap_dispatch.cpp) ------------------------------------------
     std::optional<std::string> m_SelectedNameId;
     std::optional<std::string> m_SelectedNameType;
-    void ClickProduction(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
     void ClickOutmap(engine::GameObject* tapped);
-    void ClickFishermanBox(engine::GameObject* tapped, BaseMapObjectBehaviour* object);
-    // A carried item or a harvest swipe over a tree.
-    void ClickSelectedTree(engine::GameObject* under, BaseMapObjectBehaviour* object, bool bound);
-    // The field under the finger of a harvest swipe, and a carried fertilizer, speed-up or seed.
-    void CollectField(engine::GameObject* under, BaseMapObjectBehaviour* object);
-    void CarryOntoField(engine::GameObject* under, BaseMapObjectBehaviour* object, const std::string& item,
-                        bool bound);
-    // Records and logs the branch a tap or a carried item took.
-    void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------
 
     void Record(std::string call);

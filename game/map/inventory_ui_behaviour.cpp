@@ -12,7 +12,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/storages_manager.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -25,6 +25,8 @@ namespace farm {
 namespace {
 
 constexpr const char* TEMPLATE = "default_inventory";
+// The storage of placeable objects put away.
+constexpr int STORAGE_OBJECTS = 3;
 
 }  // namespace
 
@@ -143,22 +145,19 @@ void InventoryUIBehaviour::OnDestroy() {
 }
 
 void InventoryUIBehaviour::Show() {
-    StoragesManager* storages = StoragesManager::Singleton();
-    if (storages == nullptr) {
-        engine::Log::Error("InventoryUIBehaviour.Show: no StoragesManager; the window stays closed");
-        return;
-    }
     const std::string name = gameObject()->name;
-    storages->UpdateData([name] {
+    const HudLinks& links = hudLinks();
+    const bool refreshing = links.refreshInventory && links.refreshInventory([name] {
         if (UIManager* ui = UIManager::Singleton()) ui->Show(name);
     });
+    if (!refreshing)
+        engine::Log::Error("InventoryUIBehaviour.Show: no StoragesManager; the window stays closed");
 }
 
 void InventoryUIBehaviour::Refill() {
     mainScrollRectNameIds.clear();
-    if (const StoragesManager* storages = StoragesManager::Singleton())
-        for (const auto& [name, count] : storages->storages[StoragesManager::DECORATIONS].items())
-            if (count > 0) mainScrollRectNameIds.push_back(name);
+    if (const HudLinks& links = hudLinks(); links.storedNames)
+        mainScrollRectNameIds = links.storedNames(STORAGE_OBJECTS);
     if (ScrollRectUIBehaviour* list = mainScrollRect.Get()) {
         list->Initialize();
         list->SetRealElementsCount(static_cast<int>(mainScrollRectNameIds.size()));

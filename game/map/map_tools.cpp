@@ -265,7 +265,7 @@ void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
                              const std::optional<std::vector<records::Item>>& price) {
     FieldBehaviour* field = planted ? object.GetComponent<FieldBehaviour>() : nullptr;
     // A crop that ripened while the player was asked is harvested, not sold.
-    if (planted && (field == nullptr || !field->plant.Get() || ToolsUIBehaviour::IsRipe(*field))) return;
+    if (planted && (field == nullptr || !field->plant.Get() || ToolsUIBehaviour::IsRipe(object))) return;
     StoreManager::Movings icons;
     if (price)
         if (ProfileManager* profile = ProfileManager::Singleton())

@@ -20,20 +20,15 @@
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
-#include "game/farming/animal_behaviour.h"
 #include "game/farming/farming_records.h"
-#include "game/farming/field_behaviour.h"
-#include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
-#include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
-#include "game/social/help_ui_behaviour.h"
 #include "game/social/social_records.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
@@ -235,51 +230,7 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
         s.mapId = object->map_id;
     }
 
-    if (s.tag == "Field") {
-        const FieldBehaviour* field = FieldBehaviour::Of(tapped);
-        const PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
-        s.hasPlant = plant != nullptr;
-        if (plant != nullptr) {
-            s.shown = plant->gameObject();
-            s.nameId = plant->info.name_id;
-            s.ripe = field->canHarvest();
-            s.fertilized = field->fertilized();
-        }
-    } else if (s.tag == "Tree") {
-        if (const TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(tapped)) {
-            s.shown = tree->gameObject();
-            s.withered = tree->isWithered();
-            s.helpAsked = tree->help();
-            s.helperRecorded = !tree->helperUid.empty();
-            s.ripe = tree->canHarvest();
-            s.canFertilize = tree->canFertilize();
-            s.harvests = tree->harvests;
-            s.totalHarvests = tree->info().harvests;
-        }
-    } else if (s.tag == "Animal") {
-        if (const AnimalBehaviour* animal = AmongParentsChildren<AnimalBehaviour>(tapped)) {
-            s.shown = animal->gameObject();
-            s.fair = animal->isFair();
-            s.nameId = s.fair ? AnimalBehaviour::FullNameId(animal->info().name_id, animal->age())
-                              : animal->info().name_id;
-            s.feedsLeft = animal->feedsLeft();
-            if (BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get()) {
-                s.canSpeedUp = feeding->canSpeedUp();
-                s.canFeed = feeding->canFeed();
-                s.food = feeding->food().item();
-            }
-        }
-    } else if (s.tag == "RareAnimal") {
-        if (RareAnimalBehaviour* animal = AmongParentsChildren<RareAnimalBehaviour>(tapped)) {
-            s.shown = animal->gameObject();
-            s.nameId = animal->info().name_id;
-            if (BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour()) {
-                s.canSpeedUp = feeding->canSpeedUp();
-                s.canFeed = feeding->canFeed();
-                s.food = feeding->food().item();
-            }
-        }
-    } else if (s.tag == "Hurdle") {
+    if (s.tag == "Hurdle") {
         const MainManager* main = MainManager::Singleton();
         const records::HurdleInfo* info = main ? main->tables().hurdles_info.Find(s.nameId) : nullptr;
         if (info != nullptr) s.removeItems = info->remove_items;
@@ -293,28 +244,13 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     } else if (s.tag == "Outmap") {
         const MapObjectsManager* registry = MapObjectsManager::Singleton();
         s.isMine = s.nameId == MINE;
-        if (s.isMine) {
-            s.unlocked = registry && registry->IsUnlocked(s.mapId);
-            const OutmapMineBehaviour* mine = AmongParentsChildren<OutmapMineBehaviour>(tapped);
-            const MainManager* main = MainManager::Singleton();
-            if (mine != nullptr)
-                for (const std::string& tool : mine->info.tools) {
-                    const records::ProductInfo* recipe =
-                        main ? main->tables().products_info.Find(tool) : nullptr;
-                    s.mineTools.push_back({tool, recipe ? recipe->lvl : 0});
-                }
-        } else if (registry != nullptr) {
-            const auto spot = registry->fishingSpotBehaviours.find(s.mapId);
-            if (spot != registry->fishingSpotBehaviours.end())
-                if (const FishingSpotBehaviour* fishing = spot->second.Get()) {
-                    s.isFishingSpot = true;
-                    s.shown = fishing->gameObject();
-                    s.unlocked = registry->IsUnlocked(s.mapId);
-                    s.canFish = fishing->canFishing();
-                    s.lure = fishing->info.lure.name_id;
-                }
-        }
+        if (s.isMine) s.unlocked = registry && registry->IsUnlocked(s.mapId);
     }
+    // The kinds above the map describe their own objects (fields, trees, animals, the mine's
+    // tools, the fishing spots).
+    const HudLinks& links = hudLinks();
+    if (const auto describe = links.describeForMenu.find(s.tag); describe != links.describeForMenu.end())
+        describe->second(tapped, s);
     return s;
 }
 
@@ -405,49 +341,28 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     e = 0;
     if (shown == nullptr) return;
     const double now = ServerNow();
-    if (const AnimalBehaviour* animal = shown->GetComponent<AnimalBehaviour>()) {
-        const BaseAnimalBehaviour* feeding = animal->baseAnimalBehaviour.Get();
-        a = feeding ? feeding->leftTime : 0;
-        return;
-    }
-    if (const RareAnimalBehaviour* rare = shown->GetComponent<RareAnimalBehaviour>()) {
-        const BaseAnimalBehaviour* feeding = rare->baseAnimalBehaviour();
-        a = feeding ? feeding->leftTime : 0;
-        return;
-    }
-    if (const TreeBehaviour* tree = shown->GetComponent<TreeBehaviour>()) {
-        const FruitBehaviour* fruit = tree->fruit.Get();
-        a = fruit != nullptr && !tree->canHarvest() ? fruit->leftTime : 0;
-        return;
-    }
+    const HudLinks& links = hudLinks();
+    if (links.kindCountdown && links.kindCountdown(*shown, a)) return;
     if (shown->tag == "AutoBuilding") {
         if (const AutoBuildingBehaviour* building = OnSelfOrParents<AutoBuildingBehaviour>(shown)) {
             a = building->produceTs > 0 ? building->produceTs - now : 0;
             e = building->removeTs > 0 ? building->removeTs - now : 0;
         }
     }
-    if (pressNameId.substr(0, 4) == "agro")
-        if (const PlantBehaviour* plant = shown->GetComponent<PlantBehaviour>()) a = plant->leftTime;
+    if (pressNameId.substr(0, 4) == "agro" && links.cropCountdown)
+        if (const std::optional<double> left = links.cropCountdown(*shown)) a = *left;
 }
 
 // --- opening and closing -------------------------------------------------------------------------
 
-// The pressed object of the HUD's menu, for the kinds that mark the object it shows.
-static engine::GameObject* RadialPressed() {
-    const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
-    const RadialUIBehaviour* radial = hud ? hud->radialUIBehaviour.Get() : nullptr;
-    return radial ? radial->click() : nullptr;
-}
-
 void RadialUIBehaviour::UpdateTreeShield(engine::GameObject* object) {
     if (object == nullptr || object->tag != "Tree") return;
-    if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object))
-        tree->UpdateShield(RadialPressed() == tree->gameObject());
+    if (const HudLinks& links = hudLinks(); links.treeShield) links.treeShield(object);
 }
 
 void RadialUIBehaviour::UpdateFieldSelection(engine::GameObject* object, std::string_view name_id) {
     if (object == nullptr || name_id.substr(0, 4) != "agro") return;
-    if (FieldBehaviour* field = FieldBehaviour::Of(object)) field->UpdateSelection(RadialPressed());
+    if (const HudLinks& links = hudLinks(); links.fieldSelection) links.fieldSelection(object);
 }
 
 void RadialUIBehaviour::SetClick(engine::GameObject* value) {
@@ -463,7 +378,8 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
         std::find(hud->m_HelpMapIds.begin(), hud->m_HelpMapIds.end(), object->map_id) !=
             hud->m_HelpMapIds.end()) {
         engine::Log::Debug("RadialUIBehaviour: the help avatar of ", object->map_id, " takes the tap");
-        if (HelpUIBehaviour* avatar = hud->GetHelpUIBehaviour(object->map_id)) avatar->AvatarClick();
+        if (const HudLinks& links = hudLinks(); links.helpAvatarClick)
+            links.helpAvatarClick(*hud, object->map_id);
         DeactivateHint();
         return;
     }
@@ -504,9 +420,7 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
         // tree is chopped with the friend's record, without an axe.
         engine::Log::Debug("RadialUIBehaviour: the friend-help avatar of ", subject.mapId, " takes the tap");
         Close();
-        if (TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(value))
-            if (const std::optional<TreeBehaviour::HelpData> record = tree->helperRecord())
-                tree->AcceptHelp(*record);
+        if (const HudLinks& links = hudLinks(); links.treeAcceptHelp) links.treeAcceptHelp(value);
     } else {
         Build(subject, content);
     }
@@ -670,24 +584,15 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
     const std::optional<Item>* held = ItemOf(element);
     if (pressed == nullptr || held == nullptr || !*held) return;
     const Item item = **held;
-    MapObjectsManager* registry = MapObjectsManager::Singleton();
-
+    const HudLinks& links = hudLinks();
     if (pressNameId == MINE) {
-        if (OutmapMineBehaviour* mine = registry ? registry->mine.Get() : nullptr) mine->StartMine(item);
+        if (links.startMine) links.startMine(item);
         SetClick(nullptr);
         return;
     }
+    // An item dropped on a fishing spot: a lure starts the catch, an unlock item opens the spot.
     const std::uint64_t fixed = records::MapIds::GetMapId(pressNameId);
-    if (fixed != 0 && registry != nullptr && registry->fishingSpotBehaviours.count(fixed) > 0) {
-        ProfileManager* profile = ProfileManager::Singleton();
-        if (profile != nullptr && profile->TryTakeItem(item, true)) {
-            FishingSpotBehaviour* spot = registry->fishingSpotBehaviours.at(fixed).Get();
-            if (registry->IsUnlocked(fixed)) {
-                if (spot != nullptr) spot->Place();
-            } else {
-                registry->Unlock(fixed, false, false);
-            }
-        }
+    if (links.dropOnFishingSpot && links.dropOnFishingSpot(fixed, item)) {
         SetClick(nullptr);
         return;
     }
@@ -721,8 +626,7 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
 void RadialUIBehaviour::HelpHandler() {
     engine::GameObject* shown = m_Press.Get();
     // The tree asks for help, tells the server and, in a co-op, the co-op's chat.
-    if (TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr)
-        tree->AskFriends();
+    if (const HudLinks& links = hudLinks(); links.treeAskFriends) links.treeAskFriends(shown);
     SetClick(nullptr);
 }
 

@@ -9,9 +9,9 @@
 #include "game/core/asset_lookup.h"
 #include "game/core/names.h"
 #include "game/core/store_manager.h"
-#include "game/farming/field_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/ui/message_ui.h"
@@ -147,8 +147,9 @@ void ToolsUIBehaviour::Initialize() {
         });
 }
 
-bool ToolsUIBehaviour::IsRipe(const FieldBehaviour& field) {
-    return field.canHarvest();
+bool ToolsUIBehaviour::IsRipe(const MapObjectBehaviour& object) {
+    const HudLinks& links = hudLinks();
+    return links.fieldRipe && links.fieldRipe(*object.gameObject());
 }
 
 bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {
@@ -159,8 +160,7 @@ bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {
     if (NameIds::GetNameType(nameId) == NameIds::NAME_ID_FIELD) {
         // A ripe field cannot be sold.
         if (tag != TAG_FIELD) return true;
-        const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
-        return field == nullptr || !IsRipe(*field);
+        return !IsRipe(object);
     }
     if (tag != TAG_PRODUCTION && tag != TAG_DECORATION) return false;
     // A free object cannot be sold.

@@ -15,7 +15,6 @@ class Transform;
 
 namespace farm {
 
-class FieldBehaviour;
 class MapObjectBehaviour;
 class RaycastBlockerUIBehaviour;
 
@@ -51,8 +50,9 @@ public:
     // not ripe, or a production building or decoration whose price is at least 1 of its first
     // item.
     static bool SellShown(const MapObjectBehaviour& object, bool isNew);
-    // A field whose crop is ripe (and so cannot be sold).
-    static bool IsRipe(const FieldBehaviour& field);
+    // The object's field holds a ripe crop (and so cannot be sold); false for an object without a
+    // field.
+    static bool IsRipe(const MapObjectBehaviour& object);
     // Whether it offers going to the inventory: a decoration, or an auto-building that does not
     // expire (its catalogue lifetime below 1).
     static bool ToInventoryShown(const MapObjectBehaviour& object, bool isNew);

@@ -22,4 +22,7 @@ private:
     bool m_Initialized = false;
 };
 
+// Registers the icon's component type for templates (idempotent).
+void RegisterBankOfferIconTemplateTypes();
+
 }  // namespace farm

@@ -17,6 +17,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "game/core/game_scene.h"
 #include "game/core/statics.h"
 #include "tests/engine/core/core_fixture.h"
 
@@ -56,6 +57,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         ResetGameStatics();
+        InstallHudLinks();
     }
     void TearDown() override {
         CoreTest::TearDown();

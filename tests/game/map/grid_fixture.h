@@ -3,6 +3,7 @@
 // terrain grid on one "Managers" object: where the tests place map objects by hand.
 
 #include "engine/core/game_object.h"
+#include "game/core/game_scene.h"
 #include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
@@ -15,6 +16,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         ResetGameStatics();
+        InstallHudLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();

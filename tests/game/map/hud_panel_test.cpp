@@ -5,6 +5,7 @@
 #include "engine/anim/animation.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
+#include "game/farming/capacity_ui_behaviour.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/toss_ui_behaviour.h"
