@@ -22,14 +22,12 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/asset_lookup.h"
+#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
 #include "game/core/names.h"
 #include "game/core/records.h"
 #include "game/core/statics.h"
-#include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
-#include "game/net/www_manager.h"
-#include "game/orders/salesman_behaviour.h"
 
 namespace farm {
 
@@ -91,11 +89,8 @@ AssetLookup::SpriteList AssetLookup::LoadSprites(std::string_view name) {
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteIcon(std::string_view name_id) {
     if (name_id.empty()) return TestSprite();
-    if (name_id == NameIds::NAME_ID_SALESMAN_CURRENCY) {
-        MapObjectsManager* map = MapObjectsManager::Singleton();
-        SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
-        return salesman && salesman->m_Data ? salesman->m_Data->currency_icon : nullptr;
-    }
+    if (name_id == NameIds::NAME_ID_SALESMAN_CURRENCY)
+        return coreLinks.assets.salesmanCurrencyIcon ? coreLinks.assets.salesmanCurrencyIcon() : nullptr;
     return LoadSprite(Cat({"Icons/", name_id}), false);
 }
 
@@ -342,15 +337,14 @@ void AssetLookup::BaseItem::SetBaseItem(engine::RawImage* image, const Callback&
     }
     if (isOnLoadInfo) return;
     isOnLoadInfo = true;
-    WWWManager* www = WWWManager::Singleton();
-    if (www == nullptr) {
-        OnIcon(nullptr, callback);
-        return;
-    }
     // The entry lives as long as the process (itemDictionary keeps it).
-    www->LoadIcon(server_name_id + ".png", [this, callback](std::shared_ptr<const engine::Texture> icon) {
-        OnIcon(std::move(icon), callback);
-    });
+    const bool asked =
+        coreLinks.assets.loadIcon &&
+        coreLinks.assets.loadIcon(server_name_id + ".png",
+                                  [this, callback](std::shared_ptr<const engine::Texture> icon) {
+                                      OnIcon(std::move(icon), callback);
+                                  });
+    if (!asked) OnIcon(nullptr, callback);
 }
 
 void AssetLookup::BaseItem::OnIcon(std::shared_ptr<const engine::Texture> icon, const Callback& callback) {

@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "game/core/core_links.h"
 #include "game/core/names.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/tree_behaviour.h"
-#include "game/map/grass_behaviour.h"
-#include "game/map/map_objects_manager.h"
+#include "game/farming/farming_records.h"
+#include "game/map/map_records.h"
 
 namespace farm {
 
@@ -50,10 +47,10 @@ int LimitsManager::CalculateLimit(std::span<const int> thresholds) {
     return reached;
 }
 
-int LimitsManager::CalculateLimit(const std::vector<ProductionBehaviour::Costs>& costs) {
+int LimitsManager::CalculateLimit(const std::vector<records::ProductionCosts>& costs) {
     std::vector<int> levels;
     levels.reserve(costs.size());
-    for (const ProductionBehaviour::Costs& step : costs) levels.push_back(step.lvl);
+    for (const records::ProductionCosts& step : costs) levels.push_back(step.lvl);
     return CalculateLimit(levels);
 }
 
@@ -71,13 +68,12 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
     const std::string type = NameIds::GetNameType(name_id);
     if (type.empty()) return NO_LIMIT;
     if (type == NameIds::NAME_ID_FIELD) {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const long long lands = map ? map->unlockedLandsCount : 0;
+        const long long lands = coreLinks.limits.unlockedLands ? coreLinks.limits.unlockedLands() : 0;
         return static_cast<int>(Clamp(m_Info.fields_start + lands * m_Info.fields_increase_territory));
     }
     if (type == NameIds::TYPE_TREE) {
         const StoreManager* store = Store();
-        const TreeBehaviour::Info* tree = store ? store->trees_info.Find(name_id) : nullptr;
+        const records::TreeInfo* tree = store ? store->trees_info.Find(name_id) : nullptr;
         if (tree == nullptr) {
             engine::Log::Warning("LimitsManager.GetLimit: no catalogue record for ", name_id);
             return 0;
@@ -87,7 +83,7 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
     if (type == NameIds::TYPE_ANIMAL) return CalculateLimit(GetAnimalIncreseLvls(name_id));
     if (type == NameIds::TYPE_PRODUCTION) {
         const StoreManager* store = Store();
-        const ProductionBehaviour::Info* building = store ? store->productions_info.Find(name_id) : nullptr;
+        const records::ProductionInfo* building = store ? store->productions_info.Find(name_id) : nullptr;
         if (building == nullptr) {
             engine::Log::Warning("LimitsManager.GetLimit: no catalogue record for ", name_id);
             return 0;
@@ -96,10 +92,8 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
     }
     if (type == NameIds::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
     if (type == NameIds::TYPE_RARE_ANIMAL) {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
         const std::string house = NameIds::GetAnimalHouseNameId(name_id);
-        const AnimalHouseBehaviour* onMap = map ? map->GetMapObject<AnimalHouseBehaviour>(house) : nullptr;
-        return onMap ? onMap->slots() : 0;
+        return coreLinks.limits.animalHouseSlots ? coreLinks.limits.animalHouseSlots(house) : 0;
     }
     return NO_LIMIT;
 }
@@ -108,24 +102,25 @@ int LimitsManager::GetMaxLimit(std::string_view name_id) const {
     const std::string type = NameIds::GetNameType(name_id);
     if (type.empty()) return NO_LIMIT;
     if (type == NameIds::NAME_ID_FIELD) {
-        const long long patches = LAND_COUNT - static_cast<long long>(std::size(GrassBehaviour::DEFAULT_IDS));
+        const long long patches =
+            LAND_COUNT - static_cast<long long>(std::size(records::MapIds::DEFAULT_GRASS_IDS));
         return static_cast<int>(Clamp(m_Info.fields_start + patches * m_Info.fields_increase_territory));
     }
     if (type == NameIds::TYPE_TREE) {
         const StoreManager* store = Store();
-        const TreeBehaviour::Info* tree = store ? store->trees_info.Find(name_id) : nullptr;
+        const records::TreeInfo* tree = store ? store->trees_info.Find(name_id) : nullptr;
         return tree ? static_cast<int>(tree->increase_limit_lvls.size()) : 0;
     }
     if (type == NameIds::TYPE_ANIMAL) return static_cast<int>(GetAnimalIncreseLvls(name_id).size());
     if (type == NameIds::TYPE_PRODUCTION) {
         const StoreManager* store = Store();
-        const ProductionBehaviour::Info* building = store ? store->productions_info.Find(name_id) : nullptr;
+        const records::ProductionInfo* building = store ? store->productions_info.Find(name_id) : nullptr;
         return building ? static_cast<int>(building->costs.size()) : 0;
     }
     if (type == NameIds::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
     if (type == NameIds::TYPE_RARE_ANIMAL) {
         const StoreManager* store = Store();
-        const AnimalHouseBehaviour::Info* house =
+        const records::AnimalHouseInfo* house =
             store ? store->animalHouses_info.Find(NameIds::GetAnimalHouseNameId(name_id)) : nullptr;
         return house ? house->slots.maxSlots() : 0;
     }
@@ -133,11 +128,7 @@ int LimitsManager::GetMaxLimit(std::string_view name_id) const {
 }
 
 int LimitsManager::Exists(std::string_view name_id) const {
-    const MapObjectsManager* map = MapObjectsManager::Singleton();
-    if (map == nullptr) return 0;
-    const std::string name = AnimalBehaviour::TryShortNameId(name_id);
-    if (name.starts_with(NameIds::TYPE_TREE)) return map->GetNonChopTreesCount(name);
-    return map->GetMapObjectsCount(name);
+    return coreLinks.limits.placedCount ? coreLinks.limits.placedCount(name_id) : 0;
 }
 
 int LimitsManager::IsLeft(std::string_view name_id) const {

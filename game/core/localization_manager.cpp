@@ -10,13 +10,10 @@
 #include "engine/platform/os.h"
 #include "engine/store/device_store.h"
 #include "game/core/catalogue.h"
+#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/product_behaviour.h"
-#include "game/farming/tree_behaviour.h"
-#include "game/map/map_objects_manager.h"
-#include "game/orders/salesman_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
+#include "game/farming/farming_records.h"
 
 namespace farm {
 namespace {
@@ -113,17 +110,16 @@ int LocalizationManager::langIndex() const {
 }
 
 std::string LocalizationManager::GetLanguageTitle(std::string_view sname) const {
-    const CoopHouseBehaviour::Language* language = CoopHouseBehaviour::GetBySname(sname);
-    if (language == nullptr) return std::string(sname);
-    return GetText(language->localeTitle).value_or("");
+    const std::optional<std::string> titleKey =
+        coreLinks.texts.languageTitleKey ? coreLinks.texts.languageTitleKey(sname) : std::nullopt;
+    if (!titleKey) return std::string(sname);
+    return GetText(*titleKey).value_or("");
 }
 
 std::optional<std::string> LocalizationManager::GetText(std::string_view key,
                                                         std::span<const engine::FormatArg> args) const {
-    if (key == MainManager::NAME_ID_SALESMAN_CURRENCY) {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
-        if (salesman != nullptr && salesman->m_Data) return salesman->m_Data->currency_localization;
+    if (key == MainManager::NAME_ID_SALESMAN_CURRENCY && coreLinks.texts.salesmanCurrencyText) {
+        if (std::optional<std::string> text = coreLinks.texts.salesmanCurrencyText()) return text;
     }
     const auto it = m_Texts.find(std::string(key));
     if (it == m_Texts.end()) return MissingText(key);
@@ -146,7 +142,7 @@ std::optional<std::string> LocalizationManager::GetAchievementDescription(const 
         // The display name of the tree's fruit (its first drop), then the tree's.
         std::string fruit;
         const StoreManager* store = StoreManager::Singleton();
-        const TreeBehaviour::Info* tree = store ? store->trees_info.Find(icon) : nullptr;
+        const records::TreeInfo* tree = store ? store->trees_info.Find(icon) : nullptr;
         if (tree != nullptr && !tree->drop_resources.empty())
             fruit = GetText(tree->drop_resources.front().name_id).value_or("");
         else
@@ -160,7 +156,7 @@ std::optional<std::string> LocalizationManager::GetAchievementDescription(const 
         // The product's display name, then that of the building that makes it.
         std::string building;
         const MainManager* main = MainManager::Singleton();
-        const ProductBehaviour::Info* product = main ? main->tables().products_info.Find(icon) : nullptr;
+        const records::ProductInfo* product = main ? main->tables().products_info.Find(icon) : nullptr;
         if (product != nullptr)
             building = GetText(product->building_name_id).value_or("");
         else

@@ -14,15 +14,111 @@
 #include "engine/platform/os.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
+#include "game/core/core_links.h"
 #include "game/core/startup_pictures.h"
 #include "game/core/statics.h"
+#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_house_behaviour.h"
+#include "game/farming/storages_manager.h"
+#include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_objects_manager.h"
+#include "game/net/www_manager.h"
+#include "game/orders/salesman_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
 MainManager::MainManager() : m_Tables(std::make_unique<Tables>()) {}
 
 MainManager::~MainManager() = default;
+
+// --- the core's questions to the layers above it ------------------------------------------------
+
+void InstallCoreLinks() {
+    CoreLinks& links = coreLinks;
+
+    links.assets.salesmanCurrencyIcon = []() -> std::shared_ptr<const engine::Sprite> {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        return salesman && salesman->m_Data ? salesman->m_Data->currency_icon : nullptr;
+    };
+    links.assets.loadIcon = [](const std::string& file, WWWManager::TextureCallback callback) {
+        WWWManager* www = WWWManager::Singleton();
+        if (www == nullptr) return false;
+        www->LoadIcon(file, std::move(callback));
+        return true;
+    };
+
+    links.texts.salesmanCurrencyText = []() -> std::optional<std::string> {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        if (salesman == nullptr || !salesman->m_Data) return std::nullopt;
+        return salesman->m_Data->currency_localization;
+    };
+    links.texts.languageTitleKey = [](std::string_view sname) -> std::optional<std::string> {
+        const CoopHouseBehaviour::Language* language = CoopHouseBehaviour::GetBySname(sname);
+        if (language == nullptr) return std::nullopt;
+        return language->localeTitle;
+    };
+
+    links.limits.unlockedLands = []() -> long long {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        return map ? map->unlockedLandsCount : 0;
+    };
+    links.limits.animalHouseSlots = [](std::string_view house) {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const AnimalHouseBehaviour* onMap = map ? map->GetMapObject<AnimalHouseBehaviour>(house) : nullptr;
+        return onMap ? onMap->slots() : 0;
+    };
+    links.limits.placedCount = [](std::string_view name_id) {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        if (map == nullptr) return 0;
+        const std::string name = AnimalBehaviour::TryShortNameId(name_id);
+        if (name.starts_with(NameIds::TYPE_TREE)) return map->GetNonChopTreesCount(name);
+        return map->GetMapObjectsCount(name);
+    };
+
+    links.flights.storageTarget = [](std::string_view name_id) -> engine::Transform* {
+        const StoragesManager* storages = StoragesManager::Singleton();
+        return storages ? storages->TryGetTarget(name_id) : nullptr;
+    };
+    links.flights.valueArrived = [](std::string_view name_id) {
+        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->OnValuesChanged(name_id, true);
+    };
+    links.flights.handOverToHud = [](const MovingUIBehaviour::Data& data, engine::Vector2 screen) {
+        HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+        if (hud == nullptr) return false;
+        hud->InstateMovingBaseWithoutRectTransform(data, screen);
+        return true;
+    };
+    links.flights.canvas = []() -> engine::Canvas* {
+        const UIManager* ui = UIManager::Singleton();
+        return ui ? ui->canvas.Get() : nullptr;
+    };
+
+    links.cover.interfaceReady = [] {
+        const UIManager* ui = UIManager::Singleton();
+        return ui != nullptr && ui->isInitialized();
+    };
+    links.cover.termsShown = [] {
+        const UIManager* ui = UIManager::Singleton();
+        return ui != nullptr && ui->termsUIActive;
+    };
+    links.cover.rewardUpdateShown = [] {
+        const UIManager* ui = UIManager::Singleton();
+        return ui != nullptr && ui->updateRewardInfoActive;
+    };
+    links.cover.startScreen = [](bool shown) {
+        UIManager* ui = UIManager::Singleton();
+        if (ui == nullptr) return;
+        if (shown)
+            ui->ShowStartUI(0);
+        else
+            ui->HideStartUI(0);
+    };
+}
 
 // --- date and time ----------------------------------------------------------------------------
 

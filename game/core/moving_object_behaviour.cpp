@@ -13,11 +13,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/audio_manager.h"
+#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
+#include "game/core/tween.h"
 #include "game/farming/storages_manager.h"
-#include "game/map/hud_ui_behaviour.h"
-#include "game/ui/tween.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -118,8 +117,8 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
 void MovingObjectBehaviour::OnBurstEnded() {
     m_LeftBurst = true;
     if (isEmpty()) return;  // it only fades
-    const StoragesManager* storages = StoragesManager::Singleton();
-    if (engine::Transform* target = storages ? storages->TryGetTarget(m_NameId) : nullptr)
+    const auto& storageTarget = coreLinks.flights.storageTarget;
+    if (engine::Transform* target = storageTarget ? storageTarget(m_NameId) : nullptr)
         FlyToTarget(target);
     else
         HandOverToHud();
@@ -133,8 +132,8 @@ void MovingObjectBehaviour::FlyToTarget(engine::Transform* target) {
     if (!PlaysNoArrivalSound(m_NameId)) PlayArrivalSound();
     StartCoroutine(Tween::Move(timeMove, transform(), path, easyingMove,
                                [this] {
-                                   if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
-                                       hud->OnValuesChanged(m_NameId, true);
+                                   if (coreLinks.flights.valueArrived)
+                                       coreLinks.flights.valueArrived(m_NameId);
                                    engine::Destroy(gameObject());
                                }),
                    "pickup to storage");
@@ -153,9 +152,8 @@ void MovingObjectBehaviour::HandOverToHud() {
         screen = XY(camera->WorldToScreenPoint(world));
     else
         engine::Log::Warning("MovingObjectBehaviour: no main camera; the HUD icon starts at the world point");
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
-        hud->InstateMovingBaseWithoutRectTransform(data, screen);
-    else
+    const auto& handOver = coreLinks.flights.handOverToHud;
+    if (!handOver || !handOver(data, screen))
         engine::Log::Warning("MovingObjectBehaviour: no HUD to hand ", m_NameId, " over to");
     engine::Destroy(gameObject());
 }
@@ -198,8 +196,7 @@ void MovingUIBehaviour::Set(Data data) {
     if (m_Data.withCountText || !m_Data.hasSpread) {
         // A long flight keeps the speed of one that crosses half the canvas in one leg's time.
         const float d = engine::Vector2::Distance(start, end);
-        const UIManager* ui = UIManager::Singleton();
-        const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
+        const engine::Canvas* canvas = coreLinks.flights.canvas ? coreLinks.flights.canvas() : nullptr;
         const engine::RectTransform* canvasRect =
             canvas ? canvas->GetComponent<engine::RectTransform>() : nullptr;
         const float w = canvasRect ? canvasRect->size().x * canvas->scaleFactor() : 0.0f;

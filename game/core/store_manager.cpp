@@ -12,15 +12,9 @@
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
 #include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
-#include "game/farming/field_behaviour.h"
-#include "game/farming/product_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/tree_behaviour.h"
-#include "game/map/auto_building_behaviour.h"
+#include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/decoration_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -253,7 +247,7 @@ int StoreManager::GetLevel(std::string_view name_id) const {
         return record ? record->lvl : 1;
     };
     if (type == MainManager::TYPE_PRODUCTION) {
-        const ProductionBehaviour::Info* record = FindRecord(productions_info, name_id, "GetLevel");
+        const records::ProductionInfo* record = FindRecord(productions_info, name_id, "GetLevel");
         if (record == nullptr || record->costs.empty()) return 1;
         return record->costs.front().lvl;
     }
@@ -264,12 +258,12 @@ int StoreManager::GetLevel(std::string_view name_id) const {
     if (MainManager::IsAnyDecoration(name_id)) return levelOf(decorations_info);
     if (type == MainManager::TYPE_RESOURCE_PACK) return levelOf(resourcePacks_info);
     if (type == MainManager::TYPE_FRUIT) {
-        const TreeBehaviour::Info* tree =
+        const records::TreeInfo* tree =
             FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetLevel");
         return tree ? tree->lvl : 1;
     }
     if (type == MainManager::TYPE_ANIMAL) {
-        const AnimalBehaviour::Info* animal = animals_info.Find(name_id);
+        const records::AnimalInfo* animal = animals_info.Find(name_id);
         return animal ? animal->lvl : 1;
     }
     return 1;
@@ -283,7 +277,7 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
         return record->GetPrice();
     };
     if (type == MainManager::TYPE_PRODUCTION) {
-        const ProductionBehaviour::Info* record = FindRecord(productions_info, full_name_id, "GetCostPrice");
+        const records::ProductionInfo* record = FindRecord(productions_info, full_name_id, "GetCostPrice");
         if (record == nullptr) return std::nullopt;
         if (record->costs.empty()) return std::vector<Item>{Item(MainManager::NAME_ID_COIN, 0)};
         const MapObjectsManager* map = MapObjectsManager::Singleton();
@@ -294,7 +288,7 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
         return record->costs[static_cast<std::size_t>(step)].cost;
     }
     if (type == MainManager::TYPE_ANIMAL) {
-        const AnimalBehaviour::Info* record =
+        const records::AnimalInfo* record =
             FindRecord(animals_info, AnimalBehaviour::NameId(full_name_id), "GetCostPrice");
         if (record == nullptr) return std::nullopt;
         return record->cost_adult;
@@ -353,19 +347,19 @@ StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
     }
     const std::string type = MainManager::GetNameType(name_id);
     if (type == MainManager::TYPE_PLANT) {
-        const PlantBehaviour::Info* plant = FindRecord(plants_info, name_id, "GetInstantPrice");
+        const records::PlantInfo* plant = FindRecord(plants_info, name_id, "GetInstantPrice");
         if (plant == nullptr) return std::nullopt;
         return plant->instant;
     }
     if (type == MainManager::TYPE_FRUIT) {
-        const TreeBehaviour::Info* tree =
+        const records::TreeInfo* tree =
             FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetInstantPrice");
         if (tree == nullptr) return std::nullopt;
         return tree->instant;
     }
     if (type == MainManager::TYPE_PRODUCT) {
         const MainManager::Tables* tables = Tables();
-        const ProductBehaviour::Info* product =
+        const records::ProductInfo* product =
             tables ? FindRecord(tables->products_info, name_id, "GetInstantPrice") : nullptr;
         if (product == nullptr) return std::nullopt;
         if (std::find(path.begin(), path.end(), name_id) != path.end()) {
@@ -401,15 +395,15 @@ StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
 std::optional<MainManager::Range> StoreManager::GetMarketCostRange(std::string_view name_id) const {
     const std::string type = MainManager::GetNameType(name_id);
     if (type == MainManager::TYPE_PLANT) {
-        const PlantBehaviour::Info* plant = FindRecord(plants_info, name_id, "GetMarketCostRange");
+        const records::PlantInfo* plant = FindRecord(plants_info, name_id, "GetMarketCostRange");
         if (plant != nullptr) return plant->market;
     } else if (type == MainManager::TYPE_FRUIT) {
-        const TreeBehaviour::Info* tree =
+        const records::TreeInfo* tree =
             FindRecord(trees_info, MainManager::GetTreeNameId(name_id), "GetMarketCostRange");
         if (tree != nullptr) return tree->market;
     } else if (type == MainManager::TYPE_PRODUCT) {
         const MainManager::Tables* tables = Tables();
-        const ProductBehaviour::Info* product =
+        const records::ProductInfo* product =
             tables ? FindRecord(tables->products_info, name_id, "GetMarketCostRange") : nullptr;
         if (product != nullptr) return product->market;
     } else if (type == MainManager::TYPE_MATERIAL) {

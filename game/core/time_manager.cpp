@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
+#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -55,19 +55,30 @@ engine::Task TimeManager::Tick() {
     }
 }
 
+namespace {
+
+bool Asks(const std::function<bool()>& link) {
+    return link && link();
+}
+
+void ShowStartScreen(bool shown) {
+    if (coreLinks.cover.startScreen) coreLinks.cover.startScreen(shown);
+}
+
+}  // namespace
+
 bool TimeManager::CoversGame() {
-    UIManager* ui = UIManager::Singleton();
+    const bool interfaceReady = Asks(coreLinks.cover.interfaceReady);
     MainManager* main = MainManager::Singleton();
-    if (ui == nullptr || !ui->isInitialized()) return false;
+    if (!interfaceReady) return false;
     if (main == nullptr || main->isLoading) return false;
-    return !ui->termsUIActive;
+    return !Asks(coreLinks.cover.termsShown);
 }
 
 void TimeManager::OnApplicationPause(bool paused) {
     const bool cover = CoversGame();
-    UIManager* ui = UIManager::Singleton();
     if (paused) {
-        if (cover) ui->ShowStartUI(0);
+        if (cover) ShowStartScreen(true);
         m_PauseTime = currentTime();
         return;
     }
@@ -78,7 +89,7 @@ void TimeManager::OnApplicationPause(bool paused) {
         MainManager::RestartGame();
         return;
     }
-    if (cover && !ui->updateRewardInfoActive) ui->HideStartUI(0);
+    if (cover && !Asks(coreLinks.cover.rewardUpdateShown)) ShowStartScreen(false);
 }
 
 }  // namespace farm

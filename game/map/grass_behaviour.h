@@ -22,7 +22,7 @@ public:
     // The colour of the patch's selection sprite while the finger or a window points at it.
     static constexpr engine::Color SELECTION_COLOR_TRANSPARENT_BLUE{0, 1, 1, 0.5f};
     // The patches open from the start.
-    static constexpr int DEFAULT_IDS[4] = {0, 1, 2, 3};
+    static constexpr const auto& DEFAULT_IDS = records::MapIds::DEFAULT_GRASS_IDS;
 
     // One land row of the quest list (map_records.h).
     using Info = records::GrassInfo;

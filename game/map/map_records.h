@@ -331,6 +331,8 @@ struct MapIds {
     static constexpr std::uint64_t MAP_ID_OTHER = 10001;
 
     static constexpr int GRASS_COUNT = 64;
+    // The land patches open from the start (grass_0 to grass_3).
+    static constexpr int DEFAULT_GRASS_IDS[4] = {0, 1, 2, 3};
     static constexpr int FREE_FIELDS_COUNT_X = 4;
     static constexpr const char* FREE_PLANTS[2] = {"agro_carrot", "agro_corn"};
 

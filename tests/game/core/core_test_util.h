@@ -17,6 +17,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "game/core/core_links.h"
 #include "game/core/game_scene.h"
 #include "game/core/statics.h"
 #include "tests/engine/core/core_fixture.h"
@@ -58,6 +59,7 @@ protected:
         CoreTest::SetUp();
         ResetGameStatics();
         InstallHudLinks();
+        InstallCoreLinks();
     }
     void TearDown() override {
         CoreTest::TearDown();

@@ -3,6 +3,7 @@
 // terrain grid on one "Managers" object: where the tests place map objects by hand.
 
 #include "engine/core/game_object.h"
+#include "game/core/core_links.h"
 #include "game/core/game_scene.h"
 #include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
@@ -17,6 +18,7 @@ protected:
         CoreTest::SetUp();
         ResetGameStatics();
         InstallHudLinks();
+        InstallCoreLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();

@@ -1,6 +1,7 @@
 #include "net_fixture.h"
 
 #include "engine/core/statics.h"
+#include "game/core/core_links.h"
 #include "game/core/statics.h"
 
 std::vector<std::pair<std::string, std::string>> QueryFields(const std::string& url) {
@@ -38,6 +39,7 @@ std::string Command(const std::string& url) {
 void NetTest::SetUp() {
     engine::ResetStatics();
     farm::ResetGameStatics();
+    farm::InstallCoreLinks();
     engine::Time::UseManualClock(true);
     engine::HttpClient::SetCurrent(&http);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::OpenInMemory());

@@ -1,4 +1,4 @@
-#include "game/ui/tween.h"
+#include "game/core/tween.h"
 
 #include <gtest/gtest.h>
 

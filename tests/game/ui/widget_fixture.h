@@ -22,6 +22,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/core_links.h"
 #include "game/core/statics.h"
 
 class WidgetTest : public ::testing::Test {
@@ -36,6 +37,7 @@ protected:
     static void Reset() {
         engine::ResetStatics();
         farm::ResetGameStatics();
+        farm::InstallCoreLinks();
         engine::Time::UseManualClock(true);
         engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
         engine::UISystem::Install();

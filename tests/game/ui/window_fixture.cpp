@@ -15,6 +15,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/core_links.h"
 #include "game/core/statics.h"
 
 namespace {
@@ -36,6 +37,7 @@ public:
 void ResetEngine() {
     engine::ResetStatics();
     farm::ResetGameStatics();
+    farm::InstallCoreLinks();
     engine::Time::UseManualClock(true);
 }
 

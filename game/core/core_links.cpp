@@ -1,0 +1,12 @@
+#include "game/core/core_links.h"
+
+#include "game/core/statics.h"
+
+namespace farm {
+
+namespace {
+const engine::RegisterReset coreLinksReset(GameStatics(), "core links", engine::ResetStage::State,
+                                           [] { coreLinks = {}; });
+}  // namespace
+
+}  // namespace farm
