@@ -37,7 +37,7 @@ void MeshRenderer::AppendQuads(DrawContext& ctx) const {
             }
             const Color c = (i[0] < m_Mesh.colors.size() ? m_Mesh.colors[i[0]] : Color::White()) * tint;
             if (c.a <= 0) continue;
-            ctx.AddTriangle(*this, m, local, uv, sub.texture, c, lighten);
+            ctx.AddTriangle(m, local, uv, sub.texture, c, lighten);
         }
     }
 }

@@ -175,7 +175,7 @@ void ParticleSystem::AppendQuads(DrawContext& ctx) const {
                                   {pos.x + half.x, pos.y + half.y},
                                   {pos.x + half.x, pos.y - half.y},
                                   {pos.x - half.x, pos.y - half.y}};
-        ctx.AddQuad(*this, m, local, texture, uv, c * tint, lighten);
+        ctx.AddQuad(m, local, texture, uv, c * tint, lighten);
     });
 }
 

@@ -21,21 +21,17 @@ struct OverlayEntry {
     std::shared_ptr<RenderSystem::Producer> producer;
 };
 
-// A drawing renderer's run of quads in the frame's scratch buffer with its sorting key, the key's
-// signed parts mapped to unsigned numbers of the same order.
+// A drawing renderer's run of quads in the frame's scratch buffer: its sorting key, the key's
+// signed parts mapped to unsigned numbers of the same order, and what each of its quads records
+// of it.
 struct KeyedRun {
     std::uint32_t layer;
     std::uint32_t order;
     std::uint64_t sequence;
     std::uint32_t first;
     std::uint32_t count;
-};
-
-// The same run with its key packed into one number that sorts as the key does.
-struct PackedRun {
-    std::uint64_t key;
-    std::uint32_t first;
-    std::uint32_t count;
+    std::int32_t layerId;
+    std::int64_t sourceId;
 };
 
 constexpr int DIGIT_BITS = 11;
@@ -60,34 +56,35 @@ std::uint64_t ShiftLeft(std::uint64_t value, int bits) {
     return bits >= 64 ? 0 : value << bits;
 }
 
-inline std::uint32_t Digit(std::uint64_t key, int pass) {
-    return static_cast<std::uint32_t>(key >> (pass * DIGIT_BITS)) & (BUCKETS - 1);
+inline std::uint32_t Digit(std::uint64_t item, int shift) {
+    return static_cast<std::uint32_t>(item >> shift) & (BUCKETS - 1);
 }
 
-// Sorts by the low `bits` of the keys: a least-significant-digit radix sort, DIGIT_BITS a pass,
-// stable and in time linear in the number of runs. One read counts every digit; a pass whose
-// digit is the same for all runs is skipped. `spare` is the second buffer; both keep their
-// capacity from frame to frame.
-void RadixSort(std::vector<PackedRun>& runs, std::vector<PackedRun>& spare, int bits) {
-    const std::size_t n = runs.size();
+// Sorts the items by their bits from `low` up to `low + bits`: a least-significant-digit radix
+// sort, DIGIT_BITS a pass, stable and in time linear in the number of items. One read counts
+// every digit; a pass whose digit is the same for all items is skipped. `spare` is the second
+// buffer; both keep their capacity from frame to frame.
+void RadixSort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare, int low, int bits) {
+    const std::size_t n = items.size();
     const int passes = (bits + DIGIT_BITS - 1) / DIGIT_BITS;
     if (n < 2 || passes == 0) return;
     static std::uint32_t counts[MAX_PASSES][BUCKETS];
     std::fill(&counts[0][0], &counts[0][0] + passes * BUCKETS, 0u);
-    for (const PackedRun& r : runs)
-        for (int p = 0; p < passes; ++p) ++counts[p][Digit(r.key, p)];
+    for (const std::uint64_t item : items)
+        for (int p = 0; p < passes; ++p) ++counts[p][Digit(item, low + p * DIGIT_BITS)];
     spare.resize(n);
     for (int p = 0; p < passes; ++p) {
+        const int shift = low + p * DIGIT_BITS;
         std::uint32_t* count = counts[p];
-        if (count[Digit(runs[0].key, p)] == n) continue;  // one value for all: nothing moves
+        if (count[Digit(items[0], shift)] == n) continue;  // one value for all: nothing moves
         std::uint32_t offset = 0;
         for (std::uint32_t b = 0; b < BUCKETS; ++b) {
             const std::uint32_t c = count[b];
             count[b] = offset;
             offset += c;
         }
-        for (const PackedRun& r : runs) spare[count[Digit(r.key, p)]++] = r;
-        runs.swap(spare);
+        for (const std::uint64_t item : items) spare[count[Digit(item, shift)]++] = item;
+        items.swap(spare);
     }
 }
 
@@ -104,8 +101,9 @@ struct State {
     DrawList last;
     QuadBuffer scratch;  // the world's quads in the renderers' own order
     std::vector<KeyedRun> runs;
-    std::vector<PackedRun> packed;
-    std::vector<PackedRun> spare;
+    std::vector<std::uint32_t> sorted;  // indices into `runs` in drawing order
+    std::vector<std::uint64_t> items;   // the radix sort's (packed key, run index) numbers
+    std::vector<std::uint64_t> spare;
 };
 
 State& S() {
@@ -123,14 +121,15 @@ void Guarded(const char* what, Fn&& fn) {
         Log::Error("RenderSystem: ", what, " threw");
     }
 }
-// Orders the runs by (layer, order, sequence) into `packed`. Bits in which no run differs from
-// the first are left out of the packed key, so the key takes one number for any realistic world
-// (a few layers, orders of a few thousand, sequence numbers below a few million); where the three
-// parts still need more than 64 bits, a stable comparison sort orders them instead.
+// Orders the runs by (layer, order, sequence) into `sorted`. Bits in which no run differs from
+// the first are left out of the packed key, so that the key and the run's index take one 64-bit
+// number for any realistic world (a few layers, orders of a few thousand, sequence numbers below
+// a few million, up to millions of runs); where they still need more than 64 bits, a stable
+// comparison sort orders the runs instead.
 void SortRuns(State& s) {
     const std::vector<KeyedRun>& runs = s.runs;
-    std::vector<PackedRun>& packed = s.packed;
-    packed.clear();
+    std::vector<std::uint32_t>& sorted = s.sorted;
+    sorted.clear();
     if (runs.empty()) return;
     std::uint64_t layers = 0, orders = 0, sequences = 0;
     for (const KeyedRun& r : runs) {
@@ -139,25 +138,37 @@ void SortRuns(State& s) {
         sequences |= r.sequence ^ runs[0].sequence;
     }
     const int layerBits = Width(layers), orderBits = Width(orders), sequenceBits = Width(sequences);
+    const int indexBits = Width(runs.size() - 1);
     const int bits = layerBits + orderBits + sequenceBits;
-    if (bits > 64) {
-        std::vector<KeyedRun> wide = runs;
-        std::stable_sort(wide.begin(), wide.end(), [](const KeyedRun& a, const KeyedRun& b) {
+    if (bits + indexBits > 64) {
+        sorted.resize(runs.size());
+        for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
+        std::stable_sort(sorted.begin(), sorted.end(), [&runs](std::uint32_t i, std::uint32_t j) {
+            const KeyedRun &a = runs[i], &b = runs[j];
             if (a.layer != b.layer) return a.layer < b.layer;
             if (a.order != b.order) return a.order < b.order;
             return a.sequence < b.sequence;
         });
-        for (const KeyedRun& r : wide) packed.push_back({0, r.first, r.count});
         return;
     }
-    for (const KeyedRun& r : runs) {
+    // The index sits below the key: equal keys keep the renderers' order, and the sort reads
+    // only the key's digits.
+    std::vector<std::uint64_t>& items = s.items;
+    items.resize(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const KeyedRun& r = runs[i];
         const std::uint64_t key = ShiftLeft(LowBits(r.layer, layerBits), orderBits + sequenceBits) |
                                   ShiftLeft(LowBits(r.order, orderBits), sequenceBits) |
                                   LowBits(r.sequence, sequenceBits);
-        packed.push_back({key, r.first, r.count});
+        items[i] = ShiftLeft(key, indexBits) | i;
     }
-    RadixSort(packed, s.spare, bits);
+    RadixSort(items, s.spare, indexBits, bits);
+    sorted.resize(items.size());
+    const std::uint64_t indexMask = LowBits(~std::uint64_t{0}, indexBits);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        sorted[i] = static_cast<std::uint32_t>(items[i] & indexMask);
 }
+
 }  // namespace
 
 void RenderSystem::SetBackend(std::shared_ptr<Renderer> backend) {
@@ -198,8 +209,9 @@ void RenderSystem::BuildFrame(DrawList& list) {
         list.clearColor = camera->backgroundColor();
         // Every renderer appends its quads in the order the renderers are listed (roughly the
         // order they were made in, so their memory is read mostly in sequence) to the scratch
-        // buffer, its key taken once; the runs are sorted by key and the quads then move to the
-        // frame's list in that order. The buffers keep their capacity from frame to frame.
+        // buffer, its key and what its quads record of it taken once; the runs are sorted by key
+        // and each quad is then written once, in that order, into the frame's list. The buffers
+        // keep their capacity from frame to frame.
         QuadBuffer& scratch = s.scratch;
         scratch.Clear();
         DrawContext context(scratch, camera->view());
@@ -208,25 +220,43 @@ void RenderSystem::BuildFrame(DrawList& list) {
         for (const RendererComponent* r : RendererComponent::Drawing()) {
             const auto first = static_cast<std::uint32_t>(scratch.size());
             Guarded("a renderer", [&] { r->AppendQuads(context); });
-            const auto count = static_cast<std::uint32_t>(scratch.size()) - first;
-            if (count == 0) continue;
+            const auto quads = static_cast<std::uint32_t>(scratch.size()) - first;
+            if (quads == 0) continue;
             const SortingKey key = r->sortingKey();
-            runs.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, count});
+            const GameObject* object = r->gameObject();
+            runs.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, quads,
+                            r->sortingLayerID(), object ? object->GetInstanceID() : 0});
         }
         SortRuns(s);
+        world = scratch.size();
         std::vector<DrawQuad>& quads = list.quads;
-        for (const PackedRun& run : s.packed) {
-            for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++world) {
-                if (world < quads.size())
-                    quads[world] = std::move(scratch[i]);
+        quads.resize(world);
+        DrawQuad* out = quads.data();
+        for (const std::uint32_t index : s.sorted) {
+            const KeyedRun& run = runs[index];
+            const auto order = static_cast<std::int32_t>(run.order ^ 0x80000000u);
+            for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++out) {
+                WorldQuad& w = scratch[i];
+                DrawQuad& q = *out;
+                q.texture = std::move(w.texture);
+                q.uv = w.uv;
+                for (int c = 0; c < 4; ++c) q.corners[c] = w.corners[c];
+                if (w.cornerUv)
+                    q.cornerUv = scratch.cornerUv(w.cornerUv);
                 else
-                    quads.push_back(std::move(scratch[i]));
+                    q.cornerUv.reset();
+                q.color = w.color;
+                q.lighten = w.lighten;
+                q.clip.reset();
+                q.material = DrawMaterial::Default;
+                q.sortingLayer = run.layerId;
+                q.sortingOrder = order;
+                q.sourceId = run.sourceId;
             }
         }
         runs.clear();
     }
-    list.quads.erase(list.quads.begin() + static_cast<std::ptrdiff_t>(std::min(world, list.quads.size())),
-                     list.quads.end());
+    list.quads.resize(world);
 
     // A snapshot, in a buffer that keeps its capacity: producers may add or remove producers
     // while they run.
@@ -258,7 +288,8 @@ void RenderSystem::Reset() {
     s.last = DrawList{};
     s.scratch.Release();
     s.runs = {};
-    s.packed = {};
+    s.sorted = {};
+    s.items = {};
     s.spare = {};
 }
 

@@ -30,41 +30,37 @@ bool DrawContext::OffScreen(const Vector2 p[4]) const {
            minY >= static_cast<float>(m_View.height);
 }
 
-DrawQuad& DrawContext::Push(const RendererComponent& source, const Vector2 p[4],
-                            const std::shared_ptr<const Texture>& texture, Color color, Color lighten) {
+WorldQuad& DrawContext::Push(const Vector2 p[4], const std::shared_ptr<const Texture>& texture, Color color,
+                             Color lighten) {
     // A reused slot: every field is set.
-    DrawQuad& q = m_Quads.Next();
+    WorldQuad& q = m_Quads.Next();
     q.texture = texture;
-    q.uv = {0, 0, 1, 1};
     for (int i = 0; i < 4; ++i) q.corners[i] = p[i];
-    q.cornerUv.reset();
     q.color = color;
     q.lighten = lighten;
-    q.clip.reset();
-    q.material = DrawMaterial::Default;
-    q.sortingLayer = source.sortingLayerID();
-    q.sortingOrder = source.sortingOrder();
-    q.sourceId = source.gameObject() ? source.gameObject()->GetInstanceID() : 0;
     return q;
 }
 
-void DrawContext::AddQuad(const RendererComponent& source, const Matrix2D& m, const Vector2 local[4],
+void DrawContext::AddQuad(const Matrix2D& m, const Vector2 local[4],
                           const std::shared_ptr<const Texture>& texture, Rect uv, Color color,
                           Color lighten) {
     Vector2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = m.MultiplyPoint(local[i]);
     if (OffScreen(p)) return;
-    Push(source, p, texture, color, lighten).uv = uv;
+    WorldQuad& q = Push(p, texture, color, lighten);
+    q.uv = uv;
+    q.cornerUv = 0;
 }
 
-void DrawContext::AddTriangle(const RendererComponent& source, const Matrix2D& m, const Vector2 local[3],
-                              const Vector2 uv[3], const std::shared_ptr<const Texture>& texture, Color color,
-                              Color lighten) {
+void DrawContext::AddTriangle(const Matrix2D& m, const Vector2 local[3], const Vector2 uv[3],
+                              const std::shared_ptr<const Texture>& texture, Color color, Color lighten) {
     Vector2 p[4];
     for (int i = 0; i < 3; ++i) p[i] = m.MultiplyPoint(local[i]);
     p[3] = p[2];
     if (OffScreen(p)) return;
-    Push(source, p, texture, color, lighten).cornerUv = std::array<Vector2, 4>{uv[0], uv[1], uv[2], uv[2]};
+    WorldQuad& q = Push(p, texture, color, lighten);
+    q.uv = {0, 0, 1, 1};
+    q.cornerUv = m_Quads.AddCornerUv({uv[0], uv[1], uv[2], uv[2]});
 }
 
 // --- RendererComponent ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 // (1, 1, 1, 0)) lightens toward its rgb by its alpha and, once set, takes the place of
 // "_Lightness". Other names are kept and read back but change nothing drawn.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -50,29 +51,53 @@ struct WorldView {
 
 class RendererComponent;
 
+// A world quad as a renderer appends it: what differs from quad to quad of one renderer. What is
+// the same for all of a renderer's quads (its layer, order and object) is kept once per renderer
+// by the render system, which writes each quad once, in drawing order, into the frame's list.
+struct WorldQuad {
+    std::shared_ptr<const Texture> texture;
+    Vector2 corners[4];  // screen pixels, in the order of DrawQuad::corners
+    Rect uv;
+    Color color;
+    Color lighten;
+    std::uint32_t cornerUv = 0;  // 0: `uv`; else 1 + the index of per-point texture coordinates
+};
+
 // The world's quads of one frame, in the order the renderers appended them. The slots outlive
 // the frame: a frame with no more quads than an earlier one allocates nothing, and a slot whose
-// quad was moved out is written over whole by the next frame.
+// texture was moved out is written over whole by the next frame.
 class QuadBuffer {
 public:
     std::size_t size() const { return m_Used; }
-    DrawQuad& operator[](std::size_t i) { return m_Slots[i]; }
+    WorldQuad& operator[](std::size_t i) { return m_Slots[i]; }
+    const std::array<Vector2, 4>& cornerUv(std::uint32_t index) const { return m_CornerUvs[index - 1]; }
     // Forgets the quads, keeping the slots.
-    void Clear() { m_Used = 0; }
+    void Clear() {
+        m_Used = 0;
+        m_CornerUvs.clear();
+    }
     // Frees the slots too.
     void Release() {
         m_Slots.clear();
         m_Slots.shrink_to_fit();
+        m_CornerUvs.clear();
+        m_CornerUvs.shrink_to_fit();
         m_Used = 0;
     }
     // The next slot; its fields hold whatever they held before, so the caller sets every one.
-    DrawQuad& Next() {
+    WorldQuad& Next() {
         if (m_Used == m_Slots.size()) m_Slots.emplace_back();
         return m_Slots[m_Used++];
     }
+    // Keeps per-point texture coordinates for a quad; the number to put in its `cornerUv`.
+    std::uint32_t AddCornerUv(const std::array<Vector2, 4>& uv) {
+        m_CornerUvs.push_back(uv);
+        return static_cast<std::uint32_t>(m_CornerUvs.size());
+    }
 
 private:
-    std::vector<DrawQuad> m_Slots;
+    std::vector<WorldQuad> m_Slots;
+    std::vector<std::array<Vector2, 4>> m_CornerUvs;
     std::size_t m_Used = 0;
 };
 
@@ -85,17 +110,16 @@ public:
 
     // A quad in a renderer's local space: `local` in uv order (top-left, top-right, bottom-right,
     // bottom-left of the uv rectangle), mapped through `toPixels`.
-    void AddQuad(const RendererComponent& source, const Matrix2D& toPixels, const Vector2 local[4],
+    void AddQuad(const Matrix2D& toPixels, const Vector2 local[4],
                  const std::shared_ptr<const Texture>& texture, Rect uv, Color color, Color lighten);
     // A textured triangle with per-point texture coordinates.
-    void AddTriangle(const RendererComponent& source, const Matrix2D& toPixels, const Vector2 local[3],
-                     const Vector2 uv[3], const std::shared_ptr<const Texture>& texture, Color color,
-                     Color lighten);
+    void AddTriangle(const Matrix2D& toPixels, const Vector2 local[3], const Vector2 uv[3],
+                     const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
 
 private:
     bool OffScreen(const Vector2 p[4]) const;
-    DrawQuad& Push(const RendererComponent& source, const Vector2 p[4],
-                   const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
+    WorldQuad& Push(const Vector2 p[4], const std::shared_ptr<const Texture>& texture, Color color,
+                    Color lighten);
     QuadBuffer& m_Quads;
     WorldView m_View;
 };

@@ -39,7 +39,7 @@ void Emit(DrawContext& ctx, const SpriteRenderer& r, const Matrix2D& m, const Pi
     if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
     const float s = flip ? -1.0f : 1.0f;
     const Vector2 local[4] = {{s * p.x0, p.y1}, {s * p.x1, p.y1}, {s * p.x1, p.y0}, {s * p.x0, p.y0}};
-    ctx.AddQuad(r, m, local, r.sprite()->texture(), {p.u0, p.v0, p.u1 - p.u0, p.v1 - p.v0}, color, lighten);
+    ctx.AddQuad(m, local, r.sprite()->texture(), {p.u0, p.v0, p.u1 - p.u0, p.v1 - p.v0}, color, lighten);
 }
 }  // namespace
 
