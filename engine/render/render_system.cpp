@@ -238,7 +238,9 @@ void RenderSystem::BuildFrame(DrawList& list) {
             for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++out) {
                 WorldQuad& w = scratch[i];
                 DrawQuad& q = *out;
-                q.texture = std::move(w.texture);
+                // A slot that holds this texture already (the usual case from frame to frame)
+                // is left as it is: no reference count changes.
+                if (q.texture != w.texture) q.texture = w.texture;
                 q.uv = w.uv;
                 for (int c = 0; c < 4; ++c) q.corners[c] = w.corners[c];
                 if (w.cornerUv)
@@ -255,6 +257,7 @@ void RenderSystem::BuildFrame(DrawList& list) {
             }
         }
         runs.clear();
+        scratch.ReleaseUnused();
     }
     list.quads.resize(world);
 

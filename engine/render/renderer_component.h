@@ -10,6 +10,7 @@
 // (1, 1, 1, 0)) lightens toward its rgb by its alpha and, once set, takes the place of
 // "_Lightness". Other names are kept and read back but change nothing drawn.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -64,17 +65,24 @@ struct WorldQuad {
 };
 
 // The world's quads of one frame, in the order the renderers appended them. The slots outlive
-// the frame: a frame with no more quads than an earlier one allocates nothing, and a slot whose
-// texture was moved out is written over whole by the next frame.
+// the frame: a frame with no more quads than an earlier one allocates nothing, and a slot keeps
+// its texture until a quad with another texture takes the slot, so that a world drawn as in the
+// frame before changes no reference counts.
 class QuadBuffer {
 public:
     std::size_t size() const { return m_Used; }
     WorldQuad& operator[](std::size_t i) { return m_Slots[i]; }
     const std::array<Vector2, 4>& cornerUv(std::uint32_t index) const { return m_CornerUvs[index - 1]; }
-    // Forgets the quads, keeping the slots.
+    // Forgets the quads, keeping the slots (and their textures, until ReleaseUnused).
     void Clear() {
+        m_Held = std::max(m_Held, m_Used);
         m_Used = 0;
         m_CornerUvs.clear();
+    }
+    // Lets go of the textures of the slots this frame left unused.
+    void ReleaseUnused() {
+        for (std::size_t i = m_Used; i < m_Held; ++i) m_Slots[i].texture.reset();
+        m_Held = m_Used;
     }
     // Frees the slots too.
     void Release() {
@@ -83,6 +91,7 @@ public:
         m_CornerUvs.clear();
         m_CornerUvs.shrink_to_fit();
         m_Used = 0;
+        m_Held = 0;
     }
     // The next slot; its fields hold whatever they held before, so the caller sets every one.
     WorldQuad& Next() {
@@ -99,6 +108,7 @@ private:
     std::vector<WorldQuad> m_Slots;
     std::vector<std::array<Vector2, 4>> m_CornerUvs;
     std::size_t m_Used = 0;
+    std::size_t m_Held = 0;  // slots that may still hold a texture
 };
 
 // What a renderer appends to while the frame's list is built. Quads that lie wholly off the

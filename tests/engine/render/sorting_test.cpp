@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -209,6 +210,28 @@ TEST_F(SortingTest, AFramesQuadsKeepNothingOfTheQuadsDrawnBeforeThem) {
     a->SetEnabled(false);
     Frame();
     EXPECT_TRUE(recorder->last().quads.empty());
+}
+
+// Slots that keep their texture from frame to frame let go of it once nothing draws it: a
+// renderer's texture outlives it by no more than one frame.
+TEST_F(SortingTest, ATextureNoLongerDrawnIsLetGoTheFrameAfter) {
+    MakeCamera();
+    auto recorder = Record();
+    auto* a = MakeSprite("a", SolidSprite(10, 10), {}, "Default", 0);
+    auto* b = MakeSprite("b", SolidSprite(10, 10), {2, 0}, "Default", 1);
+    const std::weak_ptr<const Texture> first = a->sprite()->texture();
+    const std::weak_ptr<const Texture> last = b->sprite()->texture();
+    Frame();
+    ASSERT_EQ(recorder->last().quads.size(), 2u);
+
+    b->SetSprite(nullptr);  // the world shrinks: its last slot is left unused
+    Frame();
+    EXPECT_TRUE(last.expired());
+    a->SetSprite(SolidSprite(10, 10));  // a slot is taken by another texture
+    Frame();
+    EXPECT_TRUE(first.expired());
+    ASSERT_EQ(recorder->last().quads.size(), 1u);
+    EXPECT_EQ(recorder->last().quads[0].texture, a->sprite()->texture());
 }
 
 TEST_F(SortingTest, WorldNeedsACameraAndTheListIsSizedToTheScreen) {
