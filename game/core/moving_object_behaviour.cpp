@@ -15,8 +15,8 @@
 #include "game/core/audio_manager.h"
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
-#include "game/core/tween.h"
 #include "game/farming/storages_manager.h"
+#include "game/ui/tween.h"
 
 namespace farm {
 

@@ -14,7 +14,6 @@
 #include "game/core/main_manager.h"
 #include "game/core/settings.h"
 #include "game/core/time_manager.h"
-#include "game/core/tween.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -26,6 +25,7 @@
 #include "game/map/tools_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

@@ -12,11 +12,13 @@
 #    1 core         the rest of game/core/
 #    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
 #                   orders, progression, shop, social, coopevents
-#                   Two components of other subsystems sit in the ui layer, each in its own
-#                   subsystem's folder, since they are window parts built on the window base:
-#                   game/core/preloader_ui_behaviour.* (the loading screen's window) and
-#                   game/shop/ruby_approve_behaviour.* (the two-tap ruby confirmation that the
-#                   windows of every subsystem embed)
+#                   A few files keep their subsystem's folder but sit in the lower layer that
+#                   their own includes allow, because a lower layer uses them (`ranked_files`
+#                   below): the tweens (game/ui/tween.*, engine only) in the core layer, for
+#                   the core's flying pickups; the loading screen's window (game/core/
+#                   preloader_ui_behaviour.*) and the two-tap ruby confirmation that the windows
+#                   of every subsystem embed (game/shop/ruby_approve_behaviour.*) in the ui layer,
+#                   as window parts built on the window base
 #   11 wiring       the scene and the start-up: game/game.cpp, game/core/game_scene.*,
 #                   startup.cpp, catalogue.cpp, main_manager.cpp; the visit's handlers and its
 #                   help gate (visiting.cpp, try_use.cpp)
@@ -48,8 +50,10 @@ endif()
 
 # --- the layers inside game/ ----------------------------------------------------------------------
 set(game_order records core net ui map farming orders progression shop social coopevents wiring)
-set(ui_layer_files game/core/preloader_ui_behaviour.h game/core/preloader_ui_behaviour.cpp
-                   game/shop/ruby_approve_behaviour.h game/shop/ruby_approve_behaviour.cpp)
+# "file=layer" for the files whose layer is not their folder's.
+set(ranked_files game/ui/tween.h=core game/ui/tween.cpp=core
+                 game/core/preloader_ui_behaviour.h=ui game/core/preloader_ui_behaviour.cpp=ui
+                 game/shop/ruby_approve_behaviour.h=ui game/shop/ruby_approve_behaviour.cpp=ui)
 set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp game/core/startup.cpp
                  game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp
                  game/core/try_use.cpp)
@@ -57,11 +61,16 @@ set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp g
 # The rank of a game/ file in game_order, in the variable named by `out`.
 function(game_rank path out)
   list(FIND wiring_files "${path}" wiring)
-  list(FIND ui_layer_files "${path}" widget)
+  set(ranked "")
+  foreach(entry ${ranked_files})
+    if(entry MATCHES "^(.*)=([a-z]+)$" AND CMAKE_MATCH_1 STREQUAL path)
+      set(ranked ${CMAKE_MATCH_2})
+    endif()
+  endforeach()
   if(NOT wiring EQUAL -1)
     set(name wiring)
-  elseif(NOT widget EQUAL -1)
-    set(name ui)
+  elseif(ranked)
+    set(name ${ranked})
   elseif(path MATCHES "^game/[a-z]+/[a-z_]+_records\\.(h|cpp)$"
          OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$")
     set(name records)

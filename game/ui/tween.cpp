@@ -1,4 +1,4 @@
-#include "game/core/tween.h"
+#include "game/ui/tween.h"
 
 #include <algorithm>
 #include <utility>
