@@ -6,14 +6,19 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/core/tutorial_face.h"
 
 namespace farm {
 
-class TutorialManager : public engine::Behaviour, public engine::SingletonAccess<TutorialManager> {
+// The state the rest of the game reads (whether a tutorial runs or waits, the pause lock, the end
+// event, the colliders to enable again) lives in TutorialFace.
+class TutorialManager : public TutorialFace, public engine::SingletonAccess<TutorialManager> {
 public:
+    using engine::SingletonAccess<TutorialManager>::Find;
+    using engine::SingletonAccess<TutorialManager>::Singleton;
+
     // One scripted tutorial, by name.
     struct TutorialTask {
         std::string name;
@@ -35,25 +40,11 @@ public:
     }
 
     // Points the player at where an item comes from (its producer on the map or the shop).
-    void ShowHelp(std::string_view name_id) {
+    void ShowHelp(std::string_view name_id) override {
         engine::Log::Debug("TutorialManager.ShowHelp ", name_id);
         helpShownFor.emplace_back(name_id);
     }
     std::vector<std::string> helpShownFor;
-
-    // The main tutorial is waiting to run.
-    bool isMainTutorialInQue = false;
-    // A scripted tutorial is running.
-    bool m_IsTutorial = false;
-    // Above 0 while something on screen holds the tutorials back.
-    int pauseLock = 0;
-    // Raised once when the running tutorials end.
-    engine::Event<> OnEndTutorials;
-    // The objects whose colliders are enabled again when the tutorial's input lock ends.
-    void AddEnabledCollider(engine::GameObject* object) {
-        if (object != nullptr) enabledColliders.emplace_back(object);
-    }
-    std::vector<engine::Ref<engine::GameObject>> enabledColliders;
 
     std::vector<std::string> started;
     int tryOnLevelUpCount = 0;

@@ -13,9 +13,9 @@
 #include "engine/ui/toggle.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/scroll_rect_ui_behaviour.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr float SHOP_SEARCH_SHOW_DELAY = 0.09f;
 
 bool TutorialRunning() {
-    const TutorialManager* tutorial = TutorialManager::Singleton();
+    const TutorialFace* tutorial = TutorialFace::Singleton();
     return tutorial != nullptr && tutorial->m_IsTutorial;
 }
 

@@ -17,8 +17,8 @@
 #include "game/core/audio_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/statics.h"
+#include "game/core/tutorial_face.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
@@ -119,7 +119,7 @@ void InputRangeUIBehaviour::Initialize() {
                 InputRangeUIBehaviour* r = self.Get();
                 if (r == nullptr) return;
                 if (UIManager* ui = UIManager::Singleton()) ui->Hide(UIManager::QUE_DEFAULT);
-                if (TutorialManager* tutorial = TutorialManager::Singleton())
+                if (TutorialFace* tutorial = TutorialFace::Singleton())
                     tutorial->ShowHelp(r->m_NameId.value_or(std::string()));
             });
 }

@@ -13,8 +13,8 @@
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
 #include "game/core/store_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/shop/bank_manager.h"
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
@@ -66,7 +66,7 @@ void HideCurrentWindow() {
 // Closes the window of queue 0 and points the player at where the item comes from.
 void Guide(const std::string& name_id) {
     HideCurrentWindow();
-    if (TutorialManager* tutorial = TutorialManager::Singleton()) tutorial->ShowHelp(name_id);
+    if (TutorialFace* tutorial = TutorialFace::Singleton()) tutorial->ShowHelp(name_id);
 }
 
 // Hooks the cell's Buy on the confirmation's second tap; true when the confirmation guards

@@ -5,8 +5,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
 
@@ -152,11 +152,11 @@ void ReceivedUIBehaviour::Close() {
             if (BaseUIBehaviour* w = r->baseUI.Get()) w->Hide();
     };
     if (IsReward() && !hadBack && !RateTheGameUIBehaviour::isShown) {
-        if (TutorialManager* tutorial = TutorialManager::Singleton()) ++tutorial->pauseLock;
+        if (TutorialFace* tutorial = TutorialFace::Singleton()) ++tutorial->pauseLock;
         After(RATE_HIDE_DELAY, [hide, trigger = triggerType] {
             hide();
             RateTheGameUIBehaviour::CheckToShow(trigger);
-            if (TutorialManager* tutorial = TutorialManager::Singleton()) --tutorial->pauseLock;
+            if (TutorialFace* tutorial = TutorialFace::Singleton()) --tutorial->pauseLock;
         });
     } else if (!exchange) {
         After(HIDE_DELAY, hide);

@@ -12,7 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/progression/tutorial_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/ui/target_ui_behaviour.h"
 
 namespace farm {
@@ -22,7 +22,7 @@ using engine::Vector2;
 namespace {
 
 bool TutorialRunning() {
-    TutorialManager* t = TutorialManager::Singleton();
+    TutorialFace* t = TutorialFace::Singleton();
     return t != nullptr && t->m_IsTutorial;
 }
 

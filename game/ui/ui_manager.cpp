@@ -7,8 +7,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/core/main_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/progression/level_up_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/info_windows.h"
 #include "game/ui/message_ui.h"
@@ -257,7 +257,7 @@ void UIManager::LevelUpHandler(int lvl) {
         return;
     }
     levelUp->SetLvl(lvl);
-    TutorialManager* tutorial = TutorialManager::Singleton();
+    TutorialFace* tutorial = TutorialFace::Singleton();
     if (tutorial != nullptr && tutorial->isMainTutorialInQue) return;
     if (tutorial == nullptr || !tutorial->m_IsTutorial) {
         levelUp->ShowUI();
