@@ -35,7 +35,7 @@
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/startup_pictures.h"
-#include "game/map/debug_map_filler.h"
+#include "game/farming/debug_map_filler.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
 #include "game/ui/ui_manager.h"

@@ -1,4 +1,4 @@
-#include "game/map/debug_map_filler.h"
+#include "game/farming/debug_map_filler.h"
 
 #include <algorithm>
 
