@@ -21,6 +21,7 @@
 #include "engine/json/json.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/audio_manager.h"
+#include "game/core/game_scene.h"
 #include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
@@ -35,7 +36,6 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
@@ -62,7 +62,7 @@ public:
         WWWManager::core.currentTime = [] { return 1714564800.0; };
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
 
         engine::GameObject* dormant = engine::GameObject::Create("main");
         dormant->SetActive(false);

@@ -32,6 +32,7 @@
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/farming_hud.h"
+#include "game/farming/farming_template_types.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
@@ -54,6 +55,7 @@
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/market_stand_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
+#include "game/orders/orders_template_types.h"
 #include "game/orders/parcel_open_ui_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
 #include "game/orders/ship_behaviour.h"
@@ -78,6 +80,7 @@
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "game/social/help_ui_behaviour.h"
+#include "game/social/social_template_types.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
@@ -618,11 +621,18 @@ void InstallHudLinks() {
     InstallFarmingHudLinks(links);
 }
 
+void RegisterMapKindTemplateTypes() {
+    RegisterMapObjectTemplateTypes();
+    RegisterFarmingTemplateTypes();
+    RegisterOrdersTemplateTypes();
+    RegisterSocialTemplateTypes();
+}
+
 void RegisterGameSceneTemplateTypes() {
     InstallHudLinks();
     RegisterWindowTemplateTypes();
     RegisterWidgetTemplateTypes();
-    RegisterMapObjectTemplateTypes();
+    RegisterMapKindTemplateTypes();
     RegisterHudTemplateTypes();
     RegisterInventoryWindowTemplateTypes();
     using engine::ComponentRegistry;

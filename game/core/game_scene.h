@@ -17,6 +17,10 @@ void RegisterGameSceneTemplateTypes();
 // does it in its fixture.
 void InstallHudLinks();
 
+// The component types the map objects' templates carry, each registered by the subsystem that
+// owns it (map, farming, orders, social); once. Part of RegisterGameSceneTemplateTypes.
+void RegisterMapKindTemplateTypes();
+
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once.
 void BuildGameScene();

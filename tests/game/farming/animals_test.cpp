@@ -24,13 +24,13 @@
 #include "engine/runtime/bindings.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/progression/tutoria_hint_ui_behaviour.h"
@@ -400,7 +400,7 @@ protected:
         AnimalsTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::InstallEngineBindings();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         map->player_objects = engine::GameObject::Create("player_objects")->transform();
         store->animals_info.Add(cow.name_id, cow);
         // Without a drop time of its kind a cow drops when its eating clip ends.

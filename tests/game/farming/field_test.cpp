@@ -12,6 +12,7 @@
 #include "engine/runtime/bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
@@ -19,7 +20,6 @@
 #include "game/farming/field_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/orders/toss_ui_behaviour.h"
@@ -41,7 +41,7 @@ protected:
         EconomyTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         plantTemplate = engine::Resources::Load<engine::Template>("Templates/plant");
         waterTemplate = engine::Resources::Load<engine::Template>("Templates/field_water");
         ASSERT_TRUE(plantTemplate && waterTemplate);

@@ -10,13 +10,13 @@
 #include "engine/runtime/bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/game_scene.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/ui/widget_template_types.h"
 #include "tests/game/core/economy_fixture.h"
 
@@ -114,7 +114,7 @@ protected:
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
         RegisterWidgetTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         time = AddDormant<TimeManager>("time");
         SetNow(NOW);
         main->settings.production_build_hour_cost = 4;

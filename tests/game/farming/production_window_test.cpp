@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/catalogue.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
@@ -28,7 +29,6 @@
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
@@ -59,7 +59,7 @@ class ProductionWindowTest : public test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        RegisterMapObjectTemplateTypes();  // the queued products' template
+        RegisterMapKindTemplateTypes();  // the queued products' template
         CollectWarnings();
         tutorial = engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
 

@@ -15,6 +15,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/game_scene.h"
 #include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/capacity_ui_behaviour.h"
@@ -26,7 +27,6 @@
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/progression/tutorial_arrow_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/ui/base_ui_behaviour.h"
@@ -52,7 +52,7 @@ class FarmWindowsTest : public test::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         CollectWarnings();
         tutorial = engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
         ui->hudUI = hud;

@@ -10,13 +10,13 @@
 #include "engine/http/url.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_records.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
@@ -39,7 +39,7 @@ protected:
         EconomyTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         time = AddDormant<TimeManager>("time");
         tutorial = AddDormant<TutorialManager>("tutorial");
         time->SyncTime(Json("{\"start_ms\": " + std::to_string(static_cast<long long>(T * 1000)) + "}"));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/ui/text.h"
+#include "game/core/game_scene.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/social/help_ui_behaviour.h"
 #include "game/social/social_records.h"
 #include "tests/game/map/hud_fixture.h"
@@ -21,7 +21,7 @@ class HelpAvatarsTest : public test::HudTest {
 protected:
     void SetUp() override {
         HudTest::SetUp();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
     }
 
     // A map object at a world point, registered under the map id.

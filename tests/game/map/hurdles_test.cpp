@@ -14,13 +14,13 @@
 #include "engine/http/url.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/catalogue.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/map/chest_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "game/ui/received_ui_behaviour.h"
@@ -46,7 +46,7 @@ protected:
         EconomyTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         terrain = engine::GameObject::Create("terrain")->AddComponent<TerrainManager>();
         terrain->Initialize();
         map->player_objects = engine::GameObject::Create("player_objects")->transform();

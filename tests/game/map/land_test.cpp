@@ -13,6 +13,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
@@ -21,7 +22,6 @@
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
@@ -59,7 +59,7 @@ protected:
         SceneTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         main = AddDormant<MainManager>("main");
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();

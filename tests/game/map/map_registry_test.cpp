@@ -15,12 +15,12 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
 #include "tests/game/core/core_test_util.h"
@@ -260,7 +260,7 @@ std::map<std::uint64_t, std::string> Placed(const MapObjectsManager& registry) {
 TEST_F(MapRegistryTest, ALoadSkipsWhatItCannotMakeAndASecondLoadLeavesNothingOfTheFirst) {
     engine::Resources::SetRoot(FARM_RESOURCE_DIR);
     engine::RegisterEngineTemplateTypes();
-    RegisterMapObjectTemplateTypes();
+    RegisterMapKindTemplateTypes();
 
     // A record of a kind without a template and a second record under a taken id are skipped;
     // the rest of the farm loads.

@@ -20,6 +20,7 @@
 #include "engine/render/software_renderer.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/audio_manager.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
@@ -28,7 +29,6 @@
 #include "game/farming/tree_behaviour.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/net/www_manager.h"
 #include "tests/game/core/core_test_util.h"
 
@@ -79,7 +79,7 @@ protected:
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         // As the game starts the engine: the template types and the properties clips animate.
         engine::InstallEngineBindings();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         MainManager::m_StaticAssetBundleStart =
             engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundlestart");
         MainManager::m_StaticAssetBundle =

@@ -18,12 +18,12 @@
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/floor_images.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
@@ -43,7 +43,7 @@ protected:
         SceneTest::SetUp();
         engine::Resources::SetRoot(FARM_RESOURCE_DIR);
         engine::RegisterEngineTemplateTypes();
-        RegisterMapObjectTemplateTypes();
+        RegisterMapKindTemplateTypes();
         MainManager::m_StaticAssetBundleStart =
             engine::AssetBundle::LoadFromFile(fs::path(FARM_BUNDLE_DIR) / "assetsbundlestart");
         ASSERT_TRUE(MainManager::m_StaticAssetBundleStart);
