@@ -18,6 +18,7 @@
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/farming/animal_name_records.h"
 #include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
@@ -136,16 +137,13 @@ private:
     std::vector<engine::Ref<MovingObjectBehaviour>> m_Pickups;
 };
 
-class AnimalBehaviour : public engine::Behaviour {
+// The name id functions and the Age enum (animal_name_records.h) are the animal's own names.
+class AnimalBehaviour : public engine::Behaviour, public records::AnimalNameIds {
 public:
-    enum class Age { None = 0, Adult = 1, Fair = 2 };
     using Info = records::AnimalInfo;
     using Food = records::AnimalFood;
     using Data = records::AnimalData;
 
-    static constexpr int SUBTYPE_INDEX = 1;
-    static constexpr int COLOR_INDEX = 2;
-    static constexpr int AGE_INDEX = 3;
     static constexpr const char* SUBTYPE_CHICKEN = "chicken";
     static constexpr const char* SUBTYPE_COW = "cow";
     static constexpr const char* SUBTYPE_GOAT = "goat";
@@ -193,20 +191,6 @@ public:
     static float NextStartDelay(float random);
 
     // --- name ids ---------------------------------------------------------------------------------
-    // name_id, or name_id + "_" + the age in lower case when the age is not None.
-    static std::string FullNameId(std::string_view name_id, Age age);
-    // The fourth "_"-separated part read as an age name, case ignored; None when it is none.
-    static Age GetAge(std::string_view full_name_id);
-    static std::string AgeToString(Age age);
-    // The age of that name, case ignored; None for any other text.
-    static Age StringToAge(std::string_view text);
-    // "animal_" + the second part + "_" + the third part (the age part dropped).
-    static std::string NameId(std::string_view full_name_id);
-    static std::string NameId(std::string_view subtype, std::string_view color);
-    // "animal_" followed by the subtype.
-    static std::string ShortNameId(std::string_view subtype);
-    // "animal_" + the second part when the first part is "animal", else the name id unchanged.
-    static std::string TryShortNameId(std::string_view name_id);
     // The kind's three name ids in the colour order white, brown, black.
     static std::vector<std::string> GetAnimalsNameIds(std::string_view subtype);
     static const std::vector<std::string>& allAnimalsNameIds();

@@ -8,7 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
-#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
@@ -264,7 +264,7 @@ void BaseMapObjectBehaviour::UpdateDefaultSpriteBySkeletonAnimation() {
 
 void BaseMapObjectBehaviour::LoadSkeletonAnimations(bool /*calculateShadow*/, std::function<void()> callback,
                                                     const std::vector<std::string>& animations) {
-    const std::string shortName = AnimalBehaviour::TryShortNameId(name_id);
+    const std::string shortName = records::AnimalNameIds::TryShortNameId(name_id);
     const std::string type(name_type());
     engine::AnimatorOverrideController* overrides = animatorOverrideController();
     for (const std::string& clipName : animations) {

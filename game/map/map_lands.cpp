@@ -12,7 +12,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
@@ -172,7 +172,7 @@ std::vector<std::string> MapObjectsManager::GetUnlocked(int level) const {
         for (std::string& recipe : main->GetProductsUnlocked(level)) out.push_back(std::move(recipe));
     for (std::string& name : out)
         if (MainManager::GetNameType(name) == NAME_TYPE_ANIMAL)
-            name = AnimalBehaviour::FullNameId(name, AnimalBehaviour::Age::Adult);
+            name = records::AnimalNameIds::FullNameId(name, records::AnimalNameIds::Age::Adult);
     return out;
 }
 

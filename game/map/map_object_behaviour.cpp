@@ -19,6 +19,7 @@
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
@@ -650,7 +651,7 @@ void MapObjectBehaviour::LoadAnimations(bool calculateShadow, int age, std::func
     BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
     if (base == nullptr) return;
     const std::string lookup =
-        AnimalBehaviour::FullNameId(base->name_id, static_cast<AnimalBehaviour::Age>(age));
+        records::AnimalNameIds::FullNameId(base->name_id, static_cast<records::AnimalNameIds::Age>(age));
     if (engine::AnimatorOverrideController* overrides = base->animatorOverrideController())
         for (const std::string& clipName : animations)
             if (auto clip = MainManager::LoadAnimation(lookup, clipName))
@@ -669,7 +670,7 @@ void MapObjectBehaviour::LoadSkeletonAnimations(bool calculateShadow, std::funct
                                                 const std::vector<std::string>& animations) {
     BaseMapObjectBehaviour* base = baseMapObjectBehaviour.Get();
     if (base == nullptr) return;
-    const std::string lookup = AnimalBehaviour::TryShortNameId(base->name_id);
+    const std::string lookup = records::AnimalNameIds::TryShortNameId(base->name_id);
     const std::string type(nameType());
     if (engine::AnimatorOverrideController* overrides = base->animatorOverrideController())
         for (const std::string& clipName : animations)
