@@ -16,19 +16,15 @@
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/outmap_object.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
-#include "game/orders/air_balloon_orders_behaviour.h"
-#include "game/orders/helicopter_behaviour.h"
-#include "game/orders/ship_orders_behaviour.h"
 #include "game/progression/tutorial_manager.h"
-#include "game/social/coop_house_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -52,11 +48,18 @@ void Play(const char* sound) {
 // The completion effect on an out-of-map building.
 template <class T>
 void CompleteEffect(const engine::Ref<T>& ref) {
-    T* object = ref.Get();
+    OutmapObject* object = AsOutmap(ref);
     if (object == nullptr) return;
     BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
-    if (base == nullptr) base = object->template GetComponent<BaseMapObjectBehaviour>();
+    if (base == nullptr)
+        if (const auto* component = dynamic_cast<const engine::Component*>(object))
+            base = component->GetComponent<BaseMapObjectBehaviour>();
     if (base != nullptr) base->CompleteEffectPlay();
+}
+
+template <class T>
+void TellUnlocked(const engine::Ref<T>& ref) {
+    if (UnlockableOutmapObject* object = AsOutmap<UnlockableOutmapObject>(ref)) object->SetUnlocked(true);
 }
 
 BaseProductionBehaviour* QueueOf(FishermanBoxBehaviour& box) {
@@ -239,14 +242,14 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
     if (!Contains(m_UnlockedBuildings, id)) m_UnlockedBuildings.push_back(id);
     WWWManager* www = isLoad ? nullptr : WWWManager::Singleton();
     if (id == MAP_ID_MINE) {
-        if (OutmapMineBehaviour* component = mine.Get()) component->ResetMapObjectState();
+        if (OutmapObject* component = AsOutmap(mine)) component->ResetMapObjectState();
         if (isLoad) return;
         CompleteEffect(mine);
         Play(AudioManager::PRODUCTION_COMPLETED);
         if (www) www->Complete_Production(MAP_ID_MINE, bought);
         if (www) RecordRubySpend(bought);
     } else if (id == MAP_ID_SHIP_ORDERS) {
-        if (ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get()) ship->SetUnlocked(true);
+        TellUnlocked(shipOrdersBehaviour);
         if (www) {
             www->Unlock_ShipOrders(bought);
             RecordRubySpend(bought);
@@ -275,9 +278,9 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
             RecordRubySpend(bought);
         }
         if (!isLoad) CompleteEffect(airBalloon);
-        if (AirBalloonOrdersBehaviour* balloon = airBalloon.Get()) balloon->SetUnlocked(true);
+        TellUnlocked(airBalloon);
     } else if (id == MAP_ID_COOP_HOUSE) {
-        if (CoopHouseBehaviour* house = coopHouseBehaviour.Get()) house->SetUnlocked(true);
+        TellUnlocked(coopHouseBehaviour);
         if (isLoad) return;
         if (www) www->Unlock_CoopHouse(bought);
         if (www) RecordRubySpend(bought);
@@ -288,7 +291,7 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
             RecordRubySpend(bought);
         }
         if (!isLoad) CompleteEffect(helicopter);
-        if (HelicopterBehaviour* copter = helicopter.Get()) copter->SetUnlocked(true);
+        TellUnlocked(helicopter);
     } else if (const auto spot = fishingSpotBehaviours.find(id); spot != fishingSpotBehaviours.end()) {
         if (FishingSpotBehaviour* component = spot->second.Get()) component->SetUnlocked(true, isLoad);
         if (www) www->Unlock_FishingSpot(id);

@@ -6,7 +6,6 @@
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
-#include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/catalogue.h"
 #include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
@@ -16,11 +15,9 @@
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/chef_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/tree_behaviour.h"
@@ -34,21 +31,12 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
+#include "game/map/outmap_object.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
-#include "game/orders/air_balloon_orders_behaviour.h"
-#include "game/orders/helicopter_behaviour.h"
-#include "game/orders/market_stand_behaviour.h"
-#include "game/orders/order_board_behaviour.h"
-#include "game/orders/salesman_behaviour.h"
-#include "game/orders/ship_behaviour.h"
-#include "game/orders/ship_orders_behaviour.h"
-#include "game/orders/truck_behaviour.h"
 #include "game/progression/achievements_manager.h"
-#include "game/shop/outmap_fortune_wheel_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
@@ -71,15 +59,22 @@ bool Contains(const std::vector<std::uint64_t>& list, std::uint64_t id) {
 
 template <class T>
 void ResetState(const engine::Ref<T>& ref) {
-    if (T* object = ref.Get()) object->ResetMapObjectState();
+    if (OutmapObject* object = AsOutmap(ref)) object->ResetMapObjectState();
 }
 
-// Objects reached only through their visual component take its content once that component
-// prepares one.
 template <class T>
 void InitializeContentOf(const engine::Ref<T>& ref) {
-    if (T* object = ref.Get())
-        if constexpr (requires { object->InitializeContent(); }) object->InitializeContent();
+    if (OutmapObject* object = AsOutmap(ref)) object->InitializeContent();
+}
+
+// Objects reached only through their visual component take its content from it.
+void InitializeContentOf(const engine::Ref<BaseMapObjectBehaviour>& ref) {
+    if (BaseMapObjectBehaviour* object = ref.Get()) object->InitializeContent();
+}
+
+template <class T>
+void Lock(const engine::Ref<T>& ref) {
+    if (UnlockableOutmapObject* object = AsOutmap<UnlockableOutmapObject>(ref)) object->SetUnlocked(false);
 }
 
 }  // namespace
@@ -126,9 +121,9 @@ void MapObjectsManager::SetData(const Data& value) {
         if (FishingSpotBehaviour* spot = ref.Get()) spot->SetUnlocked(false, false);
 
     // 4. The ship orders, the co-op house and the helicopter are locked again.
-    if (ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get()) ship->SetUnlocked(false);
-    if (CoopHouseBehaviour* house = coopHouseBehaviour.Get()) house->SetUnlocked(false);
-    if (HelicopterBehaviour* copter = helicopter.Get()) copter->SetUnlocked(false);
+    Lock(shipOrdersBehaviour);
+    Lock(coopHouseBehaviour);
+    Lock(helicopter);
 
     // 5. The lists of this farm start empty.
     m_WalkingVisitors.clear();
@@ -513,9 +508,9 @@ int MapObjectsManager::GetExistsCount(std::string_view name_id) const {
 }
 
 bool MapObjectsManager::hasHelpShields() const {
-    if (const ShipOrdersBehaviour* ship = shipOrdersBehaviour.Get())
-        if (const engine::GameObject* shield = ship->shield.Get(); shield != nullptr && shield->activeSelf())
-            return true;
+    if (const OutmapObject* ship = AsOutmap(shipOrdersBehaviour);
+        ship != nullptr && ship->isHelpShieldShown())
+        return true;
     bool shown = false;
     ForEach([&](std::uint64_t, const Entry& entry) {
         const BaseMapObjectBehaviour* base = entry.base.Get();

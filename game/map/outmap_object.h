@@ -21,6 +21,8 @@ public:
     virtual void InitializeContent() { ++initializeContentCount; }
     // Puts the object back into the state of the farm now shown; run at the end of every load.
     virtual void ResetMapObjectState() { ++resetStateCount; }
+    // The object's help shield is shown (the friends are asked for help with it).
+    virtual bool isHelpShieldShown() const { return false; }
 
     int initializeContentCount = 0;
     int resetStateCount = 0;
@@ -35,5 +37,14 @@ public:
 protected:
     bool m_IsUnlocked = false;
 };
+
+// The object a scene reference holds, seen through the face above (OutmapObject, or
+// UnlockableOutmapObject); none when the reference is empty, the object gone or not such an
+// object. The registry keeps its references by the objects' own classes and reaches them through
+// this, so that it needs none of their headers.
+template <class Face = OutmapObject, class T>
+Face* AsOutmap(const engine::Ref<T>& ref) {
+    return dynamic_cast<Face*>(engine::Object::Resolve(ref.handle()));
+}
 
 }  // namespace farm

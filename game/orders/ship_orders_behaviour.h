@@ -17,6 +17,11 @@ public:
     Info info;
     // The help shield shown while the ship asks friends for help.
     engine::Ref<engine::GameObject> shield;
+
+    bool isHelpShieldShown() const override {
+        const engine::GameObject* object = shield.Get();
+        return object != nullptr && object->activeSelf();
+    }
 };
 
 }  // namespace farm
