@@ -542,10 +542,6 @@ void InstallHudLinks() {
         hud.Field("bankOfferIconUI", &HudUIBehaviour::bankOfferIconUI);
         RegisterBankOfferIconTemplateTypes();
     };
-    links.tutorialRunning = [] {
-        const TutorialManager* tutorial = TutorialManager::Singleton();
-        return tutorial && tutorial->m_IsTutorial;
-    };
     links.countPlanting = [](const std::string& seed) {
         QuestsManager* quests = QuestsManager::Singleton();
         return quests != nullptr && quests->BreakPlanting(seed);

@@ -539,10 +539,6 @@ void InstallFarmingHudLinks(HudLinks& links) {
                 if (count > 0) names.push_back(name);
         return names;
     };
-    links.storageBuilding = [](std::string_view nameId) -> engine::Transform* {
-        const StoragesManager* storages = StoragesManager::Singleton();
-        return storages ? storages->TryGetTarget(nameId) : nullptr;
-    };
     links.capacityAnnounce = [](const engine::Ref<CapacityUIBehaviour>& gauge, std::string_view nameId) {
         if (CapacityUIBehaviour* capacity = gauge.Get()) capacity->Show(nameId);
     };

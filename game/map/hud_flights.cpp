@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/core/core_links.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/names.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -129,8 +130,8 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
     }
     if (NameIds::IsNameType(name_id, {NameIds::TYPE_AUTO_BUILDING}) || NameIds::IsAnyDecoration(name_id))
         return GraphicRectOf(inventoryButton);
-    if (const HudLinks& links = hudLinks(); links.storageBuilding)
-        if (const engine::Transform* building = links.storageBuilding(name_id))
+    if (const CoreLinks::Flights& flights = coreLinks.flights; flights.storageTarget)
+        if (const engine::Transform* building = flights.storageTarget(name_id))
             return MapPointTarget(building);
     return defaultMoving.Get();
 }

@@ -45,8 +45,6 @@ struct HudLinks {
     std::function<long long(int storage)> storedCount;
     // The names the storage of that number holds with a count above 0, in the storage's order.
     std::function<std::vector<std::string>(int storage)> storedNames;
-    // The silo or barn on the map that a good of that name flies to; none for other goods.
-    std::function<engine::Transform*(std::string_view nameId)> storageBuilding;
     // The HUD's capacity pop-up: a good starts to fly to its storage / one of its units landed.
     std::function<void(const engine::Ref<CapacityUIBehaviour>&, std::string_view nameId)> capacityAnnounce;
     std::function<void(const engine::Ref<CapacityUIBehaviour>&, std::string_view nameId)> capacityLanded;
@@ -113,9 +111,7 @@ struct HudLinks {
     // no fishing spot's.
     std::function<bool(std::uint64_t mapId, const records::Item& item)> dropOnFishingSpot;
 
-    // --- the tutorial and the quests -----------------------------------------------------------
-    // The tutorial runs; default false.
-    std::function<bool()> tutorialRunning;
+    // --- the quests -----------------------------------------------------------
     // A planted seed counts into the shown quests' planting tasks; true when one completed.
     std::function<bool(const std::string& seed)> countPlanting;
 

@@ -22,6 +22,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
+#include "game/core/tutorial_face.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -46,8 +47,8 @@ constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZ
 constexpr const char* QUEST_BUTTON_SLEEP_CLIP = "hud_ui_quests_button_sleep_user";
 
 bool Tutorial() {
-    const HudLinks& links = hudLinks();
-    return links.tutorialRunning && links.tutorialRunning();
+    const TutorialFace* tutorial = TutorialFace::Singleton();
+    return tutorial && tutorial->m_IsTutorial;
 }
 
 // The map object of a tapped collider: the first visual component on the collider's parent or
