@@ -151,8 +151,8 @@ void SortRuns(State& s) {
         });
         return;
     }
-    // The index sits below the key: equal keys keep the renderers' order, and the sort reads
-    // only the key's digits.
+    // The run's index sits below the key: the sort reads only the key's digits, and the index
+    // comes back out of the sorted number.
     std::vector<std::uint64_t>& items = s.items;
     items.resize(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
