@@ -1,10 +1,11 @@
 #pragma once
 // HudLinks: everything the HUD and the map's windows (the item menu, the move toolbar, the
-// inventory) ask of the subsystems built above the map: the storages, the orders' events, the
-// tutorial, the bank and the co-op. The map cannot name those subsystems, so it asks through
-// these members; the scene build installs them (InstallHudLinks, game/core/game_scene.h), and so
-// does every test fixture that builds a scene. An empty member is a subsystem that is not there:
-// the caller does what it did when that subsystem's manager or window was missing.
+// inventory) ask of the subsystems built above the map: the farming's kinds and storages, the
+// orders' events, the quests, the unlock window, the tutorial's pictures, the bank and the
+// co-op. The map cannot name those subsystems, so it asks through these members; the scene build
+// installs them (InstallHudLinks, game/core/game_scene.h), and so does every test fixture that
+// builds a scene. An empty member is a subsystem that is not there: the caller does what it did
+// when that subsystem's manager or window was missing.
 
 #include <cstdint>
 #include <functional>
@@ -59,7 +60,7 @@ struct HudLinks {
     // Whether the helicopter is there and unlocked (the flags fly to its flag pole then).
     std::function<bool()> helicopterUnlocked;
 
-    // --- taps on the kinds above the map (the farming's, InstallFarmingHudLinks) --------------------
+    // --- taps on the kinds above the map (the farming's, InstallFarmingHudLinks) --------------
     // A plain tap on an object of the tag, and a carried item (or a running swipe) over one. The
     // handler records what the tap reached with HudUIBehaviour::Reached; a tag without a handler
     // reaches "nothing". `bound`: the swipe may act on this tag (the first object it acted on
@@ -111,7 +112,7 @@ struct HudLinks {
     // no fishing spot's.
     std::function<bool(std::uint64_t mapId, const records::Item& item)> dropOnFishingSpot;
 
-    // --- the quests -----------------------------------------------------------
+    // --- the quests ----------------------------------------------------------------------------
     // A planted seed counts into the shown quests' planting tasks; true when one completed.
     std::function<bool(const std::string& seed)> countPlanting;
 
