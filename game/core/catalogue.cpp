@@ -109,6 +109,7 @@ CatalogueData::CatalogueData(const engine::JsonNode& data, const engine::JsonNod
       inventory(records::StoragesData(inventoryReply)),
       quests(QuestsManager::Info(questsReply)),
       current_ts(data["current_ts"].AsDouble()) {
+    BaseProductionBehaviour::jsonUpgradedList = map->player_objects.helicopter_upgrades;
     if (!achievementsReply.IsNone())
         achievements = AchievementEntity::Data::ParseArray(achievementsReply["list"],
                                                            achievementsReply["profile"]["MasteryComplete"]);

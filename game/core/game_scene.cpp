@@ -33,6 +33,7 @@
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/farming_hud.h"
 #include "game/farming/farming_template_types.h"
+#include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
@@ -679,6 +680,75 @@ void BuildGameScene() {
     tools->transform()->SetSiblingIndex(ui->curtainTop->transform()->GetSiblingIndex());
     if (HudUIBehaviour* hud = ui->hudUI.Get()) hud->toolsUIBehaviour = tools;
     managers->SetActive(true);
+}
+
+void InstallSubsystemLinks() {
+    WWWManager::SubsystemLinks& links = WWWManager::subsystems;
+    links.showError = [](WWWManager::ErrorCode code, const std::string& url, std::string_view text,
+                         std::string_view error) {
+        UIManager* ui = UIManager::Singleton();
+        if (ui == nullptr) return false;
+        ui->ShowErroUI(code, url, std::string(text), std::string(error));
+        return true;
+    };
+    links.levelUpShown = [] { return UIManager::IsCurrentWindowLevelUp(); };
+    links.quests = [](const engine::JsonNode& reply) {
+        if (QuestsManager* quests = QuestsManager::Singleton())
+            for (const engine::JsonMember& task : reply["Events"]) quests->UpdateTask(task.value);
+    };
+    links.achievements = [](const engine::JsonNode& reply) {
+        if (AchievementsManager* achievements = AchievementsManager::Singleton())
+            achievements->UpdateAchievement(reply["Achievement_bonus"]);
+    };
+    links.visitors = [](const engine::JsonNode& reply) {
+        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->UpdateVisitors(reply);
+    };
+    links.coopHouse = [](const engine::JsonNode& reply) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        if (CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr)
+            house->UpdateProfileData(reply);
+    };
+    links.coopEvent = [](const engine::JsonNode& reply) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        if (CoopEventBehaviour* board = map ? map->coopEventBehaviour.Get() : nullptr)
+            board->UpdateProfileData(reply);
+    };
+    links.fortuneWheel = [](const engine::JsonNode& reply) {
+        OutmapFortuneWheelBehaviour::UpdateProfileData(reply);
+    };
+    links.plantDrops = [](std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        FieldBehaviour* field = map ? map->GetMapObject<FieldBehaviour>(mapId) : nullptr;
+        PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
+        if (plant == nullptr) return;
+        plant->rm = rdrop;
+        plant->tdrop = tdrop;
+    };
+    links.coopData = [](const engine::JsonNode& coop) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
+        if (house == nullptr || !house->data) return;
+        if (CoopHouseBehaviour::CoopData* current = house->data->CurrentCoop()) current->UpdateParams(coop);
+    };
+    links.coopEventRankings = [](const engine::JsonNode& reply) {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        CoopEventBehaviour* board = map ? map->coopEventBehaviour.Get() : nullptr;
+        if (board && board->data) board->data->UpdateRankings(reply);
+    };
+    links.sliceEnded = []() -> engine::Event<>* {
+        CameraManager* camera = CameraManager::Singleton();
+        return camera ? &camera->OnSliceEnded : nullptr;
+    };
+    links.tossEventId = []() -> std::optional<std::string> {
+        TossUIBehaviour* toss = TossUIBehaviour::Singleton();
+        if (toss && toss->m_Data && toss->m_Data->active) return toss->m_Data->eid;
+        return std::nullopt;
+    };
+    links.salesmanActive = [] {
+        MapObjectsManager* map = MapObjectsManager::Singleton();
+        SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        return salesman && salesman->m_Data && salesman->m_Data->activeAndNotCollected;
+    };
 }
 
 }  // namespace farm

@@ -25,4 +25,10 @@ void RegisterMapKindTemplateTypes();
 // start-up at once.
 void BuildGameScene();
 
+// Gives the server client what it asks of the subsystems above it (WWWManager::subsystems): the
+// error window, the reply's owners, the camera's swipe end, the toss and salesman events. Each
+// link looks its manager up when it is used, as a direct call would. The main manager's scene
+// start calls it; a test scene without a main manager calls it once it is reset.
+void InstallSubsystemLinks();
+
 }  // namespace farm

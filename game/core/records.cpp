@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -31,6 +32,21 @@ std::vector<Item> Item::ParserArray(const engine::JsonNode& node, std::string_vi
         out.push_back(std::move(item));
     }
     if (comparison) std::stable_sort(out.begin(), out.end(), comparison);
+    return out;
+}
+
+std::vector<Item> ParsePrice(const engine::JsonNode& node) {
+    if (node.IsArray()) return Item::ParserArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
+    if (!node.IsObject()) return {};
+    if (node.Has(Item::DEFAULT_N)) return Item::ParserToArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
+    std::vector<Item> out;
+    for (const engine::JsonMember& pair : node) {
+        std::string_view name = pair.key;
+        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+        const int count = pair.value.AsInt();
+        if (name.empty() || count == 0) continue;
+        out.emplace_back(NameIds::GetNameId_Client(std::string(name)), count);
+    }
     return out;
 }
 

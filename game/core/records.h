@@ -95,6 +95,11 @@ struct Item : INameId {
     BOOST_DESCRIBE_CLASS(Item, (), (name_id, count), (), ())
 };
 
+// A catalogue price object: {"name", "count"} (empty when the name is "-"), a list of such
+// objects, or {name: count, ...} pairs whose names may carry a step number ("coins1"); names
+// mapped from the server's to the client's (StoreManager::ParsePrice).
+std::vector<Item> ParsePrice(const engine::JsonNode& node);
+
 // One row of a drop table. `interval`: -1 every drop, 0 only the first, k every k-th; with
 // `isChance` the row is a percentage roll against `interval`.
 struct Resource : INameId {

@@ -16,6 +16,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
 #include "game/core/core_links.h"
+#include "game/core/game_scene.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
@@ -90,6 +91,7 @@ WWWManager::ReplyCallback Handler(MainManager* self, F member) {
 void MainManager::Awake() {
     InstallServerLinks();
     InstallCoreLinks();
+    InstallSubsystemLinks();
     if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(engine::JsonNode());
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
         m_SocialButtonDefaultPosition = hud->socialButtonPosition;

@@ -77,18 +77,7 @@ auto FindRecord(const Map& map, std::string_view name_id, const char* what) -> d
 // --- catalogue ----------------------------------------------------------------------------------
 
 std::vector<Item> StoreManager::ParsePrice(const engine::JsonNode& node) {
-    if (node.IsArray()) return Item::ParserArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
-    if (!node.IsObject()) return {};
-    if (node.Has(Item::DEFAULT_N)) return Item::ParserToArray(node, Item::DEFAULT_N, Item::DEFAULT_C);
-    std::vector<Item> out;
-    for (const engine::JsonMember& pair : node) {
-        std::string_view name = pair.key;
-        while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
-        const int count = pair.value.AsInt();
-        if (name.empty() || count == 0) continue;
-        out.emplace_back(WWWManager::GetNameId_Client(std::string(name)), count);
-    }
-    return out;
+    return records::ParsePrice(node);
 }
 
 StoreManager::ResourcePack::ResourcePack(const engine::JsonNode& element)

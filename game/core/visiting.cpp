@@ -35,6 +35,7 @@ void MainManager::RebuildFarm(const engine::JsonNode& reply, bool visitingFarm) 
     if (map != nullptr) {
         // The record lives only for the load: the objects built from it own their state.
         const MapObjectsManager::Data data(reply, visitingFarm);
+        BaseProductionBehaviour::jsonUpgradedList = data.player_objects.helicopter_upgrades;
         map->SetData(data);
     }
     isLoading = false;

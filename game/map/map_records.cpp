@@ -10,11 +10,8 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
-#include "game/farming/base_production_behaviour.h"
-
 #include "game/core/names.h"
-#include "game/core/store_manager.h"
-#include "game/net/www_manager.h"
+#include "game/net/www_records.h"
 
 namespace farm::records {
 
@@ -66,10 +63,10 @@ void NumberedKeys(const engine::JsonNode& object, std::uint64_t base, std::strin
 
 MapObjectData::MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId)
     : map_id(mapId),
-      name_id(WWWManager::GetNameId_Client(entry["sname"].AsString())),
+      name_id(NameIds::GetNameId_Client(entry["sname"].AsString())),
       r(entry["corner"].AsInt() == 1) {
     const auto [cx, cy] =
-        WWWManager::GetCoordinates_Client(entry["x"].AsInt(), entry["y"].AsInt(), &name_id, r);
+        ServerCore::GetCoordinates_Client(entry["x"].AsInt(), entry["y"].AsInt(), &name_id, r);
     x = cx;
     y = cy;
 }
@@ -82,7 +79,7 @@ FieldData::FieldData(const engine::JsonNode& entry, std::uint64_t mapId)
       tdrop(entry["tdrop"].AsString()),
       plvl(entry["plvl"].AsInt()) {
     if (const std::string seed = entry["seed_sname"].AsString(); !seed.empty())
-        plant_name_id = WWWManager::GetNameId_Client(seed);
+        plant_name_id = NameIds::GetNameId_Client(seed);
 }
 
 void Shadows::Reparse() {
@@ -91,7 +88,7 @@ void Shadows::Reparse() {
     for (auto [list, dict] :
          {std::pair{&decorations, &decorationsDict}, std::pair{&auto_buildings, &autoBuildingsDict}})
         for (Shadow& shadow : *list) {
-            shadow.client_name_id = WWWManager::GetNameId_Client(shadow.server_name_id);
+            shadow.client_name_id = NameIds::GetNameId_Client(shadow.server_name_id);
             dict->emplace(shadow.client_name_id, shadow);
         }
 }
@@ -146,7 +143,7 @@ std::vector<HurdleLocation> HurdleLocation::ParserArray(const engine::JsonNode& 
         HurdleLocation place;
         const auto index = static_cast<std::size_t>(map_detail::KeyIndex(member.key));
         place.name_id = "hurdle_" + kinds[index].AsString();
-        const auto [x, y] = WWWManager::GetCoordinates_Client(
+        const auto [x, y] = ServerCore::GetCoordinates_Client(
             member.value["x"].AsInt() - 1, member.value["y"].AsInt() - 1, &place.name_id, false);
         place.x = x;
         place.y = y;
@@ -162,7 +159,7 @@ std::vector<ChestLocation> ChestLocation::ParserArray(const engine::JsonNode& po
         ChestLocation place;
         place.index = map_detail::KeyIndex(member.key);
         place.r = member.value["corner"].AsString() == "left";
-        const auto [x, y] = WWWManager::GetCoordinates_Client(member.value["x"].AsInt() - 1,
+        const auto [x, y] = ServerCore::GetCoordinates_Client(member.value["x"].AsInt() - 1,
                                                               member.value["y"].AsInt() - 1, &CHEST, place.r);
         place.x = x;
         place.y = y;
@@ -172,18 +169,18 @@ std::vector<ChestLocation> ChestLocation::ParserArray(const engine::JsonNode& po
 }
 
 DecorationInfo::DecorationInfo(const engine::JsonNode& element)
-    : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),
+    : name_id(NameIds::GetNameId_Client(element["sname"].AsString())),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])),
+      cost(ParsePrice(element["cost"])),
       xp(element["exp_reward"].AsInt()) {}
 
 AutoBuildingInfo::AutoBuildingInfo(const engine::JsonNode& element)
-    : name_id(WWWManager::GetNameId_Client(element["sname"].AsString())),
+    : name_id(NameIds::GetNameId_Client(element["sname"].AsString())),
       lifeTime(element["settings"]["lifetime"].AsDouble()),
       productionTime(element["settings"]["produce_time"].AsInt()) {
     const engine::JsonNode settings = element["settings"];
     if (settings.Has("produce_item"))
-        productItem = Item(WWWManager::GetNameId_Client(settings["produce_item"].AsString()),
+        productItem = Item(NameIds::GetNameId_Client(settings["produce_item"].AsString()),
                            settings["product_count"].AsInt());
 }
 
@@ -234,7 +231,7 @@ const std::string* MapIds::GetOutmapNameId(std::uint64_t map_id) {
 PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64_t, std::string>& table,
                              bool visiting) {
     const engine::JsonNode profile = reply[visiting ? "FriendProfile" : "profile"];
-    BaseProductionBehaviour::jsonUpgradedList = profile["helicopter_upgrades"];
+    helicopter_upgrades = profile["helicopter_upgrades"];
     const engine::JsonNode unlockSlot = profile["unlock_slot"];
     map_id_counter = MapIds::MAP_ID_OTHER;
 
@@ -264,7 +261,7 @@ PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64
             continue;
         }
 
-        const std::string clientNameId = WWWManager::GetNameId_Client(sname);
+        const std::string clientNameId = NameIds::GetNameId_Client(sname);
         const std::string type = NameIds::GetNameType(clientNameId);
         if (type == TYPE_FIELD) {
             fields.emplace_back(entry, id);

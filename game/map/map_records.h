@@ -392,6 +392,9 @@ struct PlayerObjects {
     std::vector<MapObjectData> decorations;   // decorations, decoration tiles and fences
     std::vector<Upgradable> upgradable;       // silo, barn and animal houses
     std::vector<AutoBuildingData> autoBuildings;
+    // The profile's "helicopter_upgrades": the production upgrades the farm owns, which the
+    // production buildings read once the farm is loaded (BaseProductionBehaviour::jsonUpgradedList).
+    engine::JsonNode helicopter_upgrades;
 
     PlayerObjects() = default;
     // Reads "main" of the own farm ("map") or of a visited one ("UserData") and adds one row per

@@ -14,12 +14,11 @@
 #include "game/core/records.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_records.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
 #include "game/social/social_records.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -28,13 +27,6 @@ namespace {
 constexpr std::uint64_t GRASS_MAP_ID_START = 301;
 constexpr std::uint64_t CHEST_MAP_ID_START = 501;
 constexpr std::uint64_t HURDLE_MAP_ID_START = 701;
-
-bool Visiting() {
-    return WWWManager::core.visiting && WWWManager::core.visiting();
-}
-std::string VisitingUid() {
-    return WWWManager::core.visitingUid ? WWWManager::core.visitingUid() : std::string();
-}
 
 // The chef's date fields: the device's offset from UTC in minutes and its local date now.
 void AppendChefDate(WWWManager::Values& values) {
@@ -112,11 +104,10 @@ void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, 
             CallbackMoving(icons);
             if (hadObject) {
                 if (reply.IsNone()) {
-                    Report(UIManager::ErrorCode::Parse, kept, "", "");
+                    Report(ErrorCode::Parse, kept, "", "");
                     return;
                 }
-                if (!reply.Has("Product"))
-                    Report(UIManager::ErrorCode::Server_False, kept, reply.ToString(), "");
+                if (!reply.Has("Product")) Report(ErrorCode::Server_False, kept, reply.ToString(), "");
                 CallbackBuy(reply, object.Get());
             }
             CallbackBase(reply);
@@ -377,7 +368,7 @@ void WWWManager::Remove_Grass(std::uint64_t map_id, bool bought) {
     std::string questId;
     const MainManager* main = MainManager::Singleton();
     const int index = static_cast<int>(map_id - GRASS_MAP_ID_START);
-    if (const GrassBehaviour::Info* land = main ? main->tables().lands_info.Find(index) : nullptr) {
+    if (const records::GrassInfo* land = main ? main->tables().lands_info.Find(index) : nullptr) {
         questId = land->server_id;
     } else {
         engine::Log::Warning("WWWManager.Remove_Grass: no land record for map id ", map_id);

@@ -11,21 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/orders_records.h"
-#include "game/orders/salesman_behaviour.h"
 
 namespace farm {
 
 namespace {
-
-bool Visiting() {
-    return WWWManager::core.visiting && WWWManager::core.visiting();
-}
-std::string VisitingUid() {
-    return WWWManager::core.visitingUid ? WWWManager::core.visitingUid() : std::string();
-}
 
 // The wire number of a slot counted from 0.
 std::string Slot(int order_id) {
@@ -35,9 +26,7 @@ std::string Slot(int order_id) {
 // While the travelling salesman's event runs and not all its goals are taken, the order-board
 // commands and the removal of a market offer say so. Read when the command is built.
 bool SalesmanActive() {
-    MapObjectsManager* map = MapObjectsManager::Singleton();
-    SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
-    return salesman && salesman->m_Data && salesman->m_Data->activeAndNotCollected;
+    return WWWManager::subsystems.salesmanActive && WWWManager::subsystems.salesmanActive();
 }
 
 void AppendSalesman(WWWManager::Values& values) {

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "game/net/command_fields.h"
 #include "game/net/www_manager.h"
-#include "game/social/coop_house_behaviour.h"
+#include "game/social/social_records.h"
 
 namespace farm {
 
@@ -123,7 +123,7 @@ void WWWManager::Coop_Search(const std::string& title, bool advanced, const std:
     if (advanced) {
         form.emplace_back("min_level", std::to_string(level));
         // The first listed language is the search's default and is not sent.
-        const auto& languages = CoopHouseBehaviour::languageList;
+        const auto& languages = records::CoopLanguages::languageList;
         if (languages.empty())
             engine::Log::Warning(
                 "WWWManager.Coop_Search: the co-op language list is empty; the language is sent");

@@ -29,7 +29,7 @@ void WWWManager::LoadUID(std::function<void()> callback, std::optional<std::stri
                 engine::Log::Error("WWWManager.LoadUID: the identity reply lacks ",
                                    myUID.empty() ? "\"uid\"" : "\"uhash\"");
                 if (!reply.Has("error") && reply["status"].AsBool(true))
-                    Report(UIManager::ErrorCode::Server_Error, url, reply.ToString(), "");
+                    Report(ErrorCode::Server_Error, url, reply.ToString(), "");
                 return;
             }
             SaveUID(myUID, m_MyUHash);

@@ -22,7 +22,6 @@
 #include "engine/ui/image.h"
 #include "game/core/main_manager.h"
 #include "game/net/www_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -102,7 +101,7 @@ engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCa
         while (!transfer->isDone()) co_await engine::NextFrame();
         const engine::HttpResponse& reply = transfer->response();
         if (!reply.Ok()) {
-            Report(UIManager::ErrorCode::Internet, versionUrl, "", reply.error);
+            Report(ErrorCode::Internet, versionUrl, "", reply.error);
             co_return;
         }
         version = ParseVersion(reply.body, versionUrl);
@@ -118,7 +117,7 @@ engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCa
     } while (!request->isDone());
 
     if (!request->bundle()) {
-        Report(UIManager::ErrorCode::Internet, bundleUrl, "", request->error());
+        Report(ErrorCode::Internet, bundleUrl, "", request->error());
         co_return;
     }
     engine::Log::Info("WWWManager: bundle ", request->bundleName(), " version ", version,

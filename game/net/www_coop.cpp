@@ -2,17 +2,17 @@
 // windows open; the window opens after a short wait whether or not the reply has come.
 
 #include "engine/core/time.h"
-#include "game/coopevents/coop_event_behaviour.h"
-#include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/social/coop_house_behaviour.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
 namespace {
 constexpr double COOP_WAIT = 0.5;
 constexpr double COOP_EVENT_WAIT = 2.0;
+
+bool LevelUpShown() {
+    return WWWManager::subsystems.levelUpShown && WWWManager::subsystems.levelUpShown();
+}
 }  // namespace
 
 void WWWManager::preloadCoopData(const std::string& coopId, std::function<void()> callback) {
@@ -38,31 +38,20 @@ engine::Task WWWManager::PreloadTask(bool coopEvent, std::function<void()> callb
     double timer = 0;
     while ((coopEvent ? m_IsCoopEventDataUpdating : m_IsCoopDataUpdating) && timer < wait) {
         timer += engine::Time::deltaTime();
-        if (UIManager::IsCurrentWindowLevelUp()) co_return;
+        if (LevelUpShown()) co_return;
         co_await engine::EndOfFrame();
     }
-    if (UIManager::IsCurrentWindowLevelUp()) co_return;
+    if (LevelUpShown()) co_return;
     if (callback) callback();
 }
 
 void WWWManager::UpdateDataHandler(const engine::JsonNode& reply) {
-    if (reply.IsObject()) {
-        MapObjectsManager* map = MapObjectsManager::Singleton();
-        CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
-        if (house && house->data) {
-            if (CoopHouseBehaviour::CoopData* coop = house->data->CurrentCoop())
-                coop->UpdateParams(reply["coop"]);
-        }
-    }
+    if (reply.IsObject() && subsystems.coopData) subsystems.coopData(reply["coop"]);
     m_IsCoopDataUpdating = false;
 }
 
 void WWWManager::UpdateCoopEventDataHandler(const engine::JsonNode& reply) {
-    if (reply.IsObject()) {
-        MapObjectsManager* map = MapObjectsManager::Singleton();
-        CoopEventBehaviour* board = map ? map->coopEventBehaviour.Get() : nullptr;
-        if (board && board->data) board->data->UpdateRankings(reply);
-    }
+    if (reply.IsObject() && subsystems.coopEventRankings) subsystems.coopEventRankings(reply);
     m_IsCoopEventDataUpdating = false;
 }
 

@@ -2,37 +2,25 @@
 // planting replies.
 
 #include "engine/core/log.h"
-#include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/progression/achievements_manager.h"
-#include "game/progression/quests_manager.h"
-#include "game/shop/outmap_fortune_wheel_behaviour.h"
-#include "game/social/coop_house_behaviour.h"
 
 namespace farm {
 
 void WWWManager::CallbackBase(const engine::JsonNode& reply) {
     if (reply.IsNone() || reply.IsNull()) return;
-    if (QuestsManager* quests = QuestsManager::Singleton()) {
-        for (const engine::JsonMember& task : reply["Events"]) quests->UpdateTask(task.value);
-    }
-    if (AchievementsManager* achievements = AchievementsManager::Singleton())
-        achievements->UpdateAchievement(reply["Achievement_bonus"]);
-    MapObjectsManager* map = MapObjectsManager::Singleton();
-    if (map) {
-        map->UpdateVisitors(reply);
-        if (CoopHouseBehaviour* house = map->coopHouseBehaviour.Get()) house->UpdateProfileData(reply);
-        if (CoopEventBehaviour* board = map->coopEventBehaviour.Get()) board->UpdateProfileData(reply);
-    }
+    const SubsystemLinks& to = subsystems;
+    if (to.quests) to.quests(reply);
+    if (to.achievements) to.achievements(reply);
+    if (to.visitors) to.visitors(reply);
+    if (to.coopHouse) to.coopHouse(reply);
+    if (to.coopEvent) to.coopEvent(reply);
     if (core.updateProfile) core.updateProfile(reply);
-    OutmapFortuneWheelBehaviour::UpdateProfileData(reply);
+    if (to.fortuneWheel) to.fortuneWheel(reply);
 }
 
 void WWWManager::CallbackMoving(const Movings& icons) {
@@ -79,18 +67,12 @@ void WWWManager::CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehavio
 
 void WWWManager::CallbackBuy_Plants(const engine::JsonNode& reply) {
     if (reply.IsNone()) return;
-    MapObjectsManager* map = MapObjectsManager::Singleton();
     for (const engine::JsonMember& member : reply["plot"]) {
         const std::string rdrop = member.value["rdrop"].AsString();
         const std::string tdrop = member.value["tdrop"].AsString();
         if (rdrop.empty() && tdrop.empty()) continue;
         const std::uint64_t mapId = GetClientMapId(std::string(member.key));
-        if (mapId == 0 || map == nullptr) continue;
-        FieldBehaviour* field = map->GetMapObject<FieldBehaviour>(mapId);
-        PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
-        if (plant == nullptr) continue;
-        plant->rm = rdrop;
-        plant->tdrop = tdrop;
+        if (mapId != 0 && subsystems.plantDrops) subsystems.plantDrops(mapId, rdrop, tdrop);
     }
     CallbackBase(reply);
 }

@@ -1,4 +1,4 @@
-// Signing, deployment settings, name and coordinate mapping of WWWManager.
+// Signing, deployment settings, the name mapping and the map-id-to-server-id table of WWWManager.
 
 #include "game/net/www_manager.h"
 
@@ -18,14 +18,6 @@ void AppendField(std::string& query, std::string_view name, std::string_view val
     query.append(engine::UrlEncode(name));
     query.push_back('=');
     query.append(engine::UrlEncode(value));
-}
-
-// Height of the grid size used by the coordinate conversions: 1 without a name id.
-int GridHeight(const std::string* clientNameId, bool rotated) {
-    if (clientNameId == nullptr) return 1;
-    std::pair<int, int> size{1, 1};
-    if (WWWManager::core.gridSize) size = WWWManager::core.gridSize(*clientNameId);
-    return rotated ? size.first : size.second;
 }
 
 }  // namespace
@@ -125,21 +117,10 @@ std::string WWWManager::ServerId(std::uint64_t mapId) const {
     return *it->second;
 }
 
-std::pair<int, int> WWWManager::GetCoordinates_Client(int serverX, int serverY,
-                                                      const std::string* clientNameId, bool rotated) {
-    const int h = GridHeight(clientNameId, rotated);
-    return {serverY - 32, 32 - serverX - h};
-}
-
-std::pair<int, int> WWWManager::GetCoordinates_Server(int clientX, int clientY,
-                                                      const std::string* clientNameId, bool rotated) {
-    const int h = GridHeight(clientNameId, rotated);
-    return {32 - clientY - h, clientX + 32};
-}
-
 namespace {
 const engine::RegisterReset wwwReset(GameStatics(), "server client", engine::ResetStage::State, [] {
     WWWManager::core = {};
+    WWWManager::subsystems = {};
     WWWManager::Configure("", "");
     WWWManager::bundleCache = nullptr;
 });

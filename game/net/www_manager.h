@@ -28,14 +28,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
 #include "game/core/records.h"
+#include "game/net/www_records.h"
 #include "game/orders/orders_records.h"
 #include "game/social/social_records.h"
-#include "game/ui/ui_manager.h"
 
 namespace engine {
 class AssetBundle;
@@ -50,7 +51,9 @@ class MovingObjectBehaviour;
 // A friend's help record used by an action.
 using HelpData = records::HelpData;
 
-class WWWManager : public engine::Behaviour, public engine::SingletonAccess<WWWManager> {
+class WWWManager : public engine::Behaviour,
+                   public engine::SingletonAccess<WWWManager>,
+                   public records::ServerCore {
 public:
     // A command's fields: names and values alternating, all texts, in the order sent.
     using Values = std::vector<std::string>;
@@ -62,24 +65,48 @@ public:
     using Form = std::optional<engine::HttpFields>;
     using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
 
-    // --- what the server client reads from the game core ---------------------------------------
-    // The game core installs these at start-up; until then the defaults below stand in.
-    struct RetrySettings {
-        int reloadTimes = 0;         // connection_request_reload_times; 0 or less: 5
-        int reloadWaitInterval = 0;  // connection_request_reload_wait_interval, s; 0 or less: 10
+    // What the server client reads from the game core (core, CoreLinks, RetrySettings) and the
+    // coordinate mapping are ServerCore's (game/net/www_records.h).
+    using ErrorCode = records::ErrorCode;
+
+    // --- what the server client asks of the subsystems above it --------------------------------
+    // Installed by InstallSubsystemLinks (game/core/game_scene.h) when the main manager starts the
+    // scene; each answers through the subsystem's manager of the moment. Unset, each does what
+    // its comment says, and the request's own work goes on.
+    struct SubsystemLinks {
+        // The error window shows a failed request's report; false (and unset) when there is none
+        // to show it: the report is then logged.
+        std::function<bool(ErrorCode code, const std::string& url, std::string_view text,
+                           std::string_view error)>
+            showError;
+        // Whether the level-up window is what the player sees; unset: false.
+        std::function<bool()> levelUpShown;
+        // The parts of a reply that CallbackBase hands out, each given the whole reply, in this
+        // order (the profile, core.updateProfile, comes between coopEvent and fortuneWheel):
+        // quest progress ("Events"), achievement bonuses, the map's visitors, the co-op house's
+        // and the co-op event board's profile data, the fortune wheel's state. Unset: skipped.
+        std::function<void(const engine::JsonNode&)> quests;
+        std::function<void(const engine::JsonNode&)> achievements;
+        std::function<void(const engine::JsonNode&)> visitors;
+        std::function<void(const engine::JsonNode&)> coopHouse;
+        std::function<void(const engine::JsonNode&)> coopEvent;
+        std::function<void(const engine::JsonNode&)> fortuneWheel;
+        // The planted field of that map id takes its harvest's extra drop and toss-event drop;
+        // unset: skipped.
+        std::function<void(std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop)>
+            plantDrops;
+        // The co-op preloads' fresh data: the player's co-op record takes the reply's "coop", the
+        // co-op event board its rankings. Unset: skipped.
+        std::function<void(const engine::JsonNode& coop)> coopData;
+        std::function<void(const engine::JsonNode& reply)> coopEventRankings;
+        // The camera's swipe-end event; unset or null: there is no camera.
+        std::function<engine::Event<>*()> sliceEnded;
+        // The toss event's id while the event runs; unset or none: it does not.
+        std::function<std::optional<std::string>()> tossEventId;
+        // Whether the travelling salesman's event runs with goals not yet taken; unset: false.
+        std::function<bool()> salesmanActive;
     };
-    struct CoreLinks {
-        std::function<double()> currentTime;                            // server seconds now; default 0
-        std::function<void(const engine::JsonNode&)> syncTime;          // clock sync from a reply
-        std::function<std::string()> languageSname;                     // current language; default "ENGLISH"
-        std::function<void(const engine::JsonNode&)> updateProfile;     // the profile snapshot owner
-        std::function<RetrySettings()> retrySettings;                   // default: the fallbacks
-        std::function<bool()> visiting;                                 // on another farm; default false
-        std::function<std::string()> visitingUid;                       // uid of the farm visited
-        std::function<std::pair<int, int>(std::string_view)> gridSize;  // grid size of a client name id
-        std::function<std::string()> userInfoJson;                      // the player's client-state record
-    };
-    static inline CoreLinks core;
+    static inline SubsystemLinks subsystems;
 
     // --- deployment settings -------------------------------------------------------------------
     // The server's base address (ending in "/") and the request salt. Set once at start-up from the
@@ -209,10 +236,7 @@ public:
     static std::string GetNameId_Client(const std::string& serverNameId);
     static std::string GetNameId_Server(const std::string& clientNameId);
     std::uint64_t GetClientMapId(const std::string& serverId) const;
-    static std::pair<int, int> GetCoordinates_Client(int serverX, int serverY,
-                                                     const std::string* clientNameId, bool rotated);
-    static std::pair<int, int> GetCoordinates_Server(int clientX, int clientY,
-                                                     const std::string* clientNameId, bool rotated);
+    // The coordinate mapping is ServerCore's (GetCoordinates_Client, GetCoordinates_Server).
     // The server id of a map id; empty when the table has none (or none was known).
     std::string ServerId(std::uint64_t mapId) const;
 
@@ -524,8 +548,7 @@ private:
     engine::Task PreloadTask(bool coopEvent, std::function<void()> callback);
     // `sendOnce`: the transport never re-sends it by itself (one-shot commands change state).
     std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form, bool sendOnce);
-    void Report(UIManager::ErrorCode code, const std::string& url, std::string_view text,
-                std::string_view error);
+    void Report(ErrorCode code, const std::string& url, std::string_view text, std::string_view error);
     void QueueWork(std::vector<std::string>& ids, std::uint64_t mapId);
     void SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help, const char* levelField);
     void QueueHarvest(bool tree, std::uint64_t mapId, const Movings& icons, const HelpData* help, bool byLvl);

@@ -69,14 +69,11 @@ std::shared_ptr<engine::HttpTransfer> WWWManager::Send(const std::string& url, c
     return engine::HttpClient::Current().Send(std::move(request));
 }
 
-void WWWManager::Report(UIManager::ErrorCode code, const std::string& url, std::string_view text,
+void WWWManager::Report(ErrorCode code, const std::string& url, std::string_view text,
                         std::string_view error) {
-    if (UIManager* ui = UIManager::Singleton()) {
-        ui->ShowErroUI(code, url, std::string(text), std::string(error));
-    } else {
-        engine::Log::Error("WWWManager: request failed (", UIManager::ErrorCodeName(code), ") ",
-                           engine::RedactUrl(url), " with no error window to show it");
-    }
+    if (subsystems.showError && subsystems.showError(code, url, text, error)) return;
+    engine::Log::Error("WWWManager: request failed (", records::ErrorCodeName(code), ") ",
+                       engine::RedactUrl(url), " with no error window to show it");
 }
 
 // --- one-shot --------------------------------------------------------------------------------
@@ -149,25 +146,25 @@ void WWWManager::ErrorHandlerWebRequest(const engine::HttpResponse& response, co
 void WWWManager::ErrorHandlerWebRequest(const engine::HttpResponse& response, std::string_view text,
                                         const std::string& url, bool isHandleResponse2) {
     if (!response.Ok()) {
-        Report(UIManager::ErrorCode::Internet, url, text, response.error);
+        Report(ErrorCode::Internet, url, text, response.error);
         return;
     }
     const int marker = ReplyMarker(text);
     if (marker == 0 || !isHandleResponse2) return;
-    Report(marker == 1 ? UIManager::ErrorCode::Server_1 : UIManager::ErrorCode::Server_2, url, text, "");
+    Report(marker == 1 ? ErrorCode::Server_1 : ErrorCode::Server_2, url, text, "");
 }
 
 void WWWManager::ErrorHandlerJson(const engine::JsonNode& reply, const std::string& url,
                                   std::string_view text) {
     if (reply.IsNone()) {
         if (ReplyMarker(text) != 0) return;
-        Report(UIManager::ErrorCode::Parse, url, text, "");
+        Report(ErrorCode::Parse, url, text, "");
         return;
     }
     if (reply.Has("status") && !reply["status"].AsBool(true)) {
-        Report(UIManager::ErrorCode::Server_False, url, text, "");
+        Report(ErrorCode::Server_False, url, text, "");
     } else if (reply.Has("error")) {
-        Report(UIManager::ErrorCode::Server_Error, url, text, "");
+        Report(ErrorCode::Server_Error, url, text, "");
     }
 }
 

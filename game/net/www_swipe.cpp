@@ -2,9 +2,7 @@
 // request per kind of work when the swipe ends.
 
 #include "engine/core/log.h"
-#include "game/map/camera_manager.h"
 #include "game/net/www_manager.h"
-#include "game/orders/toss_ui_behaviour.h"
 
 namespace farm {
 
@@ -24,8 +22,8 @@ std::string JoinIds(const std::vector<std::string>& ids) {
     return out;
 }
 
-bool Visiting() {
-    return WWWManager::core.visiting && WWWManager::core.visiting();
+engine::Event<>* SliceEnded() {
+    return WWWManager::subsystems.sliceEnded ? WWWManager::subsystems.sliceEnded() : nullptr;
 }
 
 }  // namespace
@@ -41,9 +39,9 @@ void WWWManager::Initialize() {
     m_FertilizeTreeServerIds.clear();
     m_BuyPlantServerIds.clear();
     m_BuyPlantNameId.clear();
-    if (CameraManager* camera = CameraManager::Singleton()) {
-        if (m_SliceToken) camera->OnSliceEnded.Remove(m_SliceToken);
-        m_SliceToken = camera->OnSliceEnded.Add([this] { SliceHandler(); });
+    if (engine::Event<>* sliceEnded = SliceEnded()) {
+        if (m_SliceToken) sliceEnded->Remove(m_SliceToken);
+        m_SliceToken = sliceEnded->Add([this] { SliceHandler(); });
     } else {
         engine::Log::Warning("WWWManager.Initialize: no camera; swipe batches are sent only when asked");
     }
@@ -51,7 +49,7 @@ void WWWManager::Initialize() {
 
 void WWWManager::OnDestroy() {
     if (m_SliceToken == 0) return;
-    if (CameraManager* camera = CameraManager::Singleton()) camera->OnSliceEnded.Remove(m_SliceToken);
+    if (engine::Event<>* sliceEnded = SliceEnded()) sliceEnded->Remove(m_SliceToken);
     m_SliceToken = 0;
 }
 
@@ -172,7 +170,7 @@ void WWWManager::SliceHandlerBase(const std::string& path, std::vector<std::stri
                   JoinIds(ids)};
     if (visiting) {
         values.push_back(FIELD_FRIEND_ID);
-        values.push_back(WWWManager::core.visitingUid ? WWWManager::core.visitingUid() : std::string());
+        values.push_back(VisitingUid());
     }
     if (help) {
         values.insert(values.end(), {FIELD_HELP_FLAG, "1", FIELD_HELPER_UID, help->userData.m_UID,
@@ -193,16 +191,16 @@ void WWWManager::SliceHandler() {
             FIELD_SNAME,    m_BuyPlantNameId,
             "plot_ids",     JoinIds(m_BuyPlantServerIds),
             "time_shift",   timeShift};
-        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton();
-            toss && toss->m_Data && toss->m_Data->active)
-            values.insert(values.end(), {"toss", toss->m_Data->eid});
+        if (subsystems.tossEventId)
+            if (std::optional<std::string> eid = subsystems.tossEventId())
+                values.insert(values.end(), {"toss", std::move(*eid)});
         const std::string kept = Wrap(values);
         Request(
             [this, kept](const engine::JsonNode& reply) {
                 if (reply.IsNone()) {
-                    Report(UIManager::ErrorCode::Parse, kept, "", "");
+                    Report(ErrorCode::Parse, kept, "", "");
                 } else if (!reply.Has("plot")) {
-                    Report(UIManager::ErrorCode::Server_False, kept, reply.ToString(), "");
+                    Report(ErrorCode::Server_False, kept, reply.ToString(), "");
                 }
                 CallbackBuy_Plants(reply);
             },

@@ -18,17 +18,15 @@
 
 namespace farm {
 
-class CoopHouseBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
+class CoopHouseBehaviour : public engine::Behaviour,
+                           public UnlockableOutmapObject,
+                           public records::CoopLanguages {
 public:
     // Brackets the fields of a co-op command inside a chat message; the same in every client.
     static constexpr const char* MESSAGE_SEPARATOR = "qzcoopcmdx";
-    // A language of the co-op settings: its short name ("ENGLISH") and the text key of its title.
-    struct Language {
-        std::string sname;
-        std::string localeTitle;
-    };
-    // The co-op configuration's languages in order, the first record per short name kept.
-    static inline std::vector<Language> languageList;
+    // A language of the co-op settings; the configuration's list of them is languageList
+    // (records::CoopLanguages).
+    using Language = records::CoopLanguage;
     // The record with that short name, or none.
     static const Language* GetBySname(std::string_view sname) {
         for (const Language& language : languageList)

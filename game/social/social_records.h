@@ -1,7 +1,7 @@
 #pragma once
 // The friends' and co-ops' records: the configuration's and the help a friend offers. Records only: this
 // header includes engine/ and the game core's records, never a behaviour; the behaviours re-export them
-// (CoopHouseBehaviour::Info).
+// (CoopHouseBehaviour::Info, CoopHouseBehaviour::Language).
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +41,19 @@ struct CoopHouseInfo {
         }
         for (const auto& member : config["languages"]) languages.push_back(member.value["sname"].AsString());
     }
+};
+
+// A language of the co-op settings: its short name ("ENGLISH") and the text key of its title.
+struct CoopLanguage {
+    std::string sname;
+    std::string localeTitle;
+};
+
+// The co-op configuration's languages in order, the first record per short name kept; kept
+// across restarts. CoopHouseBehaviour derives from it (CoopHouseBehaviour::languageList), and the
+// co-op search reads it without the house.
+struct CoopLanguages {
+    static inline std::vector<CoopLanguage> languageList;
 };
 
 }  // namespace farm::records

@@ -42,24 +42,6 @@ void FillByType(engine::Ref<T>& field, engine::GameObject* root) {
 
 }  // namespace
 
-const char* UIManager::ErrorCodeName(ErrorCode code) {
-    switch (code) {
-        case ErrorCode::Internet:
-            return "Internet";
-        case ErrorCode::Server_1:
-            return "Server_1";
-        case ErrorCode::Server_2:
-            return "Server_2";
-        case ErrorCode::Server_False:
-            return "Server_False";
-        case ErrorCode::Server_Error:
-            return "Server_Error";
-        case ErrorCode::Parse:
-            return "Parse";
-    }
-    return "Unknown";
-}
-
 UIManager::UIManager() {
     for (int i = 0; i < static_cast<int>(m_UIQues.size()); ++i)
         m_UIQues[static_cast<std::size_t>(i)].m_TypeId = i;

@@ -30,6 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
+#include "game/net/www_records.h"
 
 namespace engine {
 class Animation;
@@ -163,16 +164,9 @@ class UIManager : public engine::Behaviour, public engine::SingletonAccess<UIMan
 public:
     using Elem = UIManagerElem;
 
-    // Error classes of a failed request.
-    enum class ErrorCode {
-        Internet = 0,
-        Server_1 = 1,
-        Server_2 = 2,
-        Server_False = 3,
-        Server_Error = 4,
-        Parse = 5
-    };
-    static const char* ErrorCodeName(ErrorCode code);
+    // Error classes of a failed request (the server client classifies them).
+    using ErrorCode = records::ErrorCode;
+    static const char* ErrorCodeName(ErrorCode code) { return records::ErrorCodeName(code); }
 
     // The queue words in queue-id order, and the character that ends a window name's queue word.
     static constexpr std::array<std::string_view, 3> TYPES = {"default", "note", "event"};

@@ -51,8 +51,9 @@ inline engine::JsonNode Json(std::string_view text) {
     return engine::JsonNode::Parse(text);
 }
 
-// Every test starts from an empty scene, a manual clock at zero, no tasks and the game's statics
-// as a fresh process has them.
+// Every test starts from an empty scene, a manual clock at zero, no tasks, the game's statics
+// as a fresh process has them and the HUD's and the server client's links to the subsystems
+// above them installed, as the game scene installs them.
 class SceneTest : public CoreTest {
 protected:
     void SetUp() override {
@@ -60,6 +61,7 @@ protected:
         ResetGameStatics();
         InstallHudLinks();
         InstallCoreLinks();
+        InstallSubsystemLinks();
     }
     void TearDown() override {
         CoreTest::TearDown();

@@ -2,6 +2,7 @@
 
 #include "engine/core/statics.h"
 #include "game/core/core_links.h"
+#include "game/core/game_scene.h"
 #include "game/core/statics.h"
 
 std::vector<std::pair<std::string, std::string>> QueryFields(const std::string& url) {
@@ -48,6 +49,7 @@ void NetTest::SetUp() {
         engine::NetIo::Poll();
     });
     farm::WWWManager::Configure(BASE, SALT);
+    farm::InstallSubsystemLinks();
     farm::WWWManager::core.currentTime = [this] { return serverTime; };
     farm::WWWManager::core.syncTime = [this](const engine::JsonNode&) { ++syncCount; };
     auto* root = engine::GameObject::Create("managers");

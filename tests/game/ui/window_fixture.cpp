@@ -16,6 +16,7 @@
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/core_links.h"
+#include "game/core/game_scene.h"
 #include "game/core/statics.h"
 
 namespace {
@@ -45,6 +46,7 @@ void ResetEngine() {
 
 void WindowTest::SetUp() {
     ResetEngine();
+    farm::InstallSubsystemLinks();
     engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
     engine::UISystem::Install();
     engine::Log::SetLevel(engine::LogLevel::Debug);
