@@ -12,7 +12,7 @@
 #include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
-#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
@@ -100,7 +100,7 @@ void ReopenShop(const std::optional<std::string>& selected) {
 }  // namespace
 
 void MapObjectsManager::InstantiateNew(const std::string& name_id, std::string_view type) {
-    const std::string id = type == "animal" ? AnimalBehaviour::NameId(name_id) : name_id;
+    const std::string id = type == "animal" ? records::AnimalNameIds::NameId(name_id) : name_id;
     MapObjectBehaviour* object = MapObjectBehaviour::Instantiate(id, player_objects.Get());
     if (object == nullptr) {
         engine::Log::Warning("MapObjectsManager.InstantiateNew: ", id, " cannot be made; nothing to place");

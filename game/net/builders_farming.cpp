@@ -12,7 +12,7 @@
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
-#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
@@ -89,7 +89,7 @@ void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, 
         if (type != MainManager::TYPE_RESOURCE_PACK) {
             values.insert(values.end(), {FIELD_X, std::to_string(position.first), FIELD_Y,
                                          std::to_string(position.second)});
-            if (AnimalBehaviour::GetAge(name_id) == AnimalBehaviour::Age::Adult)
+            if (records::AnimalNameIds::GetAge(name_id) == records::AnimalNameIds::Age::Adult)
                 values.insert(values.end(), {"adult", "1"});
             if (inventory) values.insert(values.end(), {"from_sklad", "1"});
         }
