@@ -595,6 +595,15 @@ void InstallHudLinks() {
         if (bank != nullptr) bank->Show(currency);
         return bank != nullptr;
     };
+    links.reopenShop = [](const std::optional<std::string>& nameId) {
+        UIManager* ui = UIManager::Singleton();
+        ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
+        const std::string name = ui ? UIManager::NameOf(ui->shopUI) : std::string();
+        if (shop == nullptr || name.empty()) return false;
+        shop->search_name_id = nameId;
+        ui->Show(name);
+        return true;
+    };
     links.initializeBankOffer = [](const engine::Ref<BankOfferIconUIBehaviour>& icon) {
         if (BankOfferIconUIBehaviour* offer = icon.Get()) offer->Initialize();
     };

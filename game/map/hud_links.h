@@ -140,6 +140,9 @@ struct HudLinks {
     std::function<std::string()> coopId;
     // The bank window on the tab of that currency; false without a bank window.
     std::function<bool(std::string_view currency)> showBank;
+    // The shop window shows again, searching for that item (none: no search), after a purchase
+    // from it was placed; false (nothing shown) while the shop window is not in the scene.
+    std::function<bool(const std::optional<std::string>& nameId)> reopenShop;
     // Binds the bank-offer icon's button, once.
     std::function<void(const engine::Ref<BankOfferIconUIBehaviour>&)> initializeBankOffer;
     // During the tutorial, before the planting pictures were shown, the shop button shows them

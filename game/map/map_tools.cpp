@@ -18,12 +18,12 @@
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
-#include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -86,15 +86,9 @@ void AddCompletedProduction(MapObjectBehaviour& object,
 
 // Shows the shop again at the item just placed.
 void ReopenShop(const std::optional<std::string>& selected) {
-    UIManager* ui = UIManager::Singleton();
-    ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
-    const std::string name = ui ? UIManager::NameOf(ui->shopUI) : std::string();
-    if (shop == nullptr || name.empty()) {
+    const HudLinks& links = hudLinks();
+    if (!links.reopenShop || !links.reopenShop(selected))
         engine::Log::Info("MapObjectsManager.ToolsApply: the shop window is not in the scene yet");
-        return;
-    }
-    shop->search_name_id = selected;
-    ui->Show(name);
 }
 
 }  // namespace
