@@ -549,6 +549,15 @@ void InstallFarmingHudLinks(HudLinks& links) {
         const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
         return field != nullptr && field->canHarvest();
     };
+    links.cropNameId = [](const engine::GameObject& object) -> std::optional<std::string> {
+        const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
+        const PlantBehaviour* crop = field ? field->plant.Get() : nullptr;
+        if (crop == nullptr) return std::nullopt;
+        return crop->info.name_id;
+    };
+    links.removeCrop = [](engine::GameObject& object) {
+        if (FieldBehaviour* field = object.GetComponent<FieldBehaviour>()) field->RemovePlant();
+    };
     links.installPanelParts = [](HudUIBehaviour& hud, engine::Transform* panel) {
         InstallFishingSpeedUp(hud, panel);
     };

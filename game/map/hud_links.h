@@ -53,6 +53,11 @@ struct HudLinks {
     // --- the crops ----------------------------------------------------------------------------
     // The field component on that object holds a ripe crop; false without a field.
     std::function<bool(const engine::GameObject&)> fieldRipe;
+    // The name id of the crop that the field component on that object holds; none without a field
+    // or a crop.
+    std::function<std::optional<std::string>(const engine::GameObject&)> cropNameId;
+    // The field component on that object lets its crop go; the field stays.
+    std::function<void(engine::GameObject&)> removeCrop;
 
     // --- the orders' events --------------------------------------------------------------------
     // Where toss points fly: the toss window's point image; none without the window.

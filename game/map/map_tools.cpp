@@ -14,7 +14,6 @@
 #include "game/core/time_manager.h"
 #include "game/farming/animal_name_records.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
@@ -225,10 +224,12 @@ void MapObjectsManager::ToolsRotate() {
 void MapObjectsManager::ToolsSell() {
     MapObjectBehaviour* object = m_MovingMapObjectBehaviour.Get();
     if (object == nullptr) return;
-    FieldBehaviour* field = TagOf(object) == TAG_FIELD ? object->GetComponent<FieldBehaviour>() : nullptr;
-    const PlantBehaviour* crop = field ? field->plant.Get() : nullptr;
-    const bool planted = crop != nullptr;
-    const std::string soldNameId = planted ? crop->info.name_id : NameIdOf(*object);
+    const HudLinks& links = hudLinks();
+    const std::optional<std::string> crop = TagOf(object) == TAG_FIELD && links.cropNameId
+                                                ? links.cropNameId(*object->gameObject())
+                                                : std::nullopt;
+    const bool planted = crop.has_value();
+    const std::string soldNameId = planted ? *crop : NameIdOf(*object);
     // It goes back where it stood first; nothing changes until the sale itself.
     ToolsCancel(true);
     const StoreManager* store = StoreManager::Singleton();
@@ -257,9 +258,11 @@ void MapObjectsManager::ToolsSell() {
 
 void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
                              const std::optional<std::vector<records::Item>>& price) {
-    FieldBehaviour* field = planted ? object.GetComponent<FieldBehaviour>() : nullptr;
+    const HudLinks& links = hudLinks();
     // A crop that ripened while the player was asked is harvested, not sold.
-    if (planted && (field == nullptr || !field->plant.Get() || ToolsUIBehaviour::IsRipe(object))) return;
+    if (planted &&
+        (!links.cropNameId || !links.cropNameId(*object.gameObject()) || ToolsUIBehaviour::IsRipe(object)))
+        return;
     StoreManager::Movings icons;
     if (price)
         if (ProfileManager* profile = ProfileManager::Singleton())
@@ -274,10 +277,12 @@ void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
             sortedBaseProductionBehaviours,
             [queue](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == queue; });
     }
-    if (planted)
-        field->RemovePlant();  // a sold crop leaves its field, which stays
-    else
+    if (planted) {
+        // A sold crop leaves its field, which stays.
+        if (links.removeCrop) links.removeCrop(*object.gameObject());
+    } else {
         object.Remove();
+    }
 }
 
 void MapObjectsManager::ToolsToInventory() {
