@@ -269,8 +269,7 @@ public:
                                        engine::Vector2 offset, int fontSize, float time);
 
     // --- help avatars and build-progress badges ---------------------------------------------------
-    // Friend-help avatars (defined with the avatar, game/social/help_avatars.cpp, since they are
-    // the social's widgets): one over each of the player's objects
+    // Friend-help avatars (game/map/hud_build_progress.cpp): one over each of the player's objects
     // that a friend helped, on the own farm. A map id carries at most one avatar, and m_HelpMapIds
     // (the tap dispatch's guard) holds exactly the map ids of the living avatars.
     // The help records of the own farm, rebuilt by Initialize; removing an avatar removes its
@@ -292,8 +291,7 @@ public:
     // Larger world z first; each avatar's drawing order among its siblings is its place.
     void ResortHelpUIBehaviours();
     const std::vector<engine::Ref<HelpUIBehaviour>>& helpUIBehaviours() const { return m_HelpUIBehaviours; }
-    // Build-progress badges (defined with the badge, game/farming/build_progress_badges.cpp, since
-    // they are the farming's widgets): one over each production building
+    // Build-progress badges (game/map/hud_build_progress.cpp): one over each production building
     // under construction on the own farm. A map id carries at most one badge, and the id list
     // holds exactly the map ids of the living badges.
     // The farm load's records: the map ids of the buildings under construction (the workshop
@@ -394,7 +392,7 @@ private:
     static void ShowWindowByName(UIManager& ui, const std::string& name, const char* what);
 
     // Help avatars and build-progress badges: the living ones, the badges' map ids
-    // (help_avatars.cpp, build_progress_badges.cpp).
+    // (hud_build_progress.cpp).
     std::vector<engine::Ref<HelpUIBehaviour>> m_HelpUIBehaviours;
     std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>> m_ProductionBuildProgressUIBehaviours;
     std::vector<std::uint64_t> m_ProductionBuildProgressMapIds;

@@ -3,7 +3,7 @@
 // farm: the helping friend's avatar and name. A tap on the avatar offers accept and decline (a
 // withered tree the friend chopped is taken at once); accepting performs the object's action with
 // the help record, declining tells the server; either way the marker goes and the HUD makes the
-// marker of the next help on that object, if any. The HUD (game/social/help_avatars.cpp) keeps
+// marker of the next help on that object, if any. The HUD (game/map/hud_build_progress.cpp) keeps
 // the records and the markers.
 
 #include <cstdint>
