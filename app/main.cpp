@@ -34,7 +34,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
-#include "game/core/startup_pictures.h"
 #include "game/farming/debug_map_filler.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -217,7 +216,7 @@ int Run(const Options& options) {
             if (debugFiller) InstallDebugMapFiller();
         }
     });
-    if (!demo && showcase.empty()) farm::DecodeScenePicturesAhead();
+    if (!demo && showcase.empty()) farm::DecodeGameScenePicturesAhead();
     std::optional<farm::app::StartupWatch> watch;
     if (options.untilReady)
         watch.emplace([](std::string_view line) {

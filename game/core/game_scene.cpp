@@ -26,6 +26,7 @@
 #include "game/core/preloader_ui_behaviour.h"
 #include "game/core/profile_manager.h"
 #include "game/core/sorting_layers.h"
+#include "game/core/startup_pictures.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_house_ui_behaviour.h"
@@ -653,6 +654,12 @@ void RegisterGameSceneTemplateTypes() {
             .Field("buttonText", &U::buttonText)
             .Field("button", &U::button);
     }
+}
+
+void DecodeGameScenePicturesAhead() {
+    std::vector<std::string> outmaps;
+    for (const auto& entry : MapObjectsManager::MAP_ID_NAME_ID()) outmaps.push_back(entry.second);
+    DecodeScenePicturesAhead(outmaps);
 }
 
 void BuildGameScene() {

@@ -21,6 +21,10 @@ void InstallHudLinks();
 // owns it (map, farming, orders, social); once. Part of RegisterGameSceneTemplateTypes.
 void RegisterMapKindTemplateTypes();
 
+// Queues the scene's built-in pictures for the picture decoders, in the order the build asks for
+// them (DecodeScenePicturesAhead); call it before the scene is loaded.
+void DecodeGameScenePicturesAhead();
+
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once.
 void BuildGameScene();

@@ -3,6 +3,9 @@
 // picture decoders (engine/assets/decode_ahead.h) while the main thread builds the scene, waits
 // for the start-up's replies and holds the loading bar. Without picture decoders nothing happens.
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class AssetBundle;
 }
@@ -10,8 +13,9 @@ class AssetBundle;
 namespace farm {
 
 // The built-in pictures of the scene, the HUD, the windows and the map objects, in about the
-// order in which the scene and the farm use them.
-void DecodeScenePicturesAhead();
+// order in which the scene and the farm use them; `outmapNames` are the out-of-map buildings'
+// pictures (in the map objects' folder) in the order the scene builds them.
+void DecodeScenePicturesAhead(const std::vector<std::string>& outmapNames);
 // The start bundle's map-object and land pictures, which the farm's objects take.
 void DecodeStartBundlePicturesAhead(const engine::AssetBundle& bundle);
 // Drops the pictures decoded ahead that nothing took.
