@@ -54,7 +54,7 @@ constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 // A headless run until the start-up is ready goes as fast as the frames go, but leaves the core
 // to the network and the server for at least this long per frame.
 constexpr auto HEADLESS_FRAME_FLOOR = std::chrono::milliseconds(1);
-constexpr int PICTURE_DECODERS_MAX = 4;
+constexpr int PICTURE_DECODERS_MAX = 8;
 
 // The scene of the demo and of the window showcase: the main camera.
 void BuildCameraScene() {

@@ -9,16 +9,15 @@ namespace farm {
 namespace {
 
 // In the order the scene asks for them: the stand-in picture, the ground and the effects; then
-// (between these and the interface) the out-of-map buildings, named by the caller; the fishing
-// spots' parts, the interface's icons, the HUD, the item menu, the windows and the loading screen;
-// last what the farm's objects, their shadows and the animals' clips take during the
-// initialisation. A decoder works the queue from its front while the main thread decodes any
-// picture it reaches first, so a picture needed late but queued early costs the main thread the
-// one it needs now.
+// the out-of-map buildings (named by the caller); the fishing spots' parts, the interface's icons,
+// the HUD, the item menu, the windows and the loading screen; last what the farm's objects and
+// their shadows take during the initialisation. The decoders work the queue from its front while
+// the main thread decodes any picture it reaches first, so a picture needed late but queued early
+// costs the main thread the one it needs now.
 constexpr const char* SCENE_FIRST[] = {"Images/test", "Images/Map", "Images/Particles"};
 constexpr const char* SCENE_THEN[] = {
     "Images/Fishing",    "Images/Icons", "Images/Hud",        "Images/Radial",  "Images/Windows",
-    "Images/Characters", "Images/Logo",  "Images/MapObjects", "Images/Shadows", "Images/Animals",
+    "Images/Characters", "Images/Logo",  "Images/MapObjects", "Images/Shadows",
 };
 constexpr const char* MAP_OBJECTS_FOLDER = "Images/MapObjects/";
 constexpr const char* START_BUNDLE_FOLDERS[] = {"images/mapobjects", "images/grasses"};
