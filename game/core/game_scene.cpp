@@ -126,6 +126,9 @@ constexpr engine::Vector2Int OUTMAP_SIZE{4, 4};
 // Behind every object of the playable area (whose depth sort gives orders from 0 up), the far
 // ones behind the near ones.
 constexpr int OUTMAP_SORTING_ORDER = -100;
+// Where the built-in pictures of the out-of-map buildings are, and the air balloon's building.
+const std::string OUTMAP_PICTURES_FOLDER = "Images/MapObjects/";
+const std::string OUTMAP_BALLOON_PICTURES_FOLDER = "Images/Outmaps/";
 // The mine's clips: idle, hover, and the digging clip that the mining trigger plays once.
 constexpr const char* MINE_CONTROLLER = "Controllers/mine";
 constexpr std::uint64_t OUTMAP_SLOTS[] = {
@@ -657,9 +660,16 @@ void RegisterGameSceneTemplateTypes() {
 }
 
 void DecodeGameScenePicturesAhead() {
-    std::vector<std::string> outmaps;
-    for (const auto& entry : MapObjectsManager::MAP_ID_NAME_ID()) outmaps.push_back(entry.second);
-    DecodeScenePicturesAhead(outmaps);
+    // The out-of-map buildings' pictures in the order BuildMap takes them, then the air balloon's
+    // building picture, which its object takes when it starts in the first frame.
+    std::vector<std::string> pictures;
+    std::string balloon;
+    for (const auto& [mapId, nameId] : MapObjectsManager::MAP_ID_NAME_ID()) {
+        pictures.push_back(OUTMAP_PICTURES_FOLDER + nameId);
+        if (mapId == MapObjectsManager::MAP_ID_ROWND_THE_WORLD) balloon = nameId;
+    }
+    if (!balloon.empty()) pictures.push_back(OUTMAP_BALLOON_PICTURES_FOLDER + balloon);
+    DecodeScenePicturesAhead(pictures);
 }
 
 void BuildGameScene() {

@@ -9,25 +9,23 @@ namespace farm {
 namespace {
 
 // In the order the scene asks for them: the stand-in picture, the ground and the effects; then
-// the out-of-map buildings (named by the caller); the fishing spots' parts, the interface's icons,
-// the HUD, the item menu, the windows and the loading screen; last what the farm's objects and
-// their shadows take during the initialisation. The decoders work the queue from its front while
-// the main thread decodes any picture it reaches first, so a picture needed late but queued early
-// costs the main thread the one it needs now.
+// the pictures of the scene's own objects (named by the caller: the out-of-map buildings); the fishing spots'
+// parts, the interface's icons, the HUD, the item menu, the windows and the loading screen; last what the
+// farm's objects and their shadows take during the initialisation. The decoders work the queue from its front
+// while the main thread decodes any picture it reaches first, so a picture needed late but queued early costs
+// the main thread the one it needs now.
 constexpr const char* SCENE_FIRST[] = {"Images/test", "Images/Map", "Images/Particles"};
 constexpr const char* SCENE_THEN[] = {
     "Images/Fishing",    "Images/Icons", "Images/Hud",        "Images/Radial",  "Images/Windows",
     "Images/Characters", "Images/Logo",  "Images/MapObjects", "Images/Shadows",
 };
-constexpr const char* MAP_OBJECTS_FOLDER = "Images/MapObjects/";
 constexpr const char* START_BUNDLE_FOLDERS[] = {"images/mapobjects", "images/grasses"};
 
 }  // namespace
 
-void DecodeScenePicturesAhead(const std::vector<std::string>& outmapNames) {
+void DecodeScenePicturesAhead(const std::vector<std::string>& objectPictures) {
     for (const char* path : SCENE_FIRST) engine::Resources::DecodePicturesAhead(path);
-    for (const std::string& name : outmapNames)
-        engine::Resources::DecodePicturesAhead(std::string(MAP_OBJECTS_FOLDER) + name);
+    for (const std::string& path : objectPictures) engine::Resources::DecodePicturesAhead(path);
     // A picture already queued keeps its place.
     for (const char* path : SCENE_THEN) engine::Resources::DecodePicturesAhead(path);
 }

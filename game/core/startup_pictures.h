@@ -13,9 +13,9 @@ class AssetBundle;
 namespace farm {
 
 // The built-in pictures of the scene, the HUD, the windows and the map objects, in about the
-// order in which the scene and the farm use them; `outmapNames` are the out-of-map buildings'
-// pictures (in the map objects' folder) in the order the scene builds them.
-void DecodeScenePicturesAhead(const std::vector<std::string>& outmapNames);
+// order in which the scene and the farm use them; `objectPictures` are the resource paths of the
+// pictures of the scene's own objects, in the order the scene takes them.
+void DecodeScenePicturesAhead(const std::vector<std::string>& objectPictures);
 // The start bundle's map-object and land pictures, which the farm's objects take.
 void DecodeStartBundlePicturesAhead(const engine::AssetBundle& bundle);
 // Drops the pictures decoded ahead that nothing took.
