@@ -38,8 +38,10 @@
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
+#include "game/farming/production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/floor_images.h"
@@ -741,6 +743,27 @@ void InstallSubsystemLinks() {
     };
     links.fortuneWheel = [](const engine::JsonNode& reply) {
         OutmapFortuneWheelBehaviour::UpdateProfileData(reply);
+    };
+    links.bought = [](BaseMapObjectBehaviour& object, const engine::JsonNode& product) {
+        if (object.CompareTag("AutoBuilding")) {
+            if (auto* building = object.gameObject()->GetComponentInChildren<AutoBuildingBehaviour>(true)) {
+                building->produceTs = product["ts"].AsDouble();
+                if (building->info.lifeTime > 0) {
+                    const double now = WWWManager::core.currentTime ? WWWManager::core.currentTime() : 0.0;
+                    building->removeTs = now + building->info.lifeTime;
+                }
+            }
+        } else if (object.CompareTag("Production")) {
+            if (auto* production = object.GetComponent<ProductionBehaviour>()) {
+                production->SetBuildCompletedTime(product["build_complete_ts"].AsInt());
+                const std::string id = product["id"].AsString();
+                const std::string sname = product["sname"].AsString();
+                production->CheckIsFirst(product.Has("id") && (id == sname || id == sname + "_1"));
+                if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+                    hud->AddNewProductionBuildProgressUIBehaviour(object.map_id);
+                ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
+            }
+        }
     };
     links.plantDrops = [](std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop) {
         MapObjectsManager* map = MapObjectsManager::Singleton();

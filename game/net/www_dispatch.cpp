@@ -3,10 +3,7 @@
 
 #include "engine/core/log.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/hud_ui_behaviour.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -43,25 +40,7 @@ void WWWManager::CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehavio
                              " already had a server id");
     map_id_server_id[mapObject->map_id] = serverId;
 
-    if (mapObject->CompareTag("AutoBuilding")) {
-        if (auto* building = mapObject->gameObject()->GetComponentInChildren<AutoBuildingBehaviour>(true)) {
-            building->produceTs = product["ts"].AsDouble();
-            if (building->info.lifeTime > 0) {
-                const double now = core.currentTime ? core.currentTime() : 0.0;
-                building->removeTs = now + building->info.lifeTime;
-            }
-        }
-    } else if (mapObject->CompareTag("Production")) {
-        if (auto* production = mapObject->GetComponent<ProductionBehaviour>()) {
-            production->SetBuildCompletedTime(product["build_complete_ts"].AsInt());
-            const std::string id = product["id"].AsString();
-            const std::string sname = product["sname"].AsString();
-            production->CheckIsFirst(product.Has("id") && (id == sname || id == sname + "_1"));
-            if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
-                hud->AddNewProductionBuildProgressUIBehaviour(mapObject->map_id);
-            ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
-        }
-    }
+    if (subsystems.bought) subsystems.bought(*mapObject, product);
     mapObject->SetInteractable(true);
 }
 

@@ -91,6 +91,10 @@ public:
         std::function<void(const engine::JsonNode&)> coopHouse;
         std::function<void(const engine::JsonNode&)> coopEvent;
         std::function<void(const engine::JsonNode&)> fortuneWheel;
+        // A bought or placed map object's kind takes its purchase reply's "Product": an
+        // auto-building its production and removal times, a production building its build
+        // completion time, whether it is the first of its kind and its build badge. Unset: skipped.
+        std::function<void(BaseMapObjectBehaviour& object, const engine::JsonNode& product)> bought;
         // The planted field of that map id takes its harvest's extra drop and toss-event drop;
         // unset: skipped.
         std::function<void(std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop)>
