@@ -12,11 +12,11 @@
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
@@ -163,7 +163,7 @@ void AutoBuildingBehaviour::OnRemove() {
 bool AutoBuildingBehaviour::CanShowDisappearDialog() {
     const MainManager* main = MainManager::Singleton();
     if (main == nullptr || main->visitingSomebody() || main->isLoading || !main->isInited) return false;
-    if (const TutorialManager* tutorial = TutorialManager::Singleton())
+    if (const TutorialFace* tutorial = TutorialFace::Singleton())
         if (tutorial->m_IsTutorial || tutorial->isMainTutorialInQue) return false;
     if (!DailyBonus5DayUIBehaviour::isDailyBonusInited) return false;
     // The update-reward window comes first when this release carries one.

@@ -14,6 +14,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/settings.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -23,7 +24,6 @@
 #include "game/map/radial_ui_behaviour.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
@@ -48,7 +48,7 @@ float ClampLowFirst(float v, float lo, float hi) {
 }
 
 bool IsTutorial() {
-    const TutorialManager* tutorial = TutorialManager::Singleton();
+    const TutorialFace* tutorial = TutorialFace::Singleton();
     return tutorial && tutorial->m_IsTutorial;
 }
 

@@ -4,13 +4,13 @@
 
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/progression/tutorial_manager.h"
 
 namespace farm {
 
@@ -91,7 +91,7 @@ void GrassBehaviour::AddMapObjectBehaviour(MapObjectBehaviour& object) {
 
 void GrassBehaviour::MoveMapObjectBehaviour(MapObjectBehaviour& object) {
     BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
-    TutorialManager* tutorial = TutorialManager::Singleton();
+    TutorialFace* tutorial = TutorialFace::Singleton();
     if (tutorial != nullptr && tutorial->m_IsTutorial) {
         // The tutorial's input lock holds every collider; this one is enabled when the lock ends.
         if (engine::Transform* root = Root(object)) tutorial->AddEnabledCollider(root->gameObject());

@@ -12,6 +12,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/animal_name_records.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
@@ -24,7 +25,6 @@
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -226,12 +226,12 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
                     "", UIText("UNLOCK_TERRITORY_CONGRATULATION_BUTTON"), {}, {}, {}, false, nullptr, "",
                     MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZE, false);
         // The tutorials wait while the dialog is on its way.
-        if (TutorialManager* tutorial = TutorialManager::Singleton()) ++tutorial->pauseLock;
+        if (TutorialFace* tutorial = TutorialFace::Singleton()) ++tutorial->pauseLock;
         const std::string name = UIManager::NameOf(ui->landUnlockedUI);
         StartCoroutine(MainManager::DelayedInvoke(
                            [name] {
                                if (UIManager* manager = UIManager::Singleton()) manager->Show(name);
-                               if (TutorialManager* tutorial = TutorialManager::Singleton())
+                               if (TutorialFace* tutorial = TutorialFace::Singleton())
                                    tutorial->pauseLock = std::max(0, tutorial->pauseLock - 1);
                            },
                            LAND_UNLOCKED_DIALOG_DELAY),
