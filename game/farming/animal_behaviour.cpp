@@ -119,6 +119,14 @@ void BaseAnimalBehaviour::SetFood(const Food& value) {
         icon->SetSprite(value.name_id.empty() ? nullptr : MainManager::LoadSpriteIcon(value.name_id));
 }
 
+void BaseAnimalBehaviour::FollowDepth(float z) {
+    engine::SpriteRenderer* ground = ground0SpriteRenderer.Get();
+    if (ground == nullptr) return;
+    engine::Vector3 local = ground->transform()->localPosition();
+    local.z = z;
+    ground->transform()->SetLocalPosition(local);
+}
+
 void BaseAnimalBehaviour::SetOnGrass(bool value) {
     m_OnGrass = value;
     if (engine::SpriteRenderer* ground = ground0SpriteRenderer.Get()) ground->SetEnabled(!value);

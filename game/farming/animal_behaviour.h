@@ -22,6 +22,7 @@
 #include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/social/social_records.h"
 
@@ -30,7 +31,7 @@ namespace farm {
 class BaseMapObjectBehaviour;
 class MovingObjectBehaviour;
 
-class BaseAnimalBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
+class BaseAnimalBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp, public MapObjectKind {
 public:
     enum class State { Idle = 0, Eat = 1 };
     using Food = records::AnimalFood;
@@ -75,7 +76,9 @@ public:
     void SetFood(const Food& value);
     // The animal stands on a land patch that is still locked; its first ground sprite is hidden.
     bool onGrass() const { return m_OnGrass; }
-    void SetOnGrass(bool value);
+    void SetOnGrass(bool value) override;
+    // The ground's node follows the animal's depth.
+    void FollowDepth(float z) override;
     State state() const { return m_State; }
     bool isEating() const { return m_State == State::Eat; }
     bool isRareAnimal() const;
@@ -138,7 +141,7 @@ private:
 };
 
 // The name id functions and the Age enum (animal_name_records.h) are the animal's own names.
-class AnimalBehaviour : public engine::Behaviour, public records::AnimalNameIds {
+class AnimalBehaviour : public engine::Behaviour, public records::AnimalNameIds, public MapObjectKind {
 public:
     using Info = records::AnimalInfo;
     using Food = records::AnimalFood;
@@ -164,11 +167,15 @@ public:
 
     // The catalogue record, when the object is made: the idle animation almost stands still and
     // wakes up after a staggered delay; the adult food; the clips of the current age.
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     const Info& info() const { return m_Info; }
     // The saved record: the feeding state, then the age it gives; on a visited farm the animal
     // can be fed at once.
     void SetData(const Data& value);
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
     Data data() const;
 
     Age age() const { return m_Age; }
@@ -215,7 +222,7 @@ private:
 // A rare animal: an animal without ages that always eats its one food and drops its product by
 // chance. It hands its food to the feeding component beside it, which does all the feeding,
 // speed-feeding, drops and requests; on a visited farm it can never be fed.
-class RareAnimalBehaviour : public engine::Behaviour {
+class RareAnimalBehaviour : public engine::Behaviour, public MapObjectKind {
 public:
     // A rare animal's catalogue record (farming_records.h).
     using Info = records::RareAnimalInfo;
@@ -223,10 +230,14 @@ public:
 
     // The catalogue record, when the object is made: the name, the map picture, the food, the
     // clips "eat" and "idle" of the plain name id, the ground sprites.
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     const Info& info() const { return m_Info; }
     // The saved record; on a visited farm its time becomes the largest double (never feedable).
     void SetData(const Data& value);
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
     Data data() const;
 
     // The sibling placement and feeding components, looked up on first use (the feeding

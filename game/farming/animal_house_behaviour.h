@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
+#include "game/map/map_object_kind.h"
 
 namespace farm {
 
@@ -18,7 +19,7 @@ class BaseMapObjectBehaviour;
 class MapObjectBehaviour;
 class UpgradableBehaviour;
 
-class AnimalHouseBehaviour : public engine::Behaviour {
+class AnimalHouseBehaviour : public engine::Behaviour, public MapObjectKind {
 public:
     // An animal house's catalogue record (farming_records.h).
     using Info = records::AnimalHouseInfo;
@@ -27,10 +28,14 @@ public:
 
     // The catalogue record, when the object is made: the visual component takes its name id and
     // the level component its slot prices.
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     const Info& info() const { return m_Info; }
     // The saved record: the placement, then the level (extra slots bought).
     void SetData(const Data& value);
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
     Data data() const;
 
     // The starting slots plus the extra slots bought.

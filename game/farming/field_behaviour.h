@@ -32,6 +32,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/records.h"
 #include "game/farming/farming_records.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/social/social_records.h"
@@ -89,7 +90,7 @@ private:
     State m_State = State::Planted;
 };
 
-class FieldBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
+class FieldBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp, public MapObjectKind {
 public:
     // The field's saved record (map_records.h).
     using Data = records::FieldData;
@@ -119,6 +120,12 @@ public:
 
     // --- queries ------------------------------------------------------------------------------
     bool canPlant() const { return !plant; }
+    // The map's questions: the crop growing here and whether a seed can be planted now.
+    const std::string* plantedCropNameId() const override {
+        const PlantBehaviour* crop = plant.Get();
+        return crop != nullptr ? &crop->info.name_id : nullptr;
+    }
+    FieldBehaviour* plantableField() override { return canPlant() ? this : nullptr; }
     bool canHarvest() const;
     bool canSpeedUp() const;
     bool canFertilize() const;
@@ -133,6 +140,10 @@ public:
     // Applies a loaded record: the placement, the fertilized state, the crop (ripe at once while
     // another farm is shown).
     void SetData(const Data& value);
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
     // Creates the crop. ts 0: ripe after the seed's growth time from now; plvl 0: the current
     // level. Always leaves a crop on the field (a seed missing from the catalogue grows under
     // its own name with no time, logged).

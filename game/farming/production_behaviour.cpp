@@ -118,6 +118,28 @@ void ProductionBehaviour::SetData(const Data& value) {
     if (BaseProductionBehaviour* queue = baseProductionBehaviour()) queue->SetData(value.base_data);
 }
 
+void ProductionBehaviour::SetBuiltFromStart() {
+    SetBuildCompletedTime(1);
+    SetCompleted(true);
+}
+
+engine::Ref<BaseProductionBehaviour> ProductionBehaviour::ProductionQueue() {
+    BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
+    if (queue == nullptr) queue = gameObject()->AddComponent<BaseProductionBehaviour>();
+    return engine::Ref<BaseProductionBehaviour>(queue);
+}
+
+void ProductionBehaviour::OnLeftLockedLand(MapObjectsManager& registry) {
+    BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
+    if (!isCompleted() || queue == nullptr) return;
+    auto& list = registry.sortedBaseProductionBehaviours;
+    if (std::none_of(list.begin(), list.end(), [queue](const auto& r) { return r.Get() == queue; }))
+        list.emplace_back(queue);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
+}
+
 void ProductionBehaviour::SetCompleted(bool value) {
     if (value) {
         if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour()) {

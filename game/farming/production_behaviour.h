@@ -23,6 +23,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/statics.h"
 #include "game/farming/farming_records.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 
 namespace engine {
@@ -39,7 +40,7 @@ class FillUIBehaviour;
 class MapObjectBehaviour;
 class RubyApproveBehaviour;
 
-class ProductionBehaviour : public engine::Behaviour {
+class ProductionBehaviour : public engine::Behaviour, public MapObjectKind {
 public:
     // The price and unlock level of one copy, the catalogue record and the saved record
     // (farming_records.h, map_records.h).
@@ -51,18 +52,30 @@ public:
 
     // The catalogue record (the placement component hands it over when the object is made): the
     // visual component takes its name id, the queue its slots and the kind's flag upgrades.
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     const Info& info() const { return m_Info; }
     bool hasInfo() const { return m_HasInfo; }
+    // The workshop: built from the start.
+    void SetBuiltFromStart() override;
 
     // The saved record (the farm load): the placement (which registers the object), whether the
     // construction is complete, this copy's construction time, its end and the saved queue.
     void SetData(const Data& value);
     const Data& data() const { return m_Data; }
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
+    // The production queue beside the building, added when the template has none.
+    engine::Ref<BaseProductionBehaviour> ProductionQueue() override;
+    // Once built, the queue joins the registry's sorted production list when the building leaves
+    // locked land.
+    void OnLeftLockedLand(MapObjectsManager& registry) override;
 
     // Completed: the animator runs, the skeleton replaces the sprite and the tap collider is
     // rebuilt without the shadow two frames later. Not completed: nothing of that is undone.
     bool isCompleted() const { return m_IsCompleted; }
+    bool isCompletedProduction() const override { return m_IsCompleted; }
     void SetCompleted(bool value);
 
     // Server seconds at which the construction ends.

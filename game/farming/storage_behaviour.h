@@ -12,13 +12,14 @@
 #include "game/farming/farming_records.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 
 namespace farm {
 
 class StorageEntity;
 
-class StorageBehaviour : public engine::Behaviour {
+class StorageBehaviour : public engine::Behaviour, public MapObjectKind {
 public:
     // A storage's catalogue record (farming_records.h).
     using Info = records::StorageInfo;
@@ -28,11 +29,15 @@ public:
     // The catalogue record: the visual component takes its name id and the level component its
     // prices.
     const Info& info() const { return m_Info; }
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     // Places the building, sets its level and, on the own farm, the storage's capacity. A building
     // that was given no catalogue record yet takes the one of its name id.
     void SetData(const Data& value);
     Data data() const;
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
 
     // The capacity at a level: the sum of the added capacities up to that level; a level past the
     // table gives the full sum.

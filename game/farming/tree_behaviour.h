@@ -30,6 +30,7 @@
 #include "game/core/records.h"
 #include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/social/social_records.h"
@@ -41,7 +42,7 @@ class CutDownBehaviour;
 class FruitBehaviour;
 class MapObjectBehaviour;
 
-class TreeBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp {
+class TreeBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp, public MapObjectKind {
 public:
     // A tree's catalogue record (farming_records.h) and its saved record (map_records.h).
     using Info = records::TreeInfo;
@@ -78,12 +79,16 @@ public:
     const Info& info() const { return m_Info; }
     // Takes the catalogue record: the visual component's name id, the four stage pictures, the
     // stage-1 picture and the collider with its shadow.
-    void SetInfo(const Info& value);
+    void SetInfo(const Info& value) override;
     // The saved record as the farm map holds it now.
     Data data() const;
     // A loaded record: placement, fertilized effect, harvests, the fruit (ready at once while
     // visiting), the friend's chop and the owner's request for help.
     void SetData(const Data& value);
+    bool LoadRecord(const Data& value) override {
+        SetData(value);
+        return true;
+    }
 
     // --- queries -------------------------------------------------------------------------------
     // A live fruit that has grown and is not collected.
@@ -96,6 +101,9 @@ public:
     bool isWithered() const;
     // Withered; on a visited farm also the owner asked for help.
     bool canChop() const;
+    // The map's questions: a tree still standing for good, and the help shield.
+    bool isUnchoppableTree() const override { return !canChop(); }
+    bool isHelpShieldShown() const override { return helpShieldShown; }
     bool canBlossom() const { return harvests < m_Info.harvests; }
     int blossomsLeft() const { return m_Info.harvests - harvests > 0 ? m_Info.harvests - harvests : 0; }
     // The goods of the next harvest: the fruit's drop row at drop number `harvests`, one more of the

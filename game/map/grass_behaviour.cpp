@@ -5,11 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/tutorial_face.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/base_production_behaviour.h"
-#include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
 
 namespace farm {
@@ -42,8 +40,8 @@ void SetAnimalOnGrass(MapObjectBehaviour& object, bool value) {
     if (tag != TAG_ANIMAL && tag != TAG_RARE_ANIMAL) return;
     engine::Transform* root = Root(object);
     if (root == nullptr) return;
-    for (BaseAnimalBehaviour* animal : root->gameObject()->GetComponentsInChildren<BaseAnimalBehaviour>(true))
-        animal->SetOnGrass(value);
+    for (MapObjectKind* kind : root->gameObject()->GetComponentsInChildren<MapObjectKind>(true))
+        kind->SetOnGrass(value);
 }
 
 }  // namespace
@@ -111,18 +109,8 @@ void GrassBehaviour::MoveMapObjectBehaviour(MapObjectBehaviour& object) {
     if (object.gameObject()->tag == TAG_PRODUCTION && registry != nullptr) {
         engine::Transform* root = Root(object);
         engine::GameObject* holder = root ? root->gameObject() : object.gameObject();
-        const ProductionBehaviour* production = holder->GetComponentInChildren<ProductionBehaviour>(true);
-        BaseProductionBehaviour* queue = holder->GetComponentInChildren<BaseProductionBehaviour>(true);
-        if (production != nullptr && production->isCompleted() && queue != nullptr) {
-            auto& list = registry->sortedBaseProductionBehaviours;
-            if (std::none_of(list.begin(), list.end(), [queue](const auto& r) { return r.Get() == queue; }))
-                list.emplace_back(queue);
-            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }),
-                       list.end());
-            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-                return BaseProductionBehaviour::Compare(*a, *b);
-            });
-        }
+        for (MapObjectKind* kind : holder->GetComponentsInChildren<MapObjectKind>(true))
+            kind->OnLeftLockedLand(*registry);
     }
 }
 

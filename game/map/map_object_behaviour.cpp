@@ -17,16 +17,12 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/core/store_manager.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
 #include "game/farming/animal_name_records.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/storages_manager.h"
-#include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
@@ -81,6 +77,17 @@ void HandOverInfo(MapObjectBehaviour& placement, const std::string& nameId, cons
     if constexpr (requires(Kind & kind, const Info& record) { kind.SetInfo(record); }) {
         if (Kind* kind = placement.GetComponent<Kind>()) kind->SetInfo(*info);
     }
+}
+
+// The same for the kinds of the subsystems above the map: every kind component of the object is
+// offered the record and the one of its kind takes it.
+template <class Info>
+void HandOverKindInfo(MapObjectBehaviour& placement, const std::string& nameId, const Info* info) {
+    if (info == nullptr) {
+        engine::Log::Warning("MapObjectBehaviour.Instantiate: no catalogue record for ", nameId);
+        return;
+    }
+    for (MapObjectKind* kind : placement.gameObject()->GetComponents<MapObjectKind>()) kind->SetInfo(*info);
 }
 
 template <class Dictionary>
@@ -160,21 +167,18 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
             // The workshop stands mirrored and is built from the start.
             if (base) base->SetNameId(name_id);
             placement->SetRotated(true);
-            HandOverInfo<ProductionBehaviour>(*placement, name_id, info);
-            if (auto* production = placement->GetComponent<ProductionBehaviour>()) {
-                production->SetBuildCompletedTime(1);
-                production->SetCompleted(true);
-            }
+            HandOverKindInfo(*placement, name_id, info);
+            for (MapObjectKind* kind : placement->gameObject()->GetComponents<MapObjectKind>())
+                kind->SetBuiltFromStart();
             placement->PlaceAtLocalCenter();
         } else {
             nameAndCentre();
-            HandOverInfo<ProductionBehaviour>(*placement, name_id, info);
+            HandOverKindInfo(*placement, name_id, info);
         }
     } else {
         nameAndCentre();
         if (type == "storage")
-            HandOverInfo<StorageBehaviour>(*placement, name_id,
-                                           FindIn(tables ? &tables->storages_info : nullptr, name_id));
+            HandOverKindInfo(*placement, name_id, FindIn(tables ? &tables->storages_info : nullptr, name_id));
         else if (type == "decoration" || type == "decorationtile")
             HandOverInfo<DecorationBehaviour>(*placement, name_id,
                                               FindIn(store ? &store->decorations_info : nullptr, name_id));
@@ -182,17 +186,15 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
             HandOverInfo<FenceBehaviour>(*placement, name_id,
                                          FindIn(store ? &store->decorations_info : nullptr, name_id));
         else if (type == "tree")
-            HandOverInfo<TreeBehaviour>(*placement, name_id,
-                                        FindIn(store ? &store->trees_info : nullptr, name_id));
+            HandOverKindInfo(*placement, name_id, FindIn(store ? &store->trees_info : nullptr, name_id));
         else if (type == "animal")
-            HandOverInfo<AnimalBehaviour>(*placement, name_id,
-                                          FindIn(store ? &store->animals_info : nullptr, name_id));
+            HandOverKindInfo(*placement, name_id, FindIn(store ? &store->animals_info : nullptr, name_id));
         else if (type == "rareanimal")
-            HandOverInfo<RareAnimalBehaviour>(*placement, name_id,
-                                              FindIn(store ? &store->rareAnimals_info : nullptr, name_id));
+            HandOverKindInfo(*placement, name_id,
+                             FindIn(store ? &store->rareAnimals_info : nullptr, name_id));
         else if (type == "animalhouse")
-            HandOverInfo<AnimalHouseBehaviour>(*placement, name_id,
-                                               FindIn(store ? &store->animalHouses_info : nullptr, name_id));
+            HandOverKindInfo(*placement, name_id,
+                             FindIn(store ? &store->animalHouses_info : nullptr, name_id));
         else if (type == "autobuilding")
             HandOverInfo<AutoBuildingBehaviour>(
                 *placement, name_id, FindIn(store ? &store->autoBuildingRandoms_info : nullptr, name_id));
@@ -531,13 +533,7 @@ void MapObjectBehaviour::SetLocalZ(float z) {
     const std::string& tag = gameObject()->tag;
     if (tag != TAG_ANIMAL && tag != TAG_RARE_ANIMAL) return;
     // The animal's ground lies in a node of its own, which follows the animal's depth.
-    engine::SpriteRenderer* ground = nullptr;
-    if (auto* animal = gameObject()->GetComponent<BaseAnimalBehaviour>())
-        ground = animal->ground0SpriteRenderer.Get();
-    if (ground == nullptr) return;
-    engine::Vector3 groundLocal = ground->transform()->localPosition();
-    groundLocal.z = z;
-    ground->transform()->SetLocalPosition(groundLocal);
+    for (MapObjectKind* kind : gameObject()->GetComponents<MapObjectKind>()) kind->FollowDepth(z);
 }
 
 void MapObjectBehaviour::CalculateSelection() {

@@ -12,15 +12,8 @@
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
-#include "game/farming/base_production_behaviour.h"
-#include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/storages_manager.h"
-#include "game/farming/tree_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
@@ -30,6 +23,7 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
 #include "game/map/speed_up_by_lvl_up.h"
@@ -55,6 +49,14 @@ std::string_view TypeOf(std::string_view name_id) {
 
 bool Contains(const std::vector<std::uint64_t>& list, std::uint64_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// Whether one of the kind components on the component's node answers yes.
+template <class F>
+bool AnyKind(const engine::Component& component, F&& question) {
+    for (const MapObjectKind* kind : component.gameObject()->GetComponents<MapObjectKind>())
+        if (question(*kind)) return true;
+    return false;
 }
 
 template <class T>
@@ -138,7 +140,7 @@ void MapObjectsManager::SetData(const Data& value) {
     if (box != nullptr) {
         if (engine::GameObject* flags = box->productionFlags.Get()) flags->SetActive(false);
         if (const StoreManager* store = StoreManager::Singleton())
-            if (const ProductionBehaviour::Info* info = store->productions_info.Find(NAME_ID_FISHERMAN_BOX))
+            if (const records::ProductionInfo* info = store->productions_info.Find(NAME_ID_FISHERMAN_BOX))
                 box->SetUpgradeInfo(*info);
     }
 
@@ -170,31 +172,23 @@ void MapObjectsManager::SetData(const Data& value) {
     // 10. The player's objects, group by group.
     const PlayerObjects& objects = value.player_objects;
     engine::Transform* parent = player_objects.Get();
-    for (const records::Upgradable& record : objects.upgradable) {
-        const records::MapObjectData& tile = record.tile;
-        if (TypeOf(tile.name_id) == "storage") {
-            if (auto* storage = CreateKind<StorageBehaviour>(tile.name_id, tile.map_id, parent))
-                storage->SetData(record);
-        } else if (auto* house = CreateKind<AnimalHouseBehaviour>(tile.name_id, tile.map_id, parent)) {
-            house->SetData(record);
-        }
-    }
-    for (const FieldBehaviour::Data& record : objects.fields)
-        if (auto* field = CreateKind<FieldBehaviour>(NAME_ID_FIELD, record.map_id, parent))
-            field->SetData(record);
-    for (const TreeBehaviour::Data& record : objects.trees)
-        if (auto* tree = CreateKind<TreeBehaviour>(record.name_id, record.map_id, parent))
-            tree->SetData(record);
+    // Storages and animal houses, fields, trees, production buildings and animals are kinds of
+    // the farming: each takes its record through the kind's face.
+    for (const records::Upgradable& record : objects.upgradable)
+        LoadKind(record.tile.name_id, record.tile.map_id, parent, record);
+    for (const records::FieldData& record : objects.fields)
+        LoadKind(NAME_ID_FIELD, record.map_id, parent, record);
+    for (const records::TreeData& record : objects.trees)
+        LoadKind(record.name_id, record.map_id, parent, record);
 
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     if (!visiting && hud != nullptr) hud->productionBuildProgresDataList.clear();
     const TimeManager* time = TimeManager::Singleton();
     const double now = time ? time->currentTime() : 0;
     TerrainManager* terrain = TerrainManager::Singleton();
-    for (const ProductionBehaviour::Data& record : objects.productions) {
-        auto* production = CreateKind<ProductionBehaviour>(record.tile.name_id, record.tile.map_id, parent);
+    for (const records::ProductionData& record : objects.productions) {
+        MapObjectKind* production = LoadKind(record.tile.name_id, record.tile.map_id, parent, record);
         if (production == nullptr) continue;
-        production->SetData(record);
         const bool workshop = record.tile.name_id == NAME_ID_WORKSHOP;
         // Locked land: a registered land patch is recorded on the bottom tile.
         const TileEntity* tile =
@@ -202,9 +196,7 @@ void MapObjectsManager::SetData(const Data& value) {
         const bool onLockedLand = tile != nullptr && tile->GetMapObject("Grass") != nullptr;
         if (workshop ? !onLockedLand : record.completed) {
             // The production queue sits beside every production building.
-            BaseProductionBehaviour* queue = production->GetComponent<BaseProductionBehaviour>();
-            if (queue == nullptr) queue = production->gameObject()->AddComponent<BaseProductionBehaviour>();
-            sortedBaseProductionBehaviours.emplace_back(queue);
+            sortedBaseProductionBehaviours.push_back(production->ProductionQueue());
         } else if (!visiting && !workshop && hud != nullptr) {
             hud->productionBuildProgresDataList.push_back(record.tile.map_id);
         }
@@ -221,14 +213,8 @@ void MapObjectsManager::SetData(const Data& value) {
     for (const AutoBuildingBehaviour::Data& record : objects.autoBuildings)
         if (auto* building = CreateKind<AutoBuildingBehaviour>(record.name_id, record.map_id, parent))
             building->SetData(record);
-    for (const records::AnimalData& record : objects.animals) {
-        if (TypeOf(record.name_id) == "animal") {
-            if (auto* animal = CreateKind<AnimalBehaviour>(record.name_id, record.map_id, parent))
-                animal->SetData(record);
-        } else if (auto* rare = CreateKind<RareAnimalBehaviour>(record.name_id, record.map_id, parent)) {
-            rare->SetData(record);
-        }
-    }
+    for (const records::AnimalData& record : objects.animals)
+        LoadKind(record.name_id, record.map_id, parent, record);
 
     // 11. The counter, the server keys and the time of this farm.
     map_id_counter = objects.map_id_counter;
@@ -296,8 +282,8 @@ void MapObjectsManager::UpdateStartObjects() {
     InitializeContentOf(fortuneWheel);
 }
 
-template <class T>
-T* MapObjectsManager::CreateKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent) {
+MapObjectBehaviour* MapObjectsManager::CreatePlacement(const std::string& name_id, std::uint64_t mapId,
+                                                       engine::Transform* parent) {
     if (mapId != MAP_ID_DEFAULT && m_ById.count(mapId) != 0) {
         engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
                              ") has the id of an object already made; skipped");
@@ -309,14 +295,34 @@ T* MapObjectsManager::CreateKind(const std::string& name_id, std::uint64_t mapId
                              ") could not be made; skipped");
         return nullptr;
     }
+    return placement;
+}
+
+void MapObjectsManager::DropWithoutKind(MapObjectBehaviour& placement, const std::string& name_id,
+                                        std::uint64_t mapId) {
+    engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
+                         ") lacks its kind's component; skipped");
+    placement.Remove();
+}
+
+template <class T>
+T* MapObjectsManager::CreateKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent) {
+    MapObjectBehaviour* placement = CreatePlacement(name_id, mapId, parent);
+    if (placement == nullptr) return nullptr;
     T* kind = placement->GetComponent<T>();
-    if (kind == nullptr) {
-        engine::Log::Warning("MapObjectsManager.data: map object ", mapId, " (", name_id,
-                             ") lacks its kind's component; skipped");
-        placement->Remove();
-        return nullptr;
-    }
+    if (kind == nullptr) DropWithoutKind(*placement, name_id, mapId);
     return kind;
+}
+
+template <class Record>
+MapObjectKind* MapObjectsManager::LoadKind(const std::string& name_id, std::uint64_t mapId,
+                                           engine::Transform* parent, const Record& record) {
+    MapObjectBehaviour* placement = CreatePlacement(name_id, mapId, parent);
+    if (placement == nullptr) return nullptr;
+    for (MapObjectKind* kind : placement->gameObject()->GetComponents<MapObjectKind>())
+        if (kind->LoadRecord(record)) return kind;
+    DropWithoutKind(*placement, name_id, mapId);
+    return nullptr;
 }
 
 // --- the registry --------------------------------------------------------------------------------
@@ -478,9 +484,11 @@ int MapObjectsManager::GetPlantsCount(std::string_view start_with) const {
     ForEach([&](std::uint64_t, const Entry& entry) {
         const BaseMapObjectBehaviour* base = entry.base.Get();
         if (base == nullptr || !base->gameObject()->CompareTag(TAG_FIELD)) return true;
-        const FieldBehaviour* field = base->GetComponent<FieldBehaviour>();
-        const PlantBehaviour* plant = field ? field->plant.Get() : nullptr;
-        if (plant != nullptr && plant->info.name_id.starts_with(start_with)) ++count;
+        if (AnyKind(*base, [&](const MapObjectKind& kind) {
+                const std::string* crop = kind.plantedCropNameId();
+                return crop != nullptr && crop->starts_with(start_with);
+            }))
+            ++count;
         return true;
     });
     return count;
@@ -488,15 +496,13 @@ int MapObjectsManager::GetPlantsCount(std::string_view start_with) const {
 
 int MapObjectsManager::GetNonChopTreesCount(std::string_view start_with) const {
     return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
-        const TreeBehaviour* tree = object->GetComponent<TreeBehaviour>();
-        return tree != nullptr && !tree->canChop();
+        return AnyKind(*object, [](const MapObjectKind& kind) { return kind.isUnchoppableTree(); });
     });
 }
 
 int MapObjectsManager::GetCompletedProductionsCount(std::string_view start_with) const {
     return GetMapObjectsCount(start_with, [](BaseMapObjectBehaviour* object) {
-        const ProductionBehaviour* production = object->GetComponent<ProductionBehaviour>();
-        return production != nullptr && production->isCompleted();
+        return AnyKind(*object, [](const MapObjectKind& kind) { return kind.isCompletedProduction(); });
     });
 }
 
@@ -515,8 +521,7 @@ bool MapObjectsManager::hasHelpShields() const {
     ForEach([&](std::uint64_t, const Entry& entry) {
         const BaseMapObjectBehaviour* base = entry.base.Get();
         if (base == nullptr || !base->name_id.starts_with("tree")) return true;
-        const TreeBehaviour* tree = base->GetComponent<TreeBehaviour>();
-        shown = tree != nullptr && tree->helpShieldShown;
+        shown = AnyKind(*base, [](const MapObjectKind& kind) { return kind.isHelpShieldShown(); });
         return !shown;
     });
     return shown;
@@ -542,8 +547,10 @@ FieldBehaviour* MapObjectsManager::GetCenterField() const {
     ForEach([&](std::uint64_t, const Entry& entry) {
         MapObjectBehaviour* placement = entry.placement.Get();
         if (placement == nullptr || !placement->gameObject()->CompareTag(TAG_FIELD)) return true;
-        FieldBehaviour* field = placement->GetComponent<FieldBehaviour>();
-        if (field == nullptr || !field->canPlant()) return true;
+        FieldBehaviour* field = nullptr;
+        for (MapObjectKind* kind : placement->gameObject()->GetComponents<MapObjectKind>())
+            if ((field = kind->plantableField()) != nullptr) break;
+        if (field == nullptr) return true;
         const engine::Vector2Int at = placement->bottomIndexes();
         // Two fields with one key count once, as the first of them.
         if (keys.emplace(key(at.x, at.y), 1).second) candidates.push_back({field, at});

@@ -47,6 +47,7 @@ class FlyingTextBehaviour;
 class HelicopterBehaviour;
 class ISpeedUpByLvlUp;
 class MapObjectBehaviour;
+class MapObjectKind;
 class MarketStandBehaviour;
 class MovingObjectBehaviour;
 class OrderBoardBehaviour;
@@ -364,6 +365,15 @@ private:
     // dropped and none returned.
     template <class T>
     T* CreateKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent);
+    // The same for the kinds of the subsystems above the map: the first of the object's kind
+    // components that takes the record (game/map/map_object_kind.h); an object none takes is
+    // logged and dropped.
+    template <class Record>
+    MapObjectKind* LoadKind(const std::string& name_id, std::uint64_t mapId, engine::Transform* parent,
+                            const Record& record);
+    MapObjectBehaviour* CreatePlacement(const std::string& name_id, std::uint64_t mapId,
+                                        engine::Transform* parent);
+    void DropWithoutKind(MapObjectBehaviour& placement, const std::string& name_id, std::uint64_t mapId);
     // Instantiates, registers and places a fixed map object (land patch, hurdle, chest).
     MapObjectBehaviour* CreateFixed(const std::string& name_id, std::uint64_t mapId, engine::Vector2Int at,
                                     bool rotated);
