@@ -15,8 +15,8 @@
 #include "game/core/settings.h"
 #include "game/core/time_manager.h"
 #include "game/core/tutorial_face.h"
-#include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -379,7 +379,8 @@ void CameraManager::LongPress() {
         if (tools && tools->mapObjectBehaviour() && tools->cancelButton)
             tools->cancelButton->onClick.Invoke();
         if (RadialUIBehaviour* radial = RadialMenu()) radial->SetClick(nullptr);
-        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+        if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
+            links.clearConstructionSelection();
         drag = Drag::MapObject;
         ShowMoveArrow(false);
         if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->SelectMoving(down);
