@@ -8,7 +8,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/shop/rate_the_game_ui_behaviour.h"
+#include "game/shop/shop_records.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -90,8 +90,8 @@ void ChestBehaviour::OpenHandler(const engine::JsonNode& reply) {
     UIManager* ui = UIManager::Singleton();
     if (ReceivedUIBehaviour* window = ui ? ui->rewardUI.Get() : nullptr) {
         window->Set(items, UIText(TEXT_TITLE), UIText(TEXT_DESC), UIText(TEXT_BUTTON), nullptr, false, {},
-                    mapId == FIRST_CHEST_MAP_ID ? RateTheGameUIBehaviour::TriggerType::AfterFirstChest
-                                                : RateTheGameUIBehaviour::TriggerType::AfterChest);
+                    mapId == FIRST_CHEST_MAP_ID ? records::RateTheGameTrigger::AfterFirstChest
+                                                : records::RateTheGameTrigger::AfterChest);
     } else {
         engine::Log::Info("ChestBehaviour: no reward window in the scene for chest ", mapId);
     }

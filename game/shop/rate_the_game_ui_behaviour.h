@@ -7,13 +7,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/statics.h"
+#include "game/shop/shop_records.h"
 
 namespace farm {
 
 class RateTheGameUIBehaviour : public engine::Behaviour {
 public:
-    // What led to the prompt.
-    enum class TriggerType { None = 0, AfterFirstChest = 1, AfterUpdate = 2, AfterChest = 3 };
+    // What led to the prompt (shop_records.h).
+    using TriggerType = records::RateTheGameTrigger;
 
     // Queues the window when the settings flag of the trigger is on and the player has not rated
     // this version; None does nothing.
