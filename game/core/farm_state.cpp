@@ -1,9 +1,17 @@
 #include "game/core/farm_state.h"
 
 #include "game/core/main_manager.h"
+#include "game/core/statics.h"
 #include "game/core/time_manager.h"
 
 namespace farm {
+
+bool DailyBonusState::isDailyBonusInited = false;
+
+namespace {
+const engine::RegisterReset dailyBonusStatics(GameStatics(), "daily bonus", engine::ResetStage::State,
+                                              [] { DailyBonusState::isDailyBonusInited = false; });
+}  // namespace
 
 bool IsVisiting() {
     const MainManager* main = MainManager::Singleton();

@@ -13,4 +13,12 @@ bool IsLoading();
 // The server's current time in seconds (TimeManager); 0 without a TimeManager.
 double ServerNow();
 
+// The daily bonus has been handled for this run: the start-up sets it, and an auto-building's
+// dialog waits for it. It is kept here, below the shop, so that the map reads it;
+// DailyBonus5DayUIBehaviour derives from this, so DailyBonus5DayUIBehaviour::isDailyBonusInited
+// names it. A restart keeps it (farm::GameStatics).
+struct DailyBonusState {
+    static bool isDailyBonusInited;
+};
+
 }  // namespace farm

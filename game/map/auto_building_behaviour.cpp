@@ -17,7 +17,6 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -165,7 +164,7 @@ bool AutoBuildingBehaviour::CanShowDisappearDialog() {
     if (main == nullptr || main->visitingSomebody() || main->isLoading || !main->isInited) return false;
     if (const TutorialFace* tutorial = TutorialFace::Singleton())
         if (tutorial->m_IsTutorial || tutorial->isMainTutorialInQue) return false;
-    if (!DailyBonus5DayUIBehaviour::isDailyBonusInited) return false;
+    if (!DailyBonusState::isDailyBonusInited) return false;
     // The update-reward window comes first when this release carries one.
     const bool updateReward = main->myUserInfo.main_tutorial &&
                               main->settings.release_version == MainManager::VERSION_CODE &&

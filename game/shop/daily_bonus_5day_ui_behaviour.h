@@ -5,11 +5,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
-#include "game/core/statics.h"
+#include "game/core/farm_state.h"
 
 namespace farm {
 
 class DailyBonus5DayUIBehaviour : public engine::Behaviour,
+                                  public DailyBonusState,
                                   public engine::SingletonAccess<DailyBonus5DayUIBehaviour> {
 public:
     // The configuration's "daily_bonus".
@@ -19,8 +20,7 @@ public:
         explicit Info(const engine::JsonNode& dailyBonus) : days(dailyBonus["days"]) {}
     };
 
-    // The daily bonus has been handled for this run.
-    static inline bool isDailyBonusInited = false;
+    // isDailyBonusInited (game/core/farm_state.h): the daily bonus has been handled for this run.
 
     // Builds the player's daily-bonus state and shows the bonus when due.
     void OnLoadDailyBonus(const engine::JsonNode& dailyBonus, const engine::JsonNode& profile) {
@@ -31,11 +31,5 @@ public:
     Info info;
     int loadCount = 0;
 };
-
-inline const engine::RegisterReset dailyBonusStatics(GameStatics(), "daily bonus", engine::ResetStage::State,
-                                                     [] {
-                                                         DailyBonus5DayUIBehaviour::isDailyBonusInited =
-                                                             false;
-                                                     });
 
 }  // namespace farm
