@@ -14,6 +14,7 @@
 #include "game/core/time_manager.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
+#include "game/map/achievements_face.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
@@ -30,7 +31,6 @@
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
-#include "game/progression/achievements_manager.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
@@ -225,7 +225,7 @@ void MapObjectsManager::SetData(const Data& value) {
     createMapTime = now;
 
     // 12. The out-of-map objects take the state of the farm now shown.
-    if (AchievementsManager* achievementsManager = AchievementsManager::Singleton())
+    if (AchievementsFace* achievementsManager = AchievementsFace::Singleton())
         achievementsManager->UpdateAchievementsShield();
     ResetState(marketStandBehaviour);
     ResetState(orderBoardBehaviour);

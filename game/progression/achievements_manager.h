@@ -8,15 +8,19 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/map/achievements_face.h"
 #include "game/progression/achievement_entity.h"
 
 namespace farm {
 
-class AchievementsManager : public engine::Behaviour, public engine::SingletonAccess<AchievementsManager> {
+class AchievementsManager : public AchievementsFace, public engine::SingletonAccess<AchievementsManager> {
 public:
+    using engine::SingletonAccess<AchievementsManager>::Find;
+    using engine::SingletonAccess<AchievementsManager>::Singleton;
+
     // Shows the achievements marker when an achievement can be collected and no other farm is
     // shown (counted until the achievements are built).
-    void UpdateAchievementsShield() { ++shieldUpdates; }
+    void UpdateAchievementsShield() override { ++shieldUpdates; }
     int shieldUpdates = 0;
     // A reply's "Achievement_bonus": its first element names the achievement ("sname").
     void UpdateAchievement(const engine::JsonNode& bonus) {
