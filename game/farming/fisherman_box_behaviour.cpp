@@ -1,5 +1,7 @@
 #include "game/farming/fisherman_box_behaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "game/core/names.h"
 #include "game/core/records.h"
@@ -44,6 +46,29 @@ void FishermanBoxBehaviour::CheckState() {
     const bool unlocked =
         registry != nullptr && registry->IsUnlocked(MapObjectsManager::MAP_ID_FISHERMAN_BOX);
     if (engine::GameObject* flags = flagsObject()) flags->SetActive(unlocked);
+}
+
+void FishermanBoxBehaviour::BeginFishermanBoxLoad(const records::ProductionInfo* upgrades) {
+    if (engine::GameObject* flags = productionFlags.Get()) flags->SetActive(false);
+    if (upgrades != nullptr) SetUpgradeInfo(*upgrades);
+}
+
+void FishermanBoxBehaviour::LoadFishermanBox(const Data& value) {
+    SetData(value);
+    CheckState();
+}
+
+void FishermanBoxBehaviour::OnFishermanBoxUnlocked(MapObjectsManager& registry, bool isLoad) {
+    BaseProductionBehaviour* own = queue();
+    if (own == nullptr) own = gameObject()->AddComponent<BaseProductionBehaviour>();
+    auto& list = registry.sortedBaseProductionBehaviours;
+    if (std::none_of(list.begin(), list.end(), [own](const auto& r) { return r.Get() == own; }))
+        list.emplace_back(own);
+    CheckState();
+    if (isLoad) return;
+    std::erase_if(list, [](const auto& r) { return !r; });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
 }
 
 }  // namespace farm

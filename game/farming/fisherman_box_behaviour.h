@@ -40,6 +40,11 @@ public:
     void CheckState();
     int checkStates = 0;
 
+    // The farm load's and the unlock's calls (game/map/outmap_object.h).
+    void BeginFishermanBoxLoad(const records::ProductionInfo* upgrades) override;
+    void LoadFishermanBox(const Data& value) override;
+    void OnFishermanBoxUnlocked(MapObjectsManager& registry, bool isLoad) override;
+
     // The flag marks over the box (the queue's flags; hidden by every farm load).
     engine::Ref<engine::GameObject> productionFlags;
 

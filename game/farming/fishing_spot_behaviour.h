@@ -80,6 +80,7 @@ public:
     // The saved state: the next catch time; a cooling spot's boat starts rocking after a
     // staggered delay.
     void SetData(const Data& value);
+    void SetFishingSpotData(const Data& value) override { SetData(value); }
     Data data() const;
     // Ready (no time left) and unlocked in the map registry: the item menu offers the lure.
     bool canFishing() const;
@@ -94,6 +95,8 @@ public:
     // Unlocking: true (or the first spot) plays the leaves' disappearing, at a load only clears
     // them; false shows the leaves again.
     void SetUnlocked(bool unlocked, bool isLoad);
+    void SetFishingSpotUnlocked(bool unlocked, bool isLoad) override { SetUnlocked(unlocked, isLoad); }
+    bool isFishingSpot() const override { return true; }
     // The leaves are shown exactly when this is false.
     bool isUnlocked() const { return m_IsUnlocked; }
     void SetIsUnlocked(bool value);

@@ -14,9 +14,6 @@
 #include "game/core/store_manager.h"
 #include "game/core/tutorial_face.h"
 #include "game/farming/animal_name_records.h"
-#include "game/farming/base_production_behaviour.h"
-#include "game/farming/fisherman_box_behaviour.h"
-#include "game/farming/fishing_spot_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -62,22 +59,11 @@ void TellUnlocked(const engine::Ref<T>& ref) {
     if (UnlockableOutmapObject* object = AsOutmap<UnlockableOutmapObject>(ref)) object->SetUnlocked(true);
 }
 
-BaseProductionBehaviour* QueueOf(FishermanBoxBehaviour& box) {
-    BaseProductionBehaviour* queue = box.GetComponent<BaseProductionBehaviour>();
-    return queue != nullptr ? queue : box.gameObject()->AddComponent<BaseProductionBehaviour>();
-}
-
 // An unlock paid with rubies is reported by the request just sent: the replies older than it keep
 // the local ruby count.
 void RecordRubySpend(bool bought) {
     if (!bought) return;
     if (ProfileManager* profile = ProfileManager::Singleton()) profile->RecordRubySpend();
-}
-
-void SortProductions(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
-    std::erase_if(list, [](const auto& r) { return !r; });
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
 }
 
 }  // namespace
@@ -255,21 +241,14 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
             RecordRubySpend(bought);
         }
     } else if (id == MAP_ID_FISHERMAN_BOX) {
-        FishermanBoxBehaviour* box = fishermanBoxBehaviour.Get();
-        if (box != nullptr) {
-            engine::Ref<BaseProductionBehaviour> queue(QueueOf(*box));
-            if (std::none_of(sortedBaseProductionBehaviours.begin(), sortedBaseProductionBehaviours.end(),
-                             [&](const auto& r) { return r.Get() == queue.Get(); }))
-                sortedBaseProductionBehaviours.push_back(queue);
-            box->CheckState();
-        }
+        // The box's queue joins the production list, sorted again outside a load.
+        if (OutmapObject* box = AsOutmap(fishermanBoxBehaviour)) box->OnFishermanBoxUnlocked(*this, isLoad);
         // The beginner's fishing spot comes with the box, without a request of its own.
         if (!Contains(m_UnlockedBuildings, MAP_ID_FISHING_SPOT_BEGINNER))
             m_UnlockedBuildings.push_back(MAP_ID_FISHING_SPOT_BEGINNER);
         if (isLoad) return;
         if (www) www->Unlock_FishermanBox(bought);
         if (www) RecordRubySpend(bought);
-        SortProductions(sortedBaseProductionBehaviours);
         CompleteEffect(fishermanBoxBehaviour);
     } else if (id == MAP_ID_ROWND_THE_WORLD) {
         // The request and the effect come before the balloon is told.
@@ -293,7 +272,7 @@ void MapObjectsManager::Unlock(std::uint64_t id, bool isLoad, bool bought) {
         if (!isLoad) CompleteEffect(helicopter);
         TellUnlocked(helicopter);
     } else if (const auto spot = fishingSpotBehaviours.find(id); spot != fishingSpotBehaviours.end()) {
-        if (FishingSpotBehaviour* component = spot->second.Get()) component->SetUnlocked(true, isLoad);
+        if (OutmapObject* component = AsOutmap(spot->second)) component->SetFishingSpotUnlocked(true, isLoad);
         if (www) www->Unlock_FishingSpot(id);
     }
 }

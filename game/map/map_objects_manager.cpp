@@ -12,8 +12,6 @@
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
-#include "game/farming/fisherman_box_behaviour.h"
-#include "game/farming/fishing_spot_behaviour.h"
 #include "game/map/achievements_face.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -90,14 +88,17 @@ void MapObjectsManager::PreInitialize() {
     m_UnlockedLands.clear();
     m_UnlockedBuildings.clear();
     fishingSpotBehaviours.clear();
-    for (FishingSpotBehaviour* spot : engine::FindObjectsOfType<FishingSpotBehaviour>(true)) {
+    for (engine::Behaviour* behaviour : engine::FindObjectsOfType<engine::Behaviour>(true)) {
+        const auto* spot = dynamic_cast<const OutmapObject*>(behaviour);
+        if (spot == nullptr || !spot->isFishingSpot()) continue;
         const BaseMapObjectBehaviour* base = spot->baseMapObjectBehaviour.Get();
-        if (base == nullptr) base = spot->GetComponent<BaseMapObjectBehaviour>();
+        if (base == nullptr) base = behaviour->GetComponent<BaseMapObjectBehaviour>();
         if (base == nullptr || base->map_id == 0) {
             engine::Log::Warning("MapObjectsManager.PreInitialize: a fishing spot without its map id");
             continue;
         }
-        fishingSpotBehaviours[base->map_id] = spot;
+        fishingSpotBehaviours[base->map_id] =
+            engine::Ref<FishingSpotBehaviour>::FromHandle(behaviour->handle());
     }
     engine::Log::Debug("MapObjectsManager.PreInitialize ", fishingSpotBehaviours.size(), " fishing spots");
 }
@@ -120,7 +121,7 @@ void MapObjectsManager::SetData(const Data& value) {
 
     // 3. Every fishing spot is locked again.
     for (const auto& [mapId, ref] : fishingSpotBehaviours)
-        if (FishingSpotBehaviour* spot = ref.Get()) spot->SetUnlocked(false, false);
+        if (OutmapObject* spot = AsOutmap(ref)) spot->SetFishingSpotUnlocked(false, false);
 
     // 4. The ship orders, the co-op house and the helicopter are locked again.
     Lock(shipOrdersBehaviour);
@@ -136,12 +137,10 @@ void MapObjectsManager::SetData(const Data& value) {
     visitorsOnMapIds.clear();
 
     // 6. The fisherman box: flags hidden, upgrade steps from the catalogue.
-    FishermanBoxBehaviour* box = fishermanBoxBehaviour.Get();
+    OutmapObject* box = AsOutmap(fishermanBoxBehaviour);
     if (box != nullptr) {
-        if (engine::GameObject* flags = box->productionFlags.Get()) flags->SetActive(false);
-        if (const StoreManager* store = StoreManager::Singleton())
-            if (const records::ProductionInfo* info = store->productions_info.Find(NAME_ID_FISHERMAN_BOX))
-                box->SetUpgradeInfo(*info);
+        const StoreManager* store = StoreManager::Singleton();
+        box->BeginFishermanBoxLoad(store ? store->productions_info.Find(NAME_ID_FISHERMAN_BOX) : nullptr);
     }
 
     // 7. The static state, replayed in load mode.
@@ -152,18 +151,16 @@ void MapObjectsManager::SetData(const Data& value) {
     for (std::uint64_t id : statics.unlocked_features) Unlock(id, true, false);
 
     // 8. The fisherman box's queue and the fishing spots' saved state.
-    if (box != nullptr) {
-        box->SetData(statics.fisherman_box);
-        box->CheckState();
-    }
+    if (box != nullptr) box->LoadFishermanBox(statics.fisherman_box);
     for (const records::FishingSpotData& record : statics.fishing_spots) {
         const auto it = fishingSpotBehaviours.find(GetMapId(record.name_id));
-        if (it == fishingSpotBehaviours.end() || !it->second) {
+        OutmapObject* spot = it != fishingSpotBehaviours.end() ? AsOutmap(it->second) : nullptr;
+        if (spot == nullptr) {
             engine::Log::Warning("MapObjectsManager.data: no fishing spot ", record.name_id,
                                  "; its state skipped");
             continue;
         }
-        it->second->SetData(record);
+        spot->SetFishingSpotData(record);
     }
 
     // 9. Every registered object goes; the fixed map objects are made afresh.

@@ -6,9 +6,13 @@
 // until they do, the calls are counted so the load order can be followed.
 
 #include "engine/core/game_object.h"
+#include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_records.h"
 
 namespace farm {
+
+class MapObjectsManager;
 
 class OutmapObject {
 public:
@@ -23,6 +27,21 @@ public:
     virtual void ResetMapObjectState() { ++resetStateCount; }
     // The object's help shield is shown (the friends are asked for help with it).
     virtual bool isHelpShieldShown() const { return false; }
+
+    // --- the fishing feature: the fishing spots and the fisherman box ---------------------------
+    // A fishing spot: the registry indexes the scene's spots by their map ids.
+    virtual bool isFishingSpot() const { return false; }
+    // A fishing spot's saved state, and its lock (a load plays nothing).
+    virtual void SetFishingSpotData(const records::FishingSpotData& value) {}
+    virtual void SetFishingSpotUnlocked(bool unlocked, bool isLoad) {}
+    // The fisherman box at every farm load: first its flags hidden and its kind's flag upgrades
+    // taken (none when the catalogue has no record), then its saved queue, after which it checks
+    // its state.
+    virtual void BeginFishermanBoxLoad(const records::ProductionInfo* upgrades) {}
+    virtual void LoadFishermanBox(const records::ProductionQueueData& value) {}
+    // The fisherman box is unlocked: its queue joins the registry's production list, which is
+    // sorted again outside a load.
+    virtual void OnFishermanBoxUnlocked(MapObjectsManager& registry, bool isLoad) {}
 
     int initializeContentCount = 0;
     int resetStateCount = 0;
