@@ -1,29 +1,38 @@
 #pragma once
 // What the game core asks of the layers above it: the server client, the interface, the map, the
-// farming, the orders and the shop. The core's managers name none of them; each question is a
-// std::function here, grouped by the asking part, which the scene installs once
-// (InstallCoreLinks, called by MainManager at scene start next to the server client's links).
-// An empty link answers as the core did when the manager it needs is not in the scene: the default
-// value, nothing done. The installed answers look their managers up, so that a manager missing
-// from the scene is reported once, by name, as before.
+// farming, the orders, the quests, the shop and the co-op. The core's managers name none of them; each
+// question is a std::function here, grouped by the asking part, which the scene installs (InstallCoreLinks:
+// the scene build calls it before anything wakes, and MainManager's scene start next to the server client's
+// links, for scenes built without the game's builder). An empty link answers as the core did when the manager
+// it needs is not in the scene: the default value, nothing done. The installed answers look their managers
+// up, so that a manager missing from the scene is reported once, by name, as before.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/core/records.h"
 
 namespace engine {
 class Canvas;
+class RectTransform;
 class Sprite;
 class Transform;
 struct Texture;
 }  // namespace engine
 
 namespace farm {
+
+class MapObjectBehaviour;
+class StorageEntity;
 
 struct CoreLinks {
     // --- asset lookups (asset_lookup.h) ----------------------------------------------------
@@ -67,6 +76,96 @@ struct CoreLinks {
         // The interface's canvas; null without one.
         std::function<engine::Canvas*()> canvas;
     } flights;
+
+    // --- the wallet and the store (ProfileManager, StoreManager) ---------------------------
+    using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
+
+    // The storage buildings (the farming's StoragesManager).
+    struct Storages {
+        // The scene has them; each call below is made only after this said yes.
+        std::function<bool()> present;
+        std::function<int(std::string_view name_id)> itemCount;
+        std::function<bool(std::string_view name_id, int count)> hasItem;
+        std::function<bool(std::string_view prefix, int count)> hasStartWith;
+        std::function<void(std::string_view name_id, int count)> add;
+        std::function<void(std::string_view name_id, int count)> remove;
+        // The first storage the items do not fit into, counting the items in list order; null
+        // when they all fit.
+        std::function<StorageEntity*(const std::vector<records::Item>& items)> fullStorage;
+        // The item is kept in the silo or the barn (its pickups show no count).
+        std::function<bool(std::string_view name_id)> inSiloOrBarn;
+    } storages;
+
+    // The server client.
+    struct Server {
+        // The scene has one; the calls below are made only after this said yes.
+        std::function<bool()> present;
+        std::function<void(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings,
+                           bool inventory)>
+            buy;
+        std::function<void(std::uint64_t map_id, const Movings& movings, bool inventory, bool plant)> remove;
+        // Uploads the player's client state.
+        std::function<void()> sendUser;
+        // The id of the last request signed.
+        std::function<double()> lastRequestId;
+    } server;
+
+    // The HUD.
+    struct Hud {
+        // The scene has one; asked where the HUD was looked up before the calls below.
+        std::function<bool()> present;
+        std::function<void()> updateValues;
+        std::function<void()> updateTopPanels;
+        // Selects an item for placing; none clears the selection.
+        std::function<void(std::optional<std::string> name_id)> select;
+        // Tells the capacity pop-up of the item's storage that the item came in.
+        std::function<void(std::string_view name_id)> announceToCapacity;
+        // An icon of the item flies from the rectangle to its HUD counter.
+        std::function<void(std::string_view name_id, engine::RectTransform* from)> flyIcon;
+    } hud;
+
+    // The map, its camera and the quests.
+    struct Farm {
+        // The map registry is in the scene; the calls below are made only after this said yes.
+        std::function<bool()> mapPresent;
+        // A pickup of the item at the world point (null when none is made).
+        std::function<MovingObjectBehaviour*(const std::string& name_id, int count, engine::Vector2 at,
+                                             int order, bool isQueue, float startDelay)>
+            spawnPickup;
+        // The copies of the object placed on the map; 0 without a map.
+        std::function<int(std::string_view name_id)> ownedCount;
+        // The next placement comes from the inventory.
+        std::function<void(bool inventory)> placingFromInventory;
+        // The map id and the name id of a placed object; none when it has no placement.
+        std::function<std::optional<std::pair<std::uint64_t, std::string>>(MapObjectBehaviour* mapObject)>
+            placement;
+        // The camera's slice for planting, and the end of the camera's drag.
+        std::function<void()> plantSlice;
+        std::function<void()> pointerUp;
+        // A quest task of fertilising or of speeding crops up is active.
+        std::function<bool()> fertilizeTaskActive;
+        std::function<bool()> speedGrowTaskActive;
+    } farm;
+
+    // The windows the wallet and the store open.
+    struct Windows {
+        // The interface is in the scene; the calls below are made only after this said yes.
+        std::function<bool()> present;
+        std::function<void(std::string_view name_id)> showBank;
+        // The purchase dialog of missing items exists, and shows it with a header and a line.
+        std::function<bool()> hasBuyResources;
+        std::function<void(const std::string& header, const std::string& description,
+                           const std::vector<records::Item>& missing)>
+            showBuyResources;
+        // The purchase window of a consumable (nothing without one).
+        std::function<void(std::string_view name_id)> showBuyConsumables;
+        // The message dialog tells that the storage is full.
+        std::function<void(StorageEntity* storage)> showStorageFull;
+        // The rewards a level-up window holds back until it closes; none when none does.
+        std::function<std::optional<std::vector<records::Item>>()> heldLevelUpRewards;
+        // The instant price in rubies of a toss event stone; none without the event's data.
+        std::function<std::optional<int>(std::string_view name_id)> stoneInstant;
+    } windows;
 
     // --- the pause cover (TimeManager) -----------------------------------------------------
     struct Cover {

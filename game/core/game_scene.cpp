@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/audio_manager.h"
+#include "game/core/core_links.h"
 #include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
@@ -676,6 +677,8 @@ void DecodeGameScenePicturesAhead() {
 
 void BuildGameScene() {
     UseGameSortingLayers();
+    // The core's questions are answered before the first object of the scene wakes.
+    InstallCoreLinks();
     RegisterGameSceneTemplateTypes();
     EnsureTextUtil();
 

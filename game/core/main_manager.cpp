@@ -20,12 +20,22 @@
 #include "game/farming/animal_behaviour.h"
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/orders/toss_ui_behaviour.h"
+#include "game/progression/level_up_ui_behaviour.h"
+#include "game/progression/quests_manager.h"
+#include "game/shop/bank_ui_behaviour.h"
+#include "game/shop/buy_consumables_ui_behaviour.h"
+#include "game/shop/buy_resources_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {
@@ -96,6 +106,129 @@ void InstallCoreLinks() {
     links.flights.canvas = []() -> engine::Canvas* {
         const UIManager* ui = UIManager::Singleton();
         return ui ? ui->canvas.Get() : nullptr;
+    };
+
+    links.storages.present = [] { return StoragesManager::Singleton() != nullptr; };
+    links.storages.itemCount = [](std::string_view name_id) {
+        return StoragesManager::Singleton()->ItemCount(name_id);
+    };
+    links.storages.hasItem = [](std::string_view name_id, int count) {
+        return StoragesManager::Singleton()->HasItem(name_id, count);
+    };
+    links.storages.hasStartWith = [](std::string_view prefix, int count) {
+        return StoragesManager::Singleton()->HasStartWith(prefix, count);
+    };
+    links.storages.add = [](std::string_view name_id, int count) {
+        StoragesManager::Singleton()->AddItem(name_id, count);
+    };
+    links.storages.remove = [](std::string_view name_id, int count) {
+        StoragesManager::Singleton()->RemoveItem(name_id, count);
+    };
+    links.storages.fullStorage = [](const std::vector<records::Item>& items) -> StorageEntity* {
+        return StoragesManager::Singleton()->FullStorage(items);
+    };
+    links.storages.inSiloOrBarn = [](std::string_view name_id) {
+        return StoragesManager::GetSiloBarnNumber(name_id) != -1;
+    };
+
+    links.server.present = [] { return WWWManager::Singleton() != nullptr; };
+    links.server.buy = [](const std::string& name_id, MapObjectBehaviour* mapObject,
+                          const CoreLinks::Movings& movings, bool inventory) {
+        WWWManager::Singleton()->Buy(name_id, mapObject, movings, inventory);
+    };
+    links.server.remove = [](std::uint64_t map_id, const CoreLinks::Movings& movings, bool inventory,
+                             bool plant) {
+        WWWManager::Singleton()->Remove(map_id, movings, inventory, plant);
+    };
+    links.server.sendUser = [] { WWWManager::Singleton()->SendUser(); };
+    links.server.lastRequestId = [] { return WWWManager::Singleton()->lastRequestId; };
+
+    links.hud.present = [] { return HudUIBehaviour::Singleton() != nullptr; };
+    links.hud.updateValues = [] { HudUIBehaviour::Singleton()->UpdateValues(); };
+    links.hud.updateTopPanels = [] { HudUIBehaviour::Singleton()->UpdateTopPanelsVisibility(); };
+    links.hud.select = [](std::optional<std::string> name_id) {
+        HudUIBehaviour::Singleton()->SetSelectedNameId(std::move(name_id));
+    };
+    links.hud.announceToCapacity = [](std::string_view name_id) {
+        HudUIBehaviour::Singleton()->AnnounceToCapacity(name_id);
+    };
+    links.hud.flyIcon = [](std::string_view name_id, engine::RectTransform* from) {
+        HudUIBehaviour::Singleton()->InstateMovingWithSize(name_id, from, true, true);
+    };
+
+    links.farm.mapPresent = [] { return MapObjectsManager::Singleton() != nullptr; };
+    links.farm.spawnPickup = [](const std::string& name_id, int count, engine::Vector2 at, int order,
+                                bool isQueue, float startDelay) {
+        return MapObjectsManager::Singleton()->InstateMoving(name_id, count, at, order, isQueue, startDelay);
+    };
+    links.farm.ownedCount = [](std::string_view name_id) {
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        return map ? map->GetMapObjectsCount(name_id) : 0;
+    };
+    links.farm.placingFromInventory = [](bool inventory) {
+        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->isInventory = inventory;
+    };
+    links.farm.placement =
+        [](MapObjectBehaviour* mapObject) -> std::optional<std::pair<std::uint64_t, std::string>> {
+        const BaseMapObjectBehaviour* base = mapObject->baseMapObjectBehaviour.Get();
+        if (base == nullptr) return std::nullopt;
+        return std::pair<std::uint64_t, std::string>(base->map_id, base->name_id);
+    };
+    links.farm.plantSlice = [] {
+        if (CameraManager* camera = CameraManager::Singleton())
+            camera->SetSlice(HudUIBehaviour::Slice::Plant);
+    };
+    links.farm.pointerUp = [] {
+        if (CameraManager* camera = CameraManager::Singleton()) camera->PointerUpHandler();
+    };
+    links.farm.fertilizeTaskActive = [] {
+        const QuestsManager* quests = QuestsManager::Singleton();
+        return quests != nullptr && quests->isTaskAgroFertilizeActive;
+    };
+    links.farm.speedGrowTaskActive = [] {
+        const QuestsManager* quests = QuestsManager::Singleton();
+        return quests != nullptr && quests->isTaskAgroSpeedUpActive;
+    };
+
+    links.windows.present = [] { return UIManager::Singleton() != nullptr; };
+    links.windows.showBank = [](std::string_view name_id) {
+        if (BankUIBehaviour* bank = UIManager::Singleton()->bankUI.Get()) bank->Show(name_id);
+    };
+    links.windows.hasBuyResources = [] {
+        const UIManager* ui = UIManager::Singleton();
+        return ui != nullptr && ui->buyResourcesUI.Get() != nullptr;
+    };
+    links.windows.showBuyResources = [](const std::string& header, const std::string& description,
+                                        const std::vector<records::Item>& missing) {
+        UIManager* ui = UIManager::Singleton();
+        BuyResourcesUIBehaviour* dialog = ui->buyResourcesUI.Get();
+        dialog->Set(header, description, missing, {}, {}, false, "", true);
+        ui->Show(dialog->gameObject()->name);
+    };
+    links.windows.showBuyConsumables = [](std::string_view name_id) {
+        UIManager* ui = UIManager::Singleton();
+        if (BuyConsumablesUIBehaviour* window = ui->buyConsumablesUI.Get()) {
+            window->name_id = std::string(name_id);
+            ui->Show(window->gameObject()->name);
+        }
+    };
+    links.windows.showStorageFull = [](StorageEntity* storage) {
+        UIManager* ui = UIManager::Singleton();
+        if (MessageDialogUIBehaviour* dialog = ui ? ui->messageDialogUI.Get() : nullptr)
+            dialog->SetStorageEntity(storage);
+    };
+    links.windows.heldLevelUpRewards = []() -> std::optional<std::vector<records::Item>> {
+        UIManager* ui = UIManager::Singleton();
+        const LevelUpUIBehaviour* levelUp = ui ? ui->levelUpUI.Get() : nullptr;
+        if (levelUp == nullptr || !levelUp->isNeedToBlock || !levelUp->rewards) return std::nullopt;
+        return *levelUp->rewards;
+    };
+    links.windows.stoneInstant = [](std::string_view name_id) -> std::optional<int> {
+        const UIManager* ui = UIManager::Singleton();
+        const TossUIBehaviour* toss = ui ? ui->tossUI.Get() : nullptr;
+        if (toss == nullptr || !toss->m_Data) return std::nullopt;
+        return name_id == NameIds::NAME_ID_STONE_SMALL ? toss->m_Data->stone_small_instant
+                                                       : toss->m_Data->stone_big_instant;
     };
 
     links.cover.interfaceReady = [] {

@@ -15,7 +15,6 @@
 #include "game/core/audio_manager.h"
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
-#include "game/farming/storages_manager.h"
 #include "game/ui/tween.h"
 
 namespace farm {
@@ -92,7 +91,8 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
 
     if (engine::Text* label = countText.Get()) {
         label->SetText("+" + std::to_string(m_Count));
-        label->gameObject()->SetActive(m_Count > 0 && StoragesManager::GetSiloBarnNumber(m_NameId) == -1);
+        const auto& inSiloOrBarn = coreLinks.storages.inSiloOrBarn;
+        label->gameObject()->SetActive(m_Count > 0 && !(inSiloOrBarn && inSiloOrBarn(m_NameId)));
         if (engine::Canvas* canvas = label->GetComponentInParent<engine::Canvas>())
             canvas->sortingOrder = sortingOrder;
     }

@@ -5,23 +5,13 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/text/format.h"
+#include "game/core/core_links.h"
 #include "game/core/drops.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/records.h"
-#include "game/farming/storages_manager.h"
-#include "game/map/camera_manager.h"
-#include "game/map/hud_ui_behaviour.h"
-#include "game/map/map_objects_manager.h"
-#include "game/net/www_manager.h"
-#include "game/progression/level_up_ui_behaviour.h"
-#include "game/progression/quests_manager.h"
-#include "game/shop/bank_ui_behaviour.h"
-#include "game/shop/buy_consumables_ui_behaviour.h"
-#include "game/shop/buy_resources_ui_behaviour.h"
-#include "game/ui/message_ui.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -40,10 +30,15 @@ bool IsToken(std::string_view name_id) {
                                       MainManager::NAME_ID_TOKEN_GOLD});
 }
 
-StoragesManager* Storages() {
-    StoragesManager* storages = StoragesManager::Singleton();
-    if (storages == nullptr) engine::Log::Error("ProfileManager: the scene has no StoragesManager");
-    return storages;
+bool Asks(const std::function<bool()>& link) {
+    return link && link();
+}
+
+// The storages answer; a scene without them is an error of the scene.
+const CoreLinks::Storages* Storages() {
+    if (Asks(coreLinks.storages.present)) return &coreLinks.storages;
+    engine::Log::Error("ProfileManager: the scene has no StoragesManager");
+    return nullptr;
 }
 
 }  // namespace
@@ -130,9 +125,8 @@ void ProfileManager::SetData(const Data& data) {
 
     // A level-up window that holds its rewards back adds them when the player closes it; until
     // then they stay out of the wallet, also when a snapshot already counts them.
-    UIManager* ui = UIManager::Singleton();
-    LevelUpUIBehaviour* levelUp = ui ? ui->levelUpUI.Get() : nullptr;
-    if (levelUp != nullptr && levelUp->isNeedToBlock && levelUp->rewards) TakeItems(*levelUp->rewards);
+    const auto& heldRewards = coreLinks.windows.heldLevelUpRewards;
+    if (std::optional<std::vector<Item>> held = heldRewards ? heldRewards() : std::nullopt) TakeItems(*held);
 }
 
 void ProfileManager::UpdateData(const engine::JsonNode& reply) {
@@ -152,7 +146,8 @@ void ProfileManager::AdvanceTs(double ts) {
 }
 
 double ProfileManager::SentRequestId(double requestId) {
-    const std::string text = WWWManager::RequestIdText(requestId);
+    // The text a request carries its id as (15 significant digits, as WWWManager::RequestIdText).
+    const std::string text = engine::FormatGeneral(requestId, 15);
     double sent = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), sent);
     if (error != std::errc() || end != text.data() + text.size()) {
@@ -163,12 +158,11 @@ double ProfileManager::SentRequestId(double requestId) {
 }
 
 void ProfileManager::RecordRubySpend() {
-    const WWWManager* www = WWWManager::Singleton();
-    if (www == nullptr) {
+    if (!Asks(coreLinks.server.present)) {
         engine::Log::Error("ProfileManager.RecordRubySpend: the scene has no WWWManager");
         return;
     }
-    lastRubyRequestId = SentRequestId(www->lastRequestId);
+    lastRubyRequestId = SentRequestId(coreLinks.server.lastRequestId());
 }
 
 // --- counters -----------------------------------------------------------------------------------
@@ -201,14 +195,14 @@ const int* ProfileManager::Counter(std::string_view name_id) const {
 
 int ProfileManager::ItemCount(std::string_view name_id) const {
     if (const int* counter = Counter(name_id)) return *counter;
-    const StoragesManager* storages = Storages();
-    return storages ? storages->ItemCount(name_id) : 0;
+    const CoreLinks::Storages* storages = Storages();
+    return storages ? storages->itemCount(name_id) : 0;
 }
 
 bool ProfileManager::HasItem(std::string_view name_id, int count) const {
     if (const int* counter = Counter(name_id)) return count <= *counter;
-    const StoragesManager* storages = Storages();
-    return storages != nullptr && storages->HasItem(name_id, count);
+    const CoreLinks::Storages* storages = Storages();
+    return storages != nullptr && storages->hasItem(name_id, count);
 }
 
 bool ProfileManager::HasItems(const std::vector<Item>& items) const {
@@ -217,8 +211,8 @@ bool ProfileManager::HasItems(const std::vector<Item>& items) const {
 
 bool ProfileManager::HasStartWith(std::string_view name_id, int count) const {
     if (const int* counter = Counter(name_id)) return count <= *counter;
-    const StoragesManager* storages = Storages();
-    return storages != nullptr && storages->HasStartWith(name_id, count);
+    const CoreLinks::Storages* storages = Storages();
+    return storages != nullptr && storages->hasStartWith(name_id, count);
 }
 
 std::optional<MainManager::Item> ProfileManager::NeedItem(std::string_view name_id, int count) const {
@@ -244,8 +238,8 @@ void ProfileManager::AddItem(std::string_view name_id, int count) {
     if (int* counter = Counter(name_id)) {
         *counter += count;
         if (IsToken(name_id)) TrySetUserHasTokens();
-    } else if (StoragesManager* storages = Storages()) {
-        storages->AddItem(name_id, count);
+    } else if (const CoreLinks::Storages* storages = Storages()) {
+        storages->add(name_id, count);
     }
     if (MainManager* main = MainManager::Singleton())
         main->OnInventoryAdded.Invoke(std::string(name_id), count);
@@ -270,8 +264,8 @@ std::vector<MainManager::Item> ProfileManager::AddItems(const std::vector<Resour
 void ProfileManager::TakeItem(std::string_view name_id, int count) {
     if (int* counter = Counter(name_id)) {
         *counter -= count;
-    } else if (StoragesManager* storages = Storages()) {
-        storages->RemoveItem(name_id, count);
+    } else if (const CoreLinks::Storages* storages = Storages()) {
+        storages->remove(name_id, count);
     }
     if (MainManager* main = MainManager::Singleton())
         main->OnInventoryTaken.Invoke(std::string(name_id), count);
@@ -288,60 +282,44 @@ bool ProfileManager::TryTakeItem(std::string_view name_id, int count, bool ui) {
         return true;
     }
     if (!ui) return false;
-    UIManager* uiManager = UIManager::Singleton();
-    if (uiManager == nullptr) {
+    const CoreLinks::Windows& windows = coreLinks.windows;
+    if (!Asks(windows.present)) {
         engine::Log::Error("ProfileManager.TryTakeItem: the scene has no UIManager");
         return false;
     }
     if (name_id == MainManager::NAME_ID_COIN || name_id == MainManager::NAME_ID_RUBY) {
-        if (BankUIBehaviour* bank = uiManager->bankUI.Get()) bank->Show(name_id);
+        windows.showBank(name_id);
     } else if (MainManager::IsConsumable(name_id)) {
-        const QuestsManager* quests = QuestsManager::Singleton();
-        const bool questUsesIt =
-            quests != nullptr &&
-            ((quests->isTaskAgroFertilizeActive && name_id == MainManager::NAME_ID_FERTILIZER) ||
-             (quests->isTaskAgroSpeedUpActive && name_id == MainManager::NAME_ID_SPEED_GROW));
+        // Both tasks are read whichever the item, as one look at the quests.
+        const bool fertilizeTask = Asks(coreLinks.farm.fertilizeTaskActive);
+        const bool speedGrowTask = Asks(coreLinks.farm.speedGrowTaskActive);
+        const bool questUsesIt = (fertilizeTask && name_id == MainManager::NAME_ID_FERTILIZER) ||
+                                 (speedGrowTask && name_id == MainManager::NAME_ID_SPEED_GROW);
         if (questUsesIt) {
-            if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(std::nullopt);
-            if (CameraManager* camera = CameraManager::Singleton()) camera->PointerUpHandler();
-        } else if (BuyConsumablesUIBehaviour* window = uiManager->buyConsumablesUI.Get()) {
-            window->name_id = std::string(name_id);
-            uiManager->Show(window->gameObject()->name);
+            if (Asks(coreLinks.hud.present)) coreLinks.hud.select(std::nullopt);
+            if (coreLinks.farm.pointerUp) coreLinks.farm.pointerUp();
+        } else {
+            windows.showBuyConsumables(name_id);
         }
-    } else if (BuyResourcesUIBehaviour* dialog = uiManager->buyResourcesUI.Get()) {
+    } else if (Asks(windows.hasBuyResources)) {
         const LocalizationManager* texts = LocalizationManager::Singleton();
         const std::string header = texts ? texts->GetText(name_id).value_or("") : std::string(name_id);
         const std::string description =
             texts ? texts->GetText("BUY_RESOURCE_WINDOW_DESC", header).value_or("") : std::string();
-        dialog->Set(header, description, {*missing}, {}, {}, false, "", true);
-        uiManager->Show(dialog->gameObject()->name);
+        windows.showBuyResources(header, description, {*missing});
     }
     return false;
 }
 
 StorageEntity* ProfileManager::FullStorage(const std::vector<Item>& items) const {
-    StoragesManager* storages = Storages();
-    if (storages == nullptr) return nullptr;
-    long long totals[4] = {0, 0, 0, 0};
-    for (const Item& item : items) {
-        if (MainManager::IsCurrency(item.name_id)) continue;
-        const int n = StoragesManager::GetStorageNumber(item.name_id);
-        StorageEntity& storage = storages->storages[static_cast<std::size_t>(n)];
-        const long long needed = totals[n] + item.count;
-        if (!storage.HasPlaces(needed)) return &storage;
-        totals[n] = needed;
-    }
-    return nullptr;
+    const CoreLinks::Storages* storages = Storages();
+    return storages ? storages->fullStorage(items) : nullptr;
 }
 
 bool ProfileManager::HasPlaces(const std::vector<Item>& items, bool ui) const {
     StorageEntity* full = FullStorage(items);
     if (full == nullptr) return true;
-    if (ui) {
-        UIManager* uiManager = UIManager::Singleton();
-        if (MessageDialogUIBehaviour* dialog = uiManager ? uiManager->messageDialogUI.Get() : nullptr)
-            dialog->SetStorageEntity(full);
-    }
+    if (ui && coreLinks.windows.showStorageFull) coreLinks.windows.showStorageFull(full);
     return false;
 }
 
@@ -352,14 +330,14 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
                                                bool noAddXp, bool isDelayXP) {
     Movings pickups;
     MainManager* main = MainManager::Singleton();
-    MapObjectsManager* map = MapObjectsManager::Singleton();
-    if (map == nullptr)
-        engine::Log::Error("ProfileManager.AddMap: the scene has no MapObjectsManager; no pickups");
+    const bool map = Asks(coreLinks.farm.mapPresent);
+    if (!map) engine::Log::Error("ProfileManager.AddMap: the scene has no MapObjectsManager; no pickups");
     const bool friendFarm = main != nullptr && main->visiting == MainManager::Visiting::Friend;
     const engine::Vector2 at{position.x, position.y};
     auto spawn = [&](const std::string& name, int count, int order, float startDelay) {
-        if (map == nullptr) return;
-        if (MovingObjectBehaviour* pickup = map->InstateMoving(name, count, at, order, isQueue, startDelay))
+        if (!map) return;
+        if (MovingObjectBehaviour* pickup =
+                coreLinks.farm.spawnPickup(name, count, at, order, isQueue, startDelay))
             pickups.emplace_back(pickup);
     };
 
@@ -370,7 +348,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
     }
     if (items.empty() || friendFarm) return pickups;
 
-    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const bool hud = Asks(coreLinks.hud.present);
     const int orderShift = xp != 0 ? 1 : 0;
     for (const Item& item : items) {
         const bool coinLike = item.name_id == MainManager::NAME_ID_COIN ||
@@ -388,9 +366,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
                 (isQueue && currency) ? orderShift : (coinLike && last ? 0 : j - 1) + orderShift;
             spawn(item.name_id, carried, order, 0);
         }
-        if (!currency && hud != nullptr) {
-            hud->AnnounceToCapacity(item.name_id);
-        }
+        if (!currency && hud) coreLinks.hud.announceToCapacity(item.name_id);
     }
     if (!noAddItems) AddItems(items, 0);
     return pickups;
@@ -409,7 +385,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
 // --- start and recovery -------------------------------------------------------------------------
 
 void ProfileManager::Initialize() {
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->UpdateValues();
+    if (Asks(coreLinks.hud.present)) coreLinks.hud.updateValues();
     if (tokensYellow > 0 || tokensGreen > 0 || tokensBlue > 0 || tokensWhite > 0 || tokensGold > 0)
         TrySetUserHasTokens();
 }
@@ -418,12 +394,12 @@ void ProfileManager::TrySetUserHasTokens() {
     MainManager* main = MainManager::Singleton();
     if (main == nullptr || main->myUserInfo.has_tokens) return;
     main->myUserInfo.has_tokens = true;
-    if (WWWManager* www = WWWManager::Singleton())
-        www->SendUser();
+    if (Asks(coreLinks.server.present))
+        coreLinks.server.sendUser();
     else
         engine::Log::Error(
             "ProfileManager.TrySetUserHasTokens: the scene has no WWWManager; the flag is not uploaded");
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->UpdateTopPanelsVisibility();
+    if (Asks(coreLinks.hud.present)) coreLinks.hud.updateTopPanels();
 }
 
 }  // namespace farm

@@ -7,23 +7,14 @@
 
 #include "engine/core/log.h"
 #include "game/core/catalogue.h"
+#include "game/core/core_links.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
-#include "game/farming/animal_behaviour.h"
+#include "game/farming/animal_name_records.h"
 #include "game/farming/farming_records.h"
-#include "game/map/base_map_object_behaviour.h"
-#include "game/map/camera_manager.h"
-#include "game/map/hud_ui_behaviour.h"
-#include "game/map/map_object_behaviour.h"
-#include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
-#include "game/net/www_manager.h"
-#include "game/orders/toss_ui_behaviour.h"
-#include "game/shop/bank_ui_behaviour.h"
-#include "game/shop/buy_resources_ui_behaviour.h"
-#include "game/ui/ui_manager.h"
 
 namespace farm {
 
@@ -57,6 +48,10 @@ int CompareCulture(std::string_view a, std::string_view b) {
     // Equal but for case: lower case first.
     const int exact = a.compare(b);
     return exact == 0 ? 0 : (exact > 0 ? -1 : 1);
+}
+
+bool Asks(const std::function<bool()>& link) {
+    return link && link();
 }
 
 const MainManager::Tables* Tables() {
@@ -130,7 +125,7 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
         // a non-zero integer.
         const bool hide =
             element.Has("hide") ? element["hide"].AsString() != "no" : element["visible"].AsInt() == 0;
-        if (hide) hidden.push_back(WWWManager::GetNameId_Client(sname));
+        if (hide) hidden.push_back(NameIds::GetNameId_Client(sname));
     }
     SortByLvlAndPrice(plants);
     SortByLvlAndPrice(trees);
@@ -161,7 +156,7 @@ std::vector<std::string> StoreManager::animalsFullNameIds() const {
     std::vector<std::string> out;
     out.reserve(animals_info.size());
     for (const auto& [name, record] : animals_info)
-        out.push_back(AnimalBehaviour::FullNameId(name, AnimalBehaviour::Age::Adult));
+        out.push_back(records::AnimalNameIds::FullNameId(name, records::AnimalNameIds::Age::Adult));
     return out;
 }
 
@@ -269,8 +264,7 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
         const records::ProductionInfo* record = FindRecord(productions_info, full_name_id, "GetCostPrice");
         if (record == nullptr) return std::nullopt;
         if (record->costs.empty()) return std::vector<Item>{Item(MainManager::NAME_ID_COIN, 0)};
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const int owned = map ? map->GetMapObjectsCount(full_name_id) : 0;
+        const int owned = coreLinks.farm.ownedCount ? coreLinks.farm.ownedCount(full_name_id) : 0;
         const int last = static_cast<int>(record->costs.size()) - 1;
         // With dec and nothing on the map the step would be -1: the first copy's price applies.
         const int step = std::clamp(owned - (dec ? 1 : 0), 0, last);
@@ -278,7 +272,7 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
     }
     if (type == MainManager::TYPE_ANIMAL) {
         const records::AnimalInfo* record =
-            FindRecord(animals_info, AnimalBehaviour::NameId(full_name_id), "GetCostPrice");
+            FindRecord(animals_info, records::AnimalNameIds::NameId(full_name_id), "GetCostPrice");
         if (record == nullptr) return std::nullopt;
         return record->cost_adult;
     }
@@ -319,15 +313,13 @@ StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
                                                  std::vector<std::string>& path) const {
     if (MainManager::IsCurrency(name_id)) {
         if (name_id == MainManager::NAME_ID_STONE_SMALL || name_id == MainManager::NAME_ID_STONE_BIG) {
-            const UIManager* ui = UIManager::Singleton();
-            const TossUIBehaviour* toss = ui ? ui->tossUI.Get() : nullptr;
-            if (toss == nullptr || !toss->m_Data) {
+            const auto& stoneInstant = coreLinks.windows.stoneInstant;
+            const std::optional<int> count = stoneInstant ? stoneInstant(name_id) : std::nullopt;
+            if (!count) {
                 engine::Log::Warning("StoreManager.GetInstantPrice: no toss event data for ", name_id);
                 return std::nullopt;
             }
-            const int count = name_id == MainManager::NAME_ID_STONE_SMALL ? toss->m_Data->stone_small_instant
-                                                                          : toss->m_Data->stone_big_instant;
-            return std::vector<Item>{Item(MainManager::NAME_ID_RUBY, count)};
+            return std::vector<Item>{Item(MainManager::NAME_ID_RUBY, *count)};
         }
         const MainManager::Tables* tables = Tables();
         const std::vector<Item>* price = tables ? tables->currency_instant.Find(name_id) : nullptr;
@@ -432,14 +424,13 @@ bool StoreManager::TryBuy(const std::string& name_id) {
 
 void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings,
                        bool inventory) {
-    WWWManager* www = WWWManager::Singleton();
-    if (www == nullptr) {
+    if (!Asks(coreLinks.server.present)) {
         engine::Log::Error("StoreManager.Buy: the scene has no WWWManager; ", name_id,
                            " is neither sent nor paid");
         return;
     }
     const Price price = inventory ? Price(std::vector<Item>{Item(name_id, 1)}) : GetCostPrice(name_id, true);
-    www->Buy(name_id, mapObject, movings, inventory);
+    coreLinks.server.buy(name_id, mapObject, movings, inventory);
     if (!price) return;
     ProfileManager* profile = ProfileManager::Singleton();
     if (profile == nullptr) {
@@ -452,16 +443,16 @@ void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject
 }
 
 void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant) {
-    const BaseMapObjectBehaviour* base = mapObject ? mapObject->baseMapObjectBehaviour.Get() : nullptr;
-    if (base == nullptr) {
+    const auto& placementOf = coreLinks.farm.placement;
+    const auto placement = mapObject && placementOf ? placementOf(mapObject) : std::nullopt;
+    if (!placement) {
         engine::Log::Error("StoreManager.Sell: no map object to remove");
         return;
     }
-    const std::uint64_t mapId = base->map_id;
-    const std::string nameId = base->name_id;
+    const auto& [mapId, nameId] = *placement;
     if (MainManager* main = MainManager::Singleton()) main->OnRemove.Invoke(mapId);
-    if (WWWManager* www = WWWManager::Singleton())
-        www->Remove(mapId, movings, inventory, plant);
+    if (Asks(coreLinks.server.present))
+        coreLinks.server.remove(mapId, movings, inventory, plant);
     else
         engine::Log::Error("StoreManager.Sell: the scene has no WWWManager; the removal of ", mapId,
                            " is not sent");
@@ -474,7 +465,7 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
                              const std::function<void()>& OnEnd, bool isInventory) {
     // Set on every call: a true left from an inventory placement would turn the next purchase
     // into one from the inventory.
-    if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->isInventory = isInventory;
+    if (coreLinks.farm.placingFromInventory) coreLinks.farm.placingFromInventory(isInventory);
     const std::vector<Item> missing = CanBuy(full_name_id);
     const std::string type = MainManager::GetNameType(full_name_id);
     if (missing.empty() || isInventory) {
@@ -484,31 +475,26 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
             const Item resource = pack->resource;
             Buy(full_name_id, nullptr, {}, false);
             if (ProfileManager* profile = ProfileManager::Singleton()) profile->AddItem(resource);
-            if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
-                hud->InstateMovingWithSize(resource.name_id, rectTransform, true, true);
+            if (Asks(coreLinks.hud.present)) coreLinks.hud.flyIcon(resource.name_id, rectTransform);
             return;
         }
-        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetSelectedNameId(full_name_id);
-        if (type == MainManager::TYPE_PLANT) {
-            if (CameraManager* camera = CameraManager::Singleton())
-                camera->SetSlice(HudUIBehaviour::Slice::Plant);
-        }
+        if (Asks(coreLinks.hud.present)) coreLinks.hud.select(full_name_id);
+        if (type == MainManager::TYPE_PLANT && coreLinks.farm.plantSlice) coreLinks.farm.plantSlice();
     } else {
-        UIManager* ui = UIManager::Singleton();
+        const CoreLinks::Windows& windows = coreLinks.windows;
         const bool bankItem = missing.size() == 1 && (missing.front().name_id == MainManager::NAME_ID_COIN ||
                                                       missing.front().name_id == MainManager::NAME_ID_RUBY);
-        if (ui == nullptr) {
+        if (!Asks(windows.present)) {
             engine::Log::Error("StoreManager.BuyBaseUI: the scene has no UIManager");
         } else if (bankItem) {
-            if (BankUIBehaviour* bank = ui->bankUI.Get()) bank->Show(missing.front().name_id);
-        } else if (BuyResourcesUIBehaviour* dialog = ui->buyResourcesUI.Get()) {
+            windows.showBank(missing.front().name_id);
+        } else if (Asks(windows.hasBuyResources)) {
             const LocalizationManager* texts = LocalizationManager::Singleton();
             const std::string header = texts ? texts->GetText(full_name_id).value_or("") : full_name_id;
             const std::string description =
                 texts ? texts->GetText("ORDER_BOARD_BUY_AND_COMPLETE_WINDOW_DESC").value_or("")
                       : std::string();
-            dialog->Set(header, description, missing, {}, {}, false, "", true);
-            ui->Show(dialog->gameObject()->name);
+            windows.showBuyResources(header, description, missing);
         }
     }
     if (OnEnd) OnEnd();

@@ -35,6 +35,19 @@ int StoragesManager::GetSiloBarnNumber(std::string_view name) {
     return number == SILO || number == BARN ? number : -1;
 }
 
+StorageEntity* StoragesManager::FullStorage(const std::vector<records::Item>& items) {
+    long long totals[4] = {0, 0, 0, 0};
+    for (const records::Item& item : items) {
+        if (MainManager::IsCurrency(item.name_id)) continue;
+        const int n = GetStorageNumber(item.name_id);
+        StorageEntity& storage = storages[static_cast<std::size_t>(n)];
+        const long long needed = totals[n] + item.count;
+        if (!storage.HasPlaces(needed)) return &storage;
+        totals[n] = needed;
+    }
+    return nullptr;
+}
+
 namespace {
 // Event goods and the salesman's currency that the inventory reply lists but no storage keeps.
 constexpr std::string_view NOT_STORED[] = {"material_snowflake", "material_valentine_2018", "cv_point"};

@@ -138,6 +138,9 @@ public:
     // routed to.
     int StartWithCount(std::string_view prefix) const { return GetStorage(prefix).StartWithCount(prefix); }
     bool HasStartWith(std::string_view prefix, int count) const { return StartWithCount(prefix) >= count; }
+    // The first storage the goods do not fit into, each storage counting the goods routed to it
+    // in list order (wallet counters take no place); null when they all fit.
+    StorageEntity* FullStorage(const std::vector<records::Item>& items);
     // The silo or barn building for its goods on the own farm; the salesman for "cv_point"; else
     // none.
     engine::Transform* TryGetTarget(std::string_view name) const;
