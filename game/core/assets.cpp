@@ -28,6 +28,7 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/map/map_records.h"
+#include "game/net/www_records.h"
 
 namespace farm {
 
@@ -293,11 +294,11 @@ bool AssetLookup::IsAssetBundleExclusionSkeleton(std::string_view name_id,
 // --- remote icons -----------------------------------------------------------------------------
 
 AssetLookup::BaseItem::BaseItem(std::string_view nameId)
-    : name_id(NameIds::GetNameId_Client(std::string(nameId))),
-      server_name_id(NameIds::GetNameId_Server(name_id)) {}
+    : name_id(records::ServerCore::GetNameId_Client(std::string(nameId))),
+      server_name_id(records::ServerCore::GetNameId_Server(name_id)) {}
 
 AssetLookup::BaseItem::BaseItem(const records::Item& item)
-    : name_id(item.name_id), server_name_id(NameIds::GetNameId_Server(item.name_id)) {}
+    : name_id(item.name_id), server_name_id(records::ServerCore::GetNameId_Server(item.name_id)) {}
 
 void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
     if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
@@ -311,12 +312,12 @@ records::Item::Item(std::string nameId, int count) : name_id(std::move(nameId)),
 }
 
 records::Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
-    : name_id(NameIds::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
+    : name_id(records::ServerCore::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
     AssetLookup::BaseItem::AddNewBaseItem(*this);
 }
 
 AssetLookup::BaseItem& AssetLookup::BaseItem::GetBaseItem(std::string_view nameId) {
-    const std::string client = NameIds::GetNameId_Client(std::string(nameId));
+    const std::string client = records::ServerCore::GetNameId_Client(std::string(nameId));
     auto it = itemDictionary.find(client);
     if (it == itemDictionary.end())
         it = itemDictionary.emplace(client, std::make_shared<BaseItem>(client)).first;

@@ -10,7 +10,6 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
-#include "game/net/net_records.h"
 
 namespace farm {
 namespace {
@@ -149,116 +148,6 @@ engine::Vector2 NameIds::GetUISize(const engine::RectTransform* rect) {
         if (min.y != max.y) size.y += parent.y;
     }
     return size;
-}
-
-namespace {
-
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto at = text.find('_', start);
-        words.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return words;
-}
-
-std::string JoinWords(const std::vector<std::string>& words) {
-    std::string out;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i) out.push_back('_');
-        out += words[i];
-    }
-    return out;
-}
-
-}  // namespace
-
-// --- server and client name ids ---------------------------------------------------------------
-
-const std::vector<std::pair<std::string, std::string>>& NameIds::NAME_ID_SERVER_CLIENT() {
-    static const std::vector<std::pair<std::string, std::string>> TABLE(
-        std::begin(names::SERVER_CLIENT_PAIRS), std::end(names::SERVER_CLIENT_PAIRS));
-    return TABLE;
-}
-
-namespace {
-
-struct NameMaps {
-    std::unordered_map<std::string, std::string> toClient;
-    std::unordered_map<std::string, std::string> toServer;
-};
-
-const NameMaps& Maps() {
-    static const NameMaps MAPS = [] {
-        NameMaps m;
-        for (const auto& [server, client] : NameIds::NAME_ID_SERVER_CLIENT()) {
-            m.toClient.emplace(server, client);
-            m.toServer.emplace(client, server);
-        }
-        return m;
-    }();
-    return MAPS;
-}
-
-}  // namespace
-
-std::string NameIds::GetNameId_Client(const std::string& serverNameId) {
-    if (serverNameId == "visitor_neighbors") return "visitor";
-    if (serverNameId == "exp") return "xp";
-    const NameMaps& maps = Maps();
-    if (auto it = maps.toClient.find(serverNameId); it != maps.toClient.end()) return it->second;
-    std::vector<std::string> words = SplitWords(serverNameId);
-    const std::string& type = words[0];
-    if (type == "animal") {
-        if (words.size() < 3) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ",
-                                 serverNameId);
-            return serverNameId;
-        }
-        std::swap(words[1], words[2]);
-    } else if (type == "building") {
-        words[0] = "production";
-    } else if (type == "territory") {
-        if (words.size() < 2) return serverNameId;
-        int index = 0;
-        const std::string& digits = words[1];
-        bool ok = !digits.empty() && digits.size() < 10;
-        for (char ch : digits) ok = ok && ch >= '0' && ch <= '9';
-        if (!ok) {
-            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ",
-                                 serverNameId);
-            return serverNameId;
-        }
-        index = std::stoi(digits);
-        words[0] = "grass";
-        words[1] = std::to_string(index - 1);
-    } else if (type == "boardorder") {
-        return "outmap_orders_board";
-    } else if (type == "newspaper") {
-        return "outmap_newspaper";
-    } else {
-        return serverNameId;
-    }
-    return JoinWords(words);
-}
-
-std::string NameIds::GetNameId_Server(const std::string& clientNameId) {
-    const NameMaps& maps = Maps();
-    if (auto it = maps.toServer.find(clientNameId); it != maps.toServer.end()) return it->second;
-    std::vector<std::string> words = SplitWords(clientNameId);
-    const std::string& type = words[0];
-    if (type == "animal") {
-        if (words.size() < 3) return clientNameId;
-        std::swap(words[1], words[2]);
-    } else if (type == "production" || type == "autobuilding") {
-        words[0] = "building";
-    } else {
-        return clientNameId;
-    }
-    return JoinWords(words);
 }
 
 }  // namespace farm

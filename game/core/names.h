@@ -132,16 +132,6 @@ struct NameIds {
     static int GetNameIndex(std::string_view name_id);
     // name + "_" + id in decimal: "grass" and 12 give grass_12.
     static std::string GetNameId(std::string_view name, int id);
-    // The server's name ids that differ from the client's, server first, in the fixed order of
-    // the shared pair table.
-    static const std::vector<std::pair<std::string, std::string>>& NAME_ID_SERVER_CLIENT();
-    // The client's name id of a server name id: the pair table first, then the rules by type word
-    // (animals swap their second and third parts, "building" reads "production", territories are
-    // grasses counted from 0); anything else unchanged. A malformed animal or territory id is
-    // logged and kept.
-    static std::string GetNameId_Client(const std::string& serverNameId);
-    // The server's name id of a client name id: the pair table first, then the reverse rules.
-    static std::string GetNameId_Server(const std::string& clientNameId);
     // The value equals one of the strings.
     static bool StringEquals(std::string_view value, std::span<const std::string_view> values);
     static bool StringEquals(std::string_view value, std::initializer_list<std::string_view> values) {

@@ -8,6 +8,7 @@
 #include "engine/json/record.h"
 #include "game/core/names.h"
 #include "game/core/records.h"
+#include "game/net/www_records.h"
 
 namespace farm {
 
@@ -45,7 +46,7 @@ std::vector<Item> ParsePrice(const engine::JsonNode& node) {
         while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
         const int count = pair.value.AsInt();
         if (name.empty() || count == 0) continue;
-        out.emplace_back(NameIds::GetNameId_Client(std::string(name)), count);
+        out.emplace_back(records::ServerCore::GetNameId_Client(std::string(name)), count);
     }
     return out;
 }

@@ -63,7 +63,7 @@ void NumberedKeys(const engine::JsonNode& object, std::uint64_t base, std::strin
 
 MapObjectData::MapObjectData(const engine::JsonNode& entry, std::uint64_t mapId)
     : map_id(mapId),
-      name_id(NameIds::GetNameId_Client(entry["sname"].AsString())),
+      name_id(records::ServerCore::GetNameId_Client(entry["sname"].AsString())),
       r(entry["corner"].AsInt() == 1) {
     const auto [cx, cy] =
         ServerCore::GetCoordinates_Client(entry["x"].AsInt(), entry["y"].AsInt(), &name_id, r);
@@ -79,7 +79,7 @@ FieldData::FieldData(const engine::JsonNode& entry, std::uint64_t mapId)
       tdrop(entry["tdrop"].AsString()),
       plvl(entry["plvl"].AsInt()) {
     if (const std::string seed = entry["seed_sname"].AsString(); !seed.empty())
-        plant_name_id = NameIds::GetNameId_Client(seed);
+        plant_name_id = records::ServerCore::GetNameId_Client(seed);
 }
 
 void Shadows::Reparse() {
@@ -88,7 +88,7 @@ void Shadows::Reparse() {
     for (auto [list, dict] :
          {std::pair{&decorations, &decorationsDict}, std::pair{&auto_buildings, &autoBuildingsDict}})
         for (Shadow& shadow : *list) {
-            shadow.client_name_id = NameIds::GetNameId_Client(shadow.server_name_id);
+            shadow.client_name_id = records::ServerCore::GetNameId_Client(shadow.server_name_id);
             dict->emplace(shadow.client_name_id, shadow);
         }
 }
@@ -169,18 +169,18 @@ std::vector<ChestLocation> ChestLocation::ParserArray(const engine::JsonNode& po
 }
 
 DecorationInfo::DecorationInfo(const engine::JsonNode& element)
-    : name_id(NameIds::GetNameId_Client(element["sname"].AsString())),
+    : name_id(records::ServerCore::GetNameId_Client(element["sname"].AsString())),
       lvl(element["level"].AsInt()),
       cost(ParsePrice(element["cost"])),
       xp(element["exp_reward"].AsInt()) {}
 
 AutoBuildingInfo::AutoBuildingInfo(const engine::JsonNode& element)
-    : name_id(NameIds::GetNameId_Client(element["sname"].AsString())),
+    : name_id(records::ServerCore::GetNameId_Client(element["sname"].AsString())),
       lifeTime(element["settings"]["lifetime"].AsDouble()),
       productionTime(element["settings"]["produce_time"].AsInt()) {
     const engine::JsonNode settings = element["settings"];
     if (settings.Has("produce_item"))
-        productItem = Item(NameIds::GetNameId_Client(settings["produce_item"].AsString()),
+        productItem = Item(records::ServerCore::GetNameId_Client(settings["produce_item"].AsString()),
                            settings["product_count"].AsInt());
 }
 
@@ -261,7 +261,7 @@ PlayerObjects::PlayerObjects(const engine::JsonNode& reply, std::map<std::uint64
             continue;
         }
 
-        const std::string clientNameId = NameIds::GetNameId_Client(sname);
+        const std::string clientNameId = records::ServerCore::GetNameId_Client(sname);
         const std::string type = NameIds::GetNameType(clientNameId);
         if (type == TYPE_FIELD) {
             fields.emplace_back(entry, id);

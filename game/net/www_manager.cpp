@@ -93,18 +93,6 @@ std::string WWWManager::Wrap(const std::string& url, const Values& values) {
 
 // --- names --------------------------------------------------------------------------------------
 
-const std::vector<std::pair<std::string, std::string>>& WWWManager::NAME_ID_SERVER_CLIENT() {
-    return NameIds::NAME_ID_SERVER_CLIENT();
-}
-
-std::string WWWManager::GetNameId_Client(const std::string& serverNameId) {
-    return NameIds::GetNameId_Client(serverNameId);
-}
-
-std::string WWWManager::GetNameId_Server(const std::string& clientNameId) {
-    return NameIds::GetNameId_Server(clientNameId);
-}
-
 std::uint64_t WWWManager::GetClientMapId(const std::string& serverId) const {
     for (const auto& [mapId, id] : map_id_server_id)
         if (id && *id == serverId) return mapId;

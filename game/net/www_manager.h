@@ -235,12 +235,10 @@ public:
     void GetProfile();
 
     // --- names and coordinates -----------------------------------------------------------------
-    static const std::vector<std::pair<std::string, std::string>>& NAME_ID_SERVER_CLIENT();
+    // The name id and coordinate mappings are ServerCore's (NAME_ID_SERVER_CLIENT,
+    // GetNameId_Client, GetNameId_Server, GetCoordinates_Client, GetCoordinates_Server).
     static constexpr const char* HERO_NAME_ID[4] = {"jane", "sam", "lily", "emma"};
-    static std::string GetNameId_Client(const std::string& serverNameId);
-    static std::string GetNameId_Server(const std::string& clientNameId);
     std::uint64_t GetClientMapId(const std::string& serverId) const;
-    // The coordinate mapping is ServerCore's (GetCoordinates_Client, GetCoordinates_Server).
     // The server id of a map id; empty when the table has none (or none was known).
     std::string ServerId(std::uint64_t mapId) const;
 

@@ -1,6 +1,11 @@
-// The error classes' names and the mapping of map coordinates between the server and the client.
+// The mapping of name ids and of map coordinates between the server and the client.
 
 #include "game/net/www_records.h"
+
+#include <unordered_map>
+
+#include "engine/core/log.h"
+#include "game/net/net_records.h"
 
 namespace farm::records {
 
@@ -16,24 +21,6 @@ int GridHeight(const std::string* clientNameId, bool rotated) {
 
 }  // namespace
 
-const char* ErrorCodeName(ErrorCode code) {
-    switch (code) {
-        case ErrorCode::Internet:
-            return "Internet";
-        case ErrorCode::Server_1:
-            return "Server_1";
-        case ErrorCode::Server_2:
-            return "Server_2";
-        case ErrorCode::Server_False:
-            return "Server_False";
-        case ErrorCode::Server_Error:
-            return "Server_Error";
-        case ErrorCode::Parse:
-            return "Parse";
-    }
-    return "Unknown";
-}
-
 std::pair<int, int> ServerCore::GetCoordinates_Client(int serverX, int serverY,
                                                       const std::string* clientNameId, bool rotated) {
     const int h = GridHeight(clientNameId, rotated);
@@ -44,6 +31,116 @@ std::pair<int, int> ServerCore::GetCoordinates_Server(int clientX, int clientY,
                                                       const std::string* clientNameId, bool rotated) {
     const int h = GridHeight(clientNameId, rotated);
     return {32 - clientY - h, clientX + 32};
+}
+
+namespace {
+
+std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto at = text.find('_', start);
+        words.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return words;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i) out.push_back('_');
+        out += words[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- server and client name ids ---------------------------------------------------------------
+
+const std::vector<std::pair<std::string, std::string>>& ServerCore::NAME_ID_SERVER_CLIENT() {
+    static const std::vector<std::pair<std::string, std::string>> TABLE(
+        std::begin(names::SERVER_CLIENT_PAIRS), std::end(names::SERVER_CLIENT_PAIRS));
+    return TABLE;
+}
+
+namespace {
+
+struct NameMaps {
+    std::unordered_map<std::string, std::string> toClient;
+    std::unordered_map<std::string, std::string> toServer;
+};
+
+const NameMaps& Maps() {
+    static const NameMaps MAPS = [] {
+        NameMaps m;
+        for (const auto& [server, client] : ServerCore::NAME_ID_SERVER_CLIENT()) {
+            m.toClient.emplace(server, client);
+            m.toServer.emplace(client, server);
+        }
+        return m;
+    }();
+    return MAPS;
+}
+
+}  // namespace
+
+std::string ServerCore::GetNameId_Client(const std::string& serverNameId) {
+    if (serverNameId == "visitor_neighbors") return "visitor";
+    if (serverNameId == "exp") return "xp";
+    const NameMaps& maps = Maps();
+    if (auto it = maps.toClient.find(serverNameId); it != maps.toClient.end()) return it->second;
+    std::vector<std::string> words = SplitWords(serverNameId);
+    const std::string& type = words[0];
+    if (type == "animal") {
+        if (words.size() < 3) {
+            engine::Log::Warning("WWWManager.GetNameId_Client: animal id with fewer than three words: ",
+                                 serverNameId);
+            return serverNameId;
+        }
+        std::swap(words[1], words[2]);
+    } else if (type == "building") {
+        words[0] = "production";
+    } else if (type == "territory") {
+        if (words.size() < 2) return serverNameId;
+        int index = 0;
+        const std::string& digits = words[1];
+        bool ok = !digits.empty() && digits.size() < 10;
+        for (char ch : digits) ok = ok && ch >= '0' && ch <= '9';
+        if (!ok) {
+            engine::Log::Warning("WWWManager.GetNameId_Client: territory id without a number: ",
+                                 serverNameId);
+            return serverNameId;
+        }
+        index = std::stoi(digits);
+        words[0] = "grass";
+        words[1] = std::to_string(index - 1);
+    } else if (type == "boardorder") {
+        return "outmap_orders_board";
+    } else if (type == "newspaper") {
+        return "outmap_newspaper";
+    } else {
+        return serverNameId;
+    }
+    return JoinWords(words);
+}
+
+std::string ServerCore::GetNameId_Server(const std::string& clientNameId) {
+    const NameMaps& maps = Maps();
+    if (auto it = maps.toServer.find(clientNameId); it != maps.toServer.end()) return it->second;
+    std::vector<std::string> words = SplitWords(clientNameId);
+    const std::string& type = words[0];
+    if (type == "animal") {
+        if (words.size() < 3) return clientNameId;
+        std::swap(words[1], words[2]);
+    } else if (type == "production" || type == "autobuilding") {
+        words[0] = "building";
+    } else {
+        return clientNameId;
+    }
+    return JoinWords(words);
 }
 
 }  // namespace farm::records

@@ -1,32 +1,34 @@
 #pragma once
-// The server client's records: the error classes of a failed request, the links through which it
-// reads the game core, and the mapping of map coordinates between the server and the client,
-// which the records' parsers use while they read a reply. Records only: this header includes
-// engine/ and nothing of the game's behaviours. WWWManager derives from ServerCore, so that
+// The server client's records: the links through which it reads the game core, and the mapping
+// of map coordinates between the server and the client, which the records' parsers use while they
+// read a reply. Records only: this header includes engine/ and the interface's records (the error
+// classes), nothing of the game's behaviours. WWWManager derives from ServerCore, so that
 // WWWManager::core, WWWManager::CoreLinks and WWWManager::GetCoordinates_Client name these.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/json/json.h"
+#include "game/ui/ui_records.h"
 
 namespace farm::records {
 
-// The error classes of a failed request (UIManager::ErrorCode).
-enum class ErrorCode {
-    Internet = 0,
-    Server_1 = 1,
-    Server_2 = 2,
-    Server_False = 3,
-    Server_Error = 4,
-    Parse = 5
-};
-// The class's name as the log and the error log write it ("Internet", "Server_1", ...).
-const char* ErrorCodeName(ErrorCode code);
-
 struct ServerCore {
+    // --- name ids ------------------------------------------------------------------------------
+    // The server's name ids that differ from the client's, server first, in the fixed order of
+    // the shared pair table.
+    static const std::vector<std::pair<std::string, std::string>>& NAME_ID_SERVER_CLIENT();
+    // The client's name id of a server name id: the pair table first, then the rules by type word
+    // (animals swap their second and third parts, "building" reads "production", territories are
+    // grasses counted from 0); anything else unchanged. A malformed animal or territory id is
+    // logged and kept.
+    static std::string GetNameId_Client(const std::string& serverNameId);
+    // The server's name id of a client name id: the pair table first, then the reverse rules.
+    static std::string GetNameId_Server(const std::string& clientNameId);
+
     // --- what the server client reads from the game core ---------------------------------------
     // The game core installs these at start-up; until then the defaults below stand in.
     struct RetrySettings {
