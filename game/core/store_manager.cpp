@@ -15,6 +15,7 @@
 #include "game/farming/animal_name_records.h"
 #include "game/farming/farming_records.h"
 #include "game/map/map_records.h"
+#include "game/net/www_records.h"
 
 namespace farm {
 
@@ -125,7 +126,7 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
         // a non-zero integer.
         const bool hide =
             element.Has("hide") ? element["hide"].AsString() != "no" : element["visible"].AsInt() == 0;
-        if (hide) hidden.push_back(NameIds::GetNameId_Client(sname));
+        if (hide) hidden.push_back(records::ServerCore::GetNameId_Client(sname));
     }
     SortByLvlAndPrice(plants);
     SortByLvlAndPrice(trees);
