@@ -99,27 +99,52 @@ bool BoxCollider2D::ContainsLocal(Vector2 p) const {
 
 // --- PolygonCollider2D ---------------------------------------------------------------------------
 
+namespace {
+void BoxAround(const std::vector<Vector2>& points, Vector2& min, Vector2& max) {
+    min = max = points.empty() ? Vector2{} : points.front();
+    for (const Vector2 p : points) {
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+}
+}  // namespace
+
 void PolygonCollider2D::SetPoints(std::vector<Vector2> points) {
+    m_OutlineOf.reset();
     m_Points = std::move(points);
     m_ShapeSet = true;
-    m_Min = m_Max = m_Points.empty() ? Vector2{} : m_Points.front();
-    for (const Vector2 p : m_Points) {
-        m_Min = {std::min(m_Min.x, p.x), std::min(m_Min.y, p.y)};
-        m_Max = {std::max(m_Max.x, p.x), std::max(m_Max.y, p.y)};
-    }
+    BoxAround(m_Points, m_Min, m_Max);
 }
 
 void PolygonCollider2D::SetShapeFromSprite(const Sprite* sprite) {
     SetPoints(sprite ? sprite->Outline() : std::vector<Vector2>{});
 }
 
+void PolygonCollider2D::SetShapeFromSprite(std::shared_ptr<const Sprite> sprite) {
+    if (!sprite) {
+        SetPoints({});
+        return;
+    }
+    m_Points.clear();
+    m_Min = m_Max = {};
+    m_OutlineOf = std::move(sprite);
+    m_ShapeSet = true;
+}
+
+void PolygonCollider2D::TakeOutlineNow() const {
+    const std::shared_ptr<const Sprite> sprite = std::move(m_OutlineOf);
+    m_OutlineOf.reset();
+    m_Points = sprite->Outline();
+    BoxAround(m_Points, m_Min, m_Max);
+}
+
 void PolygonCollider2D::Awake() {
     if (m_ShapeSet) return;
-    if (const auto* r = GetComponent<SpriteRenderer>(); r && r->sprite())
-        SetShapeFromSprite(r->sprite().get());
+    if (const auto* r = GetComponent<SpriteRenderer>(); r && r->sprite()) SetShapeFromSprite(r->sprite());
 }
 
 Bounds PolygonCollider2D::bounds() const {
+    TakeOutline();
     std::vector<Vector2> pts;
     pts.reserve(m_Points.size());
     for (Vector2 p : m_Points) pts.push_back(p + offset());
@@ -127,6 +152,7 @@ Bounds PolygonCollider2D::bounds() const {
 }
 
 bool PolygonCollider2D::ContainsLocal(Vector2 p) const {
+    TakeOutline();
     const size_t n = m_Points.size();
     if (n < 3) return false;
     // The edge test below counts points within 1e-6 of an edge as inside; the box keeps that margin.

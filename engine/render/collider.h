@@ -68,10 +68,17 @@ private:
 class PolygonCollider2D final : public Collider2D {
 public:
     // One closed path (at least three points, either winding; the even-odd rule decides).
-    const std::vector<Vector2>& points() const { return m_Points; }
+    const std::vector<Vector2>& points() const {
+        TakeOutline();
+        return m_Points;
+    }
     void SetPoints(std::vector<Vector2> points);
     // The outline of the sprite's opaque pixels (Sprite::Outline); empty without a sprite.
     void SetShapeFromSprite(const Sprite* sprite);
+    // The same shape, its outline taken from the sprite's pixels when the shape is first needed (a
+    // point query, the points, the bounds): a collider that nothing asks about does not scan its
+    // picture. The sprite is held until then.
+    void SetShapeFromSprite(std::shared_ptr<const Sprite> sprite);
 
     Bounds bounds() const override;
 
@@ -82,9 +89,17 @@ protected:
     bool ContainsLocal(Vector2 local) const override;
 
 private:
-    std::vector<Vector2> m_Points;
+    // Gives the points of the sprite whose outline is still to be taken, if any.
+    void TakeOutline() const {
+        if (m_OutlineOf) TakeOutlineNow();
+    }
+    void TakeOutlineNow() const;
+
+    // The points are set once the outline of m_OutlineOf is taken (const queries take it).
+    mutable std::vector<Vector2> m_Points;
     // The box around the points: a point query outside it is refused without walking the edges.
-    Vector2 m_Min{}, m_Max{};
+    mutable Vector2 m_Min{}, m_Max{};
+    mutable std::shared_ptr<const Sprite> m_OutlineOf;
     bool m_ShapeSet = false;
 };
 

@@ -350,7 +350,7 @@ void BaseMapObjectBehaviour::ResetCollider(engine::GameObject* object, engine::S
     }
     // The collider is re-shaped in place: its enabled state, and every list that holds it (the
     // tutorial's enabled colliders among them), stay as they were.
-    collider->SetShapeFromSprite(renderer ? renderer->sprite().get() : nullptr);
+    collider->SetShapeFromSprite(renderer ? renderer->sprite() : nullptr);
     if (shadow && shadow->sprite() && shadow->sprite() == MapObjectBehaviour::ShadowDefaultStatic()) {
         const engine::Vector3 size = collider->bounds().size();
         shadow->transform()->SetLocalScale(size);

@@ -241,9 +241,12 @@ void CameraManager::Update() {
         if (const TimeManager* time = TimeManager::Singleton()) lastTouchTime = time->currentTime();
     }
 
-    isPointerOverUI = IsOverUI(m_Touch.position);
+    // Without a touch, a tracked finger or a swipe there is nothing to hit: both hit tests are left
+    // out. Nothing reads their outcome in such a frame, and the frame a touch begins tests again.
+    const bool pointer = touches > 0 || isPointerHoldNow() || m_Slice != Slice::None;
+    isPointerOverUI = pointer && IsOverUI(m_Touch.position);
     hit = {};
-    if (engine::Camera* cam = camera()) {
+    if (engine::Camera* cam = pointer ? camera() : nullptr) {
         const engine::Vector3 world = cam->ScreenToWorldPoint({m_Touch.position.x, m_Touch.position.y, 0});
         hit = engine::Physics2D::OverlapPoint({world.x, world.y});
     }

@@ -119,10 +119,10 @@ void ShowPicture(MapObjectBehaviour& placement, const std::string& nameId, std::
     auto sprite = MapPicture(type == "tree" ? nameId + "_1" : nameId);
     if (!sprite) return;
     renderer->SetSprite(sprite);
-    // The tap collider takes the picture's outline at once: kinds whose content is prepared later
+    // The tap collider takes the picture's shape at once: kinds whose content is prepared later
     // (a production once built, a tree's stages) are tappable from their first frame.
     if (auto* collider = renderer->gameObject()->GetComponent<engine::PolygonCollider2D>())
-        collider->SetShapeFromSprite(sprite.get());
+        collider->SetShapeFromSprite(sprite);
 }
 
 }  // namespace

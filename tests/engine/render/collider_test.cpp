@@ -128,4 +128,35 @@ TEST_F(ColliderTest, PolygonTakesTheOpaqueOutlineOfTheSprite) {
     EXPECT_FALSE(Physics2D::OverlapPoint({5 - 0.3f, -0.3f}));
 }
 
+TEST_F(ColliderTest, AnOutlineTakenWhenFirstNeededAnswersAsOneTakenAtOnce) {
+    std::vector<std::uint8_t> px(10 * 10 * 4, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x <= y; ++x) px[static_cast<size_t>(y * 10 + x) * 4 + 3] = 255;
+    const auto sprite = Sprite::Create(Texture::Create(10, 10, px), {0.5f, 0.5f}, 10);
+    const auto make = [](const char* name) {
+        return GameObject::Create(name)->AddComponent<PolygonCollider2D>();
+    };
+    PolygonCollider2D* atOnce = make("at once");
+    atOnce->SetShapeFromSprite(sprite.get());
+    PolygonCollider2D* later = make("later");
+    later->SetShapeFromSprite(sprite);
+    // A copy made before anything asked takes the same outline; points set afterwards replace it.
+    auto* copy = Instantiate(*later->gameObject(), nullptr)->GetComponent<PolygonCollider2D>();
+    PolygonCollider2D* replaced = make("replaced");
+    replaced->SetShapeFromSprite(sprite);
+    const std::vector<Vector2> square{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    replaced->SetPoints(square);
+
+    const Vector2 probes[] = {{-0.3f, -0.3f}, {0.35f, 0.25f}, {0.45f, -0.45f}, {2, 2}};
+    for (const Vector2 p : probes) {
+        EXPECT_EQ(later->OverlapPoint(p), atOnce->OverlapPoint(p)) << p.x << ", " << p.y;
+        EXPECT_EQ(copy->OverlapPoint(p), atOnce->OverlapPoint(p)) << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(later->points(), atOnce->points());
+    EXPECT_EQ(copy->points(), atOnce->points());
+    EXPECT_NEAR(later->bounds().size().x, atOnce->bounds().size().x, 1e-6);
+    EXPECT_EQ(replaced->points(), square);
+    EXPECT_TRUE(replaced->OverlapPoint({0.9f, 0.9f}));
+}
+
 }  // namespace
