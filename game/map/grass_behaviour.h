@@ -10,12 +10,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "game/map/map_records.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
 class MapObjectBehaviour;
 
-class GrassBehaviour : public engine::Behaviour {
+class GrassBehaviour : public engine::Behaviour, public SelectionFace {
 public:
     // Depth step between the patch and the objects it holds.
     static constexpr float MAP_OBJECT_LOCAL_OFFSET_Z = -0.1f;
@@ -58,8 +59,8 @@ public:
     void Sort();
 
     // The selection sprite shows while the finger rests on the patch or a window is about it.
-    void ActivateSelection();
-    void DeactivateSelection();
+    void ActivateSelection() override;
+    void DeactivateSelection() override;
     bool selected() const { return m_Selected; }
     // Gives the selection sprite its colour.
     void UpdateSelection();

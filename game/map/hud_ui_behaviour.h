@@ -42,6 +42,7 @@
 #include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
 #include "game/social/social_records.h"
+#include "game/ui/hud_face.h"
 
 namespace engine {
 class Animation;
@@ -73,8 +74,12 @@ class ToolsUIBehaviour;
 class TutorialArrowUIBehaviour;
 class UIManager;
 
-class HudUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<HudUIBehaviour> {
+// What the windows below the map call of the HUD is declared in HudFace.
+class HudUIBehaviour : public HudFace, public engine::SingletonAccess<HudUIBehaviour> {
 public:
+    using engine::SingletonAccess<HudUIBehaviour>::Find;
+    using engine::SingletonAccess<HudUIBehaviour>::Singleton;
+
     // Drag-apply modes of the camera.
     using Slice = records::Slice;
 
@@ -84,11 +89,6 @@ public:
     // The canvas height above which the bank-offer icon sits high on the right.
     static constexpr float BANK_OFFER_HIGH_CANVAS = 1020;
 
-    // Where a flying icon of an item starts.
-    struct Icon {
-        std::string name_id;
-        engine::Ref<engine::RectTransform> rectTransform;
-    };
     // One flight the HUD started, as its caller asked for it.
     struct Flight {
         std::string name_id;
@@ -166,6 +166,7 @@ public:
     engine::Ref<TutorialArrowUIBehaviour> tutorialArrowUI;
     // The tutorial's speech dialog.
     engine::Ref<MessageDialogUIBehaviour> tutorialUI;
+    engine::ObjectHandle tutorialDialog() const override { return tutorialUI.handle(); }
 
     // Templates of the flying icon and the floating text (inactive objects of the panel).
     engine::Ref<MovingUIBehaviour> movingUITemplate;
@@ -205,7 +206,7 @@ public:
 
     // --- buttons ----------------------------------------------------------------------------------
     // Shows or hides the HUD's buttons; the windows whose hudButtonsHide is set call it.
-    void SetButtonsActive(bool value);
+    void SetButtonsActive(bool value) override;
     void UpdateSettingsButton();
     void UpdateShopButton();
     void UpdateCoopChatButton();
@@ -244,19 +245,19 @@ public:
     void InstateMovingWithSize(std::string_view name_id, engine::RectTransform* rectTransform, bool isAbove,
                                bool hasSpread);
     void InstateMovingWithSize(std::string_view name_id, int count, engine::RectTransform* rectTransform,
-                               bool isAbove, bool hasSpread);
+                               bool isAbove, bool hasSpread) override;
     // The same from an icon, changing to the width spreadSize during the burst when asked.
     void InstateMovingWithSize(const Icon& icon, bool isAbove, bool hasSpread, bool withSpreadSize,
                                float spreadSize);
     void InstateMovingWithSize(const Icon& icon, int count, bool isAbove, bool hasSpread, bool withSpreadSize,
-                               float spreadSize);
+                               float spreadSize) override;
     // The common end of the flights above: the item's target, and its counter told on arrival.
     MovingUIBehaviour* InstateMovingBase(MovingUIBehaviour::Data data);
     // A flight to an explicit target; only the caller's callback runs on arrival.
     MovingUIBehaviour* InstateMovingBase(std::string_view name_id, engine::RectTransform* rectTransform,
                                          engine::RectTransform* target, bool isAbove, bool hasSpread,
                                          bool withSize, std::function<void()> callback, bool mute,
-                                         float flyTime);
+                                         float flyTime) override;
     // Spawns the icon with the record as it is.
     MovingUIBehaviour* InstateMovingBaseWithCallback(MovingUIBehaviour::Data data);
     // The record's flight from a screen point (a map pickup's last leg).

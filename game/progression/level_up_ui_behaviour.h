@@ -7,10 +7,11 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/records.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
-class LevelUpUIBehaviour : public engine::Behaviour {
+class LevelUpUIBehaviour : public LevelUpWindowFace {
 public:
     // The window holds the level's rewards back until it is closed.
     bool isNeedToBlock = false;
@@ -18,10 +19,10 @@ public:
     std::optional<std::vector<records::Item>> rewards;
 
     // Fills the window for that level.
-    void SetLvl(int level) { lvl = level; }
+    void SetLvl(int level) override { lvl = level; }
     int lvl = 0;
     // Requests the window by its object name after its own delay.
-    void ShowUI() { ++showUICount; }
+    void ShowUI() override { ++showUICount; }
     int showUICount = 0;
 };
 

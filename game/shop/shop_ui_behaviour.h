@@ -71,6 +71,9 @@ public:
     void Refill();
 
     void Initialize(BaseUIBehaviour* window) override;
+    // While an item is searched for, the window moves in 0.09 seconds late.
+    float ShowDelay() const override { return search_name_id ? SEARCH_SHOW_DELAY : 0.0f; }
+    static constexpr float SEARCH_SHOW_DELAY = 0.09f;
 };
 
 }  // namespace farm

@@ -15,8 +15,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/tutorial_face.h"
 #include "game/farming/production_behaviour.h"
-#include "game/map/hud_ui_behaviour.h"
-#include "game/shop/shop_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/scroll_rect_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
@@ -26,16 +25,13 @@ namespace farm {
 
 namespace {
 
-// The delay before the shop window moves in when it opens at a search target.
-constexpr float SHOP_SEARCH_SHOW_DELAY = 0.09f;
-
 bool TutorialRunning() {
     const TutorialFace* tutorial = TutorialFace::Singleton();
     return tutorial != nullptr && tutorial->m_IsTutorial;
 }
 
 void SetHudButtonsActive(bool value) {
-    if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->SetButtonsActive(value);
+    if (HudFace* hud = HudFace::Singleton()) hud->SetButtonsActive(value);
 }
 
 }  // namespace
@@ -263,11 +259,12 @@ void BaseUIBehaviour::Show() {
     engine::TaskScheduler::Stop(transitionTask);
     transitionTask = {};
     m_Forward = true;
-    const UIManager* ui = UIManager::Singleton();
-    const ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
-    if (shop != nullptr && shop->gameObject()->name == gameObject()->name && shop->search_name_id) {
+    float delay = 0;
+    for (const IInitialize* part : gameObject()->GetComponents<IInitialize>())
+        delay = std::max(delay, part->ShowDelay());
+    if (delay > 0) {
         PlaceAt(GetOutPosition(showEffect));
-        StartTransition(true, SHOP_SEARCH_SHOW_DELAY);
+        StartTransition(true, delay);
     } else {
         StartTransition(true, 0);
     }

@@ -48,6 +48,10 @@ public:
     public:
         virtual ~IInitialize() = default;
         virtual void Initialize(BaseUIBehaviour* baseUI) = 0;
+        // The seconds the window's show transition waits, the window out of sight, before it
+        // starts; asked at every show of the components on the window's own object, the longest
+        // wait kept.
+        virtual float ShowDelay() const { return 0; }
     };
     // Implemented by a few windows to store their BaseUIBehaviour; the framework never calls them.
     class IPreInitialize {

@@ -18,8 +18,8 @@
 #include "game/core/localization_manager.h"
 #include "game/core/statics.h"
 #include "game/core/tutorial_face.h"
-#include "game/map/hud_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -351,7 +351,7 @@ void DragDropElementUIBehaviour::OnEndDrag(engine::PointerEventData&) {
         }
     if (!success) return;
     isLastDrop = true;
-    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    HudFace* hud = HudFace::Singleton();
     engine::Ref<DragDropElementUIBehaviour> self(this);
     for (const auto& ref : *m_Array) {
         DragDropElementUIBehaviour* member = ref.Get();

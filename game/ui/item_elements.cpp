@@ -167,11 +167,10 @@ std::optional<std::string> ItemCountElementUIBehaviour::nameId() const {
     return std::nullopt;
 }
 
-std::optional<HudUIBehaviour::Icon> ItemCountElementUIBehaviour::icon() const {
+std::optional<HudFace::Icon> ItemCountElementUIBehaviour::icon() const {
     if (!m_Item) return std::nullopt;
     engine::Image* image = itemImage.Get();
-    return HudUIBehaviour::Icon{m_Item->name_id,
-                                image ? image->GetComponent<engine::RectTransform>() : nullptr};
+    return HudFace::Icon{m_Item->name_id, image ? image->GetComponent<engine::RectTransform>() : nullptr};
 }
 
 void ItemCountElementUIBehaviour::SetItem(std::optional<Item> it) {

@@ -14,7 +14,7 @@
 #include "engine/core/game_object.h"
 #include "game/core/records.h"
 #include "game/core/store_manager.h"
-#include "game/map/hud_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 
 namespace engine {
 class Button;
@@ -74,7 +74,7 @@ public:
     // The pack's name id when a pack is shown, else the item's; none without either.
     std::optional<std::string> nameId() const;
     // Where a flying icon of the shown item starts; none without an item.
-    std::optional<HudUIBehaviour::Icon> icon() const;
+    std::optional<HudFace::Icon> icon() const;
     // The name id whose icon the cell shows.
     const std::string& iconNameId() const { return m_IconNameId; }
     int rubies() const { return m_Rubies; }

@@ -14,10 +14,10 @@
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
-#include "game/map/grass_behaviour.h"
-#include "game/map/hud_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -152,14 +152,14 @@ void MessageDialogUIBehaviour::PlaceDescriptionPanel(bool isTopPosition) {
     if (panel == nullptr) return;
     const float canvasHeight = CanvasHeight();
     const UIManager* ui = UIManager::Singleton();
-    const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    const HudFace* hud = HudFace::Singleton();
     if (isTopPosition) {
         if (const engine::RectTransform* c = ui ? ui->canvasRectTransform() : nullptr) {
             const engine::Rect r = c->rect();
             engine::Log::Debug("MessageDialog: canvas rect ", r.x, " ", r.y, " ", r.width, " ", r.height);
         }
         PlacePanel(panel, 160, canvasHeight - 100);
-    } else if (hud != nullptr && hud->tutorialUI.Get() == this) {
+    } else if (hud != nullptr && hud->tutorialDialog() == handle()) {
         PlacePanel(panel, 215, 185);
     } else if (ui != nullptr && ui->slideUI.Get() == this) {
         PlacePanel(panel, canvasHeight * 152 / 1080, canvasHeight * 33 / 1080);
@@ -307,6 +307,13 @@ void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
 
 // --- MessageDialogByDataUIBehaviour --------------------------------------------------------------
 
+namespace {
+// The patch a dialog is about, through its selection; nullptr when none is set or it is gone.
+SelectionFace* Selection(const engine::Ref<GrassBehaviour>& patch) {
+    return dynamic_cast<SelectionFace*>(engine::Object::Resolve(patch.handle()));
+}
+}  // namespace
+
 void MessageDialogByDataUIBehaviour::PreInitialize(BaseUIBehaviour* window) {
     baseUI = window;
 }
@@ -324,7 +331,7 @@ void MessageDialogByDataUIBehaviour::Initialize(BaseUIBehaviour* window) {
         MessageDialogByDataUIBehaviour* d = self.Get();
         if (d == nullptr) return;
         if (d->currentData) d->HideCallback = d->currentData->HideCallback;
-        if (GrassBehaviour* grass = d->grassBehaviour.Get()) grass->ActivateSelection();
+        if (SelectionFace* grass = Selection(d->grassBehaviour)) grass->ActivateSelection();
     });
     WireButtons(this, window);
     m_OkButtonText = FirstText(okButton.Get());
@@ -439,7 +446,7 @@ void MessageDialogByDataUIBehaviour::Hide() {
     currentData.reset();
     if (engine::Image* picture = background.Get())
         picture->gameObject()->SetActive(picture->sprite() != nullptr);
-    if (GrassBehaviour* grass = grassBehaviour.Get()) grass->DeactivateSelection();
+    if (SelectionFace* grass = Selection(grassBehaviour)) grass->DeactivateSelection();
     grassBehaviour.Reset();
     SubscribeTick(false);
     if (!dataList.empty()) {

@@ -6,7 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
 #include "game/core/tutorial_face.h"
-#include "game/map/hud_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
 
@@ -137,7 +137,7 @@ void ReceivedUIBehaviour::Close() {
     const bool hadBack = static_cast<bool>(OnBack);
     if (OnBack) OnBack();
 
-    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    HudFace* hud = HudFace::Singleton();
     for (const auto& ref : m_Elements) {
         ItemCountElementUIBehaviour* cell = ref.Get();
         if (cell == nullptr || !cell->gameObject()->activeSelf() || !cell->item()) continue;

@@ -12,13 +12,13 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/map/hud_ui_behaviour.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/www_manager.h"
 #include "game/shop/ad_manager.h"
 #include "game/social/fb_wrapper.h"
 #include "game/social/select_save_ui_behaviour.h"
 #include "game/social/social_ui_behaviour.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -294,7 +294,7 @@ void SettingsUIBehaviour::OnLink(const engine::JsonNode& reply, const engine::Js
         const int count = settings ? settings->fb_link_reward : 0;
         if (ProfileManager* profile = ProfileManager::Singleton())
             profile->AddItem(MainManager::NAME_ID_RUBY, count);
-        if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
+        if (HudFace* hud = HudFace::Singleton())
             hud->InstateMovingWithSize(MainManager::NAME_ID_RUBY, count, facebookConnectRectTransform.Get(),
                                        true, false);
     }

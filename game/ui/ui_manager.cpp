@@ -8,12 +8,12 @@
 #include "engine/ui/selectable.h"
 #include "game/core/main_manager.h"
 #include "game/core/tutorial_face.h"
-#include "game/progression/level_up_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/info_windows.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -38,6 +38,11 @@ void OnceHidden(BaseUIBehaviour* window, std::function<void()> action) {
 template <class T>
 void FillByType(engine::Ref<T>& field, engine::GameObject* root) {
     if (!field && root) field = root->GetComponentInChildren<T>(true);
+}
+
+// The level-up window through its base; nullptr when the field is empty or the window gone.
+LevelUpWindowFace* LevelUpWindow(const engine::Ref<LevelUpUIBehaviour>& field) {
+    return dynamic_cast<LevelUpWindowFace*>(engine::Object::Resolve(field.handle()));
 }
 
 }  // namespace
@@ -102,7 +107,10 @@ void UIManager::Initialize() {
     FillByType(supportUIBehaviour, root);
     FillByType(aboutTheGameUIBehaviour, root);
     FillByType(messageDialogByDataUIBlocker, root);
-    FillByType(levelUpUI, root);
+    // The level-up window's base has that window as its only derived class.
+    if (LevelUpWindow(levelUpUI) == nullptr && root)
+        if (LevelUpWindowFace* levelUp = root->GetComponentInChildren<LevelUpWindowFace>(true))
+            levelUpUI = engine::Ref<LevelUpUIBehaviour>::FromHandle(levelUp->handle());
     if (!messageDialogUI)
         if (BaseUIBehaviour* dialog = GetBaseUI(MESSAGE_DIALOG_NAME))
             messageDialogUI = dialog->GetComponent<MessageDialogUIBehaviour>();
@@ -233,7 +241,7 @@ void UIManager::OnQueWindowHidden(int typeId, BaseUIBehaviour* window) {
 }
 
 void UIManager::LevelUpHandler(int lvl) {
-    LevelUpUIBehaviour* levelUp = levelUpUI.Get();
+    LevelUpWindowFace* levelUp = LevelUpWindow(levelUpUI);
     if (levelUp == nullptr) {
         engine::Log::Warning("UIManager: level ", lvl, " reached with no level-up window");
         return;
@@ -245,9 +253,9 @@ void UIManager::LevelUpHandler(int lvl) {
         levelUp->ShowUI();
         return;
     }
-    engine::Ref<LevelUpUIBehaviour> ref(levelUp);
+    const engine::Ref<LevelUpUIBehaviour> ref = levelUpUI;
     tutorial->OnEndTutorials.Add([ref] {
-        if (LevelUpUIBehaviour* window = ref.Get()) window->ShowUI();
+        if (LevelUpWindowFace* window = LevelUpWindow(ref)) window->ShowUI();
     });
 }
 
