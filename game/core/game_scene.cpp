@@ -41,6 +41,7 @@
 #include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
+#include "game/farming/storage_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -82,6 +83,7 @@
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/shop/offer_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
 #include "game/social/help_ui_behaviour.h"
@@ -93,6 +95,7 @@
 #include "game/ui/touch_particles.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widget_template_types.h"
+#include "game/ui/window_links.h"
 #include "game/ui/window_set.h"
 #include "game/ui/window_template_types.h"
 
@@ -639,6 +642,29 @@ void RegisterMapKindTemplateTypes() {
     RegisterFarmingTemplateTypes();
     RegisterOrdersTemplateTypes();
     RegisterSocialTemplateTypes();
+}
+
+void InstallWindowLinks() {
+    WindowLinks& links = windowLinks;
+    links.recovery.refillStorages = [] { StorageBehaviour::SetFills(); };
+    links.recovery.updateVisitors = [](const engine::JsonNode& dataReply) {
+        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->UpdateVisitors(dataReply);
+    };
+    links.rating.shown = [] { return RateTheGameUIBehaviour::isShown; };
+    links.rating.check = [](records::RateTheGameTrigger trigger) {
+        RateTheGameUIBehaviour::CheckToShow(trigger);
+    };
+    links.bank.rubyPackIndex = [](int count) {
+        const BankManager* bank = BankManager::Singleton();
+        return bank ? bank->GetRubyCountClosestIndex(count) : -1;
+    };
+    links.bank.open = [](std::string_view name_id) {
+        UIManager* ui = UIManager::Singleton();
+        BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr;
+        if (bank == nullptr) return false;
+        bank->Show(name_id);
+        return true;
+    };
 }
 
 void RegisterGameSceneTemplateTypes() {

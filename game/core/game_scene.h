@@ -25,6 +25,11 @@ void RegisterMapKindTemplateTypes();
 // them (DecodeScenePicturesAhead); call it before the scene is loaded.
 void DecodeGameScenePicturesAhead();
 
+// Installs what the subsystems above the window toolkit answer for the windows
+// (game/ui/window_links.h). The main manager does it at scene start; a test that builds windows
+// of its own does it in its fixture.
+void InstallWindowLinks();
+
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once.
 void BuildGameScene();

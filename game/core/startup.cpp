@@ -92,6 +92,7 @@ void MainManager::Awake() {
     InstallServerLinks();
     InstallCoreLinks();
     InstallSubsystemLinks();
+    InstallWindowLinks();
     if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(engine::JsonNode());
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
         m_SocialButtonDefaultPosition = hud->socialButtonPosition;

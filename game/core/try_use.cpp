@@ -9,6 +9,7 @@
 #include "game/core/profile_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "game/ui/ui_manager.h"

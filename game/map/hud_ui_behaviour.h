@@ -280,14 +280,14 @@ public:
     // that keep their state and draw nothing.
     std::shared_ptr<const engine::Template> helpUITemplate;
     // Makes the avatars missing for the records whose object is registered, then re-sorts.
-    void InstantiateHelpUIBehaviours();
+    void InstantiateHelpUIBehaviours() override;
     // An avatar for a help that arrived live (the record is not added to helpData), unless the
     // object carries one already or is not registered; not re-sorted.
     void AddNewHelpToTree(const records::HelpData& record);
     // Forgets and destroys that avatar with its map id and its record.
     void RemoveHelpUI(HelpUIBehaviour* avatar);
     // Destroys every avatar (a visit starts, the error recovery); the records stay.
-    void RemoveHelpUIBehaviours();
+    void RemoveHelpUIBehaviours() override;
     HelpUIBehaviour* GetHelpUIBehaviour(std::uint64_t mapId) const;
     // Larger world z first; each avatar's drawing order among its siblings is its place.
     void ResortHelpUIBehaviours();
@@ -302,7 +302,7 @@ public:
     // that keep their state and draw nothing.
     std::shared_ptr<const engine::Template> productionBuildProgressUITemplate;
     // Makes the badges missing for the records whose building is registered, then re-sorts.
-    void InstantiateProductionBuildProgressUIBehaviours();
+    void InstantiateProductionBuildProgressUIBehaviours() override;
     // A badge for a building just bought (no record is added), unless it has one or is not
     // registered; then re-sorts.
     void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId);

@@ -17,12 +17,11 @@
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
-#include "game/farming/storages_manager.h"
-#include "game/map/hud_ui_behaviour.h"
-#include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/ui/hud_face.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -165,18 +164,19 @@ engine::Task UIManager::ErrorFix(ErrorCode errorCode) {
     while (!received()) co_await engine::EndOfFrame();
 
     // The rebuild.
-    HudUIBehaviour* hud = HudUIBehaviour::Singleton();
+    HudFace* hud = HudFace::Singleton();
     if (hud) hud->RemoveHelpUIBehaviours();
+    const WindowLinks::Recovery& recovery = windowLinks.recovery;
     if (MainManager* main = MainManager::Singleton()) {
         main->isLoading = true;
         const MainManager::Data data((*replies)[0], (*replies)[1], (*replies)[2], engine::JsonNode());
         main->SetData(data);
-        StorageBehaviour::SetFills();
+        if (recovery.refillStorages) recovery.refillStorages();
         main->isLoading = false;
         main->SortAll();
     }
     if (ProfileManager* profile = ProfileManager::Singleton()) profile->Initialize();
-    if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->UpdateVisitors((*replies)[0]);
+    if (recovery.updateVisitors) recovery.updateVisitors((*replies)[0]);
     if (hud) {
         hud->InstantiateHelpUIBehaviours();
         hud->InstantiateProductionBuildProgressUIBehaviours();

@@ -44,6 +44,12 @@ public:
                                                  bool withSize, std::function<void()> callback, bool mute,
                                                  float flyTime) = 0;
 
+    // The friend-help avatars and the build-progress badges: the error recovery removes the
+    // avatars before it applies the reloaded data and makes both anew after it.
+    virtual void RemoveHelpUIBehaviours() = 0;
+    virtual void InstantiateHelpUIBehaviours() = 0;
+    virtual void InstantiateProductionBuildProgressUIBehaviours() = 0;
+
     // The object of the tutorial's speech dialog; empty without one.
     virtual engine::ObjectHandle tutorialDialog() const = 0;
 };

@@ -15,13 +15,12 @@
 #include "game/core/store_manager.h"
 #include "game/core/tutorial_face.h"
 #include "game/net/www_manager.h"
-#include "game/shop/bank_manager.h"
-#include "game/shop/bank_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -85,8 +84,8 @@ bool WireRubyApprove(Cell* cell) {
 // The icon of an item; with `extended` a ruby count takes the icon of the nearest ruby pack.
 std::string IconName(const Item& item, bool extended) {
     if (!extended || item.name_id != MainManager::NAME_ID_RUBY) return item.name_id;
-    const BankManager* bank = BankManager::Singleton();
-    const int index = bank ? bank->GetRubyCountClosestIndex(item.count) : -1;
+    const WindowLinks::Bank& bank = windowLinks.bank;
+    const int index = bank.rubyPackIndex ? bank.rubyPackIndex(item.count) : -1;
     if (index < 0) {
         engine::Log::Warning("ItemCountElementUIBehaviour: no ruby pack for the icon of ", item.count,
                              " rubies; the plain ruby icon is shown");
@@ -242,10 +241,8 @@ void ItemCountElementUIBehaviour::Buy() {
         profile->AddItem(*m_Item);
         if (OnBuy) OnBuy();
     } else {
-        UIManager* ui = UIManager::Singleton();
-        if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
-            bank->Show(MainManager::NAME_ID_RUBY);
-        else
+        const WindowLinks::Bank& bank = windowLinks.bank;
+        if (!bank.open || !bank.open(MainManager::NAME_ID_RUBY))
             engine::Log::Warning(
                 "ItemCountElementUIBehaviour.Buy: not enough rubies and no bank window to open");
         MainManager::block_curtain_hide = true;

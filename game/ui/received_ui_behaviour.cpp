@@ -9,6 +9,7 @@
 #include "game/ui/hud_face.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -94,7 +95,7 @@ void ReceivedUIBehaviour::Initialize(BaseUIBehaviour* window) {
 void ReceivedUIBehaviour::Set(const std::vector<Item>& items, const std::string& header,
                               const std::string& description, const std::string& button,
                               std::shared_ptr<const engine::Texture> texture, bool plusses,
-                              std::function<void()> onBack, RateTheGameUIBehaviour::TriggerType trigger) {
+                              std::function<void()> onBack, records::RateTheGameTrigger trigger) {
     SetText(headerText, header);
     SetText(descriptionText, description);
     SetText(buttonText, button);
@@ -151,11 +152,12 @@ void ReceivedUIBehaviour::Close() {
         if (ReceivedUIBehaviour* r = self.Get())
             if (BaseUIBehaviour* w = r->baseUI.Get()) w->Hide();
     };
-    if (IsReward() && !hadBack && !RateTheGameUIBehaviour::isShown) {
+    const WindowLinks::Rating& rating = windowLinks.rating;
+    if (IsReward() && !hadBack && !(rating.shown && rating.shown())) {
         if (TutorialFace* tutorial = TutorialFace::Singleton()) ++tutorial->pauseLock;
         After(RATE_HIDE_DELAY, [hide, trigger = triggerType] {
             hide();
-            RateTheGameUIBehaviour::CheckToShow(trigger);
+            if (windowLinks.rating.check) windowLinks.rating.check(trigger);
             if (TutorialFace* tutorial = TutorialFace::Singleton()) --tutorial->pauseLock;
         });
     } else if (!exchange) {

@@ -18,7 +18,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/records.h"
-#include "game/shop/rate_the_game_ui_behaviour.h"
+#include "game/shop/shop_records.h"
 #include "game/ui/base_ui_behaviour.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ public:
     bool isNeedHideAfterInit = false;
     // The close has been handled for this showing.
     bool isOnHide = false;
-    RateTheGameUIBehaviour::TriggerType triggerType = RateTheGameUIBehaviour::TriggerType::None;
+    records::RateTheGameTrigger triggerType = records::RateTheGameTrigger::None;
     std::function<void()> OnBack;
 
     // From the window base, once: hooks the close on the back button, collects the cells, fills
@@ -69,7 +69,7 @@ public:
     void Set(const std::vector<records::Item>& items, const std::string& header,
              const std::string& description, const std::string& button,
              std::shared_ptr<const engine::Texture> texture, bool plusses, std::function<void()> onBack,
-             RateTheGameUIBehaviour::TriggerType trigger);
+             records::RateTheGameTrigger trigger);
     // The back button's handler: flies the icons and hides, once per showing.
     void Close();
 

@@ -25,6 +25,7 @@
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
+#include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/social/help_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/received_ui_behaviour.h"

@@ -62,6 +62,7 @@ protected:
         InstallHudLinks();
         InstallCoreLinks();
         InstallSubsystemLinks();
+        InstallWindowLinks();
     }
     void TearDown() override {
         CoreTest::TearDown();

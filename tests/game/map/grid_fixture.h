@@ -19,6 +19,7 @@ protected:
         ResetGameStatics();
         InstallHudLinks();
         InstallCoreLinks();
+        InstallWindowLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();

@@ -23,6 +23,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
+#include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 

@@ -23,6 +23,7 @@
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/core_links.h"
+#include "game/core/game_scene.h"
 #include "game/core/statics.h"
 
 class WidgetTest : public ::testing::Test {
@@ -38,6 +39,7 @@ protected:
         engine::ResetStatics();
         farm::ResetGameStatics();
         farm::InstallCoreLinks();
+        farm::InstallWindowLinks();
         engine::Time::UseManualClock(true);
         engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
         engine::UISystem::Install();

@@ -39,6 +39,7 @@ void ResetEngine() {
     engine::ResetStatics();
     farm::ResetGameStatics();
     farm::InstallCoreLinks();
+    farm::InstallWindowLinks();
     engine::Time::UseManualClock(true);
 }
 

@@ -1,0 +1,48 @@
+#pragma once
+// What the windows ask of the subsystems built above the window toolkit: the map, the farming and
+// the shop. The windows name none of them; each question is a std::function here, grouped by the
+// asking window, which the scene installs once (InstallWindowLinks, game/core/game_scene.h,
+// called at scene start next to the core's links). An empty link answers as the window did when
+// the manager it needs is not in the scene: the default value, nothing done. The installed
+// answers look their managers up, so that a manager missing from the scene is reported once, by
+// name, as before.
+
+#include <functional>
+#include <string_view>
+
+#include "engine/json/json.h"
+#include "game/shop/shop_records.h"
+
+namespace farm {
+
+struct WindowLinks {
+    // --- the error overlay's recovery (UIManager::ErrorFix) ----------------------------------
+    struct Recovery {
+        // The storage buildings show the fill of the reloaded inventory.
+        std::function<void()> refillStorages;
+        // The visitors of the reloaded data reply.
+        std::function<void(const engine::JsonNode& dataReply)> updateVisitors;
+    } recovery;
+
+    // --- the reward popup (ReceivedUIBehaviour) ------------------------------------------------
+    struct Rating {
+        // The rate-the-game window has been shown in this run; false when unknown.
+        std::function<bool()> shown;
+        // Queues the rate-the-game window when the trigger's setting asks for it.
+        std::function<void(records::RateTheGameTrigger trigger)> check;
+    } rating;
+
+    // --- the item cells (item_elements.h) --------------------------------------------------------
+    struct Bank {
+        // The index of the ruby pack whose ruby count is nearest to count; -1 without one.
+        std::function<int(int count)> rubyPackIndex;
+        // Opens the bank at that item; false without a bank window.
+        std::function<bool(std::string_view name_id)> open;
+    } bank;
+};
+
+// The scene's answers; empty until InstallWindowLinks, emptied with the game's statics
+// (window_links.cpp).
+inline WindowLinks windowLinks;
+
+}  // namespace farm
