@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/json/record.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
 #include "engine/render/particles.h"
@@ -86,7 +87,9 @@
 #include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
+#include "game/social/fb_wrapper.h"
 #include "game/social/help_ui_behaviour.h"
+#include "game/social/select_save_ui_behaviour.h"
 #include "game/social/social_template_types.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -663,6 +666,37 @@ void InstallWindowLinks() {
         BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr;
         if (bank == nullptr) return false;
         bank->Show(name_id);
+        return true;
+    };
+    links.settings.adConsentButtonShown = [] { return AdManager::NeedShowAdConsentButton(); };
+    links.settings.showAdConsent = [] { AdManager::ShowAdConsent(); };
+    links.settings.facebookLoggedIn = [] { return FBWrapper::isLoggedIn(); };
+    links.settings.facebookLogin = [](std::vector<std::string> permissions,
+                                      std::function<void(const std::string&)> callback) {
+        FBWrapper::LoginWithReadPermissions(std::move(permissions), std::move(callback));
+    };
+    links.settings.facebookLogout = [] { FBWrapper::Logout(); };
+    links.settings.loadFacebookPicture = [](std::function<void(const std::string&)> callback) {
+        SocialUIBehaviour* social = SocialUIBehaviour::Singleton();
+        if (social == nullptr) return false;
+        social->LoadFBPicture(std::move(callback));
+        return true;
+    };
+    links.settings.facebookLinked = [](const engine::JsonNode& picture) {
+        if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton()) {
+            social->LoadFBFriends();
+            social->LoadFBPictureHandler(picture);
+        }
+    };
+    links.settings.showSaveSelection = [](const engine::JsonNode& accountRecord, bool isFB) {
+        SelectSaveElementUIBehaviour::Info account;
+        if (!engine::FromJson(accountRecord.ToString(), account))
+            engine::Log::Warning(
+                "SettingsUIBehaviour: the linked account's record does not read; defaults shown");
+        UIManager* ui = UIManager::Singleton();
+        SelectSaveUIBehaviour* select = ui ? ui->selectSaveUI.Get() : nullptr;
+        if (select == nullptr) return false;
+        select->Show(account, isFB);
         return true;
     };
 }

@@ -14,18 +14,23 @@
 #include "game/core/profile_manager.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/www_manager.h"
-#include "game/shop/ad_manager.h"
-#include "game/social/fb_wrapper.h"
-#include "game/social/select_save_ui_behaviour.h"
-#include "game/social/social_ui_behaviour.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
 namespace {
+
+const WindowLinks::Settings& Links() {
+    return windowLinks.settings;
+}
+
+bool FacebookLoggedIn() {
+    return Links().facebookLoggedIn && Links().facebookLoggedIn();
+}
 
 void SetText(const engine::Ref<engine::Text>& field, const std::string& text) {
     if (engine::Text* t = field.Get()) t->SetText(text);
@@ -96,7 +101,8 @@ void SettingsUIBehaviour::Initialize(BaseUIBehaviour* window) {
         if (SettingsUIBehaviour* s = self.Get()) {
             s->ShowSoundPairs();
             if (engine::Button* consent = s->consentAdButton.Get())
-                consent->gameObject()->SetActive(AdManager::NeedShowAdConsentButton());
+                consent->gameObject()->SetActive(Links().adConsentButtonShown &&
+                                                 Links().adConsentButtonShown());
         }
     });
     window->HideAction.AddListener([] {
@@ -181,7 +187,7 @@ void SettingsUIBehaviour::ShowSoundPairs() {
 }
 
 void SettingsUIBehaviour::Update() {
-    const bool facebook = FBWrapper::isLoggedIn();
+    const bool facebook = FacebookLoggedIn();
     SetShown(facebookConnectButton, facebook);
     SetShown(facebookDisconnectButton, !facebook);
     const bool games = GameService::isLoggedIn();
@@ -190,26 +196,28 @@ void SettingsUIBehaviour::Update() {
 }
 
 void SettingsUIBehaviour::ConsentAdButtonClick() {
-    AdManager::ShowAdConsent();
+    if (Links().showAdConsent) Links().showAdConsent();
 }
 
 void SettingsUIBehaviour::FacebookLogin() {
     engine::Ref<SettingsUIBehaviour> self(this);
-    FBWrapper::LoginWithReadPermissions({FACEBOOK_PERMISSIONS[0], FACEBOOK_PERMISSIONS[1]},
-                                        [self](const std::string& result) {
-                                            if (SettingsUIBehaviour* s = self.Get())
-                                                s->OnFacebookLogin(result);
-                                        });
+    if (!Links().facebookLogin) {
+        OnFacebookLogin("no social service");
+        return;
+    }
+    Links().facebookLogin({FACEBOOK_PERMISSIONS[0], FACEBOOK_PERMISSIONS[1]},
+                          [self](const std::string& result) {
+                              if (SettingsUIBehaviour* s = self.Get()) s->OnFacebookLogin(result);
+                          });
 }
 
 void SettingsUIBehaviour::OnFacebookLogin(const std::string& result) {
-    if (FBWrapper::isLoggedIn()) {
-        if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton()) {
-            engine::Ref<SettingsUIBehaviour> self(this);
-            social->LoadFBPicture([self](const std::string& json) {
-                if (SettingsUIBehaviour* s = self.Get()) s->OnLoadFBPicture(json);
-            });
-        } else {
+    if (FacebookLoggedIn()) {
+        engine::Ref<SettingsUIBehaviour> self(this);
+        auto loaded = [self](const std::string& json) {
+            if (SettingsUIBehaviour* s = self.Get()) s->OnLoadFBPicture(json);
+        };
+        if (!Links().loadFacebookPicture || !Links().loadFacebookPicture(loaded)) {
             engine::Log::Warning("SettingsUIBehaviour: no social window to load the Facebook picture with");
         }
     } else {
@@ -229,7 +237,7 @@ void SettingsUIBehaviour::OnLoadFBPicture(const std::string& pictureJson) {
 }
 
 void SettingsUIBehaviour::FacebookLogout() {
-    FBWrapper::Logout();
+    if (Links().facebookLogout) Links().facebookLogout();
     if (MainManager* main = MainManager::Singleton()) main->myUserInfo.ava_fb_url.clear();
     SendUser();
 }
@@ -260,15 +268,8 @@ void SettingsUIBehaviour::OnLink(const engine::JsonNode& reply, const engine::Js
     UIManager* ui = UIManager::Singleton();
     if (reply["state"].AsString() != "connected") {
         if (reply.Has("account")) {
-            SelectSaveElementUIBehaviour::Info account;
-            if (!engine::FromJson(reply["account"].ToString(), account))
-                engine::Log::Warning(
-                    "SettingsUIBehaviour: the linked account's record does not read; defaults shown");
-            if (SelectSaveUIBehaviour* select = ui ? ui->selectSaveUI.Get() : nullptr) {
-                select->Show(account, isFB);
-            } else {
+            if (!Links().showSaveSelection || !Links().showSaveSelection(reply["account"], isFB))
                 engine::Log::Warning("SettingsUIBehaviour: no save-selection window");
-            }
         } else {
             if (isFB) {
                 FacebookLogout();
@@ -298,12 +299,7 @@ void SettingsUIBehaviour::OnLink(const engine::JsonNode& reply, const engine::Js
             hud->InstateMovingWithSize(MainManager::NAME_ID_RUBY, count, facebookConnectRectTransform.Get(),
                                        true, false);
     }
-    if (isFB) {
-        if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton()) {
-            social->LoadFBFriends();
-            social->LoadFBPictureHandler(picture);
-        }
-    }
+    if (isFB && Links().facebookLinked) Links().facebookLinked(picture);
 }
 
 // --- AdvancedSettingsUIBehaviour -----------------------------------------------------------------

@@ -1,14 +1,16 @@
 #pragma once
-// What the windows ask of the subsystems built above the window toolkit: the map, the farming and
-// the shop. The windows name none of them; each question is a std::function here, grouped by the
-// asking window, which the scene installs once (InstallWindowLinks, game/core/game_scene.h,
+// What the windows ask of the subsystems built above the window toolkit: the map, the farming,
+// the shop and the social services. The windows name none of them; each question is a std::function here,
+// grouped by the asking window, which the scene installs once (InstallWindowLinks, game/core/game_scene.h,
 // called at scene start next to the core's links). An empty link answers as the window did when
 // the manager it needs is not in the scene: the default value, nothing done. The installed
 // answers look their managers up, so that a manager missing from the scene is reported once, by
 // name, as before.
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/json.h"
 #include "game/shop/shop_records.h"
@@ -39,6 +41,29 @@ struct WindowLinks {
         // Opens the bank at that item; false without a bank window.
         std::function<bool(std::string_view name_id)> open;
     } bank;
+
+    // --- the settings window (SettingsUIBehaviour) -----------------------------------------------
+    struct Settings {
+        // The ad-consent button shows; false without the ads.
+        std::function<bool()> adConsentButtonShown;
+        std::function<void()> showAdConsent;
+        // The social log-in: whether the player is logged in (false without the service), a
+        // log-in with those read permissions (the callback gets the raw result text, or the error
+        // text), the log-out.
+        std::function<bool()> facebookLoggedIn;
+        std::function<void(std::vector<std::string> permissions,
+                           std::function<void(const std::string&)> callback)>
+            facebookLogin;
+        std::function<void()> facebookLogout;
+        // Asks the social window for the player's picture (its JSON text to the callback); false
+        // without a social window.
+        std::function<bool(std::function<void(const std::string&)> callback)> loadFacebookPicture;
+        // The account is linked: the social window loads the friends and takes the picture.
+        std::function<void(const engine::JsonNode& picture)> facebookLinked;
+        // Shows the save selection for the record of a linked account (the link reply's
+        // "account"); false without the save-selection window.
+        std::function<bool(const engine::JsonNode& account, bool isFB)> showSaveSelection;
+    } settings;
 };
 
 // The scene's answers; empty until InstallWindowLinks, emptied with the game's statics
