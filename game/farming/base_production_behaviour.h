@@ -30,7 +30,6 @@
 #include "game/core/statics.h"
 #include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
-#include "game/farming/production_upgrades.h"
 
 namespace farm {
 
@@ -41,7 +40,7 @@ class BaseProductionBehaviour : public engine::Behaviour {
 public:
     // The saved queue: extra slots unlocked and the queued products (farming_records.h).
     using Data = records::ProductionQueueData;
-    // The flag upgrades of a building kind (production_upgrades.h); one record per kind, shared by
+    // The flag upgrades of a building kind (farming_records.h); one record per kind, shared by
     // every building of the kind, so a flag bought in one counts in all.
     using UpgradeInfo = farm::UpgradeInfo;
 

@@ -1,9 +1,12 @@
 // The farming records (farming_records.h) of crops, trees, animals, buildings and recipes, each
-// read from its own element of the "Shop/get" reply.
+// read from its own element of the "Shop/get" reply, and the flag upgrades' table of the server
+// configuration.
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +15,7 @@
 #include "game/core/names.h"
 #include "game/core/statics.h"
 #include "game/core/store_manager.h"
-#include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_house_behaviour.h"
 #include "game/farming/farming_records.h"
-#include "game/farming/field_behaviour.h"
-#include "game/farming/product_behaviour.h"
-#include "game/farming/production_behaviour.h"
-#include "game/farming/tree_behaviour.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -240,5 +237,123 @@ records::ProductionQueueData::ProductionQueueData(const engine::JsonNode& mapEnt
                                                   const std::string& serverKey)
     : lvl(static_cast<int>(unlockSlot[serverKey.empty() ? mapEntry["id"].AsString() : serverKey].Count())),
       queue(ProductQueueEntry::ParserList(mapEntry["queue"])) {}
+
+// --- production flag upgrades ---------------------------------------------------------------------
+
+namespace {
+
+// The fixed names of each type; the percentage comes from the configuration.
+UpgradeStaticInfo Fixed(UpgradeInfoType type) {
+    switch (type) {
+        case UpgradeInfoType::Coins:
+            return {type,    "coins", "flag_yellow", "PRODUCTION_UPGRADE_WINDOW_NODE_YELLOW_FLAG_TEXT",
+                    "coins", 0};
+        case UpgradeInfoType::Experience:
+            return {type, "xp", "flag_violet", "PRODUCTION_UPGRADE_WINDOW_NODE_VIOLET_FLAG_TEXT", "xp", 0};
+        case UpgradeInfoType::Time:
+            break;
+    }
+    return {
+        UpgradeInfoType::Time, "time", "flag_blue", "PRODUCTION_UPGRADE_WINDOW_NODE_BLUE_FLAG_TEXT", "", 0};
+}
+
+std::optional<UpgradeInfoType> TypeOfKey(std::string_view key) {
+    if (key == "coins") return UpgradeInfoType::Coins;
+    if (key == "xp") return UpgradeInfoType::Experience;
+    if (key == "time") return UpgradeInfoType::Time;
+    return std::nullopt;
+}
+
+std::optional<UpgradeInfoType> TypeOfFlag(std::string_view flag) {
+    if (flag == "flag_yellow") return UpgradeInfoType::Coins;
+    if (flag == "flag_violet") return UpgradeInfoType::Experience;
+    if (flag == "flag_blue") return UpgradeInfoType::Time;
+    return std::nullopt;
+}
+
+// "20%" -> 20; a text that is no whole number once its "%" are gone is 0, logged.
+double ReadPercentage(const engine::JsonNode& node, std::string_view key) {
+    if (node.IsNumber()) return node.AsInt();
+    std::string text = node.AsString();
+    std::erase(text, '%');
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size()) return value;
+    } catch (const std::exception&) {
+    }
+    engine::Log::Warning("production_upgrades_improves.", key, ": \"", node.AsString(),
+                         "\" is no whole percentage; 0 taken");
+    return 0;
+}
+
+// The configured percentages last for the run; a fresh process has none.
+const engine::RegisterReset productionUpgradesReset(
+    GameStatics(), "production upgrade percentages", engine::ResetStage::State,
+    [] { ProductionUpgrades::upgradeTypeStaticValuesDict.clear(); });
+
+}  // namespace
+
+const std::vector<UpgradeInfoType>& ProductionUpgrades::upgradeTypeList() {
+    static const std::vector<UpgradeInfoType> order = {UpgradeInfoType::Experience, UpgradeInfoType::Coins,
+                                                       UpgradeInfoType::Time};
+    return order;
+}
+
+void ProductionUpgrades::InitStaticValues(const engine::JsonNode& config) {
+    if (config.IsNone()) return;
+    const engine::JsonNode improves = config["production_upgrades_improves"];
+    if (!improves.IsObject()) return;
+    for (const std::string& key : improves.Keys()) {
+        const std::optional<UpgradeInfoType> type = TypeOfKey(key);
+        if (!type) continue;
+        UpgradeStaticInfo record = Fixed(*type);
+        record.typeSname = key;
+        record.upgradeValue = ReadPercentage(improves[key], key);
+        upgradeTypeStaticValuesDict[*type] = std::move(record);
+    }
+}
+
+UpgradeStaticInfo ProductionUpgrades::StaticInfo(UpgradeInfoType type) {
+    const auto it = upgradeTypeStaticValuesDict.find(type);
+    return it != upgradeTypeStaticValuesDict.end() ? it->second : Fixed(type);
+}
+
+long long ProductionUpgrades::ReducedTime(long long seconds, double percentage) {
+    const float hundredth = 0.01f;
+    return static_cast<long long>((1.0 - percentage * static_cast<double>(hundredth)) *
+                                  static_cast<double>(seconds));
+}
+
+UpgradeInfo::UpgradeInfo(std::string serverName, const engine::JsonNode& upgrades)
+    : sname(std::move(serverName)) {
+    for (const std::string& key : upgrades.Keys()) {
+        const std::optional<UpgradeInfoType> type = TypeOfFlag(key);
+        if (!type) continue;
+        const int count = upgrades[key].AsInt();
+        auto it = upgradeInfo.find(*type);
+        if (it != upgradeInfo.end()) {
+            if (it->second.cost.name_id.empty()) it->second.cost.name_id = key;
+            it->second.cost.count = count;
+        } else {
+            it = upgradeInfo.emplace(*type, UpgradeInfoItem(*type, records::Item(key, count))).first;
+        }
+        it->second.staticInfo = ProductionUpgrades::StaticInfo(*type);
+    }
+}
+
+UpgradeInfoItem* UpgradeInfo::Find(UpgradeInfoType type) {
+    const auto it = upgradeInfo.find(type);
+    return it != upgradeInfo.end() ? &it->second : nullptr;
+}
+
+const UpgradeInfoItem* UpgradeInfo::Find(UpgradeInfoType type) const {
+    return const_cast<UpgradeInfo*>(this)->Find(type);
+}
+
+bool UpgradeInfo::TimeUpgraded() const {
+    const UpgradeInfoItem* item = Find(UpgradeInfoType::Time);
+    return item != nullptr && item->isUpgraded;
+}
 
 }  // namespace farm

@@ -19,7 +19,6 @@
 #include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/production_upgrade_ui_behaviour.h"
-#include "game/farming/production_upgrades.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"

@@ -8,7 +8,8 @@
 # Inside game/, every source and header belongs to one layer, and a file may include only files
 # of its own layer or of a lower one. From the bottom:
 #    0 records      game/core/records.*, game/core/settings.*, game/core/names.* (the name ids),
-#                   game/<subsystem>/*_records.*
+#                   game/core/statics.h (the registry where a static registers its reset, which
+#                   the records' statics need as well), game/<subsystem>/*_records.*
 #    1 core         the rest of game/core/
 #    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
 #                   orders, progression, shop, social, coopevents
@@ -72,7 +73,8 @@ function(game_rank path out)
   elseif(ranked)
     set(name ${ranked})
   elseif(path MATCHES "^game/[a-z]+/[a-z_]+_records\\.(h|cpp)$"
-         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$")
+         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$"
+         OR path STREQUAL "game/core/statics.h")
     set(name records)
   elseif(path MATCHES "^game/([a-z]+)/")
     set(name "${CMAKE_MATCH_1}")

@@ -19,7 +19,6 @@
 #include "game/farming/farming_records.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
-#include "game/farming/production_upgrades.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "tests/game/core/economy_fixture.h"
 

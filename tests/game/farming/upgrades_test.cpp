@@ -10,7 +10,7 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/production_upgrades.h"
+#include "game/farming/farming_records.h"
 #include "game/farming/storage_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/upgradable_behaviour.h"
