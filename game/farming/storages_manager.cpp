@@ -11,7 +11,6 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/orders/salesman_behaviour.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {
@@ -226,8 +225,12 @@ engine::Transform* StoragesManager::TryGetTarget(std::string_view name) const {
         return building ? building->transform() : nullptr;
     }
     if (name == MainManager::NAME_ID_SALESMAN_CURRENCY) {
-        MapObjectsManager* map = MapObjectsManager::Singleton();
-        SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
+        // The salesman's currency flies to the salesman; the registry's reference is resolved
+        // as a plain component, which is all a flight's target needs.
+        const MapObjectsManager* map = MapObjectsManager::Singleton();
+        const auto* salesman = map ? dynamic_cast<const engine::Component*>(
+                                         engine::Object::Resolve(map->salesmanBehaviour.handle()))
+                                   : nullptr;
         return salesman ? salesman->transform() : nullptr;
     }
     return nullptr;
