@@ -16,7 +16,6 @@
 #include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/farming/farming_records.h"
-#include "game/net/www_manager.h"
 
 namespace farm {
 
@@ -26,7 +25,7 @@ using Item = records::Item;
 using Resource = records::Resource;
 
 std::string ClientNameId(const engine::JsonNode& element) {
-    return WWWManager::GetNameId_Client(element["sname"].AsString());
+    return NameIds::GetNameId_Client(element["sname"].AsString());
 }
 
 // The first row of a drop table only (an animal's food drops one good); no chance row.
@@ -86,7 +85,7 @@ records::StorageInfo::StorageInfo(std::string nameId, engine::JsonNode levelList
         for (int k = 1; k <= 3; ++k) {
             const std::string material = level["material_" + std::to_string(k)].AsString(Item::NOTHING);
             if (material == Item::NOTHING || material.empty()) break;
-            step.items.emplace_back(WWWManager::GetNameId_Client(material),
+            step.items.emplace_back(NameIds::GetNameId_Client(material),
                                     level["count_" + std::to_string(k)].AsInt());
         }
         upgrades.push_back(std::move(step));
@@ -125,11 +124,11 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost_adult(StoreManager::ParsePrice(element["cost"])),
-      food_adult(WWWManager::GetNameId_Client(element["normal_food"].AsString()),
+      food_adult(NameIds::GetNameId_Client(element["normal_food"].AsString()),
                  element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
                  element["normal_feed_interval"].AsDouble(), FirstDropRow(element["drop_resource"]),
                  element["give_exp"].AsInt()),
-      food_fair(WWWManager::GetNameId_Client(element["fair_food"].AsString()),
+      food_fair(NameIds::GetNameId_Client(element["fair_food"].AsString()),
                 element["fair_food_amount"].AsInt(), 0, element["fair_feed_interval"].AsDouble(),
                 FirstDropRow(element["fair_drop_resource"]), element["fair_give_exp"].AsInt()),
       exchange_count(element["token_exchange"].AsInt()) {
@@ -144,7 +143,7 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(StoreManager::ParsePrice(element["cost"])),
-      food(WWWManager::GetNameId_Client(element["normal_food"].AsString()),
+      food(NameIds::GetNameId_Client(element["normal_food"].AsString()),
            element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
            element["normal_feed_interval"].AsDouble(), FirstChanceRow(element["drop_resource"]),
            element["give_exp"].AsInt()) {
@@ -195,7 +194,7 @@ records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_
 
 records::ProductInfo::ProductInfo(const engine::JsonNode& element)
     : name_id(element["sname"].AsString()),
-      building_name_id(WWWManager::GetNameId_Client(element["building_sname"].AsString())),
+      building_name_id(NameIds::GetNameId_Client(element["building_sname"].AsString())),
       count(element["product_count"].AsInt()),
       time(element["time"].AsInt()),
       lvl(element["level"].AsInt()),
