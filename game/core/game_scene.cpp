@@ -72,6 +72,7 @@
 #include "game/progression/achievements_manager.h"
 #include "game/progression/event_ui_behaviour.h"
 #include "game/progression/quests_manager.h"
+#include "game/progression/tutorial_arrow_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/progression/tutorial_show_ui_behaviour.h"
 #include "game/progression/unlock_ui_behaviour.h"
@@ -525,6 +526,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
     InstallFarmingWindows(ui, root);
+    if (hud != nullptr) InstallTutorialArrow(*hud);
     InstallAnimalHouseWindow(ui, root);
     InstallUnlockWindows(ui, root);
     ShopUIBehaviour::Install(ui, root);

@@ -33,10 +33,10 @@
 #include "game/map/map_records.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutoria_hint_ui_behaviour.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/social/social_records.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -461,8 +461,8 @@ void AnimalBehaviour::ShowFairHint() {
         TutorialManager* t = owner.Get();
         if (t == nullptr) return;
         if (UIManager* ui = UIManager::Find())
-            if (TutoriaHintUIBehaviour* hint = ui->tutorialHintUI.Get())
-                hint->SetSelectedTab(TutoriaHintUIBehaviour::Tab::Fair);
+            if (TutorialHintWindowFace* hint = AsWindow<TutorialHintWindowFace>(ui->tutorialHintUI))
+                hint->SetSelectedTab(TutorialHintWindowFace::Tab::Fair);
         --t->pauseLock;
     };
     // The delay runs on the tutorial's manager, so the pause ends even when the animal is gone;

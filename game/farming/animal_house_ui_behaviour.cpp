@@ -8,12 +8,11 @@
 #include "game/farming/animal_house_behaviour.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/shop/bank_ui_behaviour.h"
-#include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/widget_template_types.h"
+#include "game/ui/window_faces.h"
 #include "game/ui/window_set.h"
 #include "game/ui/window_template_types.h"
 
@@ -164,7 +163,7 @@ void AnimalHouseElementUIBehaviour::OnOpenSlot() {
     AnimalHouseUIBehaviour* window = animalHouseUI();
     UIManager* ui = UIManager::Singleton();
     if (window == nullptr || ui == nullptr) return;
-    if (ShopUIBehaviour* shop = ui->shopUI.Get()) {
+    if (ShopSearchFace* shop = AsWindow<ShopSearchFace>(ui->shopUI)) {
         shop->search_name_id = window->animalsNameId;
         shop->search_arrow = true;
     }
@@ -188,7 +187,7 @@ void AnimalHouseElementUIBehaviour::OnUnlock() {
     }
     // Not enough: nothing is taken; the bank opens at the price's tab.
     if (UIManager* ui = UIManager::Singleton())
-        if (BankUIBehaviour* bank = ui->bankUI.Get()) bank->Show(m_Price.name_id);
+        if (BankWindowFace* bank = AsWindow<BankWindowFace>(ui->bankUI)) bank->Show(m_Price.name_id);
     MainManager::block_curtain_hide = true;
     window->Hide();
 }

@@ -15,8 +15,6 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/shop/bank_ui_behaviour.h"
-#include "game/shop/buy_resources_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/item_elements.h"
@@ -24,6 +22,7 @@
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/widget_template_types.h"
+#include "game/ui/window_faces.h"
 #include "game/ui/window_set.h"
 #include "game/ui/window_template_types.h"
 
@@ -114,7 +113,7 @@ void SpeedUpUIBehaviour::Buy() {
         spot->SpeedUp();
     } else {
         UIManager* ui = UIManager::Singleton();
-        if (BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr)
+        if (BankWindowFace* bank = ui ? AsWindow<BankWindowFace>(ui->bankUI) : nullptr)
             bank->Show(MainManager::NAME_ID_RUBY);
         else
             engine::Log::Warning("SpeedUpUIBehaviour: rubies short and no bank in the scene");
@@ -234,7 +233,7 @@ void UnlockFishingSpotUIBehaviour::Unlock() {
         return;
     }
     UIManager* ui = UIManager::Singleton();
-    BuyResourcesUIBehaviour* buy = ui ? ui->buyResourcesUI.Get() : nullptr;
+    BuyResourcesWindowFace* buy = ui ? AsWindow<BuyResourcesWindowFace>(ui->buyResourcesUI) : nullptr;
     if (buy == nullptr) {
         engine::Log::Warning("UnlockFishingSpotUIBehaviour: no purchase dialog for the missing materials");
         return;
@@ -252,7 +251,7 @@ void UnlockFishingSpotUIBehaviour::Unlock() {
     buy->Set(UIText("FISHING_SPOT_BUY_MATERIALS_WINDOW_TITLE"),
              UIText("FISHING_SPOT_BUY_MATERIALS_WINDOW_DESC"), missing, again, again, false,
              UIText("FISHING_SPOT_BUY_MATERIALS_WINDOW_BUY_BUTTON"), true);
-    ui->Show(buy->gameObject()->name);
+    ui->Show(UIManager::NameOf(ui->buyResourcesUI));
     MainManager::block_curtain_hide = true;
     Hide();
     isActive = false;

@@ -17,7 +17,6 @@
 #include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/progression/tutorial_arrow_ui_behaviour.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
@@ -175,15 +174,12 @@ void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
     if (auto* upgrades = InstallWindow<ProductionUpgradeUIBehaviour>(PRODUCTION_UPGRADE_TEMPLATE, canvas))
         ui.productionUpgradeUI = upgrades;
 
-    // The HUD's capacity pop-up sits on the HUD panel, above its counters; the tutorial's pointer
-    // beside it.
+    // The HUD's capacity pop-up sits on the HUD panel, above its counters (the tutorial's pointer
+    // joins it there next, InstallTutorialArrow).
     HudUIBehaviour* hud = ui.hudUI.Get();
     if (hud == nullptr) return;
     if (auto* capacity = InstallWindow<CapacityUIBehaviour>(CAPACITY_POPUP_TEMPLATE, hud->transform()))
         hud->capacityUI = capacity;
-    if (!hud->tutorialArrowUI)
-        hud->tutorialArrowUI = engine::GameObject::Create("TutorialArrow", hud->transform())
-                                   ->AddComponent<TutorialArrowUIBehaviour>();
 }
 
 }  // namespace farm

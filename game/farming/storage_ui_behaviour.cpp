@@ -12,11 +12,11 @@
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
-#include "game/progression/tutorial_arrow_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -32,10 +32,10 @@ void OnClick(const engine::Ref<engine::Button>& button, std::function<void()> ac
     if (engine::Button* b = button.Get()) b->onClick.AddListener(std::move(action));
 }
 
-TutorialArrowUIBehaviour* Pointer() {
+TutorialArrowFace* Pointer() {
     const UIManager* ui = UIManager::Singleton();
     const HudUIBehaviour* hud = ui ? ui->hudUI.Get() : nullptr;
-    return hud ? hud->tutorialArrowUI.Get() : nullptr;
+    return hud ? AsWindow<TutorialArrowFace>(hud->tutorialArrowUI) : nullptr;
 }
 
 const CameraManager* Camera() {
@@ -244,20 +244,20 @@ engine::Task StorageUIBehaviour::PointerGuidance() {
     co_await engine::WaitSeconds(GUIDANCE_DELAY);
     if (!search_name_id || *search_name_id != SILO_UPGRADE_TARGET) co_return;
     search_name_id.reset();
-    TutorialArrowUIBehaviour* pointer = Pointer();
+    TutorialArrowFace* pointer = Pointer();
     engine::Button* upgrade = upgradeButton.Get();
     if (pointer == nullptr || upgrade == nullptr) {
         engine::Log::Warning("StorageUIBehaviour: no pointer or upgrade button to guide the finger to");
         co_return;
     }
-    pointer->ShowUI(upgrade->gameObject(), TutorialArrowUIBehaviour::Side::Right, POINTER_REPEATS,
-                    TutorialArrowUIBehaviour::Pointer::Arrow);
+    pointer->ShowUI(upgrade->gameObject(), TutorialArrowFace::Side::Right, POINTER_REPEATS,
+                    TutorialArrowFace::Pointer::Arrow);
     while (true) {
         const CameraManager* camera = Camera();
         if (camera != nullptr && camera->isPointerUpFrame) break;
         co_await engine::NextFrame();
     }
-    if (TutorialArrowUIBehaviour* p = Pointer()) p->Hide();
+    if (TutorialArrowFace* p = Pointer()) p->Hide();
     co_await engine::EndOfFrame();
 
     const UIManager* ui = UIManager::Singleton();
@@ -267,17 +267,17 @@ engine::Task StorageUIBehaviour::PointerGuidance() {
     if (!dialog || !dialog->isActive) co_return;
     while (baseUI && baseUI->isInTransition()) co_await engine::NextFrame();
     while (dialog && dialog->baseUI && dialog->baseUI->isInTransition()) co_await engine::NextFrame();
-    TutorialArrowUIBehaviour* again = Pointer();
+    TutorialArrowFace* again = Pointer();
     engine::Button* dialogButton = dialog ? dialog->button.Get() : nullptr;
     if (again == nullptr || dialogButton == nullptr) co_return;
-    again->ShowUI(dialogButton->gameObject(), TutorialArrowUIBehaviour::Side::Right, POINTER_REPEATS,
-                  TutorialArrowUIBehaviour::Pointer::Arrow);
+    again->ShowUI(dialogButton->gameObject(), TutorialArrowFace::Side::Right, POINTER_REPEATS,
+                  TutorialArrowFace::Pointer::Arrow);
     while (true) {
         const CameraManager* camera = Camera();
         if (camera != nullptr && camera->isPointerDownFrame) break;
         co_await engine::NextFrame();
     }
-    if (TutorialArrowUIBehaviour* p = Pointer()) p->Hide();
+    if (TutorialArrowFace* p = Pointer()) p->Hide();
 }
 
 }  // namespace farm

@@ -7,11 +7,11 @@
 #include "game/farming/storages_manager.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/shop/buy_resources_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -92,7 +92,7 @@ void StorageUpgradeUIBehaviour::Upgrade() {
         return;
     }
     UIManager* ui = UIManager::Singleton();
-    BuyResourcesUIBehaviour* buy = ui ? ui->buyResourcesUI.Get() : nullptr;
+    BuyResourcesWindowFace* buy = ui ? AsWindow<BuyResourcesWindowFace>(ui->buyResourcesUI) : nullptr;
     const ProfileManager* profile = ProfileManager::Singleton();
     if (buy == nullptr || profile == nullptr) {
         engine::Log::Warning("StorageUpgradeUIBehaviour: no purchase dialog for the missing materials");
@@ -123,7 +123,7 @@ void StorageUpgradeUIBehaviour::Upgrade() {
             d->isActive = true;
         },
         true, UIText("INVENTORY_BUY_AND_UPGRADE_WINDOW_BUY_BUTTON"), true);
-    ui->Show(buy->gameObject()->name);
+    ui->Show(UIManager::NameOf(ui->buyResourcesUI));
     MainManager::block_curtain_hide = true;
     Hide();
     isActive = false;

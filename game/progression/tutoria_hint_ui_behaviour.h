@@ -4,15 +4,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
-class TutoriaHintUIBehaviour : public engine::Behaviour {
+class TutoriaHintUIBehaviour : public engine::Behaviour, public TutorialHintWindowFace {
 public:
-    enum class Tab { Fair = 0 };
-
     // Shows the window on that tab (recorded here until the window is built).
-    void SetSelectedTab(Tab tab) {
+    void SetSelectedTab(Tab tab) override {
         engine::Log::Debug("TutoriaHintUIBehaviour.selectedTab ", static_cast<int>(tab));
         selectedTab = tab;
         ++shown;

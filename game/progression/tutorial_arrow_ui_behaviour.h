@@ -6,16 +6,16 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
-class TutorialArrowUIBehaviour : public engine::Behaviour {
-public:
-    enum class Side { Left = 0, Right = 1 };
-    enum class Pointer { Arrow = 0 };
+class HudUIBehaviour;
 
+class TutorialArrowUIBehaviour : public engine::Behaviour, public TutorialArrowFace {
+public:
     // Points at the element from that side, the given number of times.
-    void ShowUI(engine::GameObject* target, Side side, int repeats, Pointer pointer) {
+    void ShowUI(engine::GameObject* target, Side side, int repeats, Pointer pointer) override {
         engine::Log::Debug("TutorialArrowUIBehaviour.ShowUI ", target ? target->name : std::string("-"));
         m_Target = target;
         m_Side = side;
@@ -23,7 +23,7 @@ public:
         m_Pointer = pointer;
         ++shows;
     }
-    void Hide() { m_Target = nullptr; }
+    void Hide() override { m_Target = nullptr; }
 
     // The element pointed at now; none while hidden.
     engine::GameObject* target() const { return m_Target.Get(); }
@@ -38,5 +38,9 @@ private:
     int m_Repeats = 0;
     Pointer m_Pointer = Pointer::Arrow;
 };
+
+// Gives the HUD its tutorial pointer once: a child "TutorialArrow" of the HUD panel, after the
+// windows the farming puts there.
+void InstallTutorialArrow(HudUIBehaviour& hud);
 
 }  // namespace farm

@@ -7,13 +7,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
-class BankUIBehaviour : public engine::Behaviour {
+class BankUIBehaviour : public engine::Behaviour, public BankWindowFace {
 public:
     // Opens the bank on the coins tab for "coins", else on the offers tab.
-    void Show(std::string_view name_id) {
+    void Show(std::string_view name_id) override {
         engine::Log::Debug("BankUIBehaviour.Show ", name_id);
         shownFor.emplace_back(name_id);
     }

@@ -9,10 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/records.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
-class BuyResourcesUIBehaviour : public engine::Behaviour {
+class BuyResourcesUIBehaviour : public engine::Behaviour, public BuyResourcesWindowFace {
 public:
     struct Filling {
         std::string header;
@@ -25,7 +26,7 @@ public:
 
     void Set(std::string header, std::string description, std::vector<records::Item> items,
              std::function<void()> OnBuy, std::function<void()> OnBack, bool isMerged,
-             std::string buyButtonTextFormat, bool useMovings) {
+             std::string buyButtonTextFormat, bool useMovings) override {
         engine::Log::Debug("BuyResourcesUIBehaviour.Set ", header, " items ", items.size());
         filled = {std::move(header), std::move(description),         std::move(items),
                   isMerged,          std::move(buyButtonTextFormat), useMovings};

@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/window_faces.h"
 
 namespace engine {
 class Button;
@@ -26,18 +27,14 @@ namespace farm {
 
 class UIManager;
 
-class ShopUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize {
+class ShopUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize, public ShopSearchFace {
 public:
     static constexpr const char* WINDOW_NAME = "default_shop";
     // The cells the window can show at once (rows of COLUMNS).
     static constexpr int COLUMNS = 8;
     static constexpr int ROWS = 3;
 
-    // The item to point at when the shop opens next: it is offered (first, when the usual offers
-    // lack it) and, with search_arrow, marked by the arrow. While set, the shop window's show
-    // transition starts 0.09 seconds late; both are cleared when the window hides.
-    std::optional<std::string> search_name_id;
-    bool search_arrow = false;
+    // The search (search_name_id, search_arrow) is ShopSearchFace's (game/ui/window_faces.h).
 
     // --- built by Install -----------------------------------------------------------------------
     engine::Ref<BaseUIBehaviour> baseUI;

@@ -57,6 +57,7 @@ protected:
         tutorial = engine::GameObject::Create("tutorial")->AddComponent<TutorialManager>();
         ui->hudUI = hud;
         InstallFarmingWindows(*ui, MakeCanvas());
+        InstallTutorialArrow(*hud);
         ui->Initialize();
         window = ui->storageUI.Get();
         ASSERT_NE(window, nullptr);
