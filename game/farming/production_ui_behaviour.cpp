@@ -23,7 +23,7 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/orders/helicopter_behaviour.h"
+#include "game/map/outmap_object.h"
 #include "game/progression/tutorial_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
@@ -450,7 +450,10 @@ void ProductionUIBehaviour::SetBaseProductionBehaviour(BaseProductionBehaviour* 
         camera->StartMove(BuildingCenter(), {}, camera->minOrthographicSize(), 0, 1, false);
     if (engine::Button* b = upgradeButton.Get()) {
         const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const HelicopterBehaviour* helicopter = map ? map->helicopter.Get() : nullptr;
+        // The helicopter, as the unlockable out-of-map object it is.
+        const auto* helicopter = map ? dynamic_cast<const UnlockableOutmapObject*>(
+                                           engine::Object::Resolve(map->helicopter.handle()))
+                                     : nullptr;
         b->gameObject()->SetActive(helicopter != nullptr && helicopter->isUnlocked());
     }
     SelectOnOpening();
