@@ -8,15 +8,16 @@
 # Inside game/, every source and header belongs to one layer, and a file may include only files
 # of its own layer or of a lower one. From the bottom:
 #    0 records      game/core/records.*, game/core/settings.*, game/core/names.* (the name ids),
-#                   game/core/statics.h (the registry where a static registers its reset, which
-#                   the records' statics need as well), game/<subsystem>/*_records.*
+#                   game/<subsystem>/*_records.*
 #    1 core         the rest of game/core/
 #    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
 #                   orders, progression, shop, social, coopevents
 #                   A few files keep their subsystem's folder but sit in the lower layer that
 #                   their own includes allow, because a lower layer uses them (`ranked_files`
 #                   below): the tweens (game/ui/tween.*, engine only) in the core layer, for
-#                   the core's flying pickups; the loading screen's window (game/core/
+#                   the core's flying pickups; the statics' registry (game/core/statics.h, engine
+#                   only) in the records layer, since records register their statics' resets
+#                   there too; the loading screen's window (game/core/
 #                   preloader_ui_behaviour.*) and the two-tap ruby confirmation that the windows
 #                   of every subsystem embed (game/shop/ruby_approve_behaviour.*) in the ui layer,
 #                   as window parts built on the window base
@@ -54,7 +55,8 @@ set(game_order records core net ui map farming orders progression shop social co
 # "file=layer" for the files whose layer is not their folder's.
 set(ranked_files game/ui/tween.h=core game/ui/tween.cpp=core
                  game/core/preloader_ui_behaviour.h=ui game/core/preloader_ui_behaviour.cpp=ui
-                 game/shop/ruby_approve_behaviour.h=ui game/shop/ruby_approve_behaviour.cpp=ui)
+                 game/shop/ruby_approve_behaviour.h=ui game/shop/ruby_approve_behaviour.cpp=ui
+                 game/core/statics.h=records)
 set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp game/core/startup.cpp
                  game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp
                  game/core/try_use.cpp)
@@ -73,8 +75,7 @@ function(game_rank path out)
   elseif(ranked)
     set(name ${ranked})
   elseif(path MATCHES "^game/[a-z]+/[a-z_]+_records\\.(h|cpp)$"
-         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$"
-         OR path STREQUAL "game/core/statics.h")
+         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$")
     set(name records)
   elseif(path MATCHES "^game/([a-z]+)/")
     set(name "${CMAKE_MATCH_1}")
