@@ -27,13 +27,13 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/social/social_records.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/window_faces.h"
@@ -452,13 +452,13 @@ void AnimalBehaviour::UpdateAge() {
 }
 
 void AnimalBehaviour::ShowFairHint() {
-    TutorialManager* tutorial = TutorialManager::Singleton();
+    TutorialFace* tutorial = TutorialFace::Singleton();
     if (tutorial == nullptr) return;
     ++tutorial->pauseLock;
     isFairOnShow = true;
-    engine::Ref<TutorialManager> owner(tutorial);
+    engine::Ref<TutorialFace> owner(tutorial);
     auto show = [owner] {
-        TutorialManager* t = owner.Get();
+        TutorialFace* t = owner.Get();
         if (t == nullptr) return;
         if (UIManager* ui = UIManager::Find())
             if (TutorialHintWindowFace* hint = AsWindow<TutorialHintWindowFace>(ui->tutorialHintUI))

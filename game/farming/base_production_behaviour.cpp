@@ -14,6 +14,7 @@
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/storage_behaviour.h"
@@ -23,7 +24,6 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 
 namespace farm {
 
@@ -246,7 +246,7 @@ ProductBehaviour* BaseProductionBehaviour::BaseProductAdd(const std::string& nam
     product->SetInfo(*recipe);
     product->SetProduced(false);
 
-    if (const TutorialManager* tutorial = TutorialManager::Singleton();
+    if (const TutorialFace* tutorial = TutorialFace::Singleton();
         tutorial != nullptr && tutorial->m_IsTutorial) {
         engine::Ref<ProductBehaviour> ref(product);
         if (isActiveAndEnabled())

@@ -7,8 +7,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/core/asset_lookup.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/storages_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/ui_texts.h"
 
 namespace farm {
@@ -82,8 +82,7 @@ int CapacityUIBehaviour::storageNumber() const {
 }
 
 void CapacityUIBehaviour::Show(std::string_view name) {
-    if (const TutorialManager* tutorial = TutorialManager::Singleton(); tutorial && tutorial->m_IsTutorial)
-        return;
+    if (const TutorialFace* tutorial = TutorialFace::Singleton(); tutorial && tutorial->m_IsTutorial) return;
     const int number = StoragesManager::GetSiloBarnNumber(name);
     if (number < 0) return;
     if (!isShowing()) {

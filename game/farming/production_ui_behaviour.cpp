@@ -15,6 +15,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
@@ -24,7 +25,6 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/outmap_object.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
@@ -48,7 +48,7 @@ std::string BuildingNameId(const BaseProductionBehaviour& queue) {
 }
 
 bool InTutorial() {
-    const TutorialManager* tutorial = TutorialManager::Find();
+    const TutorialFace* tutorial = TutorialFace::Find();
     return tutorial != nullptr && tutorial->m_IsTutorial;
 }
 
@@ -450,10 +450,8 @@ void ProductionUIBehaviour::SetBaseProductionBehaviour(BaseProductionBehaviour* 
         camera->StartMove(BuildingCenter(), {}, camera->minOrthographicSize(), 0, 1, false);
     if (engine::Button* b = upgradeButton.Get()) {
         const MapObjectsManager* map = MapObjectsManager::Singleton();
-        // The helicopter, as the unlockable out-of-map object it is.
-        const auto* helicopter = map ? dynamic_cast<const UnlockableOutmapObject*>(
-                                           engine::Object::Resolve(map->helicopter.handle()))
-                                     : nullptr;
+        const UnlockableOutmapObject* helicopter =
+            map ? AsOutmap<UnlockableOutmapObject>(map->helicopter) : nullptr;
         b->gameObject()->SetActive(helicopter != nullptr && helicopter->isUnlocked());
     }
     SelectOnOpening();

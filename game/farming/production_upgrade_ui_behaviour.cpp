@@ -8,8 +8,8 @@
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/ui_texts.h"
 
 namespace farm {
@@ -182,7 +182,7 @@ void ProductionUpgradeUIBehaviour::OnTryToUpgrade(const std::string& price) {
     engine::Log::Debug("ProductionUpgradeUIBehaviour: too few ", price, "; the helicopter earns them");
     MainManager::block_curtain_hide = true;
     Close();
-    if (TutorialManager* tutorial = TutorialManager::Singleton()) tutorial->ShowHelp(HELICOPTER);
+    if (TutorialFace* tutorial = TutorialFace::Singleton()) tutorial->ShowHelp(HELICOPTER);
 }
 
 void ProductionUpgradeUIBehaviour::Back() {
