@@ -17,8 +17,8 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/orders/toss_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -42,7 +42,7 @@ bool VisitingSomebody() {
 // The toss event runs and the HUD shows its button: only then does a harvest add its toss drop.
 bool TossDropGranted() {
     const UIManager* ui = UIManager::Singleton();
-    const TossUIBehaviour* toss = ui ? ui->tossUI.Get() : nullptr;
+    const TossWindowFace* toss = ui ? AsWindow<TossWindowFace>(ui->tossUI) : nullptr;
     if (toss == nullptr || !toss->m_Data || !toss->m_Data->active) return false;
     const HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     const engine::Button* button = hud ? hud->tossButton.Get() : nullptr;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "game/ui/window_faces.h"
 
 namespace engine {
 class RectTransform;
@@ -12,17 +13,11 @@ class RectTransform;
 
 namespace farm {
 
-class TossUIBehaviour : public engine::Behaviour, public engine::SingletonAccess<TossUIBehaviour> {
+class TossUIBehaviour : public engine::Behaviour,
+                        public engine::SingletonAccess<TossUIBehaviour>,
+                        public TossWindowFace {
 public:
-    struct Data {
-        bool active = false;
-        std::string eid;
-        // The ruby price of one small and one big stone.
-        int stone_small_instant = 0;
-        int stone_big_instant = 0;
-    };
-    // Absent before the event's data arrived.
-    std::optional<Data> m_Data;
+    // The event record (Data, m_Data) is TossWindowFace's (game/ui/window_faces.h).
     // The picture of the event's points: where toss-point icons fly.
     engine::Ref<engine::RectTransform> tossPointImage;
     // Refreshes the points shown (counted here until the window is built).

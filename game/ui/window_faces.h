@@ -43,10 +43,10 @@ public:
 };
 
 // The windows that later subsystems build and the interface holds by reference (the window
-// manager's bank, purchase dialog, shop and tutorial hint, the HUD's tutorial pointer) derive from
-// the faces below: exactly what the earlier subsystems ask of them. A caller resolves the
-// reference it holds through AsWindow<Face>; an empty reference, a window gone or a window
-// without the face answers null, which the callers treat as a missing window.
+// manager's bank, purchase dialog, shop, tutorial hint and toss window, the HUD's tutorial pointer) derive
+// from the faces below: exactly what the earlier subsystems ask of them. A caller resolves the reference it
+// holds through AsWindow<Face>; an empty reference, a window gone or a window without the face answers null,
+// which the callers treat as a missing window.
 
 // The window a reference holds, seen through its face.
 template <class Face, class T>
@@ -103,6 +103,22 @@ public:
     // Points at the element from that side, the given number of times.
     virtual void ShowUI(engine::GameObject* target, Side side, int repeats, Pointer pointer) = 0;
     virtual void Hide() = 0;
+};
+
+// The toss event's window (TossUIBehaviour): the event's record.
+class TossWindowFace {
+public:
+    struct Data {
+        bool active = false;
+        std::string eid;
+        // The ruby price of one small and one big stone.
+        int stone_small_instant = 0;
+        int stone_big_instant = 0;
+    };
+
+    virtual ~TossWindowFace() = default;
+    // Absent before the event's data arrived.
+    std::optional<Data> m_Data;
 };
 
 }  // namespace farm
