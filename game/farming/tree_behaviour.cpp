@@ -17,11 +17,11 @@
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
-#include "game/social/coop_house_behaviour.h"
 #include "game/social/social_records.h"
 
 namespace farm {
@@ -35,10 +35,7 @@ int PlayerLevel() {
 
 // The player's co-op id when the player is in a co-op (above 0), else 0.
 long CoopId() {
-    const MapObjectsManager* registry = MapObjectsManager::Singleton();
-    const CoopHouseBehaviour* house = registry ? registry->coopHouseBehaviour.Get() : nullptr;
-    if (house == nullptr || !house->data) return 0;
-    const std::string& text = house->data->coopId;
+    const std::string text = hudLinks().coopId ? hudLinks().coopId() : std::string();
     long id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
     return error == std::errc() && end == text.data() + text.size() && id > 0 ? id : 0;
@@ -46,10 +43,10 @@ long CoopId() {
 
 // The fields of a co-op chat command, each closed by the separator.
 std::string ChatCommand(std::initializer_list<std::string_view> fields) {
-    std::string out = CoopHouseBehaviour::MESSAGE_SEPARATOR;
+    std::string out = records::COOP_MESSAGE_SEPARATOR;
     for (std::string_view field : fields) {
         out += field;
-        out += CoopHouseBehaviour::MESSAGE_SEPARATOR;
+        out += records::COOP_MESSAGE_SEPARATOR;
     }
     return out;
 }

@@ -22,8 +22,8 @@ class CoopHouseBehaviour : public engine::Behaviour,
                            public UnlockableOutmapObject,
                            public records::CoopLanguages {
 public:
-    // Brackets the fields of a co-op command inside a chat message; the same in every client.
-    static constexpr const char* MESSAGE_SEPARATOR = "qzcoopcmdx";
+    // Brackets the fields of a co-op command inside a chat message (social_records.h).
+    static constexpr const char* MESSAGE_SEPARATOR = records::COOP_MESSAGE_SEPARATOR;
     // A language of the co-op settings; the configuration's list of them is languageList
     // (records::CoopLanguages).
     using Language = records::CoopLanguage;

@@ -14,6 +14,9 @@
 
 namespace farm::records {
 
+// Brackets the fields of a co-op command inside a chat message; the same in every client.
+inline constexpr const char* COOP_MESSAGE_SEPARATOR = "qzcoopcmdx";
+
 // The friend who helped.
 struct HelpUserData {
     std::string m_UID;
