@@ -13,8 +13,8 @@
 
 #include "engine/core/log.h"
 #include "game/core/names.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
-#include "game/core/store_manager.h"
 #include "game/farming/farming_records.h"
 
 namespace farm {
@@ -95,18 +95,18 @@ records::StorageInfo::StorageInfo(std::string nameId, engine::JsonNode levelList
 records::PlantInfo::PlantInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])),
+      cost(records::ParsePrice(element["cost"])),
       time(element["time_period"].AsInt()),
       xp(element["exp_reward"].AsInt()),
       market(element["product_cost"]),
-      instant(StoreManager::ParsePrice(element["material_sell"])) {}
+      instant(records::ParsePrice(element["material_sell"])) {}
 
 records::TreeInfo::TreeInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])),
+      cost(records::ParsePrice(element["cost"])),
       market(element["product_cost"]),
-      instant(StoreManager::ParsePrice(element["material_sell"])),
+      instant(records::ParsePrice(element["material_sell"])),
       increase_limit_lvls(Levels(element["increase_limit_levels"])),
       harvests(element["collect_count"].AsInt()),
       time(element["time"].AsDouble()),
@@ -123,7 +123,7 @@ records::TreeInfo::TreeInfo(const engine::JsonNode& element)
 records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
-      cost_adult(StoreManager::ParsePrice(element["cost"])),
+      cost_adult(records::ParsePrice(element["cost"])),
       food_adult(NameIds::GetNameId_Client(element["normal_food"].AsString()),
                  element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
                  element["normal_feed_interval"].AsDouble(), FirstDropRow(element["drop_resource"]),
@@ -142,7 +142,7 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
 records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])),
+      cost(records::ParsePrice(element["cost"])),
       food(NameIds::GetNameId_Client(element["normal_food"].AsString()),
            element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
            element["normal_feed_interval"].AsDouble(), FirstChanceRow(element["drop_resource"]),
@@ -157,7 +157,7 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
 records::AnimalHouseInfo::AnimalHouseInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
-      cost(StoreManager::ParsePrice(element["cost"])) {
+      cost(records::ParsePrice(element["cost"])) {
     const engine::JsonNode conf = element["slot_conf"];
     std::vector<std::vector<Item>> prices;
     for (int i = 1; i <= EXTRA_SLOTS; ++i) {
@@ -174,7 +174,7 @@ records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_
         const engine::JsonNode cost =
             element[step == 1 ? std::string("cost") : "cost" + std::to_string(step)];
         if (!cost.IsObject() || ProductionCosts::IsEmpty(cost)) break;
-        std::vector<Item> price = StoreManager::ParsePrice(cost);
+        std::vector<Item> price = records::ParsePrice(cost);
         if (price.empty()) break;
         costs.push_back({std::move(price), cost["level"].AsInt()});
     }
@@ -203,7 +203,7 @@ records::ProductInfo::ProductInfo(const engine::JsonNode& element)
       market(element["sale"]["count_from"].AsInt(), element["sale"]["count_to"].AsInt()) {
     const engine::JsonNode speedUp = element["speedupcost"];
     if (speedUp.IsObject() || speedUp.IsArray())
-        speed_up = StoreManager::ParsePrice(speedUp);
+        speed_up = records::ParsePrice(speedUp);
     else if (speedUp.AsInt() > 0)
         speed_up.emplace_back(NameIds::NAME_ID_RUBY, speedUp.AsInt());
 }
