@@ -31,6 +31,8 @@ public:
 
     // Points the player at where an item comes from (its producer on the map or the shop).
     virtual void ShowHelp(std::string_view name_id) = 0;
+    // Runs the chef's greeting, or queues it behind the running tutorial.
+    virtual void StartChefTutorial() = 0;
 };
 
 }  // namespace farm

@@ -14,12 +14,12 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
+#include "game/core/tutorial_face.h"
 #include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/progression/tutorial_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -221,8 +221,7 @@ void ChefBehaviour::SetData(Data value) {
 
     MainManager* main = MainManager::Singleton();
     if (main != nullptr && !main->myUserInfo.chef_greet)
-        if (TutorialManager* tutorial = TutorialManager::Singleton())
-            tutorial->StartTutorial(tutorial->ChefTutorial());
+        if (TutorialFace* tutorial = TutorialFace::Singleton()) tutorial->StartChefTutorial();
 }
 
 void ChefBehaviour::CollectCaps() {

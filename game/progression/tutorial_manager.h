@@ -33,6 +33,7 @@ public:
         engine::Log::Debug("TutorialManager.StartTutorial ", task.name);
         started.push_back(std::move(task.name));
     }
+    void StartChefTutorial() override { StartTutorial(ChefTutorial()); }
     // Starts the feature tutorials whose conditions hold.
     void TryStartTutorialsOnLevelUp() {
         ++tryOnLevelUpCount;
