@@ -16,6 +16,7 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/farming/farming_records.h"
+#include "game/net/www_records.h"
 
 namespace farm {
 
@@ -25,7 +26,7 @@ using Item = records::Item;
 using Resource = records::Resource;
 
 std::string ClientNameId(const engine::JsonNode& element) {
-    return NameIds::GetNameId_Client(element["sname"].AsString());
+    return records::ServerCore::GetNameId_Client(element["sname"].AsString());
 }
 
 // The first row of a drop table only (an animal's food drops one good); no chance row.
@@ -85,7 +86,7 @@ records::StorageInfo::StorageInfo(std::string nameId, engine::JsonNode levelList
         for (int k = 1; k <= 3; ++k) {
             const std::string material = level["material_" + std::to_string(k)].AsString(Item::NOTHING);
             if (material == Item::NOTHING || material.empty()) break;
-            step.items.emplace_back(NameIds::GetNameId_Client(material),
+            step.items.emplace_back(records::ServerCore::GetNameId_Client(material),
                                     level["count_" + std::to_string(k)].AsInt());
         }
         upgrades.push_back(std::move(step));
@@ -124,11 +125,11 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost_adult(records::ParsePrice(element["cost"])),
-      food_adult(NameIds::GetNameId_Client(element["normal_food"].AsString()),
+      food_adult(records::ServerCore::GetNameId_Client(element["normal_food"].AsString()),
                  element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
                  element["normal_feed_interval"].AsDouble(), FirstDropRow(element["drop_resource"]),
                  element["give_exp"].AsInt()),
-      food_fair(NameIds::GetNameId_Client(element["fair_food"].AsString()),
+      food_fair(records::ServerCore::GetNameId_Client(element["fair_food"].AsString()),
                 element["fair_food_amount"].AsInt(), 0, element["fair_feed_interval"].AsDouble(),
                 FirstDropRow(element["fair_drop_resource"]), element["fair_give_exp"].AsInt()),
       exchange_count(element["token_exchange"].AsInt()) {
@@ -143,7 +144,7 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
     : name_id(ClientNameId(element)),
       lvl(element["level"].AsInt()),
       cost(records::ParsePrice(element["cost"])),
-      food(NameIds::GetNameId_Client(element["normal_food"].AsString()),
+      food(records::ServerCore::GetNameId_Client(element["normal_food"].AsString()),
            element["normal_food_amount"].AsInt(), element["normal_max_feeds"].AsInt(),
            element["normal_feed_interval"].AsDouble(), FirstChanceRow(element["drop_resource"]),
            element["give_exp"].AsInt()) {
@@ -194,7 +195,7 @@ records::ProductionInfo::ProductionInfo(const engine::JsonNode& element) : name_
 
 records::ProductInfo::ProductInfo(const engine::JsonNode& element)
     : name_id(element["sname"].AsString()),
-      building_name_id(NameIds::GetNameId_Client(element["building_sname"].AsString())),
+      building_name_id(records::ServerCore::GetNameId_Client(element["building_sname"].AsString())),
       count(element["product_count"].AsInt()),
       time(element["time"].AsInt()),
       lvl(element["level"].AsInt()),
