@@ -32,6 +32,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_links.h"
+#include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
@@ -41,36 +42,15 @@ namespace farm {
 
 namespace {
 
+using hud::AmongParentsChildren;
+using hud::IsActive;
+using hud::OnSelfOrParents;
+using hud::ShowWindow;
+
 using Slice = records::Slice;
 
 constexpr const char* MATERIAL_FERTILIZER = "material_fertilizer";
 constexpr const char* MATERIAL_SPEEDGROW = "material_speedgrow";
-
-// A kind's component found on the tapped object's parent or below it.
-template <class T>
-T* OnParent(engine::GameObject* tapped) {
-    engine::Transform* parent = tapped->transform()->parent();
-    return (parent ? parent->gameObject() : tapped)->GetComponentInChildren<T>(true);
-}
-
-template <class T>
-bool IsActive(const engine::Ref<T>& window) {
-    const engine::GameObject* object = UIManager::ObjectOf(window.handle());
-    return object != nullptr && object->activeInHierarchy();
-}
-
-// Requests the window by its name; a window the scene does not have yet is logged.
-template <class T>
-bool ShowWindow(const engine::Ref<T>& window, const char* what) {
-    UIManager* ui = UIManager::Singleton();
-    const std::string name = UIManager::NameOf(window);
-    if (ui == nullptr || name.empty()) {
-        engine::Log::Info("HudUIBehaviour: the ", what, " window is not in the scene yet");
-        return false;
-    }
-    ui->Show(name);
-    return true;
-}
 
 // Refreshes the inventory from the server, then runs `open` (after the reply or its time-out).
 void AfterInventory(std::function<void()> open) {
@@ -118,7 +98,7 @@ void TapStorage(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapObjectBe
 }
 
 void ClickProduction(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapObjectBehaviour* object) {
-    ProductionBehaviour* production = OnParent<ProductionBehaviour>(tapped);
+    ProductionBehaviour* production = AmongParentsChildren<ProductionBehaviour>(tapped);
     if (production != nullptr && !production->isCompleted()) {
         // Under construction: its badge offers the speed-up; a construction whose time is over is
         // finished at once, for free.
@@ -131,7 +111,7 @@ void ClickProduction(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapObj
     }
     // Finished products are collected first; otherwise the production window opens after the
     // inventory refresh.
-    BaseProductionBehaviour* collecting = OnParent<BaseProductionBehaviour>(tapped);
+    BaseProductionBehaviour* collecting = AmongParentsChildren<BaseProductionBehaviour>(tapped);
     if (collecting != nullptr && collecting->TryCollect(-1, true))
         return hud.Reached(tapped->tag, object, "collect");
     const engine::Ref<BaseProductionBehaviour> queue(collecting);
@@ -157,7 +137,7 @@ void TapAnimalHouse(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapObje
     const bool visiting = IsVisiting();
     UIManager* ui = UIManager::Singleton();
     if (visiting) return hud.Reached(tag, object, "nothing");
-    AnimalHouseBehaviour* house = OnParent<AnimalHouseBehaviour>(tapped);
+    AnimalHouseBehaviour* house = AmongParentsChildren<AnimalHouseBehaviour>(tapped);
     AnimalHouseUIBehaviour* window = ui ? ui->animalHouseUI.Get() : nullptr;
     if (house == nullptr || window == nullptr) return hud.Reached(tag, object, "nothing: no house or window");
     window->Set(house);
@@ -199,7 +179,7 @@ void ClickFishermanBox(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapO
     // A locked box offers nothing beyond its unlock.
     if (registry == nullptr || !registry->IsUnlocked(MapObjectsManager::MAP_ID_FISHERMAN_BOX))
         return hud.Reached(tag, object, "nothing: the fisherman box is locked");
-    BaseProductionBehaviour* queue = OnParent<BaseProductionBehaviour>(tapped);
+    BaseProductionBehaviour* queue = AmongParentsChildren<BaseProductionBehaviour>(tapped);
     if (queue == nullptr) return hud.Reached(tag, object, "nothing: the fisherman box has no queue");
     if (queue->TryCollect(-1, true)) return hud.Reached(tag, object, "collect");
     // The box's window opens at once; its goods come from fishing, not from the storages.
@@ -219,7 +199,7 @@ void CarryOntoAnimal(HudUIBehaviour& hud, engine::GameObject* under, BaseMapObje
                      const std::string& item, bool) {
     const std::string& tag = under->tag;
     // Animals are fed one at a time; the checks come before any change.
-    AnimalBehaviour* kind = OnParent<AnimalBehaviour>(under);
+    AnimalBehaviour* kind = AmongParentsChildren<AnimalBehaviour>(under);
     BaseAnimalBehaviour* animal = kind ? kind->baseAnimalBehaviour.Get() : nullptr;
     if (animal == nullptr) return hud.Reached(tag, object, "nothing");
     ProfileManager* profile = ProfileManager::Singleton();
@@ -248,7 +228,7 @@ void CarryOntoRareAnimal(HudUIBehaviour& hud, engine::GameObject* under, BaseMap
     const std::string& tag = under->tag;
     // No help energy and no room test; nothing on a visited farm, whose rare animals are
     // never fed (a speed-feeding there would spend the guest's item on the owner's animal).
-    RareAnimalBehaviour* rare = OnParent<RareAnimalBehaviour>(under);
+    RareAnimalBehaviour* rare = AmongParentsChildren<RareAnimalBehaviour>(under);
     BaseAnimalBehaviour* animal = rare ? rare->baseAnimalBehaviour() : nullptr;
     if (animal == nullptr || IsVisiting()) return hud.Reached(tag, object, "nothing");
     ProfileManager* profile = ProfileManager::Singleton();
@@ -270,7 +250,7 @@ void ClickSelectedTree(HudUIBehaviour& hud, engine::GameObject* under, BaseMapOb
                        bool bound) {
     const std::string& tag = under->tag;
     const std::string item = hud.selectedNameId().value_or(std::string());
-    TreeBehaviour* tree = OnParent<TreeBehaviour>(under);
+    TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(under);
     CameraManager* camera = CameraManager::Singleton();
     ProfileManager* profile = ProfileManager::Singleton();
     MainManager* main = MainManager::Singleton();
@@ -385,22 +365,6 @@ void CarryOntoFieldOrHarvest(HudUIBehaviour& hud, engine::GameObject* under, Bas
 }
 
 // --- the item menu -------------------------------------------------------------------------------
-
-// A kind's component among the children of the object's parent (or on the object).
-template <class T>
-T* AmongParentsChildren(engine::GameObject* object) {
-    engine::Transform* parent = object->transform()->parent();
-    return (parent ? parent->gameObject() : object)->GetComponentInChildren<T>(true);
-}
-
-// A kind's component on the object or the nearest of its parents (a tapped collider sits on a
-// child of the kind's component node).
-template <class T>
-T* OnSelfOrParents(engine::GameObject* object) {
-    for (engine::Transform* t = object ? object->transform() : nullptr; t != nullptr; t = t->parent())
-        if (T* found = t->gameObject()->GetComponent<T>()) return found;
-    return nullptr;
-}
 
 // The pressed object of the HUD's menu, for the kinds that mark the object it shows.
 engine::GameObject* RadialPressed() {

@@ -29,6 +29,7 @@
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_links.h"
+#include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -41,6 +42,10 @@
 namespace farm {
 
 namespace {
+
+using hud::AmongParentsChildren;
+using hud::IsActive;
+using hud::ShowWindow;
 
 constexpr int FLYUP_FONT_SIZE = 42;
 constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZE;
@@ -57,32 +62,6 @@ BaseMapObjectBehaviour* MapObjectOf(engine::GameObject* tapped, bool includeInac
     if (engine::Transform* parent = tapped->transform()->parent())
         return parent->gameObject()->GetComponentInChildren<BaseMapObjectBehaviour>(includeInactive);
     return tapped->GetComponent<BaseMapObjectBehaviour>();
-}
-
-// A kind's component found on the tapped object's parent or below it.
-template <class T>
-T* OnParent(engine::GameObject* tapped) {
-    engine::Transform* parent = tapped->transform()->parent();
-    return (parent ? parent->gameObject() : tapped)->GetComponentInChildren<T>(true);
-}
-
-template <class T>
-bool IsActive(const engine::Ref<T>& window) {
-    const engine::GameObject* object = UIManager::ObjectOf(window.handle());
-    return object != nullptr && object->activeInHierarchy();
-}
-
-// Requests the window by its name; a window the scene does not have yet is logged.
-template <class T>
-bool ShowWindow(const engine::Ref<T>& window, const char* what) {
-    UIManager* ui = UIManager::Singleton();
-    const std::string name = UIManager::NameOf(window);
-    if (ui == nullptr || name.empty()) {
-        engine::Log::Info("HudUIBehaviour: the ", what, " window is not in the scene yet");
-        return false;
-    }
-    ui->Show(name);
-    return true;
 }
 
 // A short floating text over the map object, refused while it already carries one.
@@ -123,7 +102,7 @@ std::string TextOrEmpty(const std::string& key) {
 // cannot be bought yet. What the tap reached is returned.
 std::string ClickGrass(HudUIBehaviour& hud, engine::GameObject* tapped, const BaseMapObjectBehaviour* object,
                        bool visiting) {
-    GrassBehaviour* grass = OnParent<GrassBehaviour>(tapped);
+    GrassBehaviour* grass = AmongParentsChildren<GrassBehaviour>(tapped);
     UIManager* ui = UIManager::Singleton();
     const HudLinks& links = hudLinks();
     const bool windowActive = links.unlockWindowActive && links.unlockWindowActive();
@@ -294,7 +273,7 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     if (tag == "Grass") return Reached(tag, object, ClickGrass(*this, tapped, object, visiting));
     if (tag == "AutoBuilding") {
         // canCollect is false on another farm, while moving and while a collection is out.
-        AutoBuildingBehaviour* building = OnParent<AutoBuildingBehaviour>(tapped);
+        AutoBuildingBehaviour* building = AmongParentsChildren<AutoBuildingBehaviour>(tapped);
         if (building == nullptr || !building->canCollect()) return Reached(tag, object, "nothing");
         building->Collect();
         return Reached(tag, object, "collect");
@@ -441,7 +420,7 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
     if (answered) return handler->second(*this, under, object, item, bound);
     if (tag == "Hurdle") {
         // Only the kind's first remove item clears it, and it is taken before the hurdle goes.
-        const HurdleBehaviour* hurdle = OnParent<HurdleBehaviour>(under);
+        const HurdleBehaviour* hurdle = AmongParentsChildren<HurdleBehaviour>(under);
         const records::Item* tool = hurdle ? hurdle->removeItem() : nullptr;
         if (tool == nullptr || tool->name_id != item || object == nullptr)
             return Reached(tag, object, "nothing");

@@ -25,6 +25,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_links.h"
+#include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -41,6 +42,8 @@
 namespace farm {
 
 namespace {
+
+using hud::OnSelfOrParents;
 
 using records::Item;
 
@@ -62,22 +65,6 @@ BaseMapObjectBehaviour* MapObjectOf(engine::GameObject* object) {
     if (engine::Transform* parent = object->transform()->parent())
         return parent->gameObject()->GetComponentInChildren<BaseMapObjectBehaviour>(true);
     return object->GetComponent<BaseMapObjectBehaviour>();
-}
-
-// A kind's component found among the children of the object's parent (or on the object).
-template <class T>
-T* AmongParentsChildren(engine::GameObject* object) {
-    engine::Transform* parent = object->transform()->parent();
-    return (parent ? parent->gameObject() : object)->GetComponentInChildren<T>(true);
-}
-
-// A kind's component on the object or the nearest of its parents (a tapped collider sits on a
-// child of the kind's component node).
-template <class T>
-T* OnSelfOrParents(engine::GameObject* object) {
-    for (engine::Transform* t = object ? object->transform() : nullptr; t != nullptr; t = t->parent())
-        if (T* found = t->gameObject()->GetComponent<T>()) return found;
-    return nullptr;
 }
 
 void SetShown(engine::GameObject* object, bool value) {
