@@ -651,6 +651,9 @@ void RegisterMapKindTemplateTypes() {
 
 void InstallWindowLinks() {
     WindowLinks& links = windowLinks;
+    links.windows.clearProductionSelection = [] {
+        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+    };
     links.recovery.refillStorages = [] { StorageBehaviour::SetFills(); };
     links.recovery.updateVisitors = [](const engine::JsonNode& dataReply) {
         if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->UpdateVisitors(dataReply);

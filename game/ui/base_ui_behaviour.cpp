@@ -14,12 +14,12 @@
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/tutorial_face.h"
-#include "game/farming/production_behaviour.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/scroll_rect_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -32,6 +32,11 @@ bool TutorialRunning() {
 
 void SetHudButtonsActive(bool value) {
     if (HudFace* hud = HudFace::Singleton()) hud->SetButtonsActive(value);
+}
+
+// A window shown or hidden ends the selection of a building's build-progress badge.
+void ClearProductionSelection() {
+    if (windowLinks.windows.clearProductionSelection) windowLinks.windows.clearProductionSelection();
 }
 
 }  // namespace
@@ -272,7 +277,7 @@ void BaseUIBehaviour::Show() {
     if (!muted)
         if (AudioManager* audio = AudioManager::Singleton()) audio->Play(AudioManager::UI_SHOW);
     if (hudButtonsHide) SetHudButtonsActive(false);
-    ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+    ClearProductionSelection();
 }
 
 void BaseUIBehaviour::Hide() {
@@ -346,7 +351,7 @@ void BaseUIBehaviour::ShowWithoutAnimation() {
     SetAlpha(1);
     SetInteractable(true);
     if (hudButtonsHide) SetHudButtonsActive(false);
-    ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+    ClearProductionSelection();
 }
 
 void BaseUIBehaviour::PrepareShow() {

@@ -18,6 +18,12 @@
 namespace farm {
 
 struct WindowLinks {
+    // --- every window's show and hide (BaseUIBehaviour) ---------------------------------------
+    struct Windows {
+        // Forgets the production building whose build-progress badge was last selected.
+        std::function<void()> clearProductionSelection;
+    } windows;
+
     // --- the error overlay's recovery (UIManager::ErrorFix) ----------------------------------
     struct Recovery {
         // The storage buildings show the fill of the reloaded inventory.
