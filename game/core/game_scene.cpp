@@ -604,12 +604,6 @@ void InstallHudLinks() {
         const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
         return house && house->data ? house->data->coopId : std::string();
     };
-    links.showBank = [](std::string_view currency) {
-        const UIManager* ui = UIManager::Singleton();
-        BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr;
-        if (bank != nullptr) bank->Show(currency);
-        return bank != nullptr;
-    };
     links.reopenShop = [](const std::optional<std::string>& nameId) {
         UIManager* ui = UIManager::Singleton();
         ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
@@ -665,13 +659,6 @@ void InstallWindowLinks() {
     links.bank.rubyPackIndex = [](int count) {
         const BankManager* bank = BankManager::Singleton();
         return bank ? bank->GetRubyCountClosestIndex(count) : -1;
-    };
-    links.bank.open = [](std::string_view name_id) {
-        UIManager* ui = UIManager::Singleton();
-        BankUIBehaviour* bank = ui ? ui->bankUI.Get() : nullptr;
-        if (bank == nullptr) return false;
-        bank->Show(name_id);
-        return true;
     };
     links.settings.adConsentButtonShown = [] { return AdManager::NeedShowAdConsentButton(); };
     links.settings.showAdConsent = [] { AdManager::ShowAdConsent(); };

@@ -37,6 +37,7 @@
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -191,9 +192,7 @@ void InstallCoreLinks() {
     };
 
     links.windows.present = [] { return UIManager::Singleton() != nullptr; };
-    links.windows.showBank = [](std::string_view name_id) {
-        if (BankUIBehaviour* bank = UIManager::Singleton()->bankUI.Get()) bank->Show(name_id);
-    };
+    links.windows.showBank = [](std::string_view name_id) { ShowBankWindow(name_id); };
     links.windows.hasBuyResources = [] {
         const UIManager* ui = UIManager::Singleton();
         return ui != nullptr && ui->buyResourcesUI.Get() != nullptr;

@@ -186,8 +186,7 @@ void AnimalHouseElementUIBehaviour::OnUnlock() {
         return;
     }
     // Not enough: nothing is taken; the bank opens at the price's tab.
-    if (UIManager* ui = UIManager::Singleton())
-        if (BankWindowFace* bank = AsWindow<BankWindowFace>(ui->bankUI)) bank->Show(m_Price.name_id);
+    ShowBankWindow(m_Price.name_id);
     MainManager::block_curtain_hide = true;
     window->Hide();
 }

@@ -112,10 +112,7 @@ void SpeedUpUIBehaviour::Buy() {
     if (profile != nullptr && profile->TryTakeItem(MainManager::NAME_ID_RUBY, price, false)) {
         spot->SpeedUp();
     } else {
-        UIManager* ui = UIManager::Singleton();
-        if (BankWindowFace* bank = ui ? AsWindow<BankWindowFace>(ui->bankUI) : nullptr)
-            bank->Show(MainManager::NAME_ID_RUBY);
-        else
+        if (!ShowBankWindow(MainManager::NAME_ID_RUBY))
             engine::Log::Warning("SpeedUpUIBehaviour: rubies short and no bank in the scene");
     }
     SetFishingSpotBehaviour(nullptr);

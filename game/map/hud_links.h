@@ -143,8 +143,6 @@ struct HudLinks {
     std::function<void(int envelopes)> parcelEnvelopes;
     // The co-op the player is in (the co-op house's record), as the server sent it; "" for none.
     std::function<std::string()> coopId;
-    // The bank window on the tab of that currency; false without a bank window.
-    std::function<bool(std::string_view currency)> showBank;
     // The shop window shows again, searching for that item (none: no search), after a purchase
     // from it was placed; false (nothing shown) while the shop window is not in the scene.
     std::function<bool(const std::optional<std::string>& nameId)> reopenShop;

@@ -24,6 +24,7 @@
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
+#include "game/ui/window_faces.h"
 
 namespace farm {
 
@@ -400,14 +401,12 @@ void HudUIBehaviour::StartQuestButtonAnimation(std::string_view clip) {
 }
 
 void HudUIBehaviour::CoinsButtonOnClick() {
-    const HudLinks& links = hudLinks();
-    if (!links.showBank || !links.showBank(MainManager::NAME_ID_COIN))
+    if (!ShowBankWindow(MainManager::NAME_ID_COIN))
         engine::Log::Warning("HudUIBehaviour: the bank window is not part of this scene");
 }
 
 void HudUIBehaviour::RubiesButtonOnClick() {
-    const HudLinks& links = hudLinks();
-    if (!links.showBank || !links.showBank(MainManager::NAME_ID_RUBY))
+    if (!ShowBankWindow(MainManager::NAME_ID_RUBY))
         engine::Log::Warning("HudUIBehaviour: the bank window is not part of this scene");
 }
 

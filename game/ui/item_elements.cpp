@@ -20,6 +20,7 @@
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_faces.h"
 #include "game/ui/window_links.h"
 
 namespace farm {
@@ -241,8 +242,7 @@ void ItemCountElementUIBehaviour::Buy() {
         profile->AddItem(*m_Item);
         if (OnBuy) OnBuy();
     } else {
-        const WindowLinks::Bank& bank = windowLinks.bank;
-        if (!bank.open || !bank.open(MainManager::NAME_ID_RUBY))
+        if (!ShowBankWindow(MainManager::NAME_ID_RUBY))
             engine::Log::Warning(
                 "ItemCountElementUIBehaviour.Buy: not enough rubies and no bank window to open");
         MainManager::block_curtain_hide = true;

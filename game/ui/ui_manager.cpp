@@ -371,4 +371,12 @@ void UIQueEntity::PauseQue(UIQueEntity& byQue) {
     });
 }
 
+bool ShowBankWindow(std::string_view name_id) {
+    UIManager* ui = UIManager::Singleton();
+    BankWindowFace* bank = ui ? AsWindow<BankWindowFace>(ui->bankUI) : nullptr;
+    if (bank == nullptr) return false;
+    bank->Show(name_id);
+    return true;
+}
+
 }  // namespace farm

@@ -62,6 +62,10 @@ public:
     virtual void Show(std::string_view name_id) = 0;
 };
 
+// Opens the window manager's bank at that item (BankWindowFace::Show); false when the scene has
+// no bank window (ui_manager.cpp).
+bool ShowBankWindow(std::string_view name_id);
+
 // The dialog that offers missing items for rubies (BuyResourcesUIBehaviour).
 class BuyResourcesWindowFace {
 public:

@@ -44,8 +44,6 @@ struct WindowLinks {
     struct Bank {
         // The index of the ruby pack whose ruby count is nearest to count; -1 without one.
         std::function<int(int count)> rubyPackIndex;
-        // Opens the bank at that item; false without a bank window.
-        std::function<bool(std::string_view name_id)> open;
     } bank;
 
     // --- the settings window (SettingsUIBehaviour) -----------------------------------------------
