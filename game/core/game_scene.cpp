@@ -36,6 +36,7 @@
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/farming_hud.h"
 #include "game/farming/farming_template_types.h"
+#include "game/farming/farming_windows.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
@@ -691,6 +692,7 @@ void InstallWindowLinks() {
         select->Show(account, isFB);
         return true;
     };
+    InstallFarmingWindowLinks(links);
 }
 
 void RegisterGameSceneTemplateTypes() {

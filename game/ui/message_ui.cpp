@@ -1,5 +1,7 @@
 #include "game/ui/message_ui.h"
 
+#include <optional>
+
 #include "engine/anim/skeleton.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -11,13 +13,11 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
-#include "game/farming/storage_upgrade_ui_behaviour.h"
-#include "game/farming/storages_manager.h"
-#include "game/map/camera_manager.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/window_faces.h"
+#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -251,46 +251,26 @@ void MessageDialogUIBehaviour::Hide() {
 
 // --- the storage-full dialog ----------------------------------------------------------------------
 
-namespace {
-
-constexpr std::uint64_t BARN_MAP_ID = 202;
-}  // namespace
-
+// The farming answers what the dialog reads of the storage's building and opens the upgrade
+// (windowLinks.storageFull); without those answers the storage reads as having no building.
 void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
     m_StorageEntity = storage;
-    StorageBehaviour* building = storage ? storage->storageBehaviour() : nullptr;
-    const BaseMapObjectBehaviour* mapObject = building ? building->mapObjectBehaviour.Get() : nullptr;
-    if (mapObject == nullptr) {
+    const WindowLinks::StorageFull& links = windowLinks.storageFull;
+    const std::optional<WindowLinks::StorageFull::Building> building =
+        links.building ? links.building(storage) : std::nullopt;
+    if (!building) {
         engine::Log::Warning("MessageDialog: a full storage without a building on the map gets no dialog");
         return;
     }
-    const std::string name = UIText(mapObject->name_id);
-    const std::uint64_t mapId = mapObject->map_id;
-    engine::Ref<StorageBehaviour> buildingRef(building);
-    auto onOk = [storage, buildingRef, mapId] {
-        StorageBehaviour* b = buildingRef.Get();
-        UIManager* ui = UIManager::Singleton();
-        StorageUpgradeUIBehaviour* upgrade = ui ? ui->storageUpgradeUIBehaviour.Get() : nullptr;
-        if (b == nullptr || upgrade == nullptr) {
+    const std::string name = UIText(building->nameId);
+    auto onOk = [storage, found = *building] {
+        const auto& offerUpgrade = windowLinks.storageFull.offerUpgrade;
+        if (!offerUpgrade || !offerUpgrade(storage, found))
             engine::Log::Warning("MessageDialog: no storage upgrade window to open");
-            return;
-        }
-        const UpgradableBehaviour* upgradable = b->upgradableBehaviour.Get();
-        upgrade->Set(
-            mapId == BARN_MAP_ID ? "storage_barn" : "storage_silo", UIText("INVENTORY_UPGRADE_WINDOW_DESC"),
-            upgradable ? upgradable->upgradeItems() : std::vector<records::Item>{}, b->nextCapacity(),
-            [storage](bool bought) {
-                StorageUpgradeUIBehaviour::UpgradeBuilding(storage->storageBehaviour(), bought);
-            },
-            {});
-        ui->Show(upgrade->gameObject()->name);
-        if (CameraManager* camera = CameraManager::Singleton())
-            camera->StartMove(b->transform()->position(), {}, 0, 0, 1, false);
     };
     // At the top level there is no next price: the dialog still warns, with a plain OK and no
     // upgrade offered.
-    const UpgradableBehaviour* levels = building->upgradableBehaviour.Get();
-    const bool canUpgrade = levels != nullptr && levels->HasNextUpgrade();
+    const bool canUpgrade = building->canUpgrade;
     SetBase(
         UIText("INVENTORY_NOTIFICATION_WINDOW_TITLE", name),
         UIText(canUpgrade ? "INVENTORY_NOTIFICATION_WINDOW_DESC" : "INVENTORY_NOTIFICATION_WINDOW_DESC_MAX",

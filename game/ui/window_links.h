@@ -7,15 +7,21 @@
 // answers look their managers up, so that a manager missing from the scene is reported once, by
 // name, as before.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/json/json.h"
 #include "game/shop/shop_records.h"
 
 namespace farm {
+
+class StorageBehaviour;
+class StorageEntity;
 
 struct WindowLinks {
     // --- every window's show and hide (BaseUIBehaviour) ---------------------------------------
@@ -31,6 +37,24 @@ struct WindowLinks {
         // The visitors of the reloaded data reply.
         std::function<void(const engine::JsonNode& dataReply)> updateVisitors;
     } recovery;
+
+    // --- the storage-full dialog (MessageDialogUIBehaviour::SetStorageEntity) -------------------
+    struct StorageFull {
+        // The full storage's building on the map, as the dialog found it.
+        struct Building {
+            engine::Ref<StorageBehaviour> behaviour;
+            std::string nameId;
+            std::uint64_t mapId = 0;
+            // The building has a next level to upgrade to.
+            bool canUpgrade = false;
+        };
+        // The storage's building; nullopt without the storages or without its building on the map.
+        std::function<std::optional<Building>(StorageEntity* storage)> building;
+        // Fills and shows the upgrade window for the building (the upgrade itself runs on the
+        // storage) and moves the camera to the building; false when the building is gone or there
+        // is no upgrade window.
+        std::function<bool(StorageEntity* storage, const Building& building)> offerUpgrade;
+    } storageFull;
 
     // --- the reward popup (ReceivedUIBehaviour) ------------------------------------------------
     struct Rating {

@@ -20,6 +20,7 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_links.h"
 #include "window_fixture.h"
 
 namespace {
@@ -297,6 +298,29 @@ TEST_F(MessageUITest, AFullStorageAtItsTopLevelIsWarnedAboutWithoutAnUpgrade) {
     dialog->okButton->onClick.Invoke();
     EXPECT_FALSE(upgrade->isActive) << "no upgrade dialog is armed";
     EXPECT_TRUE(upgrade->storageNameId.empty());
+}
+
+// The dialog learns of the storage's building only from the farming's answers: without them
+// the storage reads as having none, and the dialog warns and stays closed.
+TEST_F(MessageUITest, WithoutTheFarmingsAnswersAFullStorageGetsNoDialog) {
+    auto* storages = managers->AddComponent<farm::StoragesManager>();
+    engine::GameObject* barnObject = engine::GameObject::Create("barn");
+    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
+    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
+    barnMapObject->map_id = 202;
+    barnMapObject->name_id = "storage_barn";
+    barn->mapObjectBehaviour = barnMapObject;
+    managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
+    Initialize();
+    farm::windowLinks.storageFull = {};
+    dialog->headerText->SetText("unchanged");
+
+    dialog->SetStorageEntity(&storages->storages[farm::StoragesManager::BARN]);
+    Frame(5);
+    EXPECT_EQ(dialog->headerText->text(), "unchanged");
+    EXPECT_NE(Showing(), farm::UIManager::MESSAGE_DIALOG_NAME);
+    EXPECT_EQ(Logged(), (std::vector<std::string>{
+                            "MessageDialog: a full storage without a building on the map gets no dialog"}));
 }
 
 TEST_F(MessageUITest, TheClickCatcherClicksOnATapAndNotAfterADrag) {
