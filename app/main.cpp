@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/http/http.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
 #include "engine/render/recording_renderer.h"
@@ -52,7 +53,8 @@ constexpr const char* DATA_FOLDER_NAME = "farm";
 constexpr float HEADLESS_DELTA = 1.0f / 60.0f;
 constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 // A headless run until the start-up is ready goes as fast as the frames go, but leaves the core
-// to the network and the server for at least this long per frame.
+// to the network and the server for up to this long per frame; a transfer that has something to
+// do (a reply arriving) ends the wait, so that its frame runs at once.
 constexpr auto HEADLESS_FRAME_FLOOR = std::chrono::milliseconds(1);
 constexpr int PICTURE_DECODERS_MAX = 8;
 
@@ -252,7 +254,8 @@ int Run(const Options& options) {
         if (!headless || outcome)
             std::this_thread::sleep_until(begin + frameBudget);
         else if (options.untilReady)
-            std::this_thread::sleep_until(begin + HEADLESS_FRAME_FLOOR);
+            engine::HttpClient::Current().Wait(std::chrono::duration_cast<std::chrono::microseconds>(
+                begin + HEADLESS_FRAME_FLOOR - std::chrono::steady_clock::now()));
     }
     if (watch) {
         if (outcome) {

@@ -4,10 +4,14 @@
 #include "engine/http/url.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/select.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -309,6 +313,44 @@ void CurlHttpClient::Flush() {
     int running = 0;
     const CURLMcode code = curl_multi_perform(AsMulti(m_Multi), &running);
     if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", curl_multi_strerror(code));
+}
+
+bool CurlHttpClient::Wait(std::chrono::microseconds limit) {
+    if (limit.count() <= 0) return false;
+    for (Transfer* transfer : m_Active)
+        if (transfer->failedAtStart()) return true;
+    CURLM* multi = AsMulti(m_Multi);
+    if (multi == nullptr || m_Active.empty()) {
+        std::this_thread::sleep_for(limit);
+        return false;
+    }
+    // libcurl's own deadline (a connect attempt, a time-out check) ends the wait early: the next
+    // poll is what acts on it.
+    long due = -1;
+    if (curl_multi_timeout(multi, &due) == CURLM_OK && due >= 0)
+        limit = std::min<std::chrono::microseconds>(limit, std::chrono::milliseconds(due));
+    fd_set readable, writable, failed;
+    FD_ZERO(&readable);
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    int highest = -1;
+    if (curl_multi_fdset(multi, &readable, &writable, &failed, &highest) != CURLM_OK || highest < 0) {
+        // Nothing to wait on yet (a name being resolved): the limit is the wait.
+        if (limit.count() > 0) std::this_thread::sleep_for(limit);
+        return false;
+    }
+    std::vector<pollfd> sockets;
+    for (int fd = 0; fd <= highest; ++fd) {
+        short events = 0;
+        if (FD_ISSET(fd, &readable)) events |= POLLIN;
+        if (FD_ISSET(fd, &writable)) events |= POLLOUT;
+        if (FD_ISSET(fd, &failed)) events |= POLLPRI;
+        if (events != 0) sockets.push_back(pollfd{fd, events, 0});
+    }
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limit);
+    const timespec timeout{static_cast<std::time_t>(seconds.count()),
+                           static_cast<long>(std::chrono::nanoseconds(limit - seconds).count())};
+    return ppoll(sockets.data(), sockets.size(), &timeout, nullptr) > 0;
 }
 
 bool CurlHttpClient::PollOnce() {

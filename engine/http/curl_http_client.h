@@ -53,6 +53,9 @@ public:
     void Pump() override;
     // One non-blocking step of every transfer; what finished is reported by the next poll.
     void Flush() override;
+    // Waits on the transfers' sockets (and libcurl's own next deadline) for at most `limit`.
+    // Without a transfer running it sleeps through the limit.
+    bool Wait(std::chrono::microseconds limit) override;
     static constexpr int MAX_PUMP_ROUNDS = 8;
     std::size_t ActiveCount() const override { return m_Active.size(); }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 namespace engine {
 
@@ -145,6 +146,11 @@ HttpClient* g_Current = nullptr;
 
 HttpClient::~HttpClient() {
     if (g_Current == this) g_Current = nullptr;
+}
+
+bool HttpClient::Wait(std::chrono::microseconds limit) {
+    if (limit.count() > 0) std::this_thread::sleep_for(limit);
+    return false;
 }
 
 HttpClient& HttpClient::Current() {

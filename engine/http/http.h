@@ -4,6 +4,7 @@
 // text; the error text is non-empty exactly when the transfer failed (no connection, a time-out,
 // an HTTP error status, a cancel), and callers classify a failure by that text alone.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -143,6 +144,11 @@ public:
     // Puts what was sent since the last poll on the wire, without waiting, completing or calling
     // back anything. Nothing here.
     virtual void Flush() {}
+    // Waits at most `limit` for a transfer to have something to do (a connection ready to read or
+    // write, or a transfer that already failed), completing and calling back nothing; true when it
+    // ended for that rather than for the limit. For a frame that would otherwise sleep through a
+    // reply arriving. Here: sleeps through the limit.
+    virtual bool Wait(std::chrono::microseconds limit);
     // Transfers sent and not yet done.
     virtual std::size_t ActiveCount() const = 0;
 

@@ -299,6 +299,33 @@ TEST(CurlHttpClient, FlushSendsWithoutCompletingAndOnePumpCompletesAReplyThatArr
     EXPECT_EQ(transfer->response().body.size(), 2000u);
 }
 
+TEST(CurlHttpClient, WaitEndsWhenAReplyArrivesAndOtherwiseAtItsLimit) {
+    LoopbackServer server;
+    CurlHttpClient client(TestSettings());
+    // Nothing running: the limit is the wait.
+    EXPECT_FALSE(client.Wait(std::chrono::milliseconds(1)));
+    auto transfer = client.Send(HttpRequest::Get(server.Url("/slow")));
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server.Saw("/slow") && std::chrono::steady_clock::now() < giveUp) {
+        client.Flush();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(server.Saw("/slow"));
+    // The reply is held: the wait ends at its limit (or at libcurl's own deadline), not for it.
+    EXPECT_FALSE(client.Wait(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(transfer->isDone());
+
+    server.Release("/slow");
+    // The reply ends a long wait; a wait ended by libcurl's own deadline is taken again.
+    bool woken = false;
+    for (int i = 0; i < 10 && !woken; ++i) woken = client.Wait(std::chrono::seconds(2));
+    ASSERT_TRUE(woken);
+    EXPECT_FALSE(transfer->isDone());  // the wait completes nothing; the next pump does
+    client.Pump();
+    EXPECT_TRUE(transfer->isDone());
+    EXPECT_EQ(transfer->response().body, "slow");
+}
+
 TEST(CurlHttpClient, DestroyedClientEndsItsTransfersWithoutCallbacks) {
     LoopbackServer server;
     auto client = std::make_unique<CurlHttpClient>(TestSettings());
