@@ -53,9 +53,11 @@
 #include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/map/tile_entity.h"
 #include "game/map/tools_ui_behaviour.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -821,6 +823,18 @@ void InstallSubsystemLinks() {
                 ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = production;
             }
         }
+    };
+    links.placement = [](MapObjectBehaviour& object) -> std::optional<WWWManager::Placement> {
+        BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+        if (base == nullptr) return std::nullopt;
+        WWWManager::Placement placed{base,          base->handle(), base->map_id,
+                                     base->name_id, std::nullopt,   object.isRotated};
+        if (const TileEntity* entity = object.tileEntity) placed.tile = entity->indexes;
+        return placed;
+    };
+    links.mapId = [](const BaseMapObjectBehaviour& object) { return object.map_id; };
+    links.interactable = [](BaseMapObjectBehaviour& object, bool interactable) {
+        object.SetInteractable(interactable);
     };
     links.plantDrops = [](std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop) {
         MapObjectsManager* map = MapObjectsManager::Singleton();

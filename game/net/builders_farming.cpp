@@ -13,10 +13,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/records.h"
 #include "game/farming/animal_name_records.h"
-#include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_object_behaviour.h"
 #include "game/map/map_records.h"
-#include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
 #include "game/social/social_records.h"
 
@@ -36,6 +33,12 @@ void AppendChefDate(WWWManager::Values& values) {
                    std::to_string(date.month), "d", std::to_string(date.day)});
 }
 
+// What the map reads of `object` (none without a base component, or without the map's link).
+std::optional<WWWManager::Placement> PlacementOf(MapObjectBehaviour& object) {
+    const WWWManager::SubsystemLinks& links = WWWManager::subsystems;
+    return links.placement ? links.placement(object) : std::nullopt;
+}
+
 // The number after the last "_" of a server id, as text.
 std::string IndexText(const std::string& id) {
     return std::to_string(MainManager::GetNameIndex(id));
@@ -47,35 +50,35 @@ std::string IndexText(const std::string& id) {
 
 void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& array,
                      bool inventory) {
-    BaseMapObjectBehaviour* base = mapObject ? mapObject->baseMapObjectBehaviour.Get() : nullptr;
-    if (mapObject && !base) {
+    const std::optional<Placement> placed = mapObject ? PlacementOf(*mapObject) : std::nullopt;
+    if (mapObject && !placed) {
         engine::Log::Error("WWWManager.Buy: the map object of ", name_id,
                            " has no base component; nothing sent");
         return;
     }
     const std::string type = MainManager::GetNameType(name_id);
     if (type == MainManager::TYPE_PLANT) {
-        if (!base) {
+        if (!placed) {
             engine::Log::Error("WWWManager.Buy: the seed ", name_id, " was given no field; nothing sent");
             return;
         }
-        QueuePlant(name_id, base->map_id);
+        QueuePlant(name_id, placed->map_id);
         return;
     }
 
     HoldIcons(array);
-    if (base) base->SetInteractable(false);
-    const std::string serverName = GetNameId_Server(base ? base->name_id : name_id);
+    if (placed && subsystems.interactable) subsystems.interactable(*placed->base, false);
+    const std::string serverName = GetNameId_Server(placed ? placed->name_id : name_id);
     std::pair<int, int> position{0, 0};
-    if (mapObject) {
+    if (placed) {
         engine::Vector2Int tile;
-        if (const TileEntity* entity = mapObject->tileEntity) {
-            tile = entity->indexes;
+        if (placed->tile) {
+            tile = *placed->tile;
         } else {
-            engine::Log::Warning("WWWManager.Buy: ", base->name_id,
+            engine::Log::Warning("WWWManager.Buy: ", placed->name_id,
                                  " stands on no tile; its position is sent as 0, 0");
         }
-        position = GetCoordinates_Server(tile.x, tile.y, &base->name_id, mapObject->isRotated);
+        position = GetCoordinates_Server(tile.x, tile.y, &placed->name_id, placed->isRotated);
     }
 
     Values values;
@@ -94,21 +97,22 @@ void WWWManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, 
             if (inventory) values.insert(values.end(), {"from_sklad", "1"});
         }
     }
-    if (mapObject) values.insert(values.end(), {"corner", mapObject->isRotated ? "1" : "0"});
+    if (placed) values.insert(values.end(), {"corner", placed->isRotated ? "1" : "0"});
 
     // The address signed here is the one the closure's own reports carry.
     std::string kept = Wrap(values);
     Request(
-        [this, icons = array, hadObject = base != nullptr, object = engine::Ref<BaseMapObjectBehaviour>(base),
+        [this, icons = array, object = placed ? placed->base : nullptr,
+         alive = engine::Ref<engine::Object>::FromHandle(placed ? placed->handle : engine::ObjectHandle{}),
          kept = std::move(kept)](const engine::JsonNode& reply) {
             CallbackMoving(icons);
-            if (hadObject) {
+            if (object) {
                 if (reply.IsNone()) {
                     Report(ErrorCode::Parse, kept, "", "");
                     return;
                 }
                 if (!reply.Has("Product")) Report(ErrorCode::Server_False, kept, reply.ToString(), "");
-                CallbackBuy(reply, object.Get());
+                CallbackBuy(reply, alive ? object : nullptr);
             }
             CallbackBase(reply);
         },
@@ -306,21 +310,21 @@ void WWWManager::Help_Tree(std::uint64_t map_id) {
 // --- moving, selling and storing -----------------------------------------------------------------
 
 void WWWManager::Move(MapObjectBehaviour* mapObject, bool isRotation, bool isRotated) {
-    BaseMapObjectBehaviour* base = mapObject ? mapObject->baseMapObjectBehaviour.Get() : nullptr;
-    if (!base) {
+    const std::optional<Placement> placed = mapObject ? PlacementOf(*mapObject) : std::nullopt;
+    if (!placed) {
         engine::Log::Error("WWWManager.Move: no map object given; nothing sent");
         return;
     }
     engine::Vector2Int tile;
-    if (const TileEntity* entity = mapObject->tileEntity) {
-        tile = entity->indexes;
+    if (placed->tile) {
+        tile = *placed->tile;
     } else {
-        engine::Log::Warning("WWWManager.Move: ", base->name_id,
+        engine::Log::Warning("WWWManager.Move: ", placed->name_id,
                              " stands on no tile; its position is sent as 0, 0");
     }
-    const std::optional<std::string> key = CommandPathKey(base->map_id, "Move");
+    const std::optional<std::string> key = CommandPathKey(placed->map_id, "Move");
     if (!key) return;
-    const auto [x, y] = GetCoordinates_Server(tile.x, tile.y, &base->name_id, mapObject->isRotated);
+    const auto [x, y] = GetCoordinates_Server(tile.x, tile.y, &placed->name_id, placed->isRotated);
     Values values = CommandFields("Map/update/" + *key);
     values.insert(values.end(), {FIELD_X, std::to_string(x), FIELD_Y, std::to_string(y)});
     if (isRotation) values.insert(values.end(), {"corner", isRotated ? "1" : "0"});

@@ -3,7 +3,6 @@
 
 #include "engine/core/log.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/map/base_map_object_behaviour.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -31,17 +30,17 @@ void WWWManager::HoldIcons(const Movings& icons) {
 }
 
 void WWWManager::CallbackBuy(const engine::JsonNode& reply, BaseMapObjectBehaviour* mapObject) {
-    if (reply.IsNone() || mapObject == nullptr) return;
+    if (reply.IsNone() || mapObject == nullptr || !subsystems.mapId) return;
+    const std::uint64_t mapId = subsystems.mapId(*mapObject);
     const engine::JsonNode product = reply["Product"];
     std::optional<std::string> serverId;
     if (product.Has("id")) serverId = product["id"].AsString();
-    if (map_id_server_id.count(mapObject->map_id))
-        engine::Log::Warning("WWWManager.CallbackBuy: map id ", mapObject->map_id,
-                             " already had a server id");
-    map_id_server_id[mapObject->map_id] = serverId;
+    if (map_id_server_id.count(mapId))
+        engine::Log::Warning("WWWManager.CallbackBuy: map id ", mapId, " already had a server id");
+    map_id_server_id[mapId] = serverId;
 
     if (subsystems.bought) subsystems.bought(*mapObject, product);
-    mapObject->SetInteractable(true);
+    if (subsystems.interactable) subsystems.interactable(*mapObject, true);
 }
 
 void WWWManager::CallbackBuy_Plants(const engine::JsonNode& reply) {

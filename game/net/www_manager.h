@@ -30,6 +30,8 @@
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
@@ -47,6 +49,7 @@ struct Texture;
 namespace farm {
 
 class BaseMapObjectBehaviour;
+class MapObjectBehaviour;
 class MovingObjectBehaviour;
 // A friend's help record used by an action.
 using HelpData = records::HelpData;
@@ -68,6 +71,21 @@ public:
     // What the server client reads from the game core (core, CoreLinks, RetrySettings) and the
     // coordinate mapping are ServerCore's (game/net/www_records.h).
     using ErrorCode = records::ErrorCode;
+
+    // What Buy and Move send of a map object, and what its purchase reply binds, as the map reads
+    // them off the object: its base component (the one CallbackBuy is handed) and that component's
+    // handle, its map id and client name id, the indexes of the tile it stands on (none when it
+    // stands on no tile) and whether it is rotated.
+    struct Placement {
+        BaseMapObjectBehaviour* base = nullptr;
+        // The purchase reply binds `base` only while this handle resolves: a handle never resolves
+        // to an object that took the slot later.
+        engine::ObjectHandle handle;
+        std::uint64_t map_id = 0;
+        std::string name_id;
+        std::optional<engine::Vector2Int> tile;
+        bool isRotated = false;
+    };
 
     // --- what the server client asks of the subsystems above it --------------------------------
     // Installed by InstallSubsystemLinks (game/core/game_scene.h) when the main manager starts the
@@ -95,6 +113,14 @@ public:
         // auto-building its production and removal times, a production building its build
         // completion time, whether it is the first of its kind and its build badge. Unset: skipped.
         std::function<void(BaseMapObjectBehaviour& object, const engine::JsonNode& product)> bought;
+        // The server client names the map's objects but does not read them; the map answers.
+        // What Buy and Move send of the map object they are given: none when it has no base
+        // component (unset: none, so Buy and Move log it and send nothing). The map id of the base
+        // component CallbackBuy binds (unset: CallbackBuy binds nothing). The base component takes
+        // taps again, or stops taking them while its purchase runs (unset: skipped).
+        std::function<std::optional<Placement>(MapObjectBehaviour& object)> placement;
+        std::function<std::uint64_t(const BaseMapObjectBehaviour& object)> mapId;
+        std::function<void(BaseMapObjectBehaviour& object, bool interactable)> interactable;
         // The planted field of that map id takes its harvest's extra drop and toss-event drop;
         // unset: skipped.
         std::function<void(std::uint64_t mapId, const std::string& rdrop, const std::string& tdrop)>
@@ -290,8 +316,7 @@ public:
     // Buys or places an object. A seed ("agro" name id) joins the swipe's planting batch for the field
     // `mapObject` and sends nothing. Otherwise `mapObject` (or none, for goods and packs bought without
     // a map object) is made non-interactable until the reply binds it to its server id.
-    void Buy(const std::string& name_id, class MapObjectBehaviour* mapObject, const Movings& array,
-             bool inventory);
+    void Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& array, bool inventory);
     // Goods bought for rubies (the caller has already taken the rubies): tokens, toss stones or a
     // material for oneself; the first item decides which.
     void Buy(const std::vector<records::Item>& items);
@@ -314,7 +339,7 @@ public:
     // Drops the map id's server id once sent.
     void Remove_Tree(std::uint64_t map_id, const Movings& array, const HelpData* data);
     void Help_Tree(std::uint64_t map_id);
-    void Move(class MapObjectBehaviour* mapObject, bool isRotation, bool isRotated);
+    void Move(MapObjectBehaviour* mapObject, bool isRotation, bool isRotated);
     // Sells the object, or stores it with `inventory`; drops its server id unless only the crop of a
     // field goes (`plant`).
     void Remove(std::uint64_t map_id, const Movings& array, bool inventory, bool plant);

@@ -425,6 +425,20 @@ TEST_F(FarmingBuildersTest, PurchaseReplyBindsTheObjectAndChecksTheReply) {
     }
 }
 
+TEST_F(FarmingBuildersTest, ObjectGoneBeforeItsPurchaseReplyIsNotBound) {
+    http.AddRule(engine::ScriptedHttpRule::Reply(
+                     "*", R"({"Product":{"id":"decoration_bench_7"},"Events":[{"quest_id":1}]})")
+                     .DelayFrames(2));
+    farm::MapObjectBehaviour* bench = Placed(10020, "decoration_bench", {1, 1}, false);
+    www->Buy("decoration_bench", bench, icons, false);
+    engine::Destroy(bench->gameObject());
+    Frame(4);
+    EXPECT_EQ(www->map_id_server_id.count(10020), 0u);
+    EXPECT_TRUE(ui->errorReports.empty());
+    EXPECT_EQ(quests->taskUpdates.size(), 1u) << "the reply is still dispatched";
+    for (const auto& icon : icons) EXPECT_TRUE(icon.Get()->endMove);
+}
+
 TEST_F(FarmingBuildersTest, SeedJoinsThePlantingBatchAndSendsNothing) {
     www->map_id_server_id[10030] = "agro_plot_5";
     farm::MapObjectBehaviour* field = Placed(10030, "field", {2, 2}, false);
