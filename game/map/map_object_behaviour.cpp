@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
@@ -484,16 +486,30 @@ void MapObjectBehaviour::SetSortingLayerName(std::string_view layer) {
     if (OnUpdateSortingLayer) OnUpdateSortingLayer();
 }
 
+namespace {
+// Every sprite, particle and mesh renderer of the tree, inactive objects included, takes the
+// order in one walk. The three kinds are final classes, so the exact type names them.
+static_assert(std::is_final_v<engine::SpriteRenderer> && std::is_final_v<engine::ParticleSystem> &&
+              std::is_final_v<engine::MeshRenderer>);
+void SetSortingOrderInTree(const engine::GameObject& object, int order) {
+    for (const auto& component : object.components()) {
+        engine::Component* c = component.get();
+        if (c == nullptr) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(engine::SpriteRenderer) || type == typeid(engine::ParticleSystem) ||
+            type == typeid(engine::MeshRenderer))
+            static_cast<engine::RendererComponent*>(c)->SetSortingOrder(order);
+    }
+    const engine::Transform* node = object.transform();
+    for (int i = 0, n = node->childCount(); i < n; ++i)
+        SetSortingOrderInTree(*node->GetChild(i)->gameObject(), order);
+}
+}  // namespace
+
 void MapObjectBehaviour::SetSortingOrder(int order) {
     const engine::Transform* node = root();
     if (node == nullptr) return;
-    engine::GameObject* object = node->gameObject();
-    for (engine::SpriteRenderer* renderer : object->GetComponentsInChildren<engine::SpriteRenderer>(true))
-        renderer->SetSortingOrder(order);
-    for (engine::ParticleSystem* particles : object->GetComponentsInChildren<engine::ParticleSystem>(true))
-        particles->SetSortingOrder(order);
-    for (engine::MeshRenderer* mesh : object->GetComponentsInChildren<engine::MeshRenderer>(true))
-        mesh->SetSortingOrder(order);
+    SetSortingOrderInTree(*node->gameObject(), order);
 }
 
 void MapObjectBehaviour::SetAlpha(float alpha) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -595,30 +597,36 @@ engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::st
 void MapObjectsManager::Sort() {
     if (IsLoading()) return;
     ++sortCount;
-    std::vector<MapObjectBehaviour*> list;
+    // The pass compares every pair, so each object's footprint corners are read once into one
+    // contiguous list; the tests are MapObjectBehaviour::IsInFront and IsInBack on those corners.
+    struct Footprint {
+        MapObjectBehaviour* placement;
+        engine::Vector2Int bottom, top;
+    };
+    std::vector<Footprint> list;
     list.reserve(m_BySequence.size());
     ForEach([&](std::uint64_t, const Entry& entry) {
         MapObjectBehaviour* placement = entry.placement.Get();
         if (placement != nullptr && !placement->ignoreSorting && placement->nameType() != "decorationtile")
-            list.push_back(placement);
+            list.push_back(
+                {placement, placement->bottomIndexes(),
+                 TerrainManager::GetBasementTopIndexes(placement->bottomIndexes(), placement->m_Size)});
         return true;
     });
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        MapObjectBehaviour* current = list[i];
         for (std::size_t j = i + 1; j < n; ++j) {
-            MapObjectBehaviour* other = list[j];
-            if (!other->IsInFront(*current)) continue;
-            const engine::Vector2Int otherTop =
-                TerrainManager::GetBasementTopIndexes(other->bottomIndexes(), other->m_Size);
-            if (!other->IsInBack(*current) || current->bottomIndexes() == otherTop) {
-                std::swap(list[i], list[j]);
-                current = list[i];
-            }
+            const Footprint& current = list[i];
+            const Footprint& other = list[j];
+            // other.IsInFront(current)
+            if (!(current.top.x >= other.bottom.x && current.top.y >= other.bottom.y)) continue;
+            // !other.IsInBack(current) || current's bottom is other's top
+            const bool inBack = current.bottom.x <= other.top.x && current.bottom.y <= other.top.y;
+            if (!inBack || current.bottom == other.top) std::swap(list[i], list[j]);
         }
     }
     std::reverse(list.begin(), list.end());
-    for (std::size_t p = 0; p < n; ++p) list[p]->SetSortingOrder(static_cast<int>(p));
+    for (std::size_t p = 0; p < n; ++p) list[p].placement->SetSortingOrder(static_cast<int>(p));
     engine::Log::Debug("MapObjectsManager.Sort ", n, " objects");
 }
 
@@ -651,11 +659,22 @@ engine::Task MapObjectsManager::SpeedByLvlUp() {
     // skipped.
     std::vector<engine::Ref<engine::Component>> targets;
     if (engine::Transform* root = player_objects.Get()) {
+        // Whether a component takes the speed-up depends on its class alone, so the cast is asked
+        // once per class met: the farm holds thousands of components of a few dozen classes.
+        std::vector<std::pair<const std::type_info*, bool>> known;
+        const auto takesSpeedUp = [&known](engine::Component& component) {
+            const std::type_info& type = typeid(component);
+            for (const auto& [seen, answer] : known)
+                if (seen == &type) return answer;
+            const bool answer = dynamic_cast<ISpeedUpByLvlUp*>(&component) != nullptr;
+            known.emplace_back(&type, answer);
+            return answer;
+        };
         root->gameObject()->Visit(
             [&](engine::GameObject& object) {
                 if (!object.activeSelf()) return false;
                 for (const auto& component : object.components())
-                    if (dynamic_cast<ISpeedUpByLvlUp*>(component.get()) != nullptr)
+                    if (component != nullptr && takesSpeedUp(*component))
                         targets.emplace_back(component.get());
                 return true;
             },

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -202,6 +203,38 @@ TEST_F(MapRegistryTest, SortPutsTheFrontmostLastAndIsSkippedWhileLoading) {
     EXPECT_EQ(back->sortingOrder(), 7);
     EXPECT_EQ(front->sortingOrder(), 3);
     EXPECT_EQ(registry->sortCount, sorts);
+}
+
+TEST_F(MapRegistryTest, SortOfACrowdedFarmIsTheSelectionPassOverTheObjectsOwnTests) {
+    // Footprints of several sizes, many touching or overlapping, in a fixed scattered order.
+    std::vector<MapObjectBehaviour*> placed;
+    std::uint32_t seed = 7;
+    const auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(range));
+    };
+    for (std::uint64_t id = 10001; id < 10041; ++id) {
+        const Vector2Int size{1 + next(4), 1 + next(4)};
+        placed.push_back(Place(id, "decoration_" + std::to_string(id), {next(12), next(12)}, size));
+    }
+    registry->Sort();
+
+    // The pass as the objects state it: each step keeps the candidate, or takes an object in
+    // front of it that is not behind it or whose top is the candidate's bottom.
+    std::vector<MapObjectBehaviour*> list = placed;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        for (std::size_t j = i + 1; j < list.size(); ++j) {
+            MapObjectBehaviour* current = list[i];
+            MapObjectBehaviour* other = list[j];
+            if (!other->IsInFront(*current)) continue;
+            const Vector2Int otherTop =
+                TerrainManager::GetBasementTopIndexes(other->bottomIndexes(), other->m_Size);
+            if (!other->IsInBack(*current) || current->bottomIndexes() == otherTop)
+                std::swap(list[i], list[j]);
+        }
+    std::reverse(list.begin(), list.end());
+    for (std::size_t p = 0; p < list.size(); ++p)
+        EXPECT_EQ(list[p]->sortingOrder(), static_cast<int>(p)) << list[p]->gameObject()->name;
 }
 
 TEST_F(MapRegistryTest, PlaceForANewObjectIsTheFootprintsCentreOnBothBranches) {
