@@ -4,8 +4,11 @@
 #include "game/core/catalogue.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/json/record.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/main_manager.h"
@@ -233,6 +236,21 @@ void MainManager::SetData(const Data& data) {
             achievements->SetData(*data.achievements);
 }
 
+namespace {
+// The lands under `object` in hierarchy order, inactive ones included and those of objects queued
+// for destruction left out: the list FindObjectsOfType gives. The land is a final class, so its
+// exact type names it without a cast search over every component of the scene.
+static_assert(std::is_final_v<GrassBehaviour>);
+void CollectLands(const engine::GameObject& object, std::vector<GrassBehaviour*>& out) {
+    if (!object.destroyQueued())
+        for (const auto& component : object.components())
+            if (component && typeid(*component) == typeid(GrassBehaviour))
+                out.push_back(static_cast<GrassBehaviour*>(component.get()));
+    const engine::Transform* node = object.transform();
+    for (int i = 0, n = node->childCount(); i < n; ++i) CollectLands(*node->GetChild(i)->gameObject(), out);
+}
+}  // namespace
+
 void MainManager::SortAll() {
     if (MapObjectsManager* map = MapObjectsManager::Singleton()) {
         auto& buildings = map->sortedBaseProductionBehaviours;
@@ -244,7 +262,10 @@ void MainManager::SortAll() {
         map->Sort();
         map->CheckFences();
     }
-    for (GrassBehaviour* land : engine::FindObjectsOfType<GrassBehaviour>(true)) land->Sort();
+    std::vector<GrassBehaviour*> lands;
+    for (const auto& root : engine::Scene::Current().roots())
+        if (!root->destroyQueued()) CollectLands(*root, lands);
+    for (GrassBehaviour* land : lands) land->Sort();
 }
 
 // --- sizes and lookups ---------------------------------------------------------------------------

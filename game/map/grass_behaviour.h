@@ -16,7 +16,7 @@ namespace farm {
 
 class MapObjectBehaviour;
 
-class GrassBehaviour : public engine::Behaviour, public SelectionFace {
+class GrassBehaviour final : public engine::Behaviour, public SelectionFace {
 public:
     // Depth step between the patch and the objects it holds.
     static constexpr float MAP_OBJECT_LOCAL_OFFSET_Z = -0.1f;
