@@ -60,6 +60,15 @@ const std::vector<DirEntry>& Listing(const std::string& dir) {
     return state.listings.emplace(dir, std::move(entries)).first->second;
 }
 
+// A listing is sorted by name and holds each name once.
+bool NameBefore(const DirEntry& entry, std::string_view name) {
+    return entry.name < name;
+}
+const DirEntry* Named(const std::vector<DirEntry>& entries, std::string_view name) {
+    const auto it = std::lower_bound(entries.begin(), entries.end(), name, NameBefore);
+    return it != entries.end() && it->name == name ? &*it : nullptr;
+}
+
 void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
     for (const DirEntry& entry : Listing(dir)) {
         const std::string key = dir.empty() ? entry.name : dir + "/" + entry.name;
@@ -106,8 +115,8 @@ std::vector<std::string> FindResourceKeys(std::string_view path, bool forAll) {
         const std::string last = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
         bool isFolder = wanted.empty();
         if (!isFolder) {
-            for (const DirEntry& entry : Listing(parent))
-                if (entry.folder && entry.name == last) isFolder = true;
+            const DirEntry* entry = Named(Listing(parent), last);
+            isFolder = entry != nullptr && entry->folder;
         }
         if (isFolder) {
             CollectFiles(wanted, keys);
@@ -119,13 +128,17 @@ std::vector<std::string> FindResourceKeys(std::string_view path, bool forAll) {
     const std::string parent = slash == std::string::npos ? std::string() : wanted.substr(0, slash);
     const std::string last = slash == std::string::npos ? wanted : wanted.substr(slash + 1);
     const std::string prefix = parent.empty() ? std::string() : parent + "/";
-    // The exact file name first, then the files whose name without extension matches.
-    for (const DirEntry& entry : Listing(parent))
-        if (!entry.folder && entry.name == last && !IsMetaFile(entry.name))
-            keys.push_back(prefix + entry.name);
-    for (const DirEntry& entry : Listing(parent))
-        if (!entry.folder && entry.name != last && !IsMetaFile(entry.name) && AssetStem(entry.name) == last)
-            keys.push_back(prefix + entry.name);
+    // The exact file name first, then the files whose name without extension matches, in the
+    // listing's order. A name whose stem is `last` is `last`, a dot and an extension, so those
+    // files stand together in the sorted listing from `last + "."` on.
+    const std::vector<DirEntry>& entries = Listing(parent);
+    if (const DirEntry* exact = Named(entries, last); exact && !exact->folder && !IsMetaFile(exact->name))
+        keys.push_back(prefix + exact->name);
+    const std::string dotted = last + ".";
+    for (auto it = std::lower_bound(entries.begin(), entries.end(), std::string_view(dotted), NameBefore);
+         it != entries.end() && it->name.starts_with(dotted); ++it)
+        if (!it->folder && !IsMetaFile(it->name) && AssetStem(it->name) == last)
+            keys.push_back(prefix + it->name);
     return keys;
 }
 }  // namespace

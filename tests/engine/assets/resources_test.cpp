@@ -39,6 +39,24 @@ TEST_F(ResourcesTest, FilesSharingANameAreTriedUntilOneGivesTheType) {
         << "a picture gives no text asset";
 }
 
+TEST_F(ResourcesTest, APathWithoutExtensionTakesTheFilesOfThatNameWithOneExtensionOnly) {
+    // Neighbours in name order that share the start of the name but not the stem.
+    const std::pair<const char*, const char*> files[] = {
+        {"Notes/a-.txt", "dash"}, {"Notes/a.json", "json"},  {"Notes/a.b.txt", "dotted"},
+        {"Notes/a.txt", "txt"},   {"Notes/ab.txt", "ab"},    {"Notes/a.txt.meta.json", "{}"},
+        {"Notes/b.txt", "b"},     {"Notes/a.c/x.txt", "sub"}};
+    for (const auto& [path, text] : files) WriteText(ResourceFile(path), text);
+
+    std::string joined;
+    for (const auto& asset : Resources::LoadAll<TextAsset>("Notes/a")) joined += asset->text + " ";
+    EXPECT_EQ(joined, "json txt ") << "in name order, a folder or a longer stem left out";
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/a.b")->text, "dotted") << "a stem may hold a dot";
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/a.txt")->text, "txt") << "the exact name first";
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/a-")->text, "dash");
+    EXPECT_EQ(Resources::LoadAll<TextAsset>("Notes/a.c").size(), 1u) << "a folder stands for its files";
+    EXPECT_FALSE(Resources::Load<TextAsset>("Notes/a.txt.meta"));
+}
+
 TEST_F(ResourcesTest, LoadAllOfAFolderTakesEveryFileBelowItInPathOrder) {
     WriteText(ResourceFile("Texts/b.txt"), "b");
     WriteText(ResourceFile("Texts/a.txt"), "a");
