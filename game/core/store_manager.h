@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -160,9 +161,18 @@ private:
 
 template <class T>
 void StoreManager::SortByLvlAndPrice(std::vector<T>& list) {
-    std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) {
-        return KeyOf(a.GetLvl(), a.GetPrice()) < KeyOf(b.GetLvl(), b.GetPrice());
-    });
+    // A stable sort of the records by their keys: each key is read once, and each record moves
+    // once, to its place.
+    std::vector<std::pair<SortKey, std::size_t>> keys;
+    keys.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(KeyOf(list[i].GetLvl(), list[i].GetPrice()), i);
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<T> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
+    list = std::move(sorted);
 }
 
 }  // namespace farm
