@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/time.h"
 #include "game/core/main_manager.h"
@@ -63,6 +66,9 @@ int Wrapped(long long value) {
 }  // namespace
 
 records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
+    // Where each client name stands (its list and place), so that a name met again adds to its
+    // entry without a search of the list: a large inventory holds thousands of names.
+    std::unordered_map<std::string, std::pair<std::vector<Item>*, std::size_t>> placed;
     for (const engine::JsonMember& entry : inventoryReply["items"]) {
         const int count = entry.value.AsInt();
         if (count == 0) continue;
@@ -70,12 +76,13 @@ records::StoragesData::StoragesData(const engine::JsonNode& inventoryReply) {
             continue;
         std::string name = WWWManager::GetNameId_Client(std::string(entry.key));
         std::vector<Item>& list = (*this)[static_cast<std::size_t>(StoragesManager::GetStorageNumber(name))];
-        auto same =
-            std::find_if(list.begin(), list.end(), [&](const Item& item) { return item.name_id == name; });
-        if (same != list.end())
-            same->count = Wrapped(static_cast<long long>(same->count) + count);
-        else
+        const auto [at, fresh] = placed.try_emplace(name, &list, list.size());
+        if (!fresh) {
+            Item& same = (*at->second.first)[at->second.second];
+            same.count = Wrapped(static_cast<long long>(same.count) + count);
+        } else {
             list.emplace_back(std::move(name), count);
+        }
     }
 }
 

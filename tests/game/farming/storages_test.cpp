@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <string>
@@ -252,6 +253,18 @@ TEST_F(StoragesTest, ADataSetReplacesTheStoragesWholeAndDataGivesThemBack) {
     ASSERT_EQ(inventory.silo.size(), 2u);
     EXPECT_EQ(inventory.silo[0].name_id, "agro_wheat");
     EXPECT_EQ(inventory.silo[1].name_id, "agro_carrot");
+    {
+        // Both board order ids are the one board's client name: one entry at the first's place.
+        StoragesManager::Data merged(test::Json(
+            R"({"items": {"boardorder_a": 2, "agro_wheat": 3, "boardorder_b": 4, "agro_carrot": 5}})"));
+        std::vector<std::string> all;
+        for (std::size_t n = 0; n < 4; ++n)
+            for (const Item& item : merged[n]) all.push_back(item.name_id + "=" + std::to_string(item.count));
+        EXPECT_EQ(std::count(all.begin(), all.end(), "outmap_orders_board=6"), 1)
+            << ::testing::PrintToString(all);
+        EXPECT_EQ(all.size(), 3u) << ::testing::PrintToString(all);
+        EXPECT_EQ(merged.silo.front().name_id, "agro_wheat");
+    }
     storages->SetData(inventory);
 
     EXPECT_EQ(&Storage(StoragesManager::SILO), silo) << "a kept entity reads the new one";
