@@ -66,7 +66,7 @@ void RegisterFarmingTemplateTypes() {
     ComponentRegistry::Register<UpgradableBehaviour>("UpgradableBehaviour");
     ComponentRegistry::Register<AnimalHouseBehaviour>("AnimalHouseBehaviour");
     using Badge = ProductionBuildProgressUIBehaviour;
-    ComponentRegistry::Register<Badge>("ProductionBuildProgressUIBehaviour")
+    ComponentRegistry::Register<Badge>(Badge::TYPE_NAME)
         .Field("progressUI", &Badge::progressUI)
         .Field("speedupUI", &Badge::speedupUI)
         .Field("readyUI", &Badge::readyUI)

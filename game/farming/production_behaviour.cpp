@@ -28,6 +28,15 @@ namespace {
 constexpr int SETTLE_FRAMES = 2;
 constexpr int ANIMATOR_PRODUCE_B = engine::Animator::StringToHash("produceB");
 
+// The registry's production list without its gone entries, in BaseProductionBehaviour::Compare's
+// order.
+void SortProductionList(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
+    std::erase_if(list, [](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == nullptr; });
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return BaseProductionBehaviour::Compare(*a.Get(), *b.Get());
+    });
+}
+
 }  // namespace
 
 MapObjectBehaviour* ProductionBehaviour::mapObjectBehaviour() const {
@@ -138,6 +147,23 @@ void ProductionBehaviour::OnLeftLockedLand(MapObjectsManager& registry) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
+}
+
+void ProductionBehaviour::OnPlaced(MapObjectsManager& registry) {
+    BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
+    if (!isCompleted() || queue == nullptr) return;
+    registry.sortedBaseProductionBehaviours.emplace_back(queue);
+    SortProductionList(registry.sortedBaseProductionBehaviours);
+}
+
+void ProductionBehaviour::OnMoved(MapObjectsManager& registry) {
+    SortProductionList(registry.sortedBaseProductionBehaviours);
+}
+
+void ProductionBehaviour::OnSold(MapObjectsManager& registry) {
+    const BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
+    std::erase_if(registry.sortedBaseProductionBehaviours,
+                  [queue](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == queue; });
 }
 
 void ProductionBehaviour::SetCompleted(bool value) {

@@ -23,6 +23,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/core/statics.h"
 #include "game/farming/farming_records.h"
+#include "game/map/hud_widget_faces.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/map_records.h"
 
@@ -71,10 +72,17 @@ public:
     // Once built, the queue joins the registry's sorted production list when the building leaves
     // locked land.
     void OnLeftLockedLand(MapObjectsManager& registry) override;
+    // The map tools: placed, a completed building's queue joins the sorted list (one under
+    // construction joins it when completed); moved, the list is re-sorted; sold, the queue
+    // leaves it.
+    void OnPlaced(MapObjectsManager& registry) override;
+    void OnMoved(MapObjectsManager& registry) override;
+    void OnSold(MapObjectsManager& registry) override;
 
     // Completed: the animator runs, the skeleton replaces the sprite and the tap collider is
     // rebuilt without the shadow two frames later. Not completed: nothing of that is undone.
     bool isCompleted() const { return m_IsCompleted; }
+    bool isProductionBuilding() const override { return true; }
     bool isCompletedProduction() const override { return m_IsCompleted; }
     void SetCompleted(bool value);
 
@@ -131,7 +139,7 @@ private:
 };
 
 // The badge over a building under construction (made by the HUD from its badge template).
-class ProductionBuildProgressUIBehaviour : public engine::Behaviour {
+class ProductionBuildProgressUIBehaviour : public BuildProgressBadgeFace {
 public:
     // The building a badge follows: by map id, or by the server's key.
     struct Data {
@@ -168,11 +176,14 @@ public:
     // Binds the badge to its building: the title, the fill's length, one refresh.
     void SetData(const Data& value);
     const Data& data() const { return m_Data; }
+    // The HUD's face: the map id bound, and binding by map id.
+    std::uint64_t mapId() const override { return m_Data.map_id; }
+    void Bind(std::uint64_t mapId) override { SetData(Data(mapId)); }
     ProductionBehaviour* productionBehaviour() const { return m_ProductionBehaviour.Get(); }
 
     // The per-frame refresh (the HUD calls it for every badge): over the building's screen
     // point, the time left, the fill and the price, or the ready mark once the time is up.
-    void Refresh();
+    void Refresh() override;
 
     // The ruby button's confirmed tap: pays lastCost rubies and completes the building; short of
     // rubies the bank opens and the selection is cleared.
@@ -184,6 +195,8 @@ public:
     // The HUD's order of badges: larger world z first (-1), smaller (1), equal (0).
     static int Compare(const ProductionBuildProgressUIBehaviour& a,
                        const ProductionBuildProgressUIBehaviour& b);
+    // Compare against another badge the HUD keeps (every one is of this class; 0 for another).
+    int CompareDepth(const BuildProgressBadgeFace& other) const override;
     // The HUD removes and destroys this badge and makes the missing ones again.
     void Remove();
 

@@ -146,6 +146,11 @@ int ProductionBuildProgressUIBehaviour::Compare(const ProductionBuildProgressUIB
     return 0;
 }
 
+int ProductionBuildProgressUIBehaviour::CompareDepth(const BuildProgressBadgeFace& other) const {
+    const auto* badge = dynamic_cast<const ProductionBuildProgressUIBehaviour*>(&other);
+    return badge ? Compare(*this, *badge) : 0;
+}
+
 void ProductionBuildProgressUIBehaviour::Remove() {
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
     if (hud == nullptr) return;

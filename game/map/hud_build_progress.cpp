@@ -6,15 +6,16 @@
 
 #include <algorithm>
 
+#include "engine/assets/component_registry.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/asset_lookup.h"
-#include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/hud_widget_faces.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
-#include "game/social/help_ui_behaviour.h"
 #include "game/social/social_records.h"
 
 namespace farm {
@@ -27,7 +28,8 @@ constexpr const char* AVATAR_TEMPLATE = "ui/help";
 // A production building is registered under the map id.
 bool Registered(std::uint64_t mapId) {
     const MapObjectsManager* map = MapObjectsManager::Singleton();
-    return map != nullptr && map->GetMapObject<ProductionBehaviour>(mapId) != nullptr;
+    const MapObjectKind* kind = map ? map->GetMapObject<MapObjectKind>(mapId) : nullptr;
+    return kind != nullptr && kind->isProductionBuilding();
 }
 
 // Larger world z first (the comparison's -1), then each widget's drawing order among its siblings
@@ -37,7 +39,7 @@ void Resort(std::vector<engine::Ref<T>>& list) {
     std::erase_if(list, [](const auto& ref) { return ref.Get() == nullptr; });
     if (list.empty()) return;
     std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return T::Compare(*a.Get(), *b.Get()) < 0; });
+                     [](const auto& a, const auto& b) { return a.Get()->CompareDepth(*b.Get()) < 0; });
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->transform()->SetSiblingIndex(static_cast<int>(i));
 }
 
@@ -54,6 +56,20 @@ engine::GameObject* MakeWidget(std::shared_ptr<const engine::Template>& source, 
         if (parent != nullptr) object->transform()->SetParent(parent, false);
     }
     return object;
+}
+
+// The widget's component: the template's, or the one its subsystem registered under the face's
+// type name; none (logged) when that type is not registered.
+template <class Face>
+Face* WidgetComponent(engine::GameObject& object) {
+    if (Face* face = object.GetComponent<Face>()) return face;
+    const engine::ComponentRegistry::Type* type = engine::ComponentRegistry::Find(Face::TYPE_NAME);
+    if (type == nullptr) {
+        engine::Log::Warning("HudUIBehaviour: the component type ", Face::TYPE_NAME,
+                             " is not registered; no widget is made");
+        return nullptr;
+    }
+    return dynamic_cast<Face*>(type->add(object));
 }
 
 bool HasObject(std::uint64_t mapId) {
@@ -74,11 +90,10 @@ void HudUIBehaviour::InstantiateHelpUIBehaviours() {
 }
 
 void HudUIBehaviour::AddNewHelpToTree(const records::HelpData& record) {
-    if (GetHelpUIBehaviour(record.map_id) != nullptr || !HasObject(record.map_id)) return;
+    if (FindHelpAvatar(record.map_id) != nullptr || !HasObject(record.map_id)) return;
     engine::GameObject* object = MakeWidget(helpUITemplate, AVATAR_TEMPLATE, parentHelpUIBehaviours, "help");
-    auto* avatar = object->GetComponent<HelpUIBehaviour>();
-    if (avatar == nullptr) avatar = object->AddComponent<HelpUIBehaviour>();
-    if (!avatar->SetData(record)) {
+    HelpAvatarFace* avatar = WidgetComponent<HelpAvatarFace>(*object);
+    if (avatar == nullptr || !avatar->SetData(record)) {
         // A half-made avatar leaves no trace.
         engine::Destroy(object);
         return;
@@ -88,7 +103,7 @@ void HudUIBehaviour::AddNewHelpToTree(const records::HelpData& record) {
     Record("AddNewHelpToTree " + std::to_string(record.map_id));
 }
 
-void HudUIBehaviour::RemoveHelpUI(HelpUIBehaviour* avatar) {
+void HudUIBehaviour::RemoveHelpUI(HelpAvatarFace* avatar) {
     if (avatar == nullptr) return;
     const auto it = std::find_if(m_HelpUIBehaviours.begin(), m_HelpUIBehaviours.end(),
                                  [avatar](const auto& ref) { return ref.Get() == avatar; });
@@ -113,15 +128,15 @@ void HudUIBehaviour::RemoveHelpUI(HelpUIBehaviour* avatar) {
 
 void HudUIBehaviour::RemoveHelpUIBehaviours() {
     Record("RemoveHelpUIBehaviours");
-    for (const engine::Ref<HelpUIBehaviour>& ref : m_HelpUIBehaviours)
-        if (HelpUIBehaviour* avatar = ref.Get()) engine::Destroy(avatar->gameObject());
+    for (const engine::Ref<HelpAvatarFace>& ref : m_HelpUIBehaviours)
+        if (HelpAvatarFace* avatar = ref.Get()) engine::Destroy(avatar->gameObject());
     m_HelpUIBehaviours.clear();
     m_HelpMapIds.clear();
 }
 
-HelpUIBehaviour* HudUIBehaviour::GetHelpUIBehaviour(std::uint64_t mapId) const {
-    for (const engine::Ref<HelpUIBehaviour>& ref : m_HelpUIBehaviours)
-        if (HelpUIBehaviour* avatar = ref.Get(); avatar && avatar->data().map_id == mapId) return avatar;
+HelpAvatarFace* HudUIBehaviour::FindHelpAvatar(std::uint64_t mapId) const {
+    for (const engine::Ref<HelpAvatarFace>& ref : m_HelpUIBehaviours)
+        if (HelpAvatarFace* avatar = ref.Get(); avatar && avatar->data().map_id == mapId) return avatar;
     return nullptr;
 }
 
@@ -134,19 +149,22 @@ void HudUIBehaviour::ResortHelpUIBehaviours() {
 void HudUIBehaviour::InstantiateProductionBuildProgressUIBehaviours() {
     Record("InstantiateProductionBuildProgressUIBehaviours");
     for (std::uint64_t mapId : productionBuildProgresDataList) {
-        if (GetProductionBuildProgressUIBehaviour(mapId) != nullptr || !Registered(mapId)) continue;
+        if (FindBuildProgressBadge(mapId) != nullptr || !Registered(mapId)) continue;
         AddNewProductionBuildProgressUIBehaviour(mapId);
     }
     ResortProductionBuildProgressUIBehaviours();
 }
 
 void HudUIBehaviour::AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId) {
-    if (GetProductionBuildProgressUIBehaviour(mapId) != nullptr || !Registered(mapId)) return;
+    if (FindBuildProgressBadge(mapId) != nullptr || !Registered(mapId)) return;
     engine::GameObject* object = MakeWidget(productionBuildProgressUITemplate, BADGE_TEMPLATE,
                                             parentProductionBuildProgressUIBehaviours, "build_progress");
-    auto* badge = object->GetComponent<ProductionBuildProgressUIBehaviour>();
-    if (badge == nullptr) badge = object->AddComponent<ProductionBuildProgressUIBehaviour>();
-    badge->SetData(ProductionBuildProgressUIBehaviour::Data(mapId));
+    BuildProgressBadgeFace* badge = WidgetComponent<BuildProgressBadgeFace>(*object);
+    if (badge == nullptr) {
+        engine::Destroy(object);
+        return;
+    }
+    badge->Bind(mapId);
     m_ProductionBuildProgressUIBehaviours.emplace_back(badge);
     m_ProductionBuildProgressMapIds.push_back(mapId);
     Record("AddNewProductionBuildProgressUIBehaviour " + std::to_string(mapId));
@@ -154,19 +172,17 @@ void HudUIBehaviour::AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapI
 }
 
 void HudUIBehaviour::RemoveProductionBuildProgressUI(std::uint64_t mapId) {
-    for (const engine::Ref<ProductionBuildProgressUIBehaviour>& ref : m_ProductionBuildProgressUIBehaviours)
-        if (ProductionBuildProgressUIBehaviour* badge = ref.Get(); badge && badge->data().map_id == mapId)
-            return RemoveProductionBuildProgressUI(badge);
+    if (BuildProgressBadgeFace* badge = FindBuildProgressBadge(mapId)) RemoveProductionBuildProgressUI(badge);
 }
 
-void HudUIBehaviour::RemoveProductionBuildProgressUI(ProductionBuildProgressUIBehaviour* badge) {
+void HudUIBehaviour::RemoveProductionBuildProgressUI(BuildProgressBadgeFace* badge) {
     if (badge == nullptr) return;
     const auto it = std::find_if(m_ProductionBuildProgressUIBehaviours.begin(),
                                  m_ProductionBuildProgressUIBehaviours.end(),
                                  [badge](const auto& ref) { return ref.Get() == badge; });
     if (it == m_ProductionBuildProgressUIBehaviours.end()) return;
     m_ProductionBuildProgressUIBehaviours.erase(it);
-    const std::uint64_t mapId = badge->data().map_id;
+    const std::uint64_t mapId = badge->mapId();
     if (const auto id =
             std::find(m_ProductionBuildProgressMapIds.begin(), m_ProductionBuildProgressMapIds.end(), mapId);
         id != m_ProductionBuildProgressMapIds.end())
@@ -177,17 +193,15 @@ void HudUIBehaviour::RemoveProductionBuildProgressUI(ProductionBuildProgressUIBe
 
 void HudUIBehaviour::RemoveProductionBuildProgressUIBehaviours() {
     Record("RemoveProductionBuildProgressUIBehaviours");
-    for (const engine::Ref<ProductionBuildProgressUIBehaviour>& ref : m_ProductionBuildProgressUIBehaviours)
-        if (ProductionBuildProgressUIBehaviour* badge = ref.Get()) engine::Destroy(badge->gameObject());
+    for (const engine::Ref<BuildProgressBadgeFace>& ref : m_ProductionBuildProgressUIBehaviours)
+        if (BuildProgressBadgeFace* badge = ref.Get()) engine::Destroy(badge->gameObject());
     m_ProductionBuildProgressUIBehaviours.clear();
     m_ProductionBuildProgressMapIds.clear();
 }
 
-ProductionBuildProgressUIBehaviour* HudUIBehaviour::GetProductionBuildProgressUIBehaviour(
-    std::uint64_t mapId) const {
-    for (const engine::Ref<ProductionBuildProgressUIBehaviour>& ref : m_ProductionBuildProgressUIBehaviours)
-        if (ProductionBuildProgressUIBehaviour* badge = ref.Get(); badge && badge->data().map_id == mapId)
-            return badge;
+BuildProgressBadgeFace* HudUIBehaviour::FindBuildProgressBadge(std::uint64_t mapId) const {
+    for (const engine::Ref<BuildProgressBadgeFace>& ref : m_ProductionBuildProgressUIBehaviours)
+        if (BuildProgressBadgeFace* badge = ref.Get(); badge && badge->mapId() == mapId) return badge;
     return nullptr;
 }
 
@@ -196,8 +210,8 @@ void HudUIBehaviour::ResortProductionBuildProgressUIBehaviours() {
 }
 
 void HudUIBehaviour::UpdatePositionsProductionBuildProgressUI() {
-    for (const engine::Ref<ProductionBuildProgressUIBehaviour>& ref : m_ProductionBuildProgressUIBehaviours)
-        if (ProductionBuildProgressUIBehaviour* badge = ref.Get()) badge->Refresh();
+    for (const engine::Ref<BuildProgressBadgeFace>& ref : m_ProductionBuildProgressUIBehaviours)
+        if (BuildProgressBadgeFace* badge = ref.Get()) badge->Refresh();
 }
 
 }  // namespace farm

@@ -39,6 +39,7 @@
 #include "engine/core/math.h"
 #include "engine/json/json.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/map/hud_widget_faces.h"
 #include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
 #include "game/social/social_records.h"
@@ -285,13 +286,18 @@ public:
     // object carries one already or is not registered; not re-sorted.
     void AddNewHelpToTree(const records::HelpData& record);
     // Forgets and destroys that avatar with its map id and its record.
-    void RemoveHelpUI(HelpUIBehaviour* avatar);
+    void RemoveHelpUI(HelpAvatarFace* avatar);
     // Destroys every avatar (a visit starts, the error recovery); the records stay.
     void RemoveHelpUIBehaviours() override;
-    HelpUIBehaviour* GetHelpUIBehaviour(std::uint64_t mapId) const;
+    // The avatar over that map object, or none. An avatar is a HelpUIBehaviour (game/social);
+    // callers that include it get that class, the HUD itself asks for the face.
+    template <class Avatar = HelpUIBehaviour>
+    Avatar* GetHelpUIBehaviour(std::uint64_t mapId) const {
+        return dynamic_cast<Avatar*>(FindHelpAvatar(mapId));
+    }
     // Larger world z first; each avatar's drawing order among its siblings is its place.
     void ResortHelpUIBehaviours();
-    const std::vector<engine::Ref<HelpUIBehaviour>>& helpUIBehaviours() const { return m_HelpUIBehaviours; }
+    const std::vector<engine::Ref<HelpAvatarFace>>& helpUIBehaviours() const { return m_HelpUIBehaviours; }
     // Build-progress badges (game/map/hud_build_progress.cpp): one over each production building
     // under construction on the own farm. A map id carries at most one badge, and the id list
     // holds exactly the map ids of the living badges.
@@ -308,16 +314,20 @@ public:
     void AddNewProductionBuildProgressUIBehaviour(std::uint64_t mapId);
     // Removes and destroys the badge of that building, or that badge; nothing when none matches.
     void RemoveProductionBuildProgressUI(std::uint64_t mapId);
-    void RemoveProductionBuildProgressUI(ProductionBuildProgressUIBehaviour* badge);
+    void RemoveProductionBuildProgressUI(BuildProgressBadgeFace* badge);
     // Destroys every badge (a visit starts).
     void RemoveProductionBuildProgressUIBehaviours();
-    ProductionBuildProgressUIBehaviour* GetProductionBuildProgressUIBehaviour(std::uint64_t mapId) const;
+    // The badge of that building, or none. A badge is a ProductionBuildProgressUIBehaviour
+    // (game/farming); callers that include it get that class, the HUD itself asks for the face.
+    template <class Badge = ProductionBuildProgressUIBehaviour>
+    Badge* GetProductionBuildProgressUIBehaviour(std::uint64_t mapId) const {
+        return dynamic_cast<Badge*>(FindBuildProgressBadge(mapId));
+    }
     // Larger world z first; each badge's drawing order among its siblings is its place.
     void ResortProductionBuildProgressUIBehaviours();
     // Every frame: each badge refreshes over its building.
     void UpdatePositionsProductionBuildProgressUI();
-    const std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>>& productionBuildProgressUIBehaviours()
-        const {
+    const std::vector<engine::Ref<BuildProgressBadgeFace>>& productionBuildProgressUIBehaviours() const {
         return m_ProductionBuildProgressUIBehaviours;
     }
     const std::vector<std::uint64_t>& productionBuildProgressMapIds() const {
@@ -394,9 +404,12 @@ private:
 
     // Help avatars and build-progress badges: the living ones, the badges' map ids
     // (hud_build_progress.cpp).
-    std::vector<engine::Ref<HelpUIBehaviour>> m_HelpUIBehaviours;
-    std::vector<engine::Ref<ProductionBuildProgressUIBehaviour>> m_ProductionBuildProgressUIBehaviours;
+    std::vector<engine::Ref<HelpAvatarFace>> m_HelpUIBehaviours;
+    std::vector<engine::Ref<BuildProgressBadgeFace>> m_ProductionBuildProgressUIBehaviours;
     std::vector<std::uint64_t> m_ProductionBuildProgressMapIds;
+    // The first living avatar (badge) in list order whose map id is the one asked; null for none.
+    HelpAvatarFace* FindHelpAvatar(std::uint64_t mapId) const;
+    BuildProgressBadgeFace* FindBuildProgressBadge(std::uint64_t mapId) const;
 
     bool m_SetUp = false;
     engine::Ref<MainManager> m_InventoryTakenSource;

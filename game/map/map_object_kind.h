@@ -53,6 +53,8 @@ public:
     virtual FieldBehaviour* plantableField() { return nullptr; }
     // This is a tree that cannot be chopped (it still bears fruit).
     virtual bool isUnchoppableTree() const { return false; }
+    // This is a production building, under construction or complete.
+    virtual bool isProductionBuilding() const { return false; }
     // This is a production building whose construction is complete.
     virtual bool isCompletedProduction() const { return false; }
     // The object's help shield is shown (the friends are asked for help with it).
@@ -66,6 +68,14 @@ public:
     virtual void OnLeftLockedLand(MapObjectsManager& registry) {}
     // The object's node was put at depth z; nodes of the kind that follow it move along.
     virtual void FollowDepth(float z) {}
+
+    // --- the map tools (MapObjectsManager::ToolsApply, Sell) ------------------------------------
+    // The production building's queue in the registry's sorted production list: a completed
+    // building just placed joins it, a moved one has it re-sorted (the list follows the
+    // buildings' positions), a sold one leaves it.
+    virtual void OnPlaced(MapObjectsManager& registry) {}
+    virtual void OnMoved(MapObjectsManager& registry) {}
+    virtual void OnSold(MapObjectsManager& registry) {}
 };
 
 }  // namespace farm

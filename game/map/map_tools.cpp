@@ -13,13 +13,12 @@
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_name_records.h"
-#include "game/farming/base_production_behaviour.h"
-#include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
@@ -57,30 +56,15 @@ std::string_view TagOf(const MapObjectBehaviour* object) {
     return object ? std::string_view(object->gameObject()->tag) : std::string_view();
 }
 
-// The production buildings follow their positions: re-sorted after one of them moved.
-void SortProductions(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
-    std::erase_if(list, [](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == nullptr; });
-    std::stable_sort(
-        list.begin(), list.end(),
-        [](const engine::Ref<BaseProductionBehaviour>& a, const engine::Ref<BaseProductionBehaviour>& b) {
-            return BaseProductionBehaviour::Compare(*a.Get(), *b.Get());
-        });
+// Tells each kind component of the object what the tools did with it.
+template <class F>
+void TellKinds(MapObjectBehaviour& object, F&& tell) {
+    for (MapObjectKind* kind : object.gameObject()->GetComponents<MapObjectKind>()) tell(*kind);
 }
 
 std::string NameIdOf(const MapObjectBehaviour& object) {
     const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
     return base ? base->name_id : object.gameObject()->name;
-}
-
-// The production queue of a completed building joins the sorted list (a building under
-// construction joins it when it is completed).
-void AddCompletedProduction(MapObjectBehaviour& object,
-                            std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
-    const ProductionBehaviour* production = object.GetComponent<ProductionBehaviour>();
-    BaseProductionBehaviour* queue = object.GetComponent<BaseProductionBehaviour>();
-    if (production == nullptr || queue == nullptr || !production->isCompleted()) return;
-    list.emplace_back(queue);
-    SortProductions(list);
 }
 
 // Shows the shop again at the item just placed.
@@ -144,7 +128,8 @@ void MapObjectsManager::ToolsApply() {
         const bool fromInventory = isInventory;
         RegisterMapObjectBehaviour(object, 0);
         object->MovingEnd(true, false);
-        if (TagOf(object) == TAG_PRODUCTION) AddCompletedProduction(*object, sortedBaseProductionBehaviours);
+        if (TagOf(object) == TAG_PRODUCTION)
+            TellKinds(*object, [this](MapObjectKind& kind) { kind.OnPlaced(*this); });
         const std::string nameId = NameIdOf(*object);
         // A decoration from the shop brings its catalogue experience, flown from where it stands.
         StoreManager* store = StoreManager::Singleton();
@@ -161,7 +146,8 @@ void MapObjectsManager::ToolsApply() {
     } else if (MapObjectBehaviour* moved = m_MovingMapObjectBehaviour.Get()) {
         // A moved object: dropped on its candidate, its place (and a changed rotation) reported.
         moved->MovingEnd(false, false);
-        if (TagOf(moved) == TAG_PRODUCTION) SortProductions(sortedBaseProductionBehaviours);
+        if (TagOf(moved) == TAG_PRODUCTION)
+            TellKinds(*moved, [this](MapObjectKind& kind) { kind.OnMoved(*this); });
         m_MovingMapObjectBehaviour = nullptr;
     }
     ShowOnToolbar(nullptr);
@@ -272,10 +258,7 @@ void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
     if (StoreManager* store = StoreManager::Singleton()) store->Sell(&object, icons, false, planted);
     if (TagOf(&object) == TAG_PRODUCTION) {
         if (HudUIBehaviour* hud = HudUIBehaviour::Singleton()) hud->RemoveProductionBuildProgressUI(mapId);
-        const BaseProductionBehaviour* queue = object.GetComponent<BaseProductionBehaviour>();
-        std::erase_if(
-            sortedBaseProductionBehaviours,
-            [queue](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == queue; });
+        TellKinds(object, [this](MapObjectKind& kind) { kind.OnSold(*this); });
     }
     if (planted) {
         // A sold crop leaves its field, which stays.

@@ -188,4 +188,9 @@ int HelpUIBehaviour::Compare(const HelpUIBehaviour& a, const HelpUIBehaviour& b)
     return za > zb ? -1 : za < zb ? 1 : 0;
 }
 
+int HelpUIBehaviour::CompareDepth(const HelpAvatarFace& other) const {
+    const auto* avatar = dynamic_cast<const HelpUIBehaviour*>(&other);
+    return avatar ? Compare(*this, *avatar) : 0;
+}
+
 }  // namespace farm

@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
+#include "game/map/hud_widget_faces.h"
 #include "game/social/social_records.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace farm {
 
 class BaseMapObjectBehaviour;
 
-class HelpUIBehaviour : public engine::Behaviour {
+class HelpUIBehaviour : public HelpAvatarFace {
 public:
     // The help record and its friend (social_records.h).
     using UserData = records::HelpUserData;
@@ -48,10 +49,10 @@ public:
     engine::Ref<engine::Button> acceptButton;
     engine::Ref<engine::Button> declineButton;
 
-    const Data& data() const { return m_Data; }
+    const Data& data() const override { return m_Data; }
     // Binds the record: the friend's name, the helped object (by map id) and the marker's place.
     // False, with nothing bound, when no map object is registered under the record's map id.
-    bool SetData(const Data& value);
+    bool SetData(const Data& value) override;
     BaseMapObjectBehaviour* mapObject() const { return m_MapObjectBehaviour.Get(); }
     // The choice between accept and decline is shown.
     bool choiceOpen() const { return m_ChoiceOpen; }
@@ -68,6 +69,8 @@ public:
     void Remove();
     // -1 when a lies deeper (larger z) than b, 1 when shallower, 0 when equal.
     static int Compare(const HelpUIBehaviour& a, const HelpUIBehaviour& b);
+    // Compare against another avatar the HUD keeps (every one is of this class; 0 for another).
+    int CompareDepth(const HelpAvatarFace& other) const override;
 
     void Start() override;
     void Update() override;

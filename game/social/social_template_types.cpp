@@ -11,8 +11,8 @@ namespace farm {
 
 void RegisterSocialTemplateTypes() {
     using engine::ComponentRegistry;
-    if (ComponentRegistry::Find("HelpUIBehaviour")) return;
-    ComponentRegistry::Register<HelpUIBehaviour>("HelpUIBehaviour")
+    if (ComponentRegistry::Find(HelpUIBehaviour::TYPE_NAME)) return;
+    ComponentRegistry::Register<HelpUIBehaviour>(HelpUIBehaviour::TYPE_NAME)
         .Field("scaleFactor", &HelpUIBehaviour::scaleFactor)
         .Field("m_Ava", &HelpUIBehaviour::m_Ava)
         .Field("m_AvaText", &HelpUIBehaviour::m_AvaText)

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "game/core/store_manager.h"
+#include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
@@ -204,6 +205,46 @@ TEST_F(MapToolsTest, TheToolbarOffersSellAndToInventoryByKindStateAndPrice) {
         EXPECT_FALSE(ToolsUIBehaviour::SellShown(*object, true));
         EXPECT_FALSE(ToolsUIBehaviour::ToInventoryShown(*object, true));
     }
+}
+
+// The registry's sorted production list through the tools: a completed building placed joins it
+// (one under construction does not), a moved one re-sorts it, a sold one leaves it.
+TEST_F(MapToolsTest, ProductionBuildingsJoinTheListWhenPlacedFollowTheirMovesAndLeaveWhenSold) {
+    const auto building = [this](std::uint64_t mapId, Vector2Int at, bool completed) {
+        MapObjectBehaviour* object = Place(mapId, "production_mill", {1, 1}, at, "Production");
+        auto* production = object->gameObject()->AddComponent<ProductionBehaviour>();
+        auto* queue = object->gameObject()->AddComponent<BaseProductionBehaviour>();
+        if (completed) production->SetBuiltFromStart();
+        return std::pair{object, queue};
+    };
+    const auto listed = [this] {
+        std::vector<BaseProductionBehaviour*> out;
+        for (const auto& ref : registry->sortedBaseProductionBehaviours) out.push_back(ref.Get());
+        return out;
+    };
+    const auto [west, westQueue] = building(10001, {0, 0}, true);
+    registry->sortedBaseProductionBehaviours.emplace_back(westQueue);
+
+    const auto [east, eastQueue] = building(10002, {8, 0}, true);
+    registry->m_NewMapObjectBehaviour = east;
+    registry->ToolsApply();
+    EXPECT_EQ(listed(), (std::vector{westQueue, eastQueue}));
+    const auto [site, siteQueue] = building(10003, {4, 0}, false);
+    registry->m_NewMapObjectBehaviour = site;
+    registry->ToolsApply();
+    EXPECT_EQ(listed(), (std::vector{westQueue, eastQueue})) << "under construction: not listed";
+
+    registry->SelectMoving(west->gameObject());
+    Frame(30);  // the pick-up transition
+    west->SetMoveBottomIndexes({1, 1});
+    west->SetMoveBottomIndexes({12, 0});
+    Frame();
+    registry->ToolsApply();
+    ASSERT_EQ(west->bottomIndexes(), (Vector2Int{12, 0}));
+    EXPECT_EQ(listed(), (std::vector{eastQueue, westQueue})) << "the list follows the move";
+
+    registry->Sell(*east, false, std::nullopt);
+    EXPECT_EQ(listed(), (std::vector{westQueue}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/collider.h"
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/farming/farming_template_types.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/auto_building_behaviour.h"
@@ -26,6 +27,8 @@ class DispatchTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        // The HUD makes a purchased building's badge from the type the farming registers.
+        farm::RegisterFarmingTemplateTypes();
         auto* root = engine::GameObject::Create("owners");
         quests = root->AddComponent<farm::QuestsManager>();
         achievements = root->AddComponent<farm::AchievementsManager>();
