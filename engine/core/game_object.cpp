@@ -81,9 +81,27 @@ Transform::Transform(const Transform& other)
       m_LocalScale(other.m_LocalScale),
       m_LocalEuler(other.m_LocalEuler) {}
 
+namespace {
+constinit Transform::MoveHook g_MoveHook = nullptr;
+}  // namespace
+
+void Transform::SetMoveHook(MoveHook hook) {
+    g_MoveHook = hook;
+}
+
+void Component::WatchTransform() {
+    m_WatchesTransform = true;
+    if (Transform* t = transform()) t->m_Watched = true;
+}
+
 void Transform::MarkDirty() const {
-    if (m_Dirty) return;  // a dirty transform's descendants are dirty already
+    // A dirty transform's descendants are dirty already, and its watcher was told when it
+    // became dirty.
+    if (m_Dirty) return;
     m_Dirty = true;
+    if (m_Watched && g_MoveHook)
+        for (const auto& c : gameObject()->m_Components)
+            if (c->m_WatchesTransform) g_MoveHook(*c);
     for (const auto& child : gameObject()->m_Children) child->m_Transform->MarkDirty();
 }
 

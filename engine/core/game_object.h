@@ -89,15 +89,23 @@ public:
     // Copies this component for Instantiate; empty when the type cannot be copied.
     std::unique_ptr<Component> CloneComponent() const { return m_Copier ? m_Copier(*this) : nullptr; }
 
+protected:
+    // For a component that keeps something computed from its transform's world matrix (a
+    // renderer's record): from now on, for as long as it lives, the transform's move hook is told
+    // of this component whenever that matrix may have changed. A copy does not watch until it asks.
+    void WatchTransform();
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Behaviour;
+    friend class Transform;
     GameObject* m_GameObject = nullptr;
     std::unique_ptr<Component> (*m_Copier)(const Component&) = nullptr;
     // Whether the component is a manager found through SingletonAccess.
     bool m_IsManager = false;
     bool m_DestroyQueued = false;
+    bool m_WatchesTransform = false;
 };
 
 // A component with an enabled flag, the lifecycle calls and tasks.
@@ -105,7 +113,8 @@ class Behaviour : public Component {
 public:
     Behaviour() = default;
     // A copy starts fresh: not awoken, not started, no tasks; `enabled` is copied.
-    Behaviour(const Behaviour& other) : Component(other), m_Enabled(other.m_Enabled) {}
+    Behaviour(const Behaviour& other)
+        : Component(other), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates) {}
     ~Behaviour() override;
 
     bool enabled() const { return m_Enabled; }
@@ -127,11 +136,17 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
 
+protected:
+    // For a type with neither Update nor LateUpdate, called in its constructor: the frame's
+    // update walks then pass over it (they would read every such behaviour for nothing).
+    void HasNoUpdates() { m_Updates = false; }
+
 private:
     friend class GameObject;
     friend class Scene;
     void RefreshActive();  // delivers Awake/OnEnable/OnDisable to match the current state
     bool m_Enabled = true;
+    bool m_Updates = true;
     bool m_Awoken = false;
     bool m_Started = false;
     bool m_Live = false;     // OnEnable delivered and OnDisable not yet
@@ -174,14 +189,25 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // The one hook that hears of the components watching their transform
+    // (Component::WatchTransform; the render system installs it for the renderers' records): it
+    // is called for each such component of the object whenever its world matrix may have
+    // changed, the transform or an ancestor moved, turned, scaled or was re-parented. It is
+    // called at the first change after the matrix was last read, which is enough for a watcher
+    // that reads the matrix again after it is told.
+    using MoveHook = void (*)(Component& watcher);
+    static void SetMoveHook(MoveHook hook);
+
 private:
     friend class GameObject;
+    friend class Component;
     void MarkDirty() const;
     Vector3 m_LocalPosition{};
     Vector3 m_LocalScale{1, 1, 1};
     Vector3 m_LocalEuler{};
     mutable Matrix2D m_World;
     mutable bool m_Dirty = true;
+    bool m_Watched = false;  // a component of the object watches it
 };
 
 class GameObject final : public Object {

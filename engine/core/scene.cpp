@@ -55,7 +55,7 @@ Scene& Scene::Current() {
 }
 
 void Scene::Register(Behaviour* b) {
-    if (b->m_UpdateIndex >= 0) return;
+    if (b->m_UpdateIndex >= 0 || !b->m_Updates) return;
     b->m_UpdateIndex = static_cast<int>(m_Updatables.size());
     m_Updatables.push_back(b);
     ++m_UpdateLive;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
 #include "engine/render/camera.h"
+#include "engine/render/key_sort.h"
 #include "engine/render/renderer_component.h"
 
 namespace engine {
@@ -34,64 +35,6 @@ struct KeyedRun {
     std::int64_t sourceId;
 };
 
-constexpr int DIGIT_BITS = 11;
-constexpr std::uint32_t BUCKETS = 1u << DIGIT_BITS;
-constexpr int MAX_PASSES = (64 + DIGIT_BITS - 1) / DIGIT_BITS;
-
-// Number of low bits that hold every difference recorded in `differ`.
-int Width(std::uint64_t differ) {
-    int width = 0;
-    while (differ) {
-        ++width;
-        differ >>= 1;
-    }
-    return width;
-}
-
-std::uint64_t LowBits(std::uint64_t value, int bits) {
-    return bits >= 64 ? value : value & ((std::uint64_t{1} << bits) - 1);
-}
-
-std::uint64_t ShiftLeft(std::uint64_t value, int bits) {
-    return bits >= 64 ? 0 : value << bits;
-}
-
-inline std::uint32_t Digit(std::uint64_t item, int shift) {
-    return static_cast<std::uint32_t>(item >> shift) & (BUCKETS - 1);
-}
-
-// Sorts the items by their bits from `low` up to `low + bits`: a least-significant-digit radix
-// sort, DIGIT_BITS a pass, stable and in time linear in the number of items. One read counts
-// every digit; a pass whose digit is the same for all items is skipped. `spare` is the second
-// buffer; both keep their capacity from frame to frame.
-void RadixSort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare, int low, int bits) {
-    const std::size_t n = items.size();
-    const int passes = (bits + DIGIT_BITS - 1) / DIGIT_BITS;
-    if (n < 2 || passes == 0) return;
-    static std::uint32_t counts[MAX_PASSES][BUCKETS];
-    std::fill(&counts[0][0], &counts[0][0] + passes * BUCKETS, 0u);
-    for (const std::uint64_t item : items)
-        for (int p = 0; p < passes; ++p) ++counts[p][Digit(item, low + p * DIGIT_BITS)];
-    spare.resize(n);
-    for (int p = 0; p < passes; ++p) {
-        const int shift = low + p * DIGIT_BITS;
-        std::uint32_t* count = counts[p];
-        if (count[Digit(items[0], shift)] == n) continue;  // one value for all: nothing moves
-        std::uint32_t offset = 0;
-        for (std::uint32_t b = 0; b < BUCKETS; ++b) {
-            const std::uint32_t c = count[b];
-            count[b] = offset;
-            offset += c;
-        }
-        for (const std::uint64_t item : items) spare[count[Digit(item, shift)]++] = item;
-        items.swap(spare);
-    }
-}
-
-inline std::uint32_t Ordered(int value) {
-    return static_cast<std::uint32_t>(value) ^ 0x80000000u;
-}
-
 struct State {
     std::shared_ptr<Renderer> backend;
     std::vector<OverlayEntry> overlays;  // kept sorted by (order, token)
@@ -102,8 +45,7 @@ struct State {
     QuadBuffer scratch;  // the world's quads in the renderers' own order
     std::vector<KeyedRun> runs;
     std::vector<std::uint32_t> sorted;  // indices into `runs` in drawing order
-    std::vector<std::uint64_t> items;   // the radix sort's (packed key, run index) numbers
-    std::vector<std::uint64_t> spare;
+    keysort::Buffers keys;
 };
 
 State& S() {
@@ -121,52 +63,76 @@ void Guarded(const char* what, Fn&& fn) {
         Log::Error("RenderSystem: ", what, " threw");
     }
 }
-// Orders the runs by (layer, order, sequence) into `sorted`. Bits in which no run differs from
-// the first are left out of the packed key, so that the key and the run's index take one 64-bit
-// number for any realistic world (a few layers, orders of a few thousand, sequence numbers below
-// a few million, up to millions of runs); where they still need more than 64 bits, a stable
-// comparison sort orders the runs instead.
-void SortRuns(State& s) {
-    const std::vector<KeyedRun>& runs = s.runs;
-    std::vector<std::uint32_t>& sorted = s.sorted;
-    sorted.clear();
-    if (runs.empty()) return;
-    std::uint64_t layers = 0, orders = 0, sequences = 0;
-    for (const KeyedRun& r : runs) {
-        layers |= r.layer ^ runs[0].layer;
-        orders |= r.order ^ runs[0].order;
-        sequences |= r.sequence ^ runs[0].sequence;
+// The frame's list slots: a slot of the last frame is written over (every field set), and the
+// list grows only past the last frame's size.
+class QuadWriter {
+public:
+    explicit QuadWriter(std::vector<DrawQuad>& quads) : m_Quads(quads) {}
+    DrawQuad& Next() {
+        if (m_Used == m_Quads.size()) m_Quads.emplace_back();
+        return m_Quads[m_Used++];
     }
-    const int layerBits = Width(layers), orderBits = Width(orders), sequenceBits = Width(sequences);
-    const int indexBits = Width(runs.size() - 1);
-    const int bits = layerBits + orderBits + sequenceBits;
-    if (bits + indexBits > 64) {
-        sorted.resize(runs.size());
-        for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
-        std::stable_sort(sorted.begin(), sorted.end(), [&runs](std::uint32_t i, std::uint32_t j) {
-            const KeyedRun &a = runs[i], &b = runs[j];
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.order != b.order) return a.order < b.order;
-            return a.sequence < b.sequence;
-        });
-        return;
+    std::size_t used() const { return m_Used; }
+
+private:
+    std::vector<DrawQuad>& m_Quads;
+    std::size_t m_Used = 0;
+};
+
+// A slot that holds this texture already (the usual case from frame to frame) is left as it is:
+// no reference count changes.
+inline void SetTexture(DrawQuad& q, const std::shared_ptr<const Texture>& texture) {
+    if (q.texture != texture) q.texture = texture;
+}
+
+// A record's pieces through the frame's view, those on the screen.
+inline void WriteRecord(const DrawRecord& r, std::size_t index, const WorldView& view, QuadWriter& out) {
+    if (r.pieceCount == 0) return;
+    const Matrix2D m = view.PixelMatrix(r.world);
+    const std::int32_t order = keysort::Unordered(r.order);
+    const auto write = [&](const DrawPiece& piece) {
+        Vector2 p[4];
+        for (int i = 0; i < 4; ++i) p[i] = m.MultiplyPoint(piece.local[i]);
+        if (view.OffScreen(p)) return;
+        DrawQuad& q = out.Next();
+        SetTexture(q, r.texture);
+        q.uv = piece.uv;
+        for (int c = 0; c < 4; ++c) q.corners[c] = p[c];
+        q.cornerUv.reset();
+        q.color = r.color;
+        q.lighten = r.lighten;
+        q.clip.reset();
+        q.material = DrawMaterial::Default;
+        q.sortingLayer = r.layerId;
+        q.sortingOrder = order;
+        q.sourceId = r.sourceId;
+    };
+    write(r.piece);
+    if (r.pieceCount > 1)
+        for (const DrawPiece& piece : RendererComponent::MorePieces(index)) write(piece);
+}
+
+// A run's quads from the scratch buffer.
+inline void WriteRun(const KeyedRun& run, QuadBuffer& scratch, QuadWriter& out) {
+    const std::int32_t order = keysort::Unordered(run.order);
+    for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
+        WorldQuad& w = scratch[i];
+        DrawQuad& q = out.Next();
+        SetTexture(q, w.texture);
+        q.uv = w.uv;
+        for (int c = 0; c < 4; ++c) q.corners[c] = w.corners[c];
+        if (w.cornerUv)
+            q.cornerUv = scratch.cornerUv(w.cornerUv);
+        else
+            q.cornerUv.reset();
+        q.color = w.color;
+        q.lighten = w.lighten;
+        q.clip.reset();
+        q.material = DrawMaterial::Default;
+        q.sortingLayer = run.layerId;
+        q.sortingOrder = order;
+        q.sourceId = run.sourceId;
     }
-    // The run's index sits below the key: the sort reads only the key's digits, and the index
-    // comes back out of the sorted number.
-    std::vector<std::uint64_t>& items = s.items;
-    items.resize(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const KeyedRun& r = runs[i];
-        const std::uint64_t key = ShiftLeft(LowBits(r.layer, layerBits), orderBits + sequenceBits) |
-                                  ShiftLeft(LowBits(r.order, orderBits), sequenceBits) |
-                                  LowBits(r.sequence, sequenceBits);
-        items[i] = ShiftLeft(key, indexBits) | i;
-    }
-    RadixSort(items, s.spare, indexBits, bits);
-    sorted.resize(items.size());
-    const std::uint64_t indexMask = LowBits(~std::uint64_t{0}, indexBits);
-    for (std::size_t i = 0; i < items.size(); ++i)
-        sorted[i] = static_cast<std::uint32_t>(items[i] & indexMask);
 }
 
 }  // namespace
@@ -207,55 +173,46 @@ void RenderSystem::BuildFrame(DrawList& list) {
 
     if (const Camera* camera = Camera::main()) {
         list.clearColor = camera->backgroundColor();
-        // Every renderer appends its quads in the order the renderers are listed (roughly the
-        // order they were made in, so their memory is read mostly in sequence) to the scratch
-        // buffer, its key and what its quads record of it taken once; the runs are sorted by key
-        // and each quad is then written once, in that order, into the frame's list. The buffers
-        // keep their capacity from frame to frame.
+        const WorldView view = camera->view();
+        // Renderers that keep a record (the sprites) are drawn from their records, which lie in
+        // drawing order in one array and are made again only when their renderer changed. The
+        // others append their quads, in the order the renderers are listed, to the scratch
+        // buffer, their key and what their quads record of them taken once; their runs are
+        // sorted by key. Records and runs are then merged by key, each quad written once into
+        // the frame's list. The buffers keep their capacity from frame to frame.
+        RendererComponent::RefreshRecords();
         QuadBuffer& scratch = s.scratch;
         scratch.Clear();
-        DrawContext context(scratch, camera->view());
+        DrawContext context(scratch, view);
         std::vector<KeyedRun>& runs = s.runs;
         runs.clear();
-        for (const RendererComponent* r : RendererComponent::Drawing()) {
+        for (const RendererComponent* r : RendererComponent::Appending()) {
             const auto first = static_cast<std::uint32_t>(scratch.size());
             Guarded("a renderer", [&] { r->AppendQuads(context); });
             const auto quads = static_cast<std::uint32_t>(scratch.size()) - first;
             if (quads == 0) continue;
             const SortingKey key = r->sortingKey();
             const GameObject* object = r->gameObject();
-            runs.push_back({Ordered(key.layerValue), Ordered(key.order), key.sequence, first, quads,
-                            r->sortingLayerID(), object ? object->GetInstanceID() : 0});
+            runs.push_back({keysort::Ordered(key.layerValue), keysort::Ordered(key.order), key.sequence,
+                            first, quads, r->sortingLayerID(), object ? object->GetInstanceID() : 0});
         }
-        SortRuns(s);
-        world = scratch.size();
-        std::vector<DrawQuad>& quads = list.quads;
-        quads.resize(world);
-        DrawQuad* out = quads.data();
-        for (const std::uint32_t index : s.sorted) {
-            const KeyedRun& run = runs[index];
-            const auto order = static_cast<std::int32_t>(run.order ^ 0x80000000u);
-            for (std::uint32_t i = run.first; i < run.first + run.count; ++i, ++out) {
-                WorldQuad& w = scratch[i];
-                DrawQuad& q = *out;
-                // A slot that holds this texture already (the usual case from frame to frame)
-                // is left as it is: no reference count changes.
-                if (q.texture != w.texture) q.texture = w.texture;
-                q.uv = w.uv;
-                for (int c = 0; c < 4; ++c) q.corners[c] = w.corners[c];
-                if (w.cornerUv)
-                    q.cornerUv = scratch.cornerUv(w.cornerUv);
-                else
-                    q.cornerUv.reset();
-                q.color = w.color;
-                q.lighten = w.lighten;
-                q.clip.reset();
-                q.material = DrawMaterial::Default;
-                q.sortingLayer = run.layerId;
-                q.sortingOrder = order;
-                q.sourceId = run.sourceId;
-            }
+        keysort::Sort(runs, s.keys, s.sorted);
+
+        const std::vector<DrawRecord>& records = RendererComponent::Records();
+        QuadWriter out(list.quads);
+        std::size_t record = 0;
+        const std::size_t recordsEnd = records.size();
+        const std::uint32_t* run = s.sorted.data();
+        const std::uint32_t* const runsEnd = run + s.sorted.size();
+        while (run != runsEnd) {
+            const KeyedRun& next = runs[*run];
+            for (; record != recordsEnd && keysort::Before(records[record], next); ++record)
+                WriteRecord(records[record], record, view, out);
+            WriteRun(next, scratch, out);
+            ++run;
         }
+        for (; record != recordsEnd; ++record) WriteRecord(records[record], record, view, out);
+        world = out.used();
         runs.clear();
         scratch.ReleaseUnused();
     }
@@ -292,8 +249,7 @@ void RenderSystem::Reset() {
     s.scratch.Release();
     s.runs = {};
     s.sorted = {};
-    s.items = {};
-    s.spare = {};
+    s.keys = {};
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // The base of everything drawn in the sorted world: sprite renderers, mesh renderers and
 // particle systems. A renderer draws while it is enabled and its object is active in the
-// hierarchy; every frame the render system sorts the drawing renderers by
-// (sorting layer, sorting order, sequence) and lets each append its quads.
+// hierarchy; every frame the render system draws the drawing renderers by
+// (sorting layer, sorting order, sequence), each from its record or by letting it append its
+// quads.
 //
 // Material properties: each renderer carries its own values of the properties its material
 // reads. "_Color" (default white) multiplies the renderer's colour; "_Lightness" (default 0)
@@ -47,6 +48,18 @@ struct WorldView {
                                 height * 0.5f + center.y * pixelsPerUnit,
                                 0};
         return toPixels * localToWorld;
+    }
+    // Whether a quad of these screen points lies wholly off the screen.
+    bool OffScreen(const Vector2 p[4]) const {
+        float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, p[i].x);
+            maxX = std::max(maxX, p[i].x);
+            minY = std::min(minY, p[i].y);
+            maxY = std::max(maxY, p[i].y);
+        }
+        return maxX <= 0 || maxY <= 0 || minX >= static_cast<float>(width) ||
+               minY >= static_cast<float>(height);
     }
 };
 
@@ -127,11 +140,37 @@ public:
                      const std::shared_ptr<const Texture>& texture, Color color, Color lighten);
 
 private:
-    bool OffScreen(const Vector2 p[4]) const;
     WorldQuad& Push(const Vector2 p[4], const std::shared_ptr<const Texture>& texture, Color color,
                     Color lighten);
     QuadBuffer& m_Quads;
     WorldView m_View;
+};
+
+// What the frame reads of a renderer that keeps a record (a sprite renderer): everything its
+// quads are made of, in the renderer's own space. The records of the drawing renderers lie in
+// one array in drawing order, so that a frame reads them as one stream instead of each
+// renderer's, object's and transform's memory; a record is made again from its renderer only
+// when something it was made of changed.
+struct DrawPiece {
+    Vector2 local[4];  // the renderer's own space, in the order of DrawQuad::corners
+    Rect uv;
+};
+
+// What a frame reads of a record (160 bytes); the rest of a renderer's record (its renderer, its
+// pieces after the first) is kept apart.
+struct DrawRecord {
+    // The sorting key, its signed parts mapped to unsigned numbers of the same order.
+    std::uint32_t layer = 0;
+    std::uint32_t order = 0;
+    std::uint64_t sequence = 0;
+    Matrix2D world;  // the renderer's local-to-world matrix
+    std::int32_t layerId = 0;
+    std::uint32_t pieceCount = 0;  // 0: nothing to draw; above 1: MorePieces() holds the others
+    std::int64_t sourceId = 0;
+    std::shared_ptr<const Texture> texture;
+    Color color;
+    Color lighten;
+    DrawPiece piece;  // the first piece
 };
 
 class RendererComponent : public Behaviour {
@@ -145,11 +184,15 @@ public:
 
     const std::string& sortingLayerName() const { return SortingLayer::IdToName(m_Layer); }
     // An unknown name is logged (once) and draws on "Default".
-    void SetSortingLayerName(std::string_view name) { m_Layer = SortingLayer::NameToId(name); }
+    void SetSortingLayerName(std::string_view name) { SetLayer(SortingLayer::NameToId(name)); }
     int sortingLayerID() const { return m_Layer; }
-    void SetSortingLayerID(int id) { m_Layer = SortingLayer::NameToId(SortingLayer::IdToName(id)); }
+    void SetSortingLayerID(int id) { SetLayer(SortingLayer::NameToId(SortingLayer::IdToName(id))); }
     int sortingOrder() const { return m_Order; }
-    void SetSortingOrder(int order) { m_Order = order; }
+    void SetSortingOrder(int order) {
+        if (order == m_Order) return;
+        m_Order = order;
+        RecordChanged();
+    }
 
     // Fixed at creation; breaks ties of layer and order (later-made renderers draw on top).
     std::uint64_t sequence() const { return m_Sequence; }
@@ -165,8 +208,15 @@ public:
     // Appends this frame's quads (called only while the renderer is drawing).
     virtual void AppendQuads(DrawContext& context) const = 0;
 
-    // The renderers drawing at this moment, in no particular order.
-    static const std::vector<RendererComponent*>& Drawing();
+    // The drawing renderers that append their quads every frame (those without a record), in
+    // no particular order.
+    static const std::vector<RendererComponent*>& Appending();
+    // Makes again the records whose renderer changed and puts the records in drawing order;
+    // then Records() holds one record for each drawing renderer that keeps one.
+    static void RefreshRecords();
+    static const std::vector<DrawRecord>& Records();
+    // The pieces after the first of Records()[index].
+    static const std::vector<DrawPiece>& MorePieces(std::size_t index);
 
 protected:
     void OnEnable() final;
@@ -174,6 +224,14 @@ protected:
     // The material's tint and lightening for this renderer.
     Color MaterialTint() const;
     Color MaterialLighten() const;
+    // A renderer whose quads follow from its own state and its transform's world matrix alone
+    // keeps a record while it draws, and calls RecordChanged whenever that state changes (its
+    // transform is watched for it).
+    virtual bool KeepsRecord() const { return false; }
+    // Fills the record's world matrix, texture, colours and pieces (the first in the record, the
+    // others in `more`, which comes empty).
+    virtual void FillRecord(DrawRecord& record, std::vector<DrawPiece>& more) const {}
+    void RecordChanged();
 
 private:
     struct Property {
@@ -182,13 +240,21 @@ private:
         bool isColor;
     };
     const Property* FindProperty(std::string_view name) const;
+    void SetLayer(int id) {
+        if (id == m_Layer) return;
+        m_Layer = id;
+        RecordChanged();
+    }
     void Unlist();
+    void MakeRecord(DrawRecord& record, std::vector<DrawPiece>& more) const;
+    static void TransformMoved(Component& watcher);
 
     int m_Layer = SortingLayer::DefaultId();
     int m_Order = 0;
     std::uint64_t m_Sequence = 0;
     std::vector<Property> m_Properties;
-    std::ptrdiff_t m_DrawIndex = -1;
+    std::ptrdiff_t m_DrawIndex = -1;    // in Appending()
+    std::ptrdiff_t m_RecordIndex = -1;  // in Records()
 };
 
 }  // namespace engine

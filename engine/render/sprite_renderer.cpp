@@ -33,29 +33,21 @@ struct Piece {
     float x0, y0, x1, y1;
     float u0, v0, u1, v1;
 };
-
-void Emit(DrawContext& ctx, const SpriteRenderer& r, const Matrix2D& m, const Piece& p, bool flip,
-          Color color, Color lighten) {
-    if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
-    const float s = flip ? -1.0f : 1.0f;
-    const Vector2 local[4] = {{s * p.x0, p.y1}, {s * p.x1, p.y1}, {s * p.x1, p.y0}, {s * p.x0, p.y0}};
-    ctx.AddQuad(m, local, r.sprite()->texture(), {p.u0, p.v0, p.u1 - p.u0, p.v1 - p.v0}, color, lighten);
-}
 }  // namespace
 
-void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
-    if (!m_Sprite) return;
-    const Color tint = m_Color * MaterialTint();
-    if (tint.a <= 0) return;
-    const Color lighten = MaterialLighten();
-    const Matrix2D m = ctx.view().PixelMatrix(transform()->localToWorldMatrix());
+template <class EmitFn>
+void SpriteRenderer::ForEachPiece(EmitFn&& emitPiece) const {
+    const auto Emit = [&](const Piece& p) {
+        if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
+        const float s = m_FlipX ? -1.0f : 1.0f;
+        const Vector2 local[4] = {{s * p.x0, p.y1}, {s * p.x1, p.y1}, {s * p.x1, p.y0}, {s * p.x0, p.y0}};
+        emitPiece(local, Rect{p.u0, p.v0, p.u1 - p.u0, p.v1 - p.v0});
+    };
     const Rect dst = localRect();
     const Rect uv = m_Sprite->uvRect();
 
     if (m_DrawMode == SpriteDrawMode::Simple) {
-        Emit(ctx, *this, m,
-             {dst.xMin(), dst.yMin(), dst.xMax(), dst.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax()}, m_FlipX,
-             tint, lighten);
+        Emit({dst.xMin(), dst.yMin(), dst.xMax(), dst.yMax(), uv.x, uv.y, uv.xMax(), uv.yMax()});
         return;
     }
 
@@ -81,8 +73,7 @@ void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
         const float vs[4] = {uv.yMax(), uv.yMax() - b.bottom / th, uv.y + b.top / th, uv.y};  // bottom to top
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                Emit(ctx, *this, m, {xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]},
-                     m_FlipX, tint, lighten);
+                Emit({xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j + 1], us[i + 1], vs[j]});
         return;
     }
 
@@ -110,9 +101,39 @@ void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
             const float x0 = dst.xMin() + static_cast<float>(i) * tile.x;
             const float x1 = std::min(x0 + tile.x, dst.xMax());
             const float uRight = uv.x + uv.width * ((x1 - x0) / tile.x);
-            Emit(ctx, *this, m, {x0, y0, x1, y1, uv.x, vTop, uRight, vBottom}, m_FlipX, tint, lighten);
+            Emit({x0, y0, x1, y1, uv.x, vTop, uRight, vBottom});
         }
     }
+}
+
+void SpriteRenderer::AppendQuads(DrawContext& ctx) const {
+    if (!m_Sprite) return;
+    const Color tint = m_Color * MaterialTint();
+    if (tint.a <= 0) return;
+    const Color lighten = MaterialLighten();
+    const Matrix2D m = ctx.view().PixelMatrix(transform()->localToWorldMatrix());
+    const std::shared_ptr<const Texture>& texture = m_Sprite->texture();
+    ForEachPiece(
+        [&](const Vector2 local[4], const Rect& uv) { ctx.AddQuad(m, local, texture, uv, tint, lighten); });
+}
+
+void SpriteRenderer::FillRecord(DrawRecord& record, std::vector<DrawPiece>& more) const {
+    record.world = transform()->localToWorldMatrix();
+    record.pieceCount = 0;
+    const Color tint = m_Sprite ? m_Color * MaterialTint() : Color::Clear();
+    if (!m_Sprite || tint.a <= 0) {
+        record.texture.reset();  // nothing drawn holds no texture
+        return;
+    }
+    if (record.texture != m_Sprite->texture()) record.texture = m_Sprite->texture();
+    record.color = tint;
+    record.lighten = MaterialLighten();
+    ForEachPiece([&](const Vector2 local[4], const Rect& uv) {
+        DrawPiece& piece = record.pieceCount == 0 ? record.piece : more.emplace_back();
+        for (int i = 0; i < 4; ++i) piece.local[i] = local[i];
+        piece.uv = uv;
+        ++record.pieceCount;
+    });
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 // In every mode the pivot keeps its place, and flipX mirrors the drawing about the pivot.
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/renderer_component.h"
 #include "engine/render/sprite.h"
@@ -21,19 +22,41 @@ public:
     // The most tiles one renderer draws; a larger tiling is cut to it (logged once).
     static constexpr int MAX_TILES = 4096;
 
+    SpriteRenderer() { HasNoUpdates(); }
+
     // None: nothing is drawn.
     const std::shared_ptr<const Sprite>& sprite() const { return m_Sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { m_Sprite = std::move(sprite); }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) {
+        if (sprite == m_Sprite) return;
+        m_Sprite = std::move(sprite);
+        RecordChanged();
+    }
     // Multiplies the sprite's pixels; alpha included.
     Color color() const { return m_Color; }
-    void SetColor(Color color) { m_Color = color; }
+    void SetColor(Color color) {
+        if (color == m_Color) return;
+        m_Color = color;
+        RecordChanged();
+    }
     bool flipX() const { return m_FlipX; }
-    void SetFlipX(bool flip) { m_FlipX = flip; }
+    void SetFlipX(bool flip) {
+        if (flip == m_FlipX) return;
+        m_FlipX = flip;
+        RecordChanged();
+    }
     SpriteDrawMode drawMode() const { return m_DrawMode; }
-    void SetDrawMode(SpriteDrawMode mode) { m_DrawMode = mode; }
+    void SetDrawMode(SpriteDrawMode mode) {
+        if (mode == m_DrawMode) return;
+        m_DrawMode = mode;
+        RecordChanged();
+    }
     // Drawn size in world units for Sliced and Tiled.
     Vector2 size() const { return m_Size; }
-    void SetSize(Vector2 size) { m_Size = size; }
+    void SetSize(Vector2 size) {
+        if (size == m_Size) return;
+        m_Size = size;
+        RecordChanged();
+    }
 
     // The drawn rectangle in the renderer's own space, before flipX; empty without a sprite.
     Rect localRect() const;
@@ -41,7 +64,16 @@ public:
     Bounds bounds() const override;
     void AppendQuads(DrawContext& context) const override;
 
+protected:
+    bool KeepsRecord() const override { return true; }
+    void FillRecord(DrawRecord& record, std::vector<DrawPiece>& more) const override;
+
 private:
+    // Calls `emit(local, uv)` for each piece drawn (sprite set), `local` in the renderer's own
+    // space with flipX applied.
+    template <class Emit>
+    void ForEachPiece(Emit&& emit) const;
+
     std::shared_ptr<const Sprite> m_Sprite;
     Color m_Color = Color::White();
     bool m_FlipX = false;
