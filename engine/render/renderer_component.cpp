@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/statics.h"
 #include "engine/render/key_sort.h"
 
 namespace engine {
@@ -51,6 +52,21 @@ RecordStore& Store() {
     static auto* store = new RecordStore();
     return *store;
 }
+
+// Once the objects are gone no record is left; what the store kept besides goes back to a fresh
+// process's state, the move hook too (the next record installs it again).
+const RegisterReset recordsReset(EngineStatics(), "renderer records", ResetStage::State, [] {
+    RecordStore& store = Store();
+    if (!store.records.empty()) return;  // renderers outside the scene still draw from theirs
+    store.sides.clear();
+    store.spare = {};
+    store.spareSides = {};
+    store.stale = {};
+    store.sorted = {};
+    store.keys = {};
+    store.orderChanged = false;
+    Transform::SetMoveHook(nullptr);
+});
 std::uint64_t g_NextSequence = 0;
 
 constexpr std::string_view COLOR = "_Color";
