@@ -49,6 +49,26 @@ T MapWhole(const engine::JsonNode& node) {
     return record;
 }
 
+// The first T in hierarchy order, inactive objects included and objects queued for destruction
+// left out: what FindObjectOfType gives, without collecting every match of the tree first.
+template <class T>
+T* FirstBelow(const engine::GameObject& object) {
+    if (!object.destroyQueued())
+        for (const auto& component : object.components())
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+    const engine::Transform* node = object.transform();
+    for (int i = 0, n = node->childCount(); i < n; ++i)
+        if (T* found = FirstBelow<T>(*node->GetChild(i)->gameObject())) return found;
+    return nullptr;
+}
+template <class T>
+T* FirstInScene() {
+    for (const auto& root : engine::Scene::Current().roots())
+        if (!root->destroyQueued())
+            if (T* found = FirstBelow<T>(*root)) return found;
+    return nullptr;
+}
+
 // Adds `value` to the list under `key`, creating the list at the first entry.
 void AppendTo(OrderedDictionary<std::string, std::vector<std::string>>& table, const std::string& key,
               const std::string& value) {
@@ -152,12 +172,10 @@ void MainManager::SetInfo(const Info& info) {
         if (auto* box = map->fishermanBoxBehaviour.Get()) box->SetInfo(info.outmap_fisherman_box);
         if (auto* mine = map->mine.Get()) mine->info = info.outmap_mine;
     }
-    if (auto* parcel = engine::FindObjectOfType<ParcelOpenUIBehaviour>(true))
-        parcel->info = info.outmap_parcel;
+    if (auto* parcel = FirstInScene<ParcelOpenUIBehaviour>()) parcel->info = info.outmap_parcel;
     if (map != nullptr)
         if (auto* ship = map->shipOrdersBehaviour.Get()) ship->info = info.outmap_ship_orders;
-    if (auto* newspaper = engine::FindObjectOfType<NewspaperUIBehaviour>(true))
-        newspaper->info = info.outmap_newspaper;
+    if (auto* newspaper = FirstInScene<NewspaperUIBehaviour>()) newspaper->info = info.outmap_newspaper;
     if (map != nullptr)
         if (auto* coopHouse = map->coopHouseBehaviour.Get()) coopHouse->SetInfo(info.outmap_coop_house);
     CoopEventBehaviour::m_Info = info.outmap_coop_event;
