@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
@@ -80,14 +79,46 @@ void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
     }
 }
 
+// The whole file, read at once into a string of its size.
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    out = std::move(buffer).str();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (size > 0 && !in.read(bytes.data(), size)) return false;
+    out = std::move(bytes);
     return true;
+}
+
+// Up to `count` bytes from the file's start; empty when it cannot be read.
+std::string ReadFileStart(const std::filesystem::path& file, std::size_t count) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(count, '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(count)))
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+// A built-in picture's bytes as a decoder reads them: null when the file cannot be read or its
+// metadata gives it a type that no picture decoder reads. Touches no state and never logs, so
+// that it can run on a decoder; the main thread reads the item again when it is loaded.
+std::shared_ptr<const std::string> ReadPictureQuietly(const std::filesystem::path& file,
+                                                      const std::string& key) {
+    auto bytes = std::make_shared<std::string>();
+    if (!ReadFile(file, *bytes)) return nullptr;
+    JsonNode meta;
+    const std::filesystem::path metaFile = file.string() + std::string(META_SUFFIX);
+    std::error_code ec;
+    std::string text;
+    if (std::filesystem::exists(metaFile, ec) && ReadFile(metaFile, text)) {
+        JsonNode parsed = JsonNode::Parse(text);
+        if (parsed.IsObject()) meta = std::move(parsed);
+    }
+    const AssetType type = ResolveAssetType(key, meta);
+    if (type != AssetType::Texture && type != AssetType::SpriteSheet) return nullptr;
+    return bytes;
 }
 
 }  // namespace
@@ -198,16 +229,20 @@ void Resources::UnloadUnusedAssets() {
 
 void Resources::DecodePicturesAhead(std::string_view path) {
     if (DecodeAhead::workers() == 0) return;
-    std::vector<AssetSource> sources;
+    // Only the pictures' headers are read here; the decoders read the rest.
+    ResourceState& state = State();
+    std::vector<DecodeAhead::FileItem> items;
     for (const std::string& key : detail::ResourceKeys(path, true)) {
         if (InferAssetType(key) != AssetType::Texture) continue;
-        if (std::optional<AssetSource> source = detail::ReadResource(key))
-            sources.push_back(std::move(*source));
+        DecodeAhead::FileItem& item = items.emplace_back();
+        item.cache = &state.cache;
+        item.key = key;
+        item.name = AssetStem(key);
+        std::filesystem::path file = state.root / key;
+        item.header = ReadFileStart(file, DecodeAhead::PNG_HEADER_BYTES);
+        item.read = [file = std::move(file), key] { return ReadPictureQuietly(file, key); };
     }
-    std::vector<const AssetSource*> queued;
-    queued.reserve(sources.size());
-    for (const AssetSource& source : sources) queued.push_back(&source);
-    DecodeAhead::Queue(queued);
+    DecodeAhead::QueueFiles(std::move(items));
 }
 
 const std::filesystem::path& Resources::root() {

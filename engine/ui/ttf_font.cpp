@@ -53,13 +53,19 @@ std::shared_ptr<TtfFont> TtfFont::Open(const std::string& path, int faceIndex) {
         Log::Error("TtfFont: SDL_ttf cannot start: ", TTF_GetError());
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         Log::Error("TtfFont: cannot read ", path);
         return nullptr;
     }
     std::shared_ptr<TtfFont> font(new TtfFont());
-    font->m_Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Read at once: the file is most of a megabyte.
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (size > 0) {
+        font->m_Data.resize(static_cast<std::size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(font->m_Data.data()), size)) font->m_Data.clear();
+    }
     font->m_Path = path;
     font->m_FaceIndex = faceIndex;
     const size_t slash = path.find_last_of('/');
