@@ -179,6 +179,8 @@ int Run(const Options& options) {
     if (deployment.downloadLimitBytes > 0)
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
+    // The decoders start on the scene's pictures at once, while the shell sets up the rest.
+    if (!options.demo && options.window.empty()) farm::DecodeGameScenePicturesAhead();
     farm::RegisterGameSceneTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).
@@ -218,7 +220,6 @@ int Run(const Options& options) {
             if (debugFiller) InstallDebugMapFiller();
         }
     });
-    if (!demo && showcase.empty()) farm::DecodeGameScenePicturesAhead();
     std::optional<farm::app::StartupWatch> watch;
     if (options.untilReady)
         watch.emplace([](std::string_view line) {

@@ -10,7 +10,6 @@
 #include <csetjmp>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -42,8 +41,6 @@ bool LooksLikeRgbaPng(const std::string& bytes) {
 struct Job {
     enum class State { Queued, Decoding, Done, Dropped };
     std::shared_ptr<const std::string> bytes;
-    // For an item that the worker reads: its reader (bytes are set once it has run).
-    std::function<std::shared_ptr<const std::string>()> read;
     std::string name;
     State state = State::Queued;
     std::shared_ptr<const Texture> picture;
@@ -78,17 +75,15 @@ public:
     int count() const { return m_Count; }
 
     void Queue(const AssetSource& source) {
+        std::lock_guard lock(m_Mutex);
+        JobKey key{source.cache, source.key};
+        if (m_Jobs.contains(key)) return;
         auto job = std::make_shared<Job>();
         job->bytes = source.bytes;
         job->name = source.name;
-        Add(JobKey{source.cache, source.key}, std::move(job));
-    }
-
-    void Queue(FileItem item) {
-        auto job = std::make_shared<Job>();
-        job->read = std::move(item.read);
-        job->name = std::move(item.name);
-        Add(JobKey{item.cache, std::move(item.key)}, std::move(job));
+        m_Jobs.emplace(std::move(key), job);
+        m_Queue.push_back(std::move(job));
+        m_Wake.notify_one();
     }
 
     std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source) {
@@ -103,8 +98,8 @@ public:
         }
         m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
         // The same bytes only: a file read again is compared by content.
-        const bool same = source.bytes != nullptr && job->bytes != nullptr &&
-                          (source.bytes == job->bytes || *source.bytes == *job->bytes);
+        const bool same =
+            source.bytes != nullptr && (source.bytes == job->bytes || *source.bytes == *job->bytes);
         if (!same || !job->picture) return std::nullopt;
         return job->picture;
     }
@@ -134,14 +129,6 @@ public:
     }
 
 private:
-    void Add(JobKey key, std::shared_ptr<Job> job) {
-        std::lock_guard lock(m_Mutex);
-        if (m_Jobs.contains(key)) return;
-        m_Jobs.emplace(std::move(key), job);
-        m_Queue.push_back(std::move(job));
-        m_Wake.notify_one();
-    }
-
     void Work() {
         // Below the main thread: the frames, the network and the local server come first, the
         // pictures have the wait for the replies and the loading bar to finish in.
@@ -155,10 +142,8 @@ private:
             if (job->state != Job::State::Queued) continue;
             job->state = Job::State::Decoding;
             lock.unlock();
-            std::shared_ptr<const std::string> bytes = job->read ? job->read() : job->bytes;
-            std::shared_ptr<const Texture> picture = bytes ? DecodeRgbaPng(*bytes, job->name) : nullptr;
+            std::shared_ptr<const Texture> picture = DecodeRgbaPng(*job->bytes, job->name);
             lock.lock();
-            job->bytes = std::move(bytes);
             job->picture = std::move(picture);
             job->state = Job::State::Done;
             m_Done.notify_all();
@@ -257,16 +242,6 @@ void Queue(const std::vector<const AssetSource*>& sources) {
         if (source->cache != nullptr && source->cache->Find<Texture>(source->key) != nullptr) continue;
         if (!LooksLikeRgbaPng(*source->bytes)) continue;
         ThePool().Queue(*source);
-    }
-}
-
-void QueueFiles(std::vector<FileItem> items) {
-    if (workers() == 0) return;
-    for (FileItem& item : items) {
-        if (!item.read) continue;
-        if (item.cache != nullptr && item.cache->Find<Texture>(item.key) != nullptr) continue;
-        if (!LooksLikeRgbaPng(item.header)) continue;
-        ThePool().Queue(std::move(item));
     }
 }
 

@@ -15,10 +15,8 @@
 // in tests that do not ask for them) Queue does nothing.
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -34,23 +32,6 @@ int workers();
 // Queues the pictures among the sources (textures and sprite sheets that their store has not
 // decoded yet), in order. Items that are no 8-bit RGBA PNG are left out.
 void Queue(const std::vector<const AssetSource*>& sources);
-
-// A built-in picture whose bytes a worker reads itself: `read` gives them, or null when the item
-// cannot be read or is no picture to decode ahead. It runs on a worker, so it reads files and
-// nothing else, and never logs. `header` is the item's start as the caller read it (the PNG header
-// takes PNG_HEADER_BYTES).
-struct FileItem {
-    AssetCache* cache = nullptr;
-    std::string key;
-    std::string name;
-    std::string header;
-    std::function<std::shared_ptr<const std::string>()> read;
-};
-constexpr std::size_t PNG_HEADER_BYTES = 29;
-
-// Queues pictures that the workers read, in order, like Queue: items whose store has decoded them
-// already and items whose header is no 8-bit RGBA PNG's are left out.
-void QueueFiles(std::vector<FileItem> items);
 
 // The picture decoded ahead for the source, waiting while a worker is still decoding it; nothing
 // when it was never queued, has not been started yet (it is dropped: the caller decodes it), or

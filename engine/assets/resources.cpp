@@ -1,7 +1,11 @@
 #include "engine/assets/resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 
 #include "engine/assets/asset_path.h"
@@ -79,46 +83,27 @@ void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
     }
 }
 
-// The whole file, read at once into a string of its size.
+// The whole file, read at once into a string of its size (plain system calls: the game reads a few
+// hundred small files while it starts).
 bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.seekg(0);
-    if (size > 0 && !in.read(bytes.data(), size)) return false;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string bytes(ok ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+    std::size_t at = 0;
+    while (ok && at < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return false;
+    bytes.resize(at);
     out = std::move(bytes);
     return true;
-}
-
-// Up to `count` bytes from the file's start; empty when it cannot be read.
-std::string ReadFileStart(const std::filesystem::path& file, std::size_t count) {
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(count, '\0');
-    if (!in.read(bytes.data(), static_cast<std::streamsize>(count)))
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
-
-// A built-in picture's bytes as a decoder reads them: null when the file cannot be read or its
-// metadata gives it a type that no picture decoder reads. Touches no state and never logs, so
-// that it can run on a decoder; the main thread reads the item again when it is loaded.
-std::shared_ptr<const std::string> ReadPictureQuietly(const std::filesystem::path& file,
-                                                      const std::string& key) {
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadFile(file, *bytes)) return nullptr;
-    JsonNode meta;
-    const std::filesystem::path metaFile = file.string() + std::string(META_SUFFIX);
-    std::error_code ec;
-    std::string text;
-    if (std::filesystem::exists(metaFile, ec) && ReadFile(metaFile, text)) {
-        JsonNode parsed = JsonNode::Parse(text);
-        if (parsed.IsObject()) meta = std::move(parsed);
-    }
-    const AssetType type = ResolveAssetType(key, meta);
-    if (type != AssetType::Texture && type != AssetType::SpriteSheet) return nullptr;
-    return bytes;
 }
 
 }  // namespace
@@ -229,20 +214,16 @@ void Resources::UnloadUnusedAssets() {
 
 void Resources::DecodePicturesAhead(std::string_view path) {
     if (DecodeAhead::workers() == 0) return;
-    // Only the pictures' headers are read here; the decoders read the rest.
-    ResourceState& state = State();
-    std::vector<DecodeAhead::FileItem> items;
+    std::vector<AssetSource> sources;
     for (const std::string& key : detail::ResourceKeys(path, true)) {
         if (InferAssetType(key) != AssetType::Texture) continue;
-        DecodeAhead::FileItem& item = items.emplace_back();
-        item.cache = &state.cache;
-        item.key = key;
-        item.name = AssetStem(key);
-        std::filesystem::path file = state.root / key;
-        item.header = ReadFileStart(file, DecodeAhead::PNG_HEADER_BYTES);
-        item.read = [file = std::move(file), key] { return ReadPictureQuietly(file, key); };
+        if (std::optional<AssetSource> source = detail::ReadResource(key))
+            sources.push_back(std::move(*source));
     }
-    DecodeAhead::QueueFiles(std::move(items));
+    std::vector<const AssetSource*> queued;
+    queued.reserve(sources.size());
+    for (const AssetSource& source : sources) queued.push_back(&source);
+    DecodeAhead::Queue(queued);
 }
 
 const std::filesystem::path& Resources::root() {

@@ -120,25 +120,6 @@ TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadWithItsLogLine)
     EXPECT_FALSE(DecodeAhead::DecodeRgbaPng(rgb, "rgb"));
 }
 
-TEST_F(DecodeAheadTest, AnItemItsWorkerCouldNotReadIsLeftToTheMainThread) {
-    const std::string bytes = Png(6, 6, 1);
-    farm_test::WriteText(ResourceFile("Images/gone.png"), bytes);
-    DecodeAhead::FileItem item;
-    item.cache = &engine::detail::ResourceCache();
-    item.key = "Images/gone.png";
-    item.name = "gone";
-    item.header = bytes.substr(0, DecodeAhead::PNG_HEADER_BYTES);
-    item.read = [] { return std::shared_ptr<const std::string>(); };  // gone when the worker came to it
-    std::vector<DecodeAhead::FileItem> items;
-    items.push_back(std::move(item));
-    DecodeAhead::QueueFiles(std::move(items));
-    EXPECT_EQ(DecodeAhead::pending(), 1u);
-    AwaitDecoded(1);
-    ExpectSamePicture(Resources::Load<Texture>("Images/gone"), Decoded(bytes), "read by the main thread");
-    EXPECT_EQ(DecodeAhead::pending(), 0u);
-    EXPECT_TRUE(m_Warnings.empty());
-}
-
 TEST_F(DecodeAheadTest, ABundleQueuesOnlyTheFolderItNamesAndClearDropsWhatWasNotTaken) {
     engine::BundleWriter writer("assetsbundlestart");
     const std::string tree = Png(12, 10, 1), field = Png(5, 7, 2), icon = Png(4, 4, 3);
