@@ -85,6 +85,22 @@ inline void SetTexture(DrawQuad& q, const std::shared_ptr<const Texture>& textur
     if (q.texture != texture) q.texture = texture;
 }
 
+// Every field of a world quad's slot but its per-point uv: unclipped, in the default material.
+inline void SetWorldQuad(DrawQuad& q, const std::shared_ptr<const Texture>& texture, const Rect& uv,
+                         const Vector2 (&corners)[4], const Color& color, const Color& lighten,
+                         std::int32_t layerId, std::int32_t order, std::int64_t sourceId) {
+    SetTexture(q, texture);
+    q.uv = uv;
+    for (int c = 0; c < 4; ++c) q.corners[c] = corners[c];
+    q.color = color;
+    q.lighten = lighten;
+    q.clip.reset();
+    q.material = DrawMaterial::Default;
+    q.sortingLayer = layerId;
+    q.sortingOrder = order;
+    q.sourceId = sourceId;
+}
+
 // A record's pieces through the frame's view, those on the screen.
 inline void WriteRecord(const DrawRecord& r, std::size_t index, const WorldView& view, QuadWriter& out) {
     if (r.pieceCount == 0) return;
@@ -95,17 +111,8 @@ inline void WriteRecord(const DrawRecord& r, std::size_t index, const WorldView&
         for (int i = 0; i < 4; ++i) p[i] = m.MultiplyPoint(piece.local[i]);
         if (view.OffScreen(p)) return;
         DrawQuad& q = out.Next();
-        SetTexture(q, r.texture);
-        q.uv = piece.uv;
-        for (int c = 0; c < 4; ++c) q.corners[c] = p[c];
+        SetWorldQuad(q, r.texture, piece.uv, p, r.color, r.lighten, r.layerId, order, r.sourceId);
         q.cornerUv.reset();
-        q.color = r.color;
-        q.lighten = r.lighten;
-        q.clip.reset();
-        q.material = DrawMaterial::Default;
-        q.sortingLayer = r.layerId;
-        q.sortingOrder = order;
-        q.sourceId = r.sourceId;
     };
     write(r.piece);
     if (r.pieceCount > 1)
@@ -118,20 +125,11 @@ inline void WriteRun(const KeyedRun& run, QuadBuffer& scratch, QuadWriter& out) 
     for (std::uint32_t i = run.first; i < run.first + run.count; ++i) {
         WorldQuad& w = scratch[i];
         DrawQuad& q = out.Next();
-        SetTexture(q, w.texture);
-        q.uv = w.uv;
-        for (int c = 0; c < 4; ++c) q.corners[c] = w.corners[c];
+        SetWorldQuad(q, w.texture, w.uv, w.corners, w.color, w.lighten, run.layerId, order, run.sourceId);
         if (w.cornerUv)
             q.cornerUv = scratch.cornerUv(w.cornerUv);
         else
             q.cornerUv.reset();
-        q.color = w.color;
-        q.lighten = w.lighten;
-        q.clip.reset();
-        q.material = DrawMaterial::Default;
-        q.sortingLayer = run.layerId;
-        q.sortingOrder = order;
-        q.sourceId = run.sourceId;
     }
 }
 

@@ -66,6 +66,20 @@ protected:
         Frame();
     }
     void Initialize() { InitializeWindows(); }
+    // The barn (map id 202) as a storage building on the map: its storage and its map object.
+    struct Barn {
+        farm::StorageBehaviour* storage;
+        farm::BaseMapObjectBehaviour* mapObject;
+    };
+    static Barn MakeBarn() {
+        engine::GameObject* object = engine::GameObject::Create("barn");
+        auto* storage = object->AddComponent<farm::StorageBehaviour>();
+        auto* mapObject = object->AddComponent<farm::BaseMapObjectBehaviour>();
+        mapObject->map_id = 202;
+        mapObject->name_id = "storage_barn";
+        storage->mapObjectBehaviour = mapObject;
+        return {storage, mapObject};
+    }
 
     MessageDialogUIBehaviour* dialog = nullptr;
     MessageDialogByDataUIBehaviour* byData = nullptr;
@@ -205,13 +219,8 @@ TEST_F(MessageUITest, AFullStorageLeadsThroughItsUpgradeWindowToTheUpgrade) {
     auto* storages = managers->AddComponent<farm::StoragesManager>();
     auto* profile = managers->AddComponent<farm::ProfileManager>();
     auto* camera = managers->AddComponent<farm::CameraManager>();
-    engine::GameObject* barnObject = engine::GameObject::Create("barn");
-    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
-    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
-    barnMapObject->map_id = 202;
-    barnMapObject->name_id = "storage_barn";
-    auto* upgradable = barnObject->AddComponent<farm::UpgradableBehaviour>();
-    barn->mapObjectBehaviour = barnMapObject;
+    const auto [barn, barnMapObject] = MakeBarn();
+    auto* upgradable = barn->gameObject()->AddComponent<farm::UpgradableBehaviour>();
     barn->upgradableBehaviour = upgradable;
     farm::StorageBehaviour::Info info(
         "storage_barn",
@@ -275,12 +284,7 @@ TEST_F(MessageUITest, AFullStorageAtItsTopLevelIsWarnedAboutWithoutAnUpgrade) {
     auto* storages = managers->AddComponent<farm::StoragesManager>();
     managers->AddComponent<farm::ProfileManager>();
     managers->AddComponent<farm::CameraManager>();
-    engine::GameObject* barnObject = engine::GameObject::Create("barn");
-    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
-    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
-    barnMapObject->map_id = 202;
-    barnMapObject->name_id = "storage_barn";
-    barn->mapObjectBehaviour = barnMapObject;
+    const auto [barn, barnMapObject] = MakeBarn();
     barn->SetInfo(farm::StorageBehaviour::Info(
         "storage_barn", engine::JsonNode::Parse(
                             R"([{"inc": 50}, {"inc": 25, "material_1": "material_nail", "count_1": 2}])")));
@@ -304,12 +308,7 @@ TEST_F(MessageUITest, AFullStorageAtItsTopLevelIsWarnedAboutWithoutAnUpgrade) {
 // the storage reads as having none, and the dialog warns and stays closed.
 TEST_F(MessageUITest, WithoutTheFarmingsAnswersAFullStorageGetsNoDialog) {
     auto* storages = managers->AddComponent<farm::StoragesManager>();
-    engine::GameObject* barnObject = engine::GameObject::Create("barn");
-    auto* barn = barnObject->AddComponent<farm::StorageBehaviour>();
-    auto* barnMapObject = barnObject->AddComponent<farm::BaseMapObjectBehaviour>();
-    barnMapObject->map_id = 202;
-    barnMapObject->name_id = "storage_barn";
-    barn->mapObjectBehaviour = barnMapObject;
+    const auto [barn, barnMapObject] = MakeBarn();
     managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
     Initialize();
     farm::windowLinks.storageFull = {};
