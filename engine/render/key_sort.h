@@ -38,6 +38,14 @@ inline int Unordered(std::uint32_t value) {
 // first, stable). `spare` is the second buffer; both keep their capacity between calls.
 void RadixSort(std::vector<std::uint64_t>& items, std::vector<std::uint64_t>& spare, int low, int bits);
 
+// Whether item `a` draws before item `b` (their keys differ or they are the same item).
+template <class A, class B>
+bool Before(const A& a, const B& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    return a.sequence < b.sequence;
+}
+
 struct Buffers {
     std::vector<std::uint64_t> items;  // (packed key, index) numbers
     std::vector<std::uint64_t> spare;
@@ -65,12 +73,8 @@ void Sort(const std::vector<Item>& items, Buffers& buffers, std::vector<std::uin
     if (bits + indexBits > 64) {
         sorted.resize(items.size());
         for (std::uint32_t i = 0; i < sorted.size(); ++i) sorted[i] = i;
-        std::stable_sort(sorted.begin(), sorted.end(), [&items](std::uint32_t i, std::uint32_t j) {
-            const Item &a = items[i], &b = items[j];
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.order != b.order) return a.order < b.order;
-            return a.sequence < b.sequence;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&items](std::uint32_t i, std::uint32_t j) { return Before(items[i], items[j]); });
         return;
     }
     // The index sits below the key: the sort reads only the key's digits, and the index comes
@@ -89,14 +93,6 @@ void Sort(const std::vector<Item>& items, Buffers& buffers, std::vector<std::uin
     const std::uint64_t indexMask = LowBits(~std::uint64_t{0}, indexBits);
     for (std::size_t i = 0; i < packed.size(); ++i)
         sorted[i] = static_cast<std::uint32_t>(packed[i] & indexMask);
-}
-
-// Whether item `a` draws before item `b` (their keys differ or they are the same item).
-template <class A, class B>
-bool Before(const A& a, const B& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.order != b.order) return a.order < b.order;
-    return a.sequence < b.sequence;
 }
 
 }  // namespace engine::keysort
