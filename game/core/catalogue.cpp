@@ -271,12 +271,7 @@ void CollectLands(const engine::GameObject& object, std::vector<GrassBehaviour*>
 
 void MainManager::SortAll() {
     if (MapObjectsManager* map = MapObjectsManager::Singleton()) {
-        auto& buildings = map->sortedBaseProductionBehaviours;
-        buildings.erase(std::remove_if(buildings.begin(), buildings.end(), [](const auto& b) { return !b; }),
-                        buildings.end());
-        std::stable_sort(buildings.begin(), buildings.end(), [](const auto& a, const auto& b) {
-            return BaseProductionBehaviour::Compare(*a, *b);
-        });
+        BaseProductionBehaviour::SortList(map->sortedBaseProductionBehaviours);
         map->Sort();
         map->CheckFences();
     }

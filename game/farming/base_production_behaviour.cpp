@@ -557,6 +557,18 @@ bool BaseProductionBehaviour::Compare(const BaseProductionBehaviour& a, const Ba
     return pa.y > pb.y;
 }
 
+void BaseProductionBehaviour::SortList(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
+    std::erase_if(list, [](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == nullptr; });
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return Compare(*a, *b); });
+}
+
+void BaseProductionBehaviour::ListAndSort(std::vector<engine::Ref<BaseProductionBehaviour>>& list,
+                                          BaseProductionBehaviour& queue) {
+    if (std::none_of(list.begin(), list.end(), [&queue](const auto& ref) { return ref.Get() == &queue; }))
+        list.emplace_back(&queue);
+    SortList(list);
+}
+
 void BaseProductionBehaviour::InitStaticValues(const engine::JsonNode& config) {
     const engine::JsonNode improves = config["production_upgrades_improves"];
     if (improves.IsNone()) return;

@@ -153,6 +153,11 @@ public:
     // The order of the production list (MapObjectsManager::sortedBaseProductionBehaviours), as a
     // less-than: smaller world x first; at equal x, larger world y first.
     static bool Compare(const BaseProductionBehaviour& a, const BaseProductionBehaviour& b);
+    // That list without its gone entries, the rest in Compare's order (stable).
+    static void SortList(std::vector<engine::Ref<BaseProductionBehaviour>>& list);
+    // `queue` joins the list unless it is listed already; then the list is sorted.
+    static void ListAndSort(std::vector<engine::Ref<BaseProductionBehaviour>>& list,
+                            BaseProductionBehaviour& queue);
     // The flag types in the upgrade window's order: Experience, Coins, Time.
     static const std::vector<UpgradeInfoType>& upgradeTypeList() {
         return ProductionUpgrades::upgradeTypeList();

@@ -66,9 +66,7 @@ void FishermanBoxBehaviour::OnFishermanBoxUnlocked(MapObjectsManager& registry, 
         list.emplace_back(own);
     CheckState();
     if (isLoad) return;
-    std::erase_if(list, [](const auto& r) { return !r; });
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
+    BaseProductionBehaviour::SortList(list);
 }
 
 }  // namespace farm

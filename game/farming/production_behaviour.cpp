@@ -28,15 +28,6 @@ namespace {
 constexpr int SETTLE_FRAMES = 2;
 constexpr int ANIMATOR_PRODUCE_B = engine::Animator::StringToHash("produceB");
 
-// The registry's production list without its gone entries, in BaseProductionBehaviour::Compare's
-// order.
-void SortProductionList(std::vector<engine::Ref<BaseProductionBehaviour>>& list) {
-    std::erase_if(list, [](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == nullptr; });
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return BaseProductionBehaviour::Compare(*a.Get(), *b.Get());
-    });
-}
-
 }  // namespace
 
 MapObjectBehaviour* ProductionBehaviour::mapObjectBehaviour() const {
@@ -141,23 +132,18 @@ engine::Ref<BaseProductionBehaviour> ProductionBehaviour::ProductionQueue() {
 void ProductionBehaviour::OnLeftLockedLand(MapObjectsManager& registry) {
     BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
     if (!isCompleted() || queue == nullptr) return;
-    auto& list = registry.sortedBaseProductionBehaviours;
-    if (std::none_of(list.begin(), list.end(), [queue](const auto& r) { return r.Get() == queue; }))
-        list.emplace_back(queue);
-    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& r) { return !r; }), list.end());
-    std::stable_sort(list.begin(), list.end(),
-                     [](const auto& a, const auto& b) { return BaseProductionBehaviour::Compare(*a, *b); });
+    BaseProductionBehaviour::ListAndSort(registry.sortedBaseProductionBehaviours, *queue);
 }
 
 void ProductionBehaviour::OnPlaced(MapObjectsManager& registry) {
     BaseProductionBehaviour* queue = GetComponent<BaseProductionBehaviour>();
     if (!isCompleted() || queue == nullptr) return;
     registry.sortedBaseProductionBehaviours.emplace_back(queue);
-    SortProductionList(registry.sortedBaseProductionBehaviours);
+    BaseProductionBehaviour::SortList(registry.sortedBaseProductionBehaviours);
 }
 
 void ProductionBehaviour::OnMoved(MapObjectsManager& registry) {
-    SortProductionList(registry.sortedBaseProductionBehaviours);
+    BaseProductionBehaviour::SortList(registry.sortedBaseProductionBehaviours);
 }
 
 void ProductionBehaviour::OnSold(MapObjectsManager& registry) {
@@ -209,15 +195,7 @@ void ProductionBehaviour::CompleteByTimer() {
     SetCompleted(true);
     if (MapObjectsManager* map = MapObjectsManager::Singleton()) {
         if (BaseProductionBehaviour* queue = baseProductionBehaviour()) {
-            auto& list = map->sortedBaseProductionBehaviours;
-            std::erase_if(
-                list, [](const engine::Ref<BaseProductionBehaviour>& ref) { return ref.Get() == nullptr; });
-            const bool listed = std::any_of(list.begin(), list.end(),
-                                            [queue](const auto& ref) { return ref.Get() == queue; });
-            if (!listed) list.emplace_back(queue);
-            std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-                return BaseProductionBehaviour::Compare(*a.Get(), *b.Get());
-            });
+            BaseProductionBehaviour::ListAndSort(map->sortedBaseProductionBehaviours, *queue);
         } else {
             engine::Log::Warning("ProductionBehaviour: building ", mapId(),
                                  " has no production queue to list");
