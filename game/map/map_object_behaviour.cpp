@@ -433,14 +433,12 @@ void MapObjectBehaviour::Remove() {
 // --- depth-sort pair tests -----------------------------------------------------------------------
 
 bool MapObjectBehaviour::IsInFront(const MapObjectBehaviour& building) const {
-    const engine::Vector2Int top =
-        TerrainManager::GetBasementTopIndexes(building.m_BottomIndexes, building.m_Size);
-    return top.x >= m_BottomIndexes.x && top.y >= m_BottomIndexes.y;
+    return IsInFront(m_BottomIndexes,
+                     TerrainManager::GetBasementTopIndexes(building.m_BottomIndexes, building.m_Size));
 }
 
 bool MapObjectBehaviour::IsInBack(const MapObjectBehaviour& building) const {
-    const engine::Vector2Int top = TerrainManager::GetBasementTopIndexes(m_BottomIndexes, m_Size);
-    return building.m_BottomIndexes.x <= top.x && building.m_BottomIndexes.y <= top.y;
+    return IsInBack(TerrainManager::GetBasementTopIndexes(m_BottomIndexes, m_Size), building.m_BottomIndexes);
 }
 
 // --- drawing -------------------------------------------------------------------------------------

@@ -191,6 +191,15 @@ public:
     static bool InRange(int minA, int maxA, int a) { return minA <= a && a <= maxA; }
     bool IsInFront(const MapObjectBehaviour& building) const;
     bool IsInBack(const MapObjectBehaviour& building) const;
+    // The same tests on footprint corners: an object whose bottom corner is `bottom` stands in
+    // front of one whose top corner is `buildingTop`; one whose top corner is `top` stands behind
+    // one whose bottom corner is `buildingBottom`.
+    static bool IsInFront(engine::Vector2Int bottom, engine::Vector2Int buildingTop) {
+        return buildingTop.x >= bottom.x && buildingTop.y >= bottom.y;
+    }
+    static bool IsInBack(engine::Vector2Int top, engine::Vector2Int buildingBottom) {
+        return buildingBottom.x <= top.x && buildingBottom.y <= top.y;
+    }
     // One of the four neighbouring footprint positions (left, down, right, up) exists, is not in
     // the border band and holds no object with this object's tag.
     bool HasNotSameTagAround() const;

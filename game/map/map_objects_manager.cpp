@@ -598,7 +598,7 @@ void MapObjectsManager::Sort() {
     if (IsLoading()) return;
     ++sortCount;
     // The pass compares every pair, so each object's footprint corners are read once into one
-    // contiguous list; the tests are MapObjectBehaviour::IsInFront and IsInBack on those corners.
+    // contiguous list, and the pairs are tested on those corners.
     struct Footprint {
         MapObjectBehaviour* placement;
         engine::Vector2Int bottom, top;
@@ -618,11 +618,9 @@ void MapObjectsManager::Sort() {
         for (std::size_t j = i + 1; j < n; ++j) {
             const Footprint& current = list[i];
             const Footprint& other = list[j];
-            // other.IsInFront(current)
-            if (!(current.top.x >= other.bottom.x && current.top.y >= other.bottom.y)) continue;
-            // !other.IsInBack(current) || current's bottom is other's top
-            const bool inBack = current.bottom.x <= other.top.x && current.bottom.y <= other.top.y;
-            if (!inBack || current.bottom == other.top) std::swap(list[i], list[j]);
+            if (!MapObjectBehaviour::IsInFront(other.bottom, current.top)) continue;
+            if (!MapObjectBehaviour::IsInBack(other.top, current.bottom) || current.bottom == other.top)
+                std::swap(list[i], list[j]);
         }
     }
     std::reverse(list.begin(), list.end());
