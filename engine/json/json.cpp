@@ -154,9 +154,12 @@ namespace {
 // then move to the slots as one block.
 class Builder {
 public:
+    // Room for a text of this size, so that the buffers never grow (a copy of all held so far)
+    // while it is read: unescaped texts are never longer than the text, and a value or a key
+    // takes at least two of its characters ("1,"). Untouched room costs no memory.
     void Reserve(std::size_t textSize) {
         m_Chars.reserve(textSize);
-        m_Slots.reserve(textSize / 8);
+        m_Slots.reserve(textSize / 2 + 1);
         m_Pending.reserve(64);
     }
 
@@ -179,16 +182,21 @@ public:
         m_Chars.insert(m_Chars.end(), part.begin(), part.end());
     }
     void Text(std::string_view last, bool key) {
+        if (key && !m_InText) {
+            // A key given in one piece is looked up before it is copied: most keys are repeats.
+            const std::uint32_t offset = Share(last);
+            m_Pending.push_back(MakeSlot(TAG_STRING, static_cast<std::uint32_t>(last.size()), offset));
+            return;
+        }
         TextPart(last);
         m_InText = false;
         const std::size_t length = m_Chars.size() - m_TextStart;
         std::uint32_t offset = static_cast<std::uint32_t>(m_TextStart);
         if (key) {
-            const std::uint32_t held = Share(offset, static_cast<std::uint32_t>(length));
-            if (held != offset) {
-                m_Chars.resize(m_TextStart);
-                offset = held;
-            }
+            // A key that came in parts is whole only now: taken back out and held once.
+            const std::string parts(m_Chars.data() + m_TextStart, length);
+            m_Chars.resize(m_TextStart);
+            offset = Share(parts);
         }
         m_Pending.push_back(MakeSlot(TAG_STRING, static_cast<std::uint32_t>(length), offset));
     }
@@ -245,23 +253,25 @@ public:
     bool RootIsNull() const { return m_Pending.empty() || TagOf(m_Pending.back()) == TAG_NULL; }
 
 private:
-    // The offset of the text held first with the same characters as the one at `offset`, or
-    // `offset` when it is the first (it is then held from now on). An open-addressing table of
-    // span numbers, at most half full.
-    std::uint32_t Share(std::uint32_t offset, std::uint32_t length) {
-        const std::uint32_t hash = HashText(m_Chars.data() + offset, length);
+    // The offset of the key held with these characters; a key not held yet is appended to the
+    // characters and held from now on. An open-addressing table of span numbers, at most half full.
+    std::uint32_t Share(std::string_view key) {
+        const auto length = static_cast<std::uint32_t>(key.size());
+        const std::uint32_t hash = HashText(key.data(), length);
         if (m_Spans.size() * 2 >= m_Table.size()) Grow();
         const std::size_t mask = m_Table.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             const std::uint32_t entry = m_Table[i];
             if (entry == 0) {
+                const auto offset = static_cast<std::uint32_t>(m_Chars.size());
+                m_Chars.insert(m_Chars.end(), key.begin(), key.end());
                 m_Spans.push_back({offset, length, hash});
                 m_Table[i] = static_cast<std::uint32_t>(m_Spans.size());
                 return offset;
             }
             const KeySpan& held = m_Spans[entry - 1];
             if (held.hash == hash && held.length == length &&
-                std::memcmp(m_Chars.data() + held.offset, m_Chars.data() + offset, length) == 0)
+                (length == 0 || std::memcmp(m_Chars.data() + held.offset, key.data(), length) == 0))
                 return held.offset;
         }
     }

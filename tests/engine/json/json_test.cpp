@@ -249,6 +249,8 @@ TEST_F(JsonReadTest, ReadsAsTheReferenceTreeDoes) {
         R"({"b":1,"a":2,"b":3,"c":{"b":4,"b":{"x":[1,{"y":null}]}}})",
         R"([9223372036854775807,-9223372036854775808,18446744073709551615,1e300,-0.0,2.5,"2.5",[],{}])",
         R"({"s":"ab","t":"abc","u":"ab","v":"a\u0000b","w":"\ud83d\ude00","x":"line\nfeed"})",
+        // A key written with an escape is the same key as its plain spelling, in either order.
+        R"({"ab":1,"a\u0062":2,"x":{"a\u0062":3,"ab":4,"\u0061b":5},"y":[{"ab":6}]})",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 60));
@@ -271,6 +273,11 @@ TEST_F(JsonReadTest, ReadsAsTheReferenceTreeDoes) {
     }
     EXPECT_EQ(JsonNode::Parse(large)["k1"].AsString(), "last");
     EXPECT_EQ(JsonNode::Parse(large).Count(), 260u);
+    const JsonNode spelled = JsonNode::Parse(texts[4]);
+    EXPECT_EQ(spelled.Count(), 3u);
+    EXPECT_EQ(spelled["x"].Count(), 1u);
+    EXPECT_EQ(spelled["x"]["ab"].AsInt(), 5);
+    EXPECT_EQ(spelled["y"][0]["ab"].AsInt(), 6);
 }
 
 }  // namespace
