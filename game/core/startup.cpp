@@ -404,6 +404,8 @@ engine::Task MainManager::InitializeTask() {
         DailyBonus5DayUIBehaviour::isDailyBonusInited = true;
         settings.release_update_reward = false;
     }
+    // The decoders are idle while the bar fills: they decode what the farm's build will take.
+    DecodeFarmPicturesAhead(m_StaticAssetBundle.get());
     co_await engine::EndOfFrame();
 
     // Steps 1 and 2: the bundles' share of the bar fills; a new player waits for the start bundle

@@ -20,6 +20,11 @@ constexpr const char* SCENE_THEN[] = {
     "Images/Characters", "Images/Logo",  "Images/MapObjects", "Images/Shadows",
 };
 constexpr const char* START_BUNDLE_FOLDERS[] = {"images/mapobjects", "images/grasses"};
+// What the farm's objects take beyond the map pictures when they are built: the animals' idle
+// clips show a built-in picture, the crops, the animals' food and the fields' states show icons of
+// the main bundle.
+constexpr const char* FARM_FOLDERS[] = {"Images/Animals"};
+constexpr const char* MAIN_BUNDLE_FOLDERS[] = {"images/icons"};
 
 }  // namespace
 
@@ -32,6 +37,12 @@ void DecodeScenePicturesAhead(const std::vector<std::string>& objectPictures) {
 
 void DecodeStartBundlePicturesAhead(const engine::AssetBundle& bundle) {
     for (const char* folder : START_BUNDLE_FOLDERS) bundle.DecodePicturesAhead(folder);
+}
+
+void DecodeFarmPicturesAhead(const engine::AssetBundle* mainBundle) {
+    for (const char* path : FARM_FOLDERS) engine::Resources::DecodePicturesAhead(path);
+    if (mainBundle)
+        for (const char* folder : MAIN_BUNDLE_FOLDERS) mainBundle->DecodePicturesAhead(folder);
 }
 
 void DropPicturesDecodedAhead() {

@@ -18,6 +18,10 @@ namespace farm {
 void DecodeScenePicturesAhead(const std::vector<std::string>& objectPictures);
 // The start bundle's map-object and land pictures, which the farm's objects take.
 void DecodeStartBundlePicturesAhead(const engine::AssetBundle& bundle);
+// The other pictures the farm's objects take when the initialisation builds them: the animals'
+// built-in pictures and, when the main bundle is open, its icons. Queued once the start-up's
+// replies are in, while the loading bar fills.
+void DecodeFarmPicturesAhead(const engine::AssetBundle* mainBundle);
 // Drops the pictures decoded ahead that nothing took.
 void DropPicturesDecodedAhead();
 

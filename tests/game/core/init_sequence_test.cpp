@@ -3,9 +3,13 @@
 // the start-up, the blocking update window, the loading units and the level-up subscriptions.
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/assets/decode_ahead.h"
+#include "engine/assets/render_assets.h"
 #include "engine/services/push_service.h"
 #include "engine/ui/text.h"
 #include "game/net/platform_hooks.h"
@@ -16,6 +20,11 @@
 
 namespace farm {
 namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // Records that the start-up asked for the push token; never reports back.
 class RecordingPush final : public engine::PushService {
@@ -146,6 +155,37 @@ TEST_F(InitSequenceTest, ANewerReleaseBlocksTheGameBehindTheUpdateWindow) {
     Frame(30);
     EXPECT_FALSE(main->isInitialized());
     EXPECT_EQ(push.checks, 1) << "push notifications start on every path";
+}
+
+TEST_F(InitSequenceTest, TheMainBundlesIconsAreDecodedAheadWhileTheBarFillsAndWhatIsLeftGoesAtTheEnd) {
+    const std::string picture = FileBytes(std::string(FARM_SANDBOX_DIR) + "/files/assets/placeholder.png");
+    engine::BundleWriter writer("assetsbundle");
+    ASSERT_TRUE(writer.Add("assets/assetsbundle/images/icons/coin.png", engine::AssetType::Texture, picture));
+    ASSERT_TRUE(writer.Add("assets/assetsbundle/images/icons/gem.png", engine::AssetType::Texture, picture));
+    ASSERT_TRUE(
+        writer.Add("assets/assetsbundle/images/slides/intro.png", engine::AssetType::Texture, picture));
+    const auto bytes = writer.ToBytes();
+    ASSERT_TRUE(bytes);
+    auto bundle = engine::AssetBundle::LoadFromMemory(*bytes, "assetsbundle");
+    ASSERT_TRUE(bundle);
+    MainManager::m_StaticAssetBundle = bundle;
+    engine::DecodeAhead::SetWorkers(2);
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+
+    // The icons are queued when the fill starts (the built-in animals' pictures too, when the
+    // resources hold them); the slides are not.
+    const std::size_t queued = engine::DecodeAhead::pending();
+    EXPECT_GE(queued, 2u);
+    EXPECT_TRUE(bundle->LoadAsset<engine::Texture>("assets/assetsbundle/images/icons/coin.png"));
+    EXPECT_EQ(engine::DecodeAhead::pending(), queued - 1) << "the coin was taken from the decoders";
+    EXPECT_TRUE(bundle->LoadAsset<engine::Texture>("assets/assetsbundle/images/slides/intro.png"));
+    EXPECT_EQ(engine::DecodeAhead::pending(), queued - 1) << "the slide was decoded where it was asked for";
+
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(engine::DecodeAhead::pending(), 0u) << "the gem nobody took is dropped";
+    engine::DecodeAhead::SetWorkers(0);
 }
 
 TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenChecksTheWheel) {
