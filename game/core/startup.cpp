@@ -4,9 +4,16 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -82,6 +89,51 @@ WWWManager::ReplyCallback Handler(MainManager* self, F member) {
     return [ref = engine::Ref<MainManager>(self), member](const engine::JsonNode& reply) {
         if (MainManager* main = ref.Get()) (main->*member)(reply);
     };
+}
+
+// The heap the farm's build takes, faulted in ahead. Steps 3 to 7 allocate about 17 MB on a large
+// farm, nearly all of it fresh heap whose pages each cost a fault on first touch (a few
+// microseconds each on a virtual machine: about 12 ms of those frames). While the loading bar
+// fills the main thread is idle, so it touches 16 MB of heap once and gives it back to the
+// allocator, which is told to keep that much free at the top of the heap (M_TOP_PAD) instead of
+// returning it to the system; at the end of the initialisation the allocator's default comes
+// back. Setting M_TOP_PAD also ends glibc's dynamic mmap threshold for the rest of the run (the
+// threshold stays where it stands). Nothing else changes: the memory is ordinary free heap. Only
+// for glibc's own allocator; under a sanitizer's allocator it does nothing.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define FARM_HEAP_AHEAD 1
+#endif
+
+#ifdef FARM_HEAP_AHEAD
+constexpr std::size_t HEAP_AHEAD_BYTES = std::size_t{16} << 20;
+// Pieces below the allocator's smallest mmap threshold (128 KiB), so that they come from the heap.
+constexpr std::size_t HEAP_AHEAD_PIECE = std::size_t{60} << 10;
+constexpr int DEFAULT_TOP_PAD = 128 * 1024;  // glibc's documented default
+#endif
+
+void FaultInHeapAhead() {
+#ifdef FARM_HEAP_AHEAD
+    if (mallopt(M_TOP_PAD, static_cast<int>(HEAP_AHEAD_BYTES)) == 0) return;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::size_t page = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
+    std::vector<void*> pieces;
+    pieces.reserve(HEAP_AHEAD_BYTES / HEAP_AHEAD_PIECE);
+    for (std::size_t total = 0; total < HEAP_AHEAD_BYTES; total += HEAP_AHEAD_PIECE) {
+        void* piece = std::malloc(HEAP_AHEAD_PIECE);
+        if (piece == nullptr) break;
+        auto* bytes = static_cast<volatile unsigned char*>(piece);
+        for (std::size_t at = 0; at < HEAP_AHEAD_PIECE; at += page) bytes[at] = 0;
+        pieces.push_back(piece);
+    }
+    // The last piece lies next to the top of the heap: freed from the end, each joins it.
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) std::free(*it);
+#endif
+}
+
+void EndHeapAhead() {
+#ifdef FARM_HEAP_AHEAD
+    mallopt(M_TOP_PAD, DEFAULT_TOP_PAD);
+#endif
 }
 
 }  // namespace
@@ -406,6 +458,7 @@ engine::Task MainManager::InitializeTask() {
     }
     // The decoders are idle while the bar fills: they decode what the farm's build will take.
     DecodeFarmPicturesAhead(m_StaticAssetBundle.get());
+    FaultInHeapAhead();
     co_await engine::EndOfFrame();
 
     // Steps 1 and 2: the bundles' share of the bar fills; a new player waits for the start bundle
@@ -545,6 +598,7 @@ engine::Task MainManager::InitializeTask() {
     m_JSONNodeSalesman = {};
     // What the scene and the farm did not take of the pictures decoded ahead is not kept.
     DropPicturesDecodedAhead();
+    EndHeapAhead();
     isInited = true;
     OnStartupStep.Invoke("initialisation");
 }
