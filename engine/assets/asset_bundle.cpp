@@ -2,14 +2,21 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 
@@ -28,21 +35,46 @@ std::vector<std::weak_ptr<AssetBundle>>& LoadedList() {
 
 // --- the archive reader ------------------------------------------------------------------------
 
+// The archive is read and inflated on a thread of its own from the moment it is opened, ahead of
+// the frames; the frames then replay what was read within their budgets, as if they had read it
+// themselves: a frame takes the same bytes off its budget, a member's warning is logged on the
+// main thread in the frame that reaches it, and the open ends (or fails) in the same frame as
+// reading in place would. Only the reading thread touches the archive handle and the files until
+// the end has been replayed.
 struct BundleOpenRequest::Reader {
+    // One thing the reading met, in the order it met them.
+    struct Event {
+        enum class Kind { Data, Warning, End, Error };
+        Kind kind;
+        std::size_t bytes = 0;    // Data: the file bytes of one read
+        std::string text;         // Warning, Error
+        la_int64_t consumed = 0;  // archive bytes read once this was met
+    };
+
     archive* handle = nullptr;
     std::string memory;  // the archive's bytes when opened from memory (libarchive reads them in place)
     std::size_t memoryOffset = 0;
     std::uint64_t totalBytes = 0;
-    bool inFile = false;
-    std::string fileName;
-    std::string fileData;
-    std::map<std::string, std::string, std::less<>> files;
+    std::string label;
+    std::map<std::string, std::string, std::less<>> files;  // the reading thread's until the end
+
+    std::mutex mutex;
+    std::condition_variable met;
+    std::deque<Event> events;
+    bool stopping = false;
+    la_int64_t replayedConsumed = 0;  // main thread: the progress replayed so far
+    std::thread thread;
 
     ~Reader() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        if (thread.joinable()) thread.join();
         if (handle) archive_read_free(handle);
     }
 
-    // Opens the archive; empty on success, else the reason.
+    // Opens the archive and starts reading it; empty on success, else the reason.
     std::string Open(const std::filesystem::path& file) {
         handle = archive_read_new();
         if (!handle) return "cannot create an archive reader";
@@ -61,6 +93,8 @@ struct BundleOpenRequest::Reader {
             r = archive_read_open_filename(handle, file.c_str(), READ_CHUNK);
         }
         if (r != ARCHIVE_OK) return ErrorText();
+        replayedConsumed = archive_filter_bytes(handle, -1);
+        thread = std::thread([this] { ReadAll(); });
         return {};
     }
 
@@ -78,42 +112,48 @@ struct BundleOpenRequest::Reader {
     }
 
     float Progress() const {
-        if (!handle || totalBytes == 0) return 0;
-        const la_int64_t consumed = archive_filter_bytes(handle, -1);
-        return consumed <= 0 ? 0.0f
-                             : std::min(1.0f, static_cast<float>(consumed) / static_cast<float>(totalBytes));
+        if (totalBytes == 0) return 0;
+        return replayedConsumed <= 0
+                   ? 0.0f
+                   : std::min(1.0f, static_cast<float>(replayedConsumed) / static_cast<float>(totalBytes));
     }
 
-    // Reads up to `budget` bytes of file data. 1: the archive has been read; 0: more to read;
-    // -1: the archive is broken (error set).
-    int Step(std::size_t& budget, const std::string& label, std::string& error) {
+    // The reading thread: every member into `files`, each step met into `events`.
+    void ReadAll() {
+        std::string fileName;
+        std::string fileData;
+        bool inFile = false;
         char chunk[READ_CHUNK];
-        while (budget > 0) {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) return;
+            }
             if (!inFile) {
                 archive_entry* entry = nullptr;
                 const int r = archive_read_next_header(handle, &entry);
-                if (r == ARCHIVE_EOF) return 1;
+                if (r == ARCHIVE_EOF) return Meet(Event::Kind::End);
                 if (r == ARCHIVE_RETRY) continue;
-                if (r < ARCHIVE_WARN) {
-                    error = ErrorText();
-                    return -1;
-                }
+                if (r < ARCHIVE_WARN) return Meet(Event::Kind::Error, 0, ErrorText());
                 const char* raw = archive_entry_pathname(entry);
                 std::string name = raw ? raw : "";
                 while (name.starts_with("./")) name.erase(0, 2);
                 const auto type = archive_entry_filetype(entry);
                 if (type == AE_IFDIR) continue;
                 if (type != AE_IFREG) {
-                    Log::Warning("AssetBundle ", label, ": \"", name, "\" is not a plain file; left out");
+                    Meet(Event::Kind::Warning, 0,
+                         "AssetBundle " + label + ": \"" + name + "\" is not a plain file; left out");
                     continue;
                 }
                 if (!IsSafeRelativePath(name)) {
-                    Log::Warning("AssetBundle ", label, ": refused the file name \"", name, "\"");
+                    Meet(Event::Kind::Warning, 0,
+                         "AssetBundle " + label + ": refused the file name \"" + name + "\"");
                     continue;
                 }
                 if (files.contains(name)) {
-                    Log::Warning("AssetBundle ", label, ": \"", name,
-                                 "\" is in the archive twice; the first is kept");
+                    Meet(Event::Kind::Warning, 0,
+                         "AssetBundle " + label + ": \"" + name +
+                             "\" is in the archive twice; the first is kept");
                     continue;
                 }
                 inFile = true;
@@ -124,10 +164,7 @@ struct BundleOpenRequest::Reader {
                         std::min(static_cast<std::size_t>(archive_entry_size(entry)), MAX_RESERVE));
             }
             const la_ssize_t n = archive_read_data(handle, chunk, sizeof chunk);
-            if (n < 0) {
-                error = ErrorText();
-                return -1;
-            }
+            if (n < 0) return Meet(Event::Kind::Error, 0, ErrorText());
             if (n == 0) {
                 files.emplace(std::move(fileName), std::move(fileData));
                 fileName.clear();
@@ -136,11 +173,103 @@ struct BundleOpenRequest::Reader {
                 continue;
             }
             fileData.append(chunk, static_cast<std::size_t>(n));
-            budget -= std::min(budget, static_cast<std::size_t>(n));
+            Meet(Event::Kind::Data, static_cast<std::size_t>(n));
+        }
+    }
+
+    void Meet(Event::Kind kind, std::size_t bytes = 0, std::string text = {}) {
+        const la_int64_t consumed = archive_filter_bytes(handle, -1);
+        {
+            std::lock_guard lock(mutex);
+            events.push_back({kind, bytes, std::move(text), consumed});
+        }
+        met.notify_one();
+    }
+
+    // Replays up to `budget` bytes of file data, waiting for the reading thread where it is
+    // behind. 1: the archive has been read (`files` is complete); 0: more to read; -1: the archive
+    // is broken (error set).
+    int Step(std::size_t& budget, std::string& error) {
+        while (budget > 0) {
+            Event event;
+            {
+                std::unique_lock lock(mutex);
+                met.wait(lock, [&] { return !events.empty(); });
+                event = std::move(events.front());
+                events.pop_front();
+            }
+            replayedConsumed = event.consumed;
+            switch (event.kind) {
+                case Event::Kind::Data:
+                    budget -= std::min(budget, event.bytes);
+                    break;
+                case Event::Kind::Warning:
+                    Log::Warning(event.text);
+                    break;
+                case Event::Kind::End:
+                    thread.join();
+                    return 1;
+                case Event::Kind::Error:
+                    thread.join();
+                    error = std::move(event.text);
+                    return -1;
+            }
         }
         return 0;
     }
 };
+
+// --- archive files read ahead ------------------------------------------------------------------
+
+namespace {
+
+// What tells a file's content apart without reading it: a file written again or replaced gets
+// another modification time or another inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{
+        info.st_dev, info.st_ino, info.st_size,
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+struct FileReadAhead {
+    std::filesystem::path file;
+    FileIdentity identity;
+    std::unique_ptr<BundleOpenRequest::Reader> reader;
+};
+
+std::vector<FileReadAhead>& FilesReadAhead() {
+    static std::vector<FileReadAhead> files;
+    return files;
+}
+
+// The reading started ahead for the file, when the file is still the one it started on; the
+// entry is gone afterwards either way.
+std::unique_ptr<BundleOpenRequest::Reader> TakeFileReadAhead(const std::filesystem::path& file,
+                                                             const std::string& label) {
+    auto& files = FilesReadAhead();
+    const auto it =
+        std::find_if(files.begin(), files.end(), [&](const FileReadAhead& f) { return f.file == file; });
+    if (it == files.end()) return nullptr;
+    FileReadAhead taken = std::move(*it);
+    files.erase(it);
+    if (IdentityOf(file) != taken.identity || taken.reader->label != label) return nullptr;
+    return std::move(taken.reader);
+}
+
+const RegisterReset filesReadAheadReset(EngineStatics(), "bundle files read ahead", ResetStage::State,
+                                        [] { AssetBundle::DropFilesReadAhead(); });
+
+}  // namespace
 
 // --- BundleOpenRequest -------------------------------------------------------------------------
 
@@ -164,8 +293,15 @@ std::shared_ptr<BundleOpenRequest> BundleOpenRequest::Begin(std::string bytes,
                                                             std::string label) {
     std::shared_ptr<BundleOpenRequest> request(new BundleOpenRequest());
     request->m_Label = std::move(label);
+    if (!file.empty()) {
+        if (auto ahead = TakeFileReadAhead(file, request->m_Label)) {
+            request->m_Reader = std::move(ahead);
+            return request;
+        }
+    }
     request->m_Reader = std::make_unique<Reader>();
     request->m_Reader->memory = std::move(bytes);
+    request->m_Reader->label = request->m_Label;
     if (std::string error = request->m_Reader->Open(file); !error.empty()) request->Finish(nullptr, error);
     return request;
 }
@@ -191,7 +327,7 @@ bool BundleOpenRequest::Step(std::size_t& budget) {
     if (m_Done) return true;
     if (budget == 0) return false;
     std::string error;
-    const int r = m_Reader->Step(budget, m_Label, error);
+    const int r = m_Reader->Step(budget, error);
     if (r < 0) {
         Finish(nullptr, error);
         return true;
@@ -327,6 +463,25 @@ std::shared_ptr<BundleOpenRequest> AssetBundle::LoadFromFileAsync(const std::fil
     request->OnComplete(std::move(callback));
     if (!request->isDone()) detail::AssetPump::Add(request);
     return request;
+}
+
+void AssetBundle::ReadFileAhead(const std::filesystem::path& file) {
+    auto& files = FilesReadAhead();
+    if (std::any_of(files.begin(), files.end(), [&](const FileReadAhead& f) { return f.file == file; }))
+        return;
+    const std::optional<FileIdentity> identity = IdentityOf(file);
+    if (!identity) return;
+    auto reader = std::make_unique<BundleOpenRequest::Reader>();
+    reader->label = file.string();
+    // A file that does not open is left to the open itself, which reports why.
+    if (!reader->Open(file).empty()) return;
+    files.push_back({file, *identity, std::move(reader)});
+}
+
+void AssetBundle::DropFilesReadAhead(const std::filesystem::path& folder) {
+    const std::string below = folder.empty() ? std::string() : (folder / "").string();
+    std::erase_if(FilesReadAhead(),
+                  [&](const FileReadAhead& f) { return f.file.string().starts_with(below); });
 }
 
 namespace {

@@ -48,6 +48,14 @@ public:
                                                                   OpenCallback callback = {});
     static std::shared_ptr<BundleOpenRequest> LoadFromFileAsync(const std::filesystem::path& file,
                                                                 OpenCallback callback = {});
+    // Starts reading and inflating the archive file on a thread of its own, for an open of the
+    // same file that is about to be asked for: that open (LoadFromFile or LoadFromFileAsync) then
+    // takes what was read, with the same outcome, log lines and frames as reading it itself. A
+    // file written again or replaced since is read anew; a file that cannot be opened is left to
+    // the open to report.
+    static void ReadFileAhead(const std::filesystem::path& file);
+    // Drops the files read ahead and not opened below the folder (every one for an empty folder).
+    static void DropFilesReadAhead(const std::filesystem::path& folder = {});
     // The bundles opened and not unloaded, oldest first.
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
 

@@ -88,6 +88,11 @@ bool BundleCache::IsCached(std::string_view bundleName, std::uint32_t version) c
     return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
 
+void BundleCache::ReadCachedAhead(std::string_view bundleName) const {
+    const std::vector<std::uint32_t> versions = CachedVersions(bundleName);
+    if (!versions.empty()) AssetBundle::ReadFileAhead(CachedFile(bundleName, versions.back()));
+}
+
 std::vector<std::uint32_t> BundleCache::CachedVersions(std::string_view bundleName) const {
     std::vector<std::uint32_t> versions;
     if (!IsSafeFileName(bundleName)) return versions;
@@ -164,6 +169,7 @@ void BundleRequest::ReportProgress(float value) {
 }
 
 void BundleRequest::Fail(std::string error) {
+    DropReadAhead();
     Log::Warning("BundleCache: ", RedactUrl(m_Url), " (version ", m_Version, ") failed: ", error);
     m_Error = std::move(error);
     m_Transfer.reset();
@@ -179,13 +185,20 @@ void BundleRequest::Succeed(std::shared_ptr<AssetBundle> bundle) {
     m_Open.reset();
     m_State = State::Done;
     BundleCache(m_Folder).ClearOtherCachedVersions(m_Name, m_Version);
+    DropReadAhead();
     if (m_ReportedProgress < 1) ReportProgress(1);
     m_Progress = 1;
     if (auto done = std::exchange(m_Done, nullptr)) done(*this);
     m_OnProgress = nullptr;
 }
 
+void BundleRequest::DropReadAhead() const {
+    // A copy read ahead that this load did not open (another version) is not opened later.
+    if (!m_Name.empty() && IsSafeFileName(m_Name)) AssetBundle::DropFilesReadAhead(m_Folder / m_Name);
+}
+
 void BundleRequest::StartDownload() {
+    DropReadAhead();
     HttpRequest request = HttpRequest::Get(m_Url);
     request.kind = HttpKind::Download;
     m_Transfer = HttpClient::Current().Send(std::move(request));

@@ -65,6 +65,7 @@ private:
     enum class State { Start, OpeningCached, Downloading, OpeningDownloaded, Done };
     BundleRequest() = default;
     void StartDownload();
+    void DropReadAhead() const;
     void Fail(std::string error);
     void Succeed(std::shared_ptr<AssetBundle> bundle);
     void ReportProgress(float value);
@@ -108,6 +109,10 @@ public:
                                         BundleRequest::DoneCallback done = {},
                                         BundleRequest::ProgressCallback progress = {});
 
+    // Starts reading the newest cached copy of the bundle ahead (AssetBundle::ReadFileAhead), for
+    // a Load of it that waits on something else first (its version): a Load of that version then
+    // opens what was read. Nothing for an unsafe name or a bundle without a cached copy.
+    void ReadCachedAhead(std::string_view bundleName) const;
     bool IsCached(std::string_view bundleName, std::uint32_t version) const;
     // The versions cached for a bundle name, ascending.
     std::vector<std::uint32_t> CachedVersions(std::string_view bundleName) const;

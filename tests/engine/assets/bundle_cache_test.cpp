@@ -186,6 +186,40 @@ TEST_F(BundleCacheTest, ACachedCopyThatNoLongerOpensIsDownloadedAgain) {
     EXPECT_TRUE(LoadNow(START_URL, 4)->fromCache()) << "the new copy replaced the damaged one";
 }
 
+// A cached copy read ahead opens as if it were read at the load: the same bundle in the same
+// frame. A copy written again after it was read ahead is read anew, and a copy read ahead for a
+// version that is not the one loaded is never opened.
+TEST_F(BundleCacheTest, ACopyReadAheadOpensAsReadAtTheLoadAndOnlyWhileUnchanged) {
+    farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 3),
+                         BundleBytes("assetsbundlestart", "cached"));
+    auto framesToOpen = [&] {
+        auto request = m_Cache.Load(START_URL, 3);
+        int frames = 0;
+        while (!request->isDone() && frames < 50) {
+            Frame();
+            ++frames;
+        }
+        EXPECT_TRUE(request->fromCache());
+        return std::pair(frames, VersionText(*request));
+    };
+    const auto plain = framesToOpen();
+    m_Cache.ReadCachedAhead("assetsbundlestart");
+    EXPECT_EQ(framesToOpen(), plain);
+
+    m_Cache.ReadCachedAhead("assetsbundlestart");
+    std::filesystem::remove(m_Cache.CachedFile("assetsbundlestart", 3));
+    farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 3),
+                         BundleBytes("assetsbundlestart", "rewritten"));
+    EXPECT_EQ(framesToOpen().second, "rewritten");
+
+    m_Cache.ReadCachedAhead("assetsbundlestart");
+    Serve(START_URL, BundleBytes("assetsbundlestart", "v4"));
+    EXPECT_EQ(VersionText(*LoadNow(START_URL, 4)), "v4");
+    farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 3), BundleBytes("assetsbundlestart", "old"));
+    EXPECT_EQ(VersionText(*LoadNow(START_URL, 3)), "old") << "the copy read ahead went with its version";
+    EXPECT_EQ(m_Http.Requests().size(), 1u);
+}
+
 TEST_F(BundleCacheTest, UnsafeNamesAreRefusedBeforeAnyRequestOrFile) {
     m_Http.AddRule(ScriptedHttpRule::Reply("*", BundleBytes("x", "x")));
     for (const char* url : {"http://h/file_assets/..", "http://h/file_assets/", "http://h/a/..%2F..\\evil"}) {

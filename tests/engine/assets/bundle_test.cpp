@@ -1,6 +1,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdint>
 #include <utility>
 
 #include "assets_fixture.h"
@@ -181,8 +182,11 @@ TEST_F(BundleTest, AsyncOpenSpreadsABigArchiveOverFramesAndADroppedRequestNeverC
     EXPECT_FALSE(request->isDone()) << "one frame reads no more than its budget";
     EXPECT_GT(request->progress(), 0.0f);
     EXPECT_LT(request->progress(), 1.0f);
-    Frame(3);
-    ASSERT_TRUE(request->isDone());
+    Frame();
+    EXPECT_FALSE(request->isDone());
+    EXPECT_EQ(calls, 0);
+    Frame();
+    ASSERT_TRUE(request->isDone()) << "the third frame's budget reaches the end";
     EXPECT_EQ(calls, 1);
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->LoadAsset<TextAsset>("big.txt")->text.size(), size);
@@ -194,6 +198,40 @@ TEST_F(BundleTest, AsyncOpenSpreadsABigArchiveOverFramesAndADroppedRequestNeverC
     Frame(4);
     EXPECT_EQ(droppedCalls, 0);
     EXPECT_EQ(engine::detail::AssetPump::PendingCount(), 0u);
+}
+
+// What the archive holds past a frame's budget is met in a later frame: a refused member beyond
+// the first frame's budget is reported in the second, and a broken end fails the open only in the
+// frame that reaches it.
+TEST_F(BundleTest, AsyncOpenReportsEachMemberInTheFrameThatReachesIt) {
+    // Bytes that do not compress, so that a cut in the archive falls where it is cut in the data.
+    std::string first(engine::detail::AssetPump::BYTES_PER_FRAME + 200'000, '\0');
+    std::uint32_t seed = 12345;
+    for (char& c : first) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+    const std::string manifest = R"({"format":1,"name":"late","entries":[
+        {"path":"first.txt","type":"text","file":"first.txt"}]})";
+    const std::string bytes =
+        RawTar({{"manifest.json", manifest}, {"first.txt", first}, {"../late.txt", "evil"}});
+    auto request = AssetBundle::LoadFromMemoryAsync(bytes, "late");
+    Frame();
+    EXPECT_FALSE(request->isDone());
+    EXPECT_FALSE(Warned("\"../late.txt\"")) << "not reached in the first frame";
+    Frame();
+    EXPECT_TRUE(Warned("\"../late.txt\""));
+    ASSERT_TRUE(request->isDone());
+    ASSERT_TRUE(request->bundle());
+    EXPECT_EQ(request->bundle()->LoadAsset<TextAsset>("first.txt")->text.size(), first.size());
+
+    // Cut short past the first frame's budget: the first frame reads on, the second meets the cut.
+    const std::string cut = bytes.substr(0, bytes.size() - 100'000);
+    auto broken = AssetBundle::LoadFromMemoryAsync(cut, "cut");
+    Frame();
+    EXPECT_FALSE(broken->isDone());
+    EXPECT_FALSE(Warned("cut: not opened"));
+    Frame(2);
+    ASSERT_TRUE(broken->isDone());
+    EXPECT_FALSE(broken->bundle());
+    EXPECT_TRUE(Warned("cut: not opened"));
 }
 
 TEST_F(BundleTest, PacksAFolderWithSidecarMetadata) {
