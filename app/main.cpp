@@ -179,8 +179,12 @@ int Run(const Options& options) {
     if (deployment.downloadLimitBytes > 0)
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
-    // The decoders start on the scene's pictures at once, while the shell sets up the rest.
-    if (!options.demo && options.window.empty()) farm::DecodeGameScenePicturesAhead();
+    // The cached bundles are read, and the decoders start on the scene's pictures, at once, while
+    // the shell sets up the rest.
+    if (!options.demo && options.window.empty()) {
+        farm::ReadGameSceneBundlesAhead();
+        farm::DecodeGameScenePicturesAhead();
+    }
     farm::RegisterGameSceneTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/assets/anim_assets.h"
+#include "engine/assets/bundle_cache.h"
 #include "engine/assets/component_registry.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
@@ -729,6 +730,16 @@ void DecodeGameScenePicturesAhead() {
     }
     if (!balloon.empty()) pictures.push_back(OUTMAP_BALLOON_PICTURES_FOLDER + balloon);
     DecodeScenePicturesAhead(pictures);
+}
+
+void ReadGameSceneBundlesAhead() {
+    engine::BundleCache& cache =
+        WWWManager::bundleCache != nullptr ? *WWWManager::bundleCache : engine::BundleCache::Default();
+    // The bundles the initialisation loads (WWWManager::LoadAssetBundle with "start" and "").
+    for (const char* extra : {"start", ""}) {
+        const std::string url = WWWManager::AssetBundlesBaseUrl() + "assetsbundle" + extra;
+        if (const auto name = engine::BundleCache::BundleNameFromUrl(url)) cache.ReadCachedAhead(*name);
+    }
 }
 
 void BuildGameScene() {

@@ -25,6 +25,12 @@ void RegisterMapKindTemplateTypes();
 // them (DecodeScenePicturesAhead); call it before the scene is loaded.
 void DecodeGameScenePicturesAhead();
 
+// Starts reading the cached copies of the start-up's bundles (the start bundle and the main
+// bundle) ahead, so that they are read while the scene is built and the first replies come in;
+// the initialisation's bundle loads open what was read when their versions are the cached ones.
+// Call it once the server client is configured.
+void ReadGameSceneBundlesAhead();
+
 // Installs what the subsystems above the window toolkit answer for the windows
 // (game/ui/window_links.h). The main manager does it at scene start; a test that builds windows
 // of its own does it in its fixture.

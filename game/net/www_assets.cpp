@@ -94,6 +94,11 @@ void WWWManager::LoadAssetBundle(BundleCallback callback, ProgressCallback progr
 engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCallback progress,
                                              std::string extra) {
     const std::string base = AssetBundlesBaseUrl();
+    const std::string bundleUrl = base + "assetsbundle" + extra;
+    engine::BundleCache& cache = bundleCache != nullptr ? *bundleCache : engine::BundleCache::Default();
+    // The cached copy is read while its version is asked for; the load opens what was read when the
+    // version is the cached one.
+    if (const auto name = engine::BundleCache::BundleNameFromUrl(bundleUrl)) cache.ReadCachedAhead(*name);
     std::uint32_t version = 0;
     {
         const std::string versionUrl = base + "version" + extra + ".txt";
@@ -106,10 +111,8 @@ engine::Task WWWManager::LoadAssetBundleTask(BundleCallback callback, ProgressCa
         }
         version = ParseVersion(reply.body, versionUrl);
     }
-    engine::BundleCache& cache = bundleCache != nullptr ? *bundleCache : engine::BundleCache::Default();
     while (!cache.ready()) co_await engine::NextFrame();
 
-    const std::string bundleUrl = base + "assetsbundle" + extra;
     const std::shared_ptr<engine::BundleRequest> request = cache.Load(bundleUrl, version);
     do {
         co_await engine::NextFrame();
