@@ -1,6 +1,13 @@
 #pragma once
-// A TrueType/OpenType font read through SDL_ttf. The file is read into memory once; a face is
-// opened per size and style on first use and kept, with its advances and its glyph atlas.
+// A TrueType/OpenType font read through FreeType. The file is read into memory once; a face is
+// opened per size and style on first use and kept, with its glyph metrics and its glyph atlas.
+//
+// Sizes are pixels per em. The metrics are whole pixels: the line skip and the ascent are the
+// face's scaled values rounded up, an advance is the hinted advance rounded up. Bold and italic
+// are drawn from the regular outlines when the face is neither: bold smears each glyph one pixel
+// to the right per tenth of the size (and widens its advance by as much), italic slants it by 12
+// degrees. A glyph's image is its cell on a line: as wide as its ink or its advance, whichever
+// reaches further, and as tall as the face's ascent to descent, white with the coverage as alpha.
 
 #include <map>
 #include <memory>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "engine/render/draw.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text_generator.h"
@@ -192,6 +195,63 @@ TEST(TtfFont, MeasuresAndKeepsOneFacePerSize) {
     EXPECT_EQ(font->openFaceCount(), faces);
     EXPECT_LT(g.fontSizeUsedForBestFit(), 30);
     EXPECT_FALSE(TtfFont::Open("/nonexistent/font.ttf"));
+}
+
+// FNV-1a over a glyph cell's RGBA bytes, read back from its atlas page.
+std::uint64_t CellHash(const GlyphImage& image) {
+    const auto texture = image.page->texture();
+    const int x0 = static_cast<int>(std::lround(image.uv.x * static_cast<float>(image.page->width())));
+    const int y0 = static_cast<int>(std::lround(image.uv.y * static_cast<float>(image.page->height())));
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < static_cast<int>(image.height); ++y)
+        for (int x = 0; x < static_cast<int>(image.width) * 4; ++x) {
+            hash ^= texture->rgba[(static_cast<size_t>(y0 + y) * static_cast<size_t>(image.page->width()) +
+                                   static_cast<size_t>(x0)) *
+                                      4 +
+                                  static_cast<size_t>(x)];
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}
+
+TEST(TtfFont, MetricsAndGlyphCellsOfTheDefaultFont) {
+    auto font = TtfFont::Open(Fonts::DEFAULT_FONT_PATH);
+    if (!font) GTEST_SKIP() << "no " << Fonts::DEFAULT_FONT_PATH;
+    for (FontStyle style :
+         {FontStyle::Normal, FontStyle::Bold, FontStyle::Italic, FontStyle::BoldAndItalic}) {
+        EXPECT_EQ(font->LineHeight(20, style), 24);
+        EXPECT_EQ(font->Ascent(20, style), 19);
+    }
+    // Cells span the line's full height; bold widens the advance by a tenth of the size, italic
+    // widens the cell by the slant; a lone combining mark's cell is only its ink.
+    struct Case {
+        char32_t cp;
+        FontStyle style;
+        float advance;
+        int width, height;
+        std::uint64_t hash;
+    } cases[] = {
+        {U'g', FontStyle::Normal, 13, 13, 24, 15436815211751822871ull},
+        {U'W', FontStyle::Bold, 22, 22, 24, 633961645695967916ull},
+        {U'\u00E9', FontStyle::Italic, 12, 17, 24, 3797532450961032949ull},
+        {U'W', FontStyle::BoldAndItalic, 22, 27, 24, 15513488486842838302ull},
+        {U'\u065A', FontStyle::Normal, 10, 8, 24, 2712627173608359907ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.cp));
+        EXPECT_EQ(font->Advance(c.cp, 20, c.style), c.advance);
+        GlyphImage image;
+        ASSERT_TRUE(font->Glyph(c.cp, 20, c.style, 1, image));
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_EQ(CellHash(image), c.hash);
+    }
+    GlyphImage blank;
+    EXPECT_FALSE(font->Glyph(U'\u200B', 20, FontStyle::Normal, 1, blank)) << "an invisible format character";
+    EXPECT_EQ(font->Kerning(U'A', U'V', 24, FontStyle::Normal), -1);
+    // Every pair gets its own kerning, also when the two glyph numbers share their low byte.
+    EXPECT_EQ(font->Kerning(U'A', U'\u0162', 24, FontStyle::Normal),
+              font->Kerning(U'A', U'T', 24, FontStyle::Normal));
 }
 
 }  // namespace
