@@ -5,8 +5,6 @@
 // the oldest handle still listed, even when the channel has been reused since.
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -16,6 +14,7 @@
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine::detail {
 namespace {
@@ -24,6 +23,14 @@ constexpr int CHANNELS = 32;
 constexpr int MUSIC = -1;  // the "channel" of the music stream
 
 class MixerBackend;
+
+// The libraries are open while a mixer backend exists: OpenMixerBackend makes one only then.
+const sdl::Core& Sdl() {
+    return *sdl::LoadedCore();
+}
+const sdl::Mixer& Mix() {
+    return *sdl::OpenMixer();
+}
 
 // Bumped whenever a mixer backend opens or closes, so reports from an earlier one are dropped.
 std::atomic<unsigned> g_Generation{0};
@@ -41,24 +48,24 @@ public:
     MixerBackend() : m_Plays(CHANNELS) {
         g_Live = this;
         ++g_Generation;
-        Mix_ChannelFinished(OnChannelFinished);
-        Mix_HookMusicFinished(OnMusicFinished);
+        Mix().Mix_ChannelFinished(OnChannelFinished);
+        Mix().Mix_HookMusicFinished(OnMusicFinished);
     }
 
     ~MixerBackend() override {
-        Mix_ChannelFinished(nullptr);
-        Mix_HookMusicFinished(nullptr);
+        Mix().Mix_ChannelFinished(nullptr);
+        Mix().Mix_HookMusicFinished(nullptr);
         ++g_Generation;
         g_Live = nullptr;
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        Mix().Mix_HaltChannel(-1);
+        Mix().Mix_HaltMusic();
         for (auto& [path, chunk] : m_Chunks)
-            if (chunk) Mix_FreeChunk(chunk);
+            if (chunk) Mix().Mix_FreeChunk(chunk);
         for (auto& [path, music] : m_Musics)
-            if (music) Mix_FreeMusic(music);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            if (music) Mix().Mix_FreeMusic(music);
+        Mix().Mix_CloseAudio();
+        Mix().Mix_Quit();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     AudioBackendKind Kind() const override { return AudioBackendKind::Mixer; }
@@ -70,18 +77,18 @@ public:
     void Halt(std::uint64_t handle) override {
         const int channel = CurrentChannel(handle);
         if (channel == MUSIC) {
-            if (Mix_PlayingMusic()) Mix_HaltMusic();
+            if (Mix().Mix_PlayingMusic()) Mix().Mix_HaltMusic();
         } else if (channel >= 0) {
-            if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+            if (Mix().Mix_Playing(channel)) Mix().Mix_HaltChannel(channel);
         }
     }
 
     void SetVolume(std::uint64_t handle, float volume, bool mute) override {
         const int channel = CurrentChannel(handle);
         if (channel == MUSIC) {
-            Mix_VolumeMusic(MixVolume(volume, mute));
+            Mix().Mix_VolumeMusic(MixVolume(volume, mute));
         } else if (channel >= 0) {
-            Mix_Volume(channel, MixVolume(volume, mute));
+            Mix().Mix_Volume(channel, MixVolume(volume, mute));
         }
     }
 
@@ -110,7 +117,7 @@ private:
         // Choosing the channel first lets its volume be set before the sound starts.
         int channel = -1;
         for (int c = 0; c < CHANNELS; ++c) {
-            if (!Mix_Playing(c)) {
+            if (!Mix().Mix_Playing(c)) {
                 channel = c;
                 break;
             }
@@ -119,9 +126,9 @@ private:
             Log::Debug("Audio: every channel is busy, \"", r.clip.Name(), "\" is skipped");
             return false;
         }
-        Mix_Volume(channel, MixVolume(r.volume, r.mute));
-        if (Mix_PlayChannel(channel, chunk, r.loop ? -1 : 0) < 0) {
-            Log::Warning("Audio: cannot play \"", r.clip.Name(), "\": ", Mix_GetError());
+        Mix().Mix_Volume(channel, MixVolume(r.volume, r.mute));
+        if (Mix().Mix_PlayChannel(channel, chunk, r.loop ? -1 : 0) < 0) {
+            Log::Warning("Audio: cannot play \"", r.clip.Name(), "\": ", Sdl().SDL_GetError());
             return false;
         }
         m_Plays[static_cast<size_t>(channel)].push_back(handle);
@@ -132,14 +139,14 @@ private:
     bool StartMusic(std::uint64_t handle, const SoundRequest& r) {
         Mix_Music* music = Music(r.clip);
         if (!music) return false;
-        if (Mix_PlayingMusic()) {
+        if (Mix().Mix_PlayingMusic()) {
             // The music stream plays one sound: the one it replaces ends now.
             if (!m_MusicPlays.empty()) SoundEnded(m_MusicPlays.back());
-            Mix_HaltMusic();
+            Mix().Mix_HaltMusic();
         }
-        Mix_VolumeMusic(MixVolume(r.volume, r.mute));
-        if (Mix_PlayMusic(music, r.loop ? -1 : 0) != 0) {
-            Log::Warning("Audio: cannot play the music \"", r.clip.Name(), "\": ", Mix_GetError());
+        Mix().Mix_VolumeMusic(MixVolume(r.volume, r.mute));
+        if (Mix().Mix_PlayMusic(music, r.loop ? -1 : 0) != 0) {
+            Log::Warning("Audio: cannot play the music \"", r.clip.Name(), "\": ", Sdl().SDL_GetError());
             return false;
         }
         m_MusicPlays.push_back(handle);
@@ -151,8 +158,8 @@ private:
         const std::string path = clip.Path().string();
         const auto it = m_Chunks.find(path);
         if (it != m_Chunks.end()) return it->second;
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) Log::Warning("Audio: cannot decode ", path, ": ", Mix_GetError());
+        Mix_Chunk* chunk = Mix().Mix_LoadWAV(path.c_str());
+        if (!chunk) Log::Warning("Audio: cannot decode ", path, ": ", Sdl().SDL_GetError());
         m_Chunks.emplace(path, chunk);
         return chunk;
     }
@@ -161,8 +168,8 @@ private:
         const std::string path = clip.Path().string();
         const auto it = m_Musics.find(path);
         if (it != m_Musics.end()) return it->second;
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) Log::Warning("Audio: cannot open the music ", path, ": ", Mix_GetError());
+        Mix_Music* music = Mix().Mix_LoadMUS(path.c_str());
+        if (!music) Log::Warning("Audio: cannot open the music ", path, ": ", Sdl().SDL_GetError());
         m_Musics.emplace(path, music);
         return music;
     }
@@ -192,20 +199,24 @@ void SDLCALL OnMusicFinished() {
 }  // namespace
 
 std::unique_ptr<AudioBackend> OpenMixerBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("Audio: cannot start SDL audio: ", SDL_GetError());
+    if (!sdl::OpenMixer()) {
+        Log::Warning("Audio: the sound libraries cannot be loaded");
         return nullptr;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-        Log::Warning("Audio: no Ogg support: ", Mix_GetError());
-    }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning("Audio: cannot open the audio device: ", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning("Audio: cannot start SDL audio: ", Sdl().SDL_GetError());
         return nullptr;
     }
-    Mix_AllocateChannels(CHANNELS);
+    if ((Mix().Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+        Log::Warning("Audio: no Ogg support: ", Sdl().SDL_GetError());
+    }
+    if (Mix().Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning("Audio: cannot open the audio device: ", Sdl().SDL_GetError());
+        Mix().Mix_Quit();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix().Mix_AllocateChannels(CHANNELS);
     return std::make_unique<MixerBackend>();
 }
 

@@ -1,11 +1,10 @@
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <atomic>
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/draw.h"
+#include "engine/render/png.h"
 
 namespace engine {
 namespace {
@@ -38,37 +37,54 @@ std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* bytes, std::size_t 
         Log::Warning("Texture '", name, "': no image bytes");
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (IsPng(bytes, size)) {
+        std::vector<std::uint8_t> rgba;
+        int width = 0, height = 0;
+        std::string error;
+        if (!DecodePng(bytes, size, rgba, width, height, error)) {
+            Log::Warning("Texture '", name, "': not a readable image (", error, ")");
+            return nullptr;
+        }
+        return Create(width, height, std::move(rgba), std::move(name));
+    }
+    // The other formats (JPEG and the rest) go through SDL2_image, opened on the first such picture.
+    const sdl::Core* sdl = sdl::OpenCore();
+    const sdl::Image* img = sdl ? sdl::OpenImage() : nullptr;
+    if (!img) {
+        Log::Warning("Texture '", name, "': not a readable image (no decoder for pictures other than PNG)");
+        return nullptr;
+    }
+    SDL_RWops* rw = sdl->SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) {
-        Log::Warning("Texture '", name, "': ", SDL_GetError());
+        Log::Warning("Texture '", name, "': ", sdl->SDL_GetError());
         return nullptr;
     }
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    SDL_Surface* decoded = img->IMG_Load_RW(rw, 1);
     if (!decoded) {
-        Log::Warning("Texture '", name, "': not a readable image (", IMG_GetError(), ")");
+        Log::Warning("Texture '", name, "': not a readable image (", sdl->SDL_GetError(), ")");
         return nullptr;
     }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
+    SDL_Surface* surface = sdl->SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    sdl->SDL_FreeSurface(decoded);
     if (!surface) {
-        Log::Warning("Texture '", name, "': cannot convert to RGBA (", SDL_GetError(), ")");
+        Log::Warning("Texture '", name, "': cannot convert to RGBA (", sdl->SDL_GetError(), ")");
         return nullptr;
     }
     std::shared_ptr<Texture> texture;
     if (surface->w >= 1 && surface->h >= 1 && surface->w <= MAX_SIZE && surface->h <= MAX_SIZE) {
         const size_t row = static_cast<size_t>(surface->w) * 4;
         std::vector<std::uint8_t> rgba(row * static_cast<size_t>(surface->h));
-        SDL_LockSurface(surface);
+        sdl->SDL_LockSurface(surface);
         const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
         for (int y = 0; y < surface->h; ++y)
             std::memcpy(rgba.data() + row * static_cast<size_t>(y),
                         pixels + static_cast<size_t>(surface->pitch) * y, row);
-        SDL_UnlockSurface(surface);
+        sdl->SDL_UnlockSurface(surface);
         texture = Create(surface->w, surface->h, std::move(rgba), std::move(name));
     } else {
         Log::Warning("Texture '", name, "': size ", surface->w, "x", surface->h, " refused");
     }
-    SDL_FreeSurface(surface);
+    sdl->SDL_FreeSurface(surface);
     return texture;
 }
 

@@ -1,7 +1,5 @@
 #include "engine/render/window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -9,19 +7,27 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
+
+namespace {
+// Set once a window has opened SDL; the window's calls below run only then.
+const sdl::Core& Sdl() {
+    return *sdl::LoadedCore();
+}
+}  // namespace
 
 // --- TextInput -----------------------------------------------------------------------------------
 
 void TextInput::Start() {
     s_Active = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    if (sdl::LoadedCore() && Sdl().SDL_WasInit(SDL_INIT_VIDEO)) Sdl().SDL_StartTextInput();
 }
 
 void TextInput::Stop() {
     s_Active = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (sdl::LoadedCore() && Sdl().SDL_WasInit(SDL_INIT_VIDEO)) Sdl().SDL_StopTextInput();
 }
 
 std::vector<TextInputEvent> TextInput::Take() {
@@ -51,19 +57,23 @@ Vector2 PinchSpread(float dx) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("Window: cannot initialise video: ", SDL_GetError());
+    if (!sdl::OpenCore()) {
+        Log::Error("Window: SDL2 cannot be loaded, so there is no window");
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_RESIZABLE);
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("Window: cannot initialise video: ", Sdl().SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* window = Sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
-        Log::Error("Window: cannot open a ", width, "x", height, " window: ", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Log::Error("Window: cannot open a ", width, "x", height, " window: ", Sdl().SDL_GetError());
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     // SDL turns text input on by default on the desktop; the input field turns it on when needed.
-    if (!TextInput::active()) SDL_StopTextInput();
+    if (!TextInput::active()) Sdl().SDL_StopTextInput();
     std::unique_ptr<Window> w(new Window(window));
     w->UpdateScreen();
     return w;
@@ -72,21 +82,21 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
 Window::Window(SDL_Window* window) : m_Window(window) {}
 
 Window::~Window() {
-    if (m_Window) SDL_DestroyWindow(m_Window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (m_Window) Sdl().SDL_DestroyWindow(m_Window);
+    Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::UpdateScreen() {
-    SDL_GetWindowSize(m_Window, &m_Width, &m_Height);
+    Sdl().SDL_GetWindowSize(m_Window, &m_Width, &m_Height);
     float dpi = 0;
-    const int display = SDL_GetWindowDisplayIndex(m_Window);
-    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+    const int display = Sdl().SDL_GetWindowDisplayIndex(m_Window);
+    if (display < 0 || Sdl().SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
     Screen::Set(m_Width, m_Height, dpi);
 }
 
 void Window::PumpEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (Sdl().SDL_PollEvent(&event)) HandleEvent(event);
 }
 
 void Window::EndPinch() {
@@ -149,7 +159,7 @@ void Window::HandleEvent(const SDL_Event& e) {
             const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             if (steps == 0) break;
             int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
+            Sdl().SDL_GetMouseState(&mx, &my);
             const Vector2 at = ToInput(mx, my);
             const Vector2 start = PinchSpread(0);
             const Vector2 end = PinchSpread(WHEEL_PINCH_PIXELS * static_cast<float>(steps));

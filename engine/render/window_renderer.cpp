@@ -1,12 +1,11 @@
 #include "engine/render/window_renderer.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -18,36 +17,40 @@ int FirstPixel(float lo) {
     return static_cast<int>(std::ceil(lo - 0.5f));
 }
 constexpr int EVICT_EVERY_FRAMES = 120;
+// A renderer exists only on a window, which opened SDL.
+const sdl::Core& Sdl() {
+    return *sdl::LoadedCore();
+}
 }  // namespace
 
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(Window& window) {
-    SDL_Renderer* r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED);
+    SDL_Renderer* r = Sdl().SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_ACCELERATED);
     if (!r) {
-        Log::Warning("WindowRenderer: no accelerated renderer (", SDL_GetError(),
+        Log::Warning("WindowRenderer: no accelerated renderer (", Sdl().SDL_GetError(),
                      "); using SDL's software renderer");
-        r = SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
+        r = Sdl().SDL_CreateRenderer(window.handle(), -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r) {
-        Log::Error("WindowRenderer: cannot create a renderer: ", SDL_GetError());
+        Log::Error("WindowRenderer: cannot create a renderer: ", Sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Sdl().SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    Sdl().SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return std::unique_ptr<WindowRenderer>(new WindowRenderer(r));
 }
 
 WindowRenderer::~WindowRenderer() {
     for (auto& [id, entry] : m_Cache)
         for (SDL_Texture* t : entry.variants)
-            if (t) SDL_DestroyTexture(t);
-    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+            if (t) Sdl().SDL_DestroyTexture(t);
+    if (m_Renderer) Sdl().SDL_DestroyRenderer(m_Renderer);
 }
 
 void WindowRenderer::DropExpired() {
     for (auto it = m_Cache.begin(); it != m_Cache.end();) {
         if (it->second.source.expired()) {
             for (SDL_Texture* t : it->second.variants)
-                if (t) SDL_DestroyTexture(t);
+                if (t) Sdl().SDL_DestroyTexture(t);
             it = m_Cache.erase(it);
         } else {
             ++it;
@@ -79,23 +82,24 @@ SDL_Texture* WindowRenderer::Get(const std::shared_ptr<const Texture>& texture, 
         }
         data = &pixels;
     }
-    slot = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture->width,
-                             texture->height);
+    slot = Sdl().SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                   texture->width, texture->height);
     if (!slot) {
-        Log::Warning("WindowRenderer: cannot upload texture '", texture->name, "': ", SDL_GetError());
+        Log::Warning("WindowRenderer: cannot upload texture '", texture->name, "': ", Sdl().SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(slot, nullptr, data->data(), texture->width * 4);
-    SDL_SetTextureBlendMode(slot, variant == Variant::Silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    Sdl().SDL_UpdateTexture(slot, nullptr, data->data(), texture->width * 4);
+    Sdl().SDL_SetTextureBlendMode(slot,
+                                  variant == Variant::Silhouette ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     return slot;
 }
 
 void WindowRenderer::Render(const DrawList& list) {
     if (++m_Frame % EVICT_EVERY_FRAMES == 0) DropExpired();
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
-                           ToByte(list.clearColor.b), ToByte(list.clearColor.a));
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_RenderClear(m_Renderer);
+    Sdl().SDL_SetRenderDrawColor(m_Renderer, ToByte(list.clearColor.r), ToByte(list.clearColor.g),
+                                 ToByte(list.clearColor.b), ToByte(list.clearColor.a));
+    Sdl().SDL_RenderSetClipRect(m_Renderer, nullptr);
+    Sdl().SDL_RenderClear(m_Renderer);
 
     // Consecutive quads with the same texture and clip go in one call.
     std::vector<SDL_Vertex> batch;
@@ -104,12 +108,12 @@ void WindowRenderer::Render(const DrawList& list) {
     auto flush = [&] {
         if (batch.empty()) return;
         if (batchClip) {
-            SDL_RenderSetClipRect(m_Renderer, &*batchClip);
+            Sdl().SDL_RenderSetClipRect(m_Renderer, &*batchClip);
         } else {
-            SDL_RenderSetClipRect(m_Renderer, nullptr);
+            Sdl().SDL_RenderSetClipRect(m_Renderer, nullptr);
         }
-        SDL_RenderGeometry(m_Renderer, batchTexture, batch.data(), static_cast<int>(batch.size()), nullptr,
-                           0);
+        Sdl().SDL_RenderGeometry(m_Renderer, batchTexture, batch.data(), static_cast<int>(batch.size()),
+                                 nullptr, 0);
         batch.clear();
     };
     auto sameClip = [](const std::optional<SDL_Rect>& a, const std::optional<SDL_Rect>& b) {
@@ -170,8 +174,8 @@ void WindowRenderer::Render(const DrawList& list) {
         }
     }
     flush();
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    SDL_RenderPresent(m_Renderer);
+    Sdl().SDL_RenderSetClipRect(m_Renderer, nullptr);
+    Sdl().SDL_RenderPresent(m_Renderer);
 }
 
 }  // namespace engine

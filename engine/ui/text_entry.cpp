@@ -1,11 +1,10 @@
 #include "engine/ui/text_entry.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <utility>
 
 #include "engine/core/statics.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -24,10 +23,12 @@ TextEntry::Backend WindowBackend() {
     b.start = [] { TextInput::Start(); };
     b.stop = [] { TextInput::Stop(); };
     b.setArea = [](Rect area) {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        // Only a window opens SDL; without one there is no IME to place.
+        const sdl::Core* sdl = sdl::LoadedCore();
+        if (!sdl || !sdl->SDL_WasInit(SDL_INIT_VIDEO)) return;
         SDL_Rect r{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
                    static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-        SDL_SetTextInputRect(&r);  // where the IME shows its candidates
+        sdl->SDL_SetTextInputRect(&r);  // where the IME shows its candidates
     };
     return b;
 }

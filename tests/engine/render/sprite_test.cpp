@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "render_fixture.h"
 
@@ -182,6 +184,57 @@ TEST_F(SpriteTest, TexturesGetUniqueIdsAndBadPixelsAreRefused) {
     const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     EXPECT_EQ(Texture::Decode(garbage, "garbage"), nullptr);
     EXPECT_EQ(Texture::Decode(nullptr, 0, "empty"), nullptr);
+}
+
+std::vector<std::uint8_t> FromHex(const std::string& hex) {
+    std::vector<std::uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+TEST_F(SpriteTest, EveryKindOfPngDecodesToRgba) {
+    struct Case {
+        const char* what;
+        const char* png;
+        std::vector<std::uint8_t> rgba;
+    } cases[] = {
+        {"a palette with a transparent, an opaque and a half-transparent entry",
+         "89504e470d0a1a0a0000000d4948445200000004000000010803000000cee2ffff00000009504c5445ff000000ff000000f"
+         "f2d4acd8a0000000374524e5300ff8084eaba8c0000000d49444154789c63606064620400000d000524cc8d240000000049"
+         "454e44ae426082",
+         {255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 255, 128, 0, 255, 0, 255}},
+        {"a 2-bit palette with one transparent entry",
+         "89504e470d0a1a0a0000000d4948445200000003000000010203000000668efc2700000009504c54450a141e28323c46505"
+         "a16ac84740000000274524e53ff00e5b7304a0000000a49444154789c63900000001a00192d88f4360000000049454e44ae"
+         "426082",
+         {10, 20, 30, 255, 40, 50, 60, 0, 70, 80, 90, 255}},
+        {"1-bit grey",
+         "89504e470d0a1a0a0000000d4948445200000003000000010100000000339b29190000000a49444154789c6358000000a20"
+         "0a1dc8db1cc0000000049454e44ae426082",
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        {"16-bit grey with alpha: the high bytes",
+         "89504e470d0a1a0a0000000d49484452000000020000000110040000000ebb6b420000001149444154789c631032f9ff7ff"
+         "5d9060600130d043d7eab52c60000000049454e44ae426082",
+         {18, 18, 18, 255, 171, 171, 171, 128}},
+        {"RGB with a transparent colour",
+         "89504e470d0a1a0a0000000d49484452000000020000000108020000007b40e8dd0000000674524e53000100020003c94ba"
+         "bf50000000f49444154789c636064626661650300003f001621bad4540000000049454e44ae426082",
+         {1, 2, 3, 0, 4, 5, 6, 255}},
+        {"interlaced RGBA",
+         "89504e470d0a1a0a0000000d4948445200000003000000030806000001212f85290000002949444154789c0dc8410100201"
+         "0c3b0ca999cc9ae27e0803c0378291ea8a775111c5237c4497ec7fd006c1112be3be236730000000049454e44ae426082",
+         {0,   0,   200, 255, 40,  0,   200, 254, 80,  0,   200, 253, 0,   40,  200, 254, 40,  40,
+          200, 253, 80,  40,  200, 252, 0,   80,  200, 253, 40,  80,  200, 252, 80,  80,  200, 251}},
+    };
+    for (const Case& c : cases) {
+        auto texture = Texture::Decode(FromHex(c.png), c.what);
+        ASSERT_TRUE(texture) << c.what;
+        EXPECT_EQ(texture->rgba, c.rgba) << c.what;
+    }
+    auto cut = FromHex(cases[0].png);
+    cut.resize(cut.size() - 20);
+    EXPECT_EQ(Texture::Decode(cut, "cut short"), nullptr);
 }
 
 }  // namespace
