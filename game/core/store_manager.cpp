@@ -89,6 +89,50 @@ int StoreManager::ResourcePack::Compare(const ResourcePack& a, const ResourcePac
     return countA < countB ? -1 : (countA > countB ? 1 : 0);
 }
 
+namespace {
+
+// ResourcePack::Compare's order read once per pack: the resource's name id with each character
+// folded to its collation class and lower case (compared as bytes, these give CompareCulture's
+// order up to case, a shorter name first where one begins the other), then the exact name
+// (the greater first: lower case before upper), then the first cost item's count.
+struct PackKey {
+    std::string folded;
+    const std::string* name;
+    int count;
+    std::size_t index;
+};
+
+bool PackKeyBefore(const PackKey& a, const PackKey& b) {
+    if (const int byFold = a.folded.compare(b.folded); byFold != 0) return byFold < 0;
+    if (const int exact = a.name->compare(*b.name); exact != 0) return exact > 0;
+    return a.count < b.count;
+}
+
+// A stable sort of the packs in ResourcePack::Compare's order, of keys read once; each pack
+// moves once, to its place.
+void SortResourcePacks(std::vector<StoreManager::ResourcePack>& packs) {
+    std::vector<PackKey> keys;
+    keys.reserve(packs.size());
+    for (std::size_t i = 0; i < packs.size(); ++i) {
+        const std::string& name = packs[i].resource.name_id;
+        PackKey key{{}, &name, packs[i].cost.empty() ? 0 : packs[i].cost.front().count, i};
+        key.folded.reserve(2 * name.size());
+        for (const char c : name) {
+            const auto u = static_cast<unsigned char>(c);
+            key.folded.push_back(static_cast<char>(CollationClass(u)));
+            key.folded.push_back(static_cast<char>(std::tolower(u)));
+        }
+        keys.push_back(std::move(key));
+    }
+    std::stable_sort(keys.begin(), keys.end(), PackKeyBefore);
+    std::vector<StoreManager::ResourcePack> sorted;
+    sorted.reserve(packs.size());
+    for (const PackKey& key : keys) sorted.push_back(std::move(packs[key.index]));
+    packs = std::move(sorted);
+}
+
+}  // namespace
+
 StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
     for (const engine::JsonMember& member : shopProducts) {
         const engine::JsonNode& element = member.value;
@@ -135,9 +179,7 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
     SortByLvlAndPrice(productions);
     SortByLvlAndPrice(animalhouses);
     SortByLvlAndPrice(decorations);
-    std::stable_sort(
-        resourcepacks.begin(), resourcepacks.end(),
-        [](const ResourcePack& a, const ResourcePack& b) { return ResourcePack::Compare(a, b) < 0; });
+    SortResourcePacks(resourcepacks);
 }
 
 void StoreManager::SetInfo(const Info& info) {

@@ -1,6 +1,7 @@
 // The shop catalogue: building it from "ShopProducts", its order, the price questions, and
 // buying and selling.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,34 @@ TEST(StoreOrderTest, ResourcePacksByResourceNameThenCost) {
     EXPECT_LT(StoreManager::ResourcePack::Compare(c, a), 0);
     EXPECT_LT(StoreManager::ResourcePack::Compare(b, a), 0);
     EXPECT_EQ(StoreManager::ResourcePack::Compare(a, a), 0);
+}
+
+// The catalogue's packs come out in a stable sort by Compare: names that differ only in case, in
+// the class of a character (other, digit, letter) or in length, and equal keys that keep their
+// catalogue order.
+TEST(StoreOrderTest, TheCataloguesPacksAreAStableSortByTheirComparison) {
+    const std::vector<std::pair<std::string, int>> packs = {
+        {"apple", 5}, {"Apple", 5}, {"apple", 2}, {"b", 1},  {"9b", 1}, {"_b", 1}, {"ab", 1},    {"a", 1},
+        {"APPLE", 5}, {"apple", 5}, {"a1", 1},    {"a_", 1}, {"aB", 1}, {"Ab", 1}, {"apple", 2}, {"Z", 3},
+    };
+    std::string text = "{";
+    for (std::size_t i = 0; i < packs.size(); ++i)
+        text += std::string(i ? ", " : "") + "\"" + std::to_string(i) + R"(": {"sname": "pack)" +
+                std::to_string(i) + R"(", "type": "resources", "visible": 1, "resource_name": ")" +
+                packs[i].first + R"(", "resource_count": 1, "cost": {"name": "ruby", "count": )" +
+                std::to_string(packs[i].second) + "}}";
+    text += "}";
+    const auto shop = Json(text);
+    std::vector<StoreManager::ResourcePack> expected;
+    for (const auto& member : shop) expected.emplace_back(member.value);
+    ASSERT_EQ(expected.size(), packs.size());
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return StoreManager::ResourcePack::Compare(a, b) < 0;
+    });
+    const StoreManager::Info info(shop);
+    ASSERT_EQ(info.resourcepacks.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(info.resourcepacks[i].name_id, expected[i].name_id) << i;
 }
 
 class StoreTest : public farm::test::EconomyTest {
