@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
@@ -25,6 +28,14 @@ struct DirEntry {
     bool folder = false;
 };
 
+// Hashes a path given as any string type alike, so that a lookup by string_view copies nothing.
+struct PathHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view path) const noexcept {
+        return std::hash<std::string_view>{}(path);
+    }
+};
+
 struct ResourceState {
     std::filesystem::path root = "resources";
     AssetCache cache;
@@ -32,8 +43,9 @@ struct ResourceState {
     // The built-in resources do not change while the game runs.
     std::map<std::string, std::vector<DirEntry>, std::less<>> listings;
     // The candidate keys of each path asked for, by whether a folder stands for its files: a
-    // template made many times looks up the same few paths.
-    std::map<std::string, std::vector<std::string>, std::less<>> keys[2];
+    // template made many times looks up the same few paths. Hashed: the paths of one folder share
+    // long beginnings, which an ordered map compares again at every level.
+    std::unordered_map<std::string, std::vector<std::string>, PathHash, std::equal_to<>> keys[2];
 };
 
 ResourceState& State() {
