@@ -44,7 +44,7 @@ std::vector<std::weak_ptr<AssetBundle>>& LoadedList() {
 struct BundleOpenRequest::Reader {
     // One thing the reading met, in the order it met them.
     struct Event {
-        enum class Kind { Data, Warning, End, Error };
+        enum class Kind { Opened, Data, Warning, End, Error };
         Kind kind;
         std::size_t bytes = 0;    // Data: the file bytes of one read
         std::string text;         // Warning, Error
@@ -76,6 +76,44 @@ struct BundleOpenRequest::Reader {
 
     // Opens the archive and starts reading it; empty on success, else the reason.
     std::string Open(const std::filesystem::path& file) {
+        std::string error = OpenArchive(file);
+        if (!error.empty()) return error;
+        replayedConsumed = archive_filter_bytes(handle, -1);
+        thread = std::thread([this] { ReadAll(); });
+        return {};
+    }
+
+    // Opens the archive file and reads it on the reading thread; the first thing met is the open
+    // (Opened, with the reason when it failed), which TakeOpened hands to the main thread.
+    void OpenOnThread(const std::filesystem::path& file) {
+        thread = std::thread([this, file] {
+            std::string error = OpenArchive(file);
+            const bool opened = error.empty();
+            {
+                // A failed archive is asked nothing more (its bytes read included).
+                std::lock_guard lock(mutex);
+                events.push_back({Event::Kind::Opened, 0, std::move(error),
+                                  opened ? archive_filter_bytes(handle, -1) : 0});
+            }
+            met.notify_one();
+            if (opened) ReadAll();
+        });
+    }
+
+    // Waits for the open started by OpenOnThread; false when it failed (the reader is spent).
+    bool TakeOpened() {
+        Event event;
+        {
+            std::unique_lock lock(mutex);
+            met.wait(lock, [&] { return !events.empty(); });
+            event = std::move(events.front());
+            events.pop_front();
+        }
+        replayedConsumed = event.consumed;
+        return event.kind == Event::Kind::Opened && event.text.empty();
+    }
+
+    std::string OpenArchive(const std::filesystem::path& file) {
         handle = archive_read_new();
         if (!handle) return "cannot create an archive reader";
         archive_read_support_filter_gzip(handle);
@@ -93,8 +131,6 @@ struct BundleOpenRequest::Reader {
             r = archive_read_open_filename(handle, file.c_str(), READ_CHUNK);
         }
         if (r != ARCHIVE_OK) return ErrorText();
-        replayedConsumed = archive_filter_bytes(handle, -1);
-        thread = std::thread([this] { ReadAll(); });
         return {};
     }
 
@@ -200,6 +236,8 @@ struct BundleOpenRequest::Reader {
             }
             replayedConsumed = event.consumed;
             switch (event.kind) {
+                case Event::Kind::Opened:
+                    break;
                 case Event::Kind::Data:
                     budget -= std::min(budget, event.bytes);
                     break;
@@ -263,6 +301,8 @@ std::unique_ptr<BundleOpenRequest::Reader> TakeFileReadAhead(const std::filesyst
     FileReadAhead taken = std::move(*it);
     files.erase(it);
     if (IdentityOf(file) != taken.identity || taken.reader->label != label) return nullptr;
+    // A file that did not open is opened again by the caller, which reports why.
+    if (!taken.reader->TakeOpened()) return nullptr;
     return std::move(taken.reader);
 }
 
@@ -473,8 +513,7 @@ void AssetBundle::ReadFileAhead(const std::filesystem::path& file) {
     if (!identity) return;
     auto reader = std::make_unique<BundleOpenRequest::Reader>();
     reader->label = file.string();
-    // A file that does not open is left to the open itself, which reports why.
-    if (!reader->Open(file).empty()) return;
+    reader->OpenOnThread(file);
     files.push_back({file, *identity, std::move(reader)});
 }
 

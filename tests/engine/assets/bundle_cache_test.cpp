@@ -188,7 +188,8 @@ TEST_F(BundleCacheTest, ACachedCopyThatNoLongerOpensIsDownloadedAgain) {
 
 // A cached copy read ahead opens as if it were read at the load: the same bundle in the same
 // frame. A copy written again after it was read ahead is read anew, and a copy read ahead for a
-// version that is not the one loaded is never opened.
+// version that is not the one loaded is never opened, and one that does not open is reported as
+// at the load.
 TEST_F(BundleCacheTest, ACopyReadAheadOpensAsReadAtTheLoadAndOnlyWhileUnchanged) {
     farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 3),
                          BundleBytes("assetsbundlestart", "cached"));
@@ -218,6 +219,15 @@ TEST_F(BundleCacheTest, ACopyReadAheadOpensAsReadAtTheLoadAndOnlyWhileUnchanged)
     farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 3), BundleBytes("assetsbundlestart", "old"));
     EXPECT_EQ(VersionText(*LoadNow(START_URL, 3)), "old") << "the copy read ahead went with its version";
     EXPECT_EQ(m_Http.Requests().size(), 1u);
+
+    // A copy that does not open when read ahead is reported and downloaded again as without.
+    farm_test::WriteText(m_Cache.CachedFile("assetsbundlestart", 6), "damaged on disk");
+    m_Cache.ReadCachedAhead("assetsbundlestart");
+    Serve(START_URL, BundleBytes("assetsbundlestart", "v6"));
+    auto repaired = LoadNow(START_URL, 6);
+    EXPECT_FALSE(repaired->fromCache());
+    EXPECT_EQ(VersionText(*repaired), "v6");
+    EXPECT_TRUE(Warned("does not open"));
 }
 
 TEST_F(BundleCacheTest, UnsafeNamesAreRefusedBeforeAnyRequestOrFile) {
