@@ -57,10 +57,25 @@ bool IsMetaFile(std::string_view name) {
     return name.size() > META_SUFFIX.size() && name.substr(name.size() - META_SUFFIX.size()) == META_SUFFIX;
 }
 
+bool NameBefore(const DirEntry& entry, std::string_view name);
+const DirEntry* Named(const std::vector<DirEntry>& entries, std::string_view name);
+
 const std::vector<DirEntry>& Listing(const std::string& dir) {
     ResourceState& state = State();
     if (auto it = state.listings.find(dir); it != state.listings.end()) return it->second;
     std::vector<DirEntry> entries;
+    // A folder that its parent's listing does not hold as a folder lists nothing: the game asks
+    // for many folders that do not exist (the animations of every kind), and each would cost the
+    // system a failed open.
+    if (!dir.empty()) {
+        const std::size_t slash = dir.find_last_of('/');
+        const std::string parent = slash == std::string::npos ? std::string() : dir.substr(0, slash);
+        const std::string_view last =
+            slash == std::string::npos ? std::string_view(dir) : std::string_view(dir).substr(slash + 1);
+        const DirEntry* entry = Named(Listing(parent), last);
+        if (entry == nullptr || !entry->folder)
+            return state.listings.emplace(dir, std::move(entries)).first->second;
+    }
     std::error_code ec;
     const std::filesystem::path folder = dir.empty() ? state.root : state.root / dir;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -57,6 +57,26 @@ TEST_F(ResourcesTest, APathWithoutExtensionTakesTheFilesOfThatNameWithOneExtensi
     EXPECT_FALSE(Resources::Load<TextAsset>("Notes/a.txt.meta"));
 }
 
+TEST_F(ResourcesTest, FoldersAreFoundThroughTheirParentsAndNothingLiesBelowAMissingFolderOrAFile) {
+    WriteText(ResourceFile("Deep/x/y/z.txt"), "z");
+    std::filesystem::create_directory_symlink(ResourceFile("Deep/x"), ResourceFile("Linked"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"Deep/x/y/z", "z"},     {"Linked/y/z", "z"},           {"Missing/x/z", nullptr},
+        {"Deep/x/q/z", nullptr}, {"Deep/x/y/z.txt/w", nullptr},
+    };
+    for (const auto& [path, text] : cases) {
+        const auto asset = Resources::Load<TextAsset>(path);
+        if (text == nullptr) {
+            EXPECT_FALSE(asset) << path;
+            continue;
+        }
+        ASSERT_TRUE(asset) << path;
+        EXPECT_EQ(asset->text, text) << path;
+    }
+    EXPECT_EQ(Resources::LoadAll<TextAsset>("Linked").size(), 1u) << "a linked folder stands for its files";
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
 TEST_F(ResourcesTest, LoadAllOfAFolderTakesEveryFileBelowItInPathOrder) {
     WriteText(ResourceFile("Texts/b.txt"), "b");
     WriteText(ResourceFile("Texts/a.txt"), "a");
