@@ -97,7 +97,8 @@ WWWManager::ReplyCallback Handler(MainManager* self, F member) {
 // fills the main thread is idle, so it touches 16 MB of heap once and gives it back to the
 // allocator, which is told to keep that much free at the top of the heap (M_TOP_PAD) instead of
 // returning it to the system; at the end of the initialisation the allocator's default comes
-// back. Setting M_TOP_PAD also ends glibc's dynamic mmap threshold for the rest of the run (the
+// back (a start-up that never ends, waiting on a failed bundle, keeps at most that much free
+// heap). Setting M_TOP_PAD also ends glibc's dynamic mmap threshold for the rest of the run (the
 // threshold stays where it stands). Nothing else changes: the memory is ordinary free heap. Only
 // for glibc's own allocator; under a sanitizer's allocator it does nothing.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
