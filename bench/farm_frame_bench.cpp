@@ -411,7 +411,7 @@ private:
         if (it != m_Textures.end()) return it->second;
         SDL_Texture* texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                                  t.width, t.height);
-        SDL_UpdateTexture(texture, nullptr, t.rgba.data(), t.width * 4);
+        SDL_UpdateTexture(texture, nullptr, t.rgba().data(), t.width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         m_Textures[t.id] = texture;
         return texture;

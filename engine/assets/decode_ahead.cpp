@@ -27,23 +27,127 @@ constexpr int WORKER_NICENESS = 10;
 constexpr unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // The header chunk follows the signature: length, "IHDR", width, height, bit depth, colour type,
 // compression, filter, interlace.
-constexpr std::size_t IHDR_BIT_DEPTH = 24, IHDR_COLOUR_TYPE = 25, IHDR_INTERLACE = 28;
+constexpr std::size_t IHDR_WIDTH = 16, IHDR_HEIGHT = 20, IHDR_BIT_DEPTH = 24, IHDR_COLOUR_TYPE = 25,
+                      IHDR_INTERLACE = 28;
 
-// What a header promises: an 8-bit RGBA PNG without interlacing. The decode checks it again.
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+// What a header promises: an 8-bit RGBA PNG without interlacing, of a size a texture accepts.
+// The decode checks it again.
 bool LooksLikeRgbaPng(const std::string& bytes) {
-    return bytes.size() > IHDR_INTERLACE && std::memcmp(bytes.data(), PNG_SIGNATURE, 8) == 0 &&
-           std::memcmp(bytes.data() + 12, "IHDR", 4) == 0 &&
+    if (bytes.size() <= IHDR_INTERLACE || std::memcmp(bytes.data(), PNG_SIGNATURE, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return false;
+    const std::uint32_t width = BigEndian32(bytes, IHDR_WIDTH), height = BigEndian32(bytes, IHDR_HEIGHT);
+    return width >= 1 && height >= 1 && width <= static_cast<std::uint32_t>(Texture::MAX_SIZE) &&
+           height <= static_cast<std::uint32_t>(Texture::MAX_SIZE) &&
            static_cast<unsigned char>(bytes[IHDR_BIT_DEPTH]) == 8 &&
            static_cast<unsigned char>(bytes[IHDR_COLOUR_TYPE]) == PNG_COLOR_TYPE_RGBA &&
            static_cast<unsigned char>(bytes[IHDR_INTERLACE]) == PNG_INTERLACE_NONE;
 }
 
-struct Job {
+struct Decoded {
+    std::vector<std::uint8_t> rgba;
+    int width = 0, height = 0;
+    std::string error;  // empty when decoded
+};
+
+Decoded DecodePixels(const std::string& bytes);
+
+// One queued picture. Its pixels are decoded once, by whichever comes first: a worker, or the
+// main thread reading the pixels of the texture handed out for it. The job's own lock guards
+// its state and pixels, so a handed-out texture outlives the pool and its clears.
+class Job final : public PendingPixels {
+public:
     enum class State { Queued, Decoding, Done, Dropped };
-    std::shared_ptr<const std::string> bytes;
-    std::string name;
-    State state = State::Queued;
-    std::shared_ptr<const Texture> picture;
+
+    Job(std::shared_ptr<const std::string> bytes, std::string name)
+        : m_Bytes(std::move(bytes)),
+          m_Name(std::move(name)),
+          m_Width(static_cast<int>(BigEndian32(*m_Bytes, IHDR_WIDTH))),
+          m_Height(static_cast<int>(BigEndian32(*m_Bytes, IHDR_HEIGHT))) {}
+
+    // The queued bytes; immutable, released once the pixels of a handed-out texture are read.
+    const std::shared_ptr<const std::string>& bytes() const { return m_Bytes; }
+    const std::string& name() const { return m_Name; }
+    int width() const { return m_Width; }
+    int height() const { return m_Height; }
+    bool handedOut = false;  // guarded by the pool's lock
+
+    // Decodes the picture unless it was started or dropped already (a worker's turn).
+    void Run() {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_State != State::Queued) return;
+            m_State = State::Decoding;
+        }
+        Finish();
+    }
+
+    // Left out by the workers from now on; a job being decoded finishes.
+    void Drop() {
+        std::lock_guard lock(m_Mutex);
+        if (m_State == State::Queued) m_State = State::Dropped;
+    }
+
+    State state() {
+        std::lock_guard lock(m_Mutex);
+        return m_State;
+    }
+
+    // Until no worker is decoding it.
+    void AwaitIdle() {
+        std::unique_lock lock(m_Mutex);
+        m_Finished.wait(lock, [&] { return m_State != State::Decoding; });
+    }
+
+    bool Await(std::vector<std::uint8_t>& rgba, std::string& error) override {
+        std::unique_lock lock(m_Mutex);
+        if (m_State == State::Queued || m_State == State::Dropped) {
+            // No worker got to it (or none is left): decode it here.
+            m_State = State::Decoding;
+            lock.unlock();
+            Finish();
+            lock.lock();
+        }
+        m_Finished.wait(lock, [&] { return m_State == State::Done; });
+        m_Bytes.reset();
+        if (!m_Result.error.empty()) {
+            error = std::move(m_Result.error);
+            return false;
+        }
+        if (m_Result.width != m_Width || m_Result.height != m_Height) {
+            error = "its pixels are not of its header's size";
+            return false;
+        }
+        rgba = std::move(m_Result.rgba);
+        return true;
+    }
+
+private:
+    // The decode of a job this thread moved to Decoding; the lock publishes the pixels.
+    void Finish() {
+        Decoded result = DecodePixels(*m_Bytes);
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Result = std::move(result);
+            m_State = State::Done;
+        }
+        m_Finished.notify_all();
+    }
+
+    std::shared_ptr<const std::string> m_Bytes;
+    const std::string m_Name;
+    const int m_Width, m_Height;  // the header's
+    std::mutex m_Mutex;
+    std::condition_variable m_Finished;
+    State m_State = State::Queued;
+    Decoded m_Result;
 };
 
 using JobKey = std::pair<const AssetCache*, std::string>;
@@ -70,6 +174,9 @@ public:
         for (std::thread& thread : m_Threads) thread.join();
         m_Threads.clear();
         m_Count = 0;
+        // Handed-out jobs no worker started are decoded when their pixels are read.
+        std::lock_guard lock(m_Mutex);
+        m_Queue.clear();
     }
 
     int count() const { return m_Count; }
@@ -78,41 +185,40 @@ public:
         std::lock_guard lock(m_Mutex);
         JobKey key{source.cache, source.key};
         if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>();
-        job->bytes = source.bytes;
-        job->name = source.name;
+        auto job = std::make_shared<Job>(source.bytes, source.name);
         m_Jobs.emplace(std::move(key), job);
         m_Queue.push_back(std::move(job));
         m_Wake.notify_one();
     }
 
-    std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source) {
-        std::unique_lock lock(m_Mutex);
+    // The job for the source, from now on owned by the texture it is handed out for; null when
+    // there is none or it was queued from other bytes.
+    std::shared_ptr<Job> Take(const AssetSource& source) {
+        std::lock_guard lock(m_Mutex);
         const auto it = m_Jobs.find(JobKey{source.cache, source.key});
-        if (it == m_Jobs.end()) return std::nullopt;
-        const std::shared_ptr<Job> job = it->second;
+        if (it == m_Jobs.end()) return nullptr;
+        std::shared_ptr<Job> job = std::move(it->second);
         m_Jobs.erase(it);
-        if (job->state == Job::State::Queued) {
-            job->state = Job::State::Dropped;
-            return std::nullopt;
-        }
-        m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
         // The same bytes only: a file read again is compared by content.
         const bool same =
-            source.bytes != nullptr && (source.bytes == job->bytes || *source.bytes == *job->bytes);
-        if (!same || !job->picture) return std::nullopt;
-        return job->picture;
+            source.bytes != nullptr && (source.bytes == job->bytes() || *source.bytes == *job->bytes());
+        if (!same) {
+            job->Drop();
+            return nullptr;
+        }
+        job->handedOut = true;
+        return job;
     }
 
     void Clear() {
-        std::unique_lock lock(m_Mutex);
-        for (const std::shared_ptr<Job>& job : m_Queue) job->state = Job::State::Dropped;
-        m_Queue.clear();
-        m_Done.wait(lock, [&] {
-            return std::none_of(m_Jobs.begin(), m_Jobs.end(), [](const auto& entry) {
-                return entry.second->state == Job::State::Decoding;
-            });
+        std::lock_guard lock(m_Mutex);
+        // What was handed out stays queued: its texture waits for those pixels.
+        std::erase_if(m_Queue, [](const std::shared_ptr<Job>& job) {
+            if (job->handedOut) return false;
+            job->Drop();
+            return true;
         });
+        for (const auto& entry : m_Jobs) entry.second->AwaitIdle();
         m_Jobs.clear();
     }
 
@@ -124,7 +230,7 @@ public:
     std::size_t decoded() {
         std::lock_guard lock(m_Mutex);
         return static_cast<std::size_t>(std::count_if(m_Jobs.begin(), m_Jobs.end(), [](const auto& entry) {
-            return entry.second->state == Job::State::Done;
+            return entry.second->state() == Job::State::Done;
         }));
     }
 
@@ -139,20 +245,14 @@ private:
             if (m_Stopping) return;
             const std::shared_ptr<Job> job = std::move(m_Queue.front());
             m_Queue.pop_front();
-            if (job->state != Job::State::Queued) continue;
-            job->state = Job::State::Decoding;
             lock.unlock();
-            std::shared_ptr<const Texture> picture = DecodeRgbaPng(*job->bytes, job->name);
+            job->Run();
             lock.lock();
-            job->picture = std::move(picture);
-            job->state = Job::State::Done;
-            m_Done.notify_all();
         }
     }
 
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
-    std::condition_variable m_Done;
     std::deque<std::shared_ptr<Job>> m_Queue;
     std::map<JobKey, std::shared_ptr<Job>> m_Jobs;
     std::vector<std::thread> m_Threads;
@@ -178,7 +278,10 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     input->at += count;
 }
 
-[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+    if (auto* error = static_cast<std::string*>(png_get_error_ptr(png));
+        error != nullptr && message != nullptr)
+        *error = message;
     png_longjmp(png, 1);
 }
 
@@ -190,6 +293,7 @@ struct Decoding {
     std::vector<std::uint8_t> rgba;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
+    std::string error;  // libpng's message on a failure
 };
 
 bool ReadRgba(png_structp png, png_infop info, Decoding& d) {
@@ -247,7 +351,16 @@ void Queue(const std::vector<const AssetSource*>& sources) {
 
 std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source) {
     if (workers() == 0) return std::nullopt;
-    return ThePool().Take(source);
+    std::shared_ptr<Job> job = ThePool().Take(source);
+    if (!job) return std::nullopt;
+    const bool finished = job->state() == Job::State::Done;
+    const int width = job->width(), height = job->height();
+    std::string name = job->name();
+    std::shared_ptr<Texture> texture = Texture::CreatePending(width, height, std::move(job), std::move(name));
+    if (!texture) return std::nullopt;
+    // A decode already over is taken in now: its pixels, or its failure's log line, at once.
+    if (finished) (void)texture->rgba();
+    return texture;
 }
 
 void Clear() {
@@ -262,18 +375,39 @@ std::size_t decoded() {
     return ThePool().decoded();
 }
 
-std::shared_ptr<Texture> DecodeRgbaPng(const std::string& bytes, std::string name) {
-    if (!LooksLikeRgbaPng(bytes)) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &OnPngError, &OnPngWarning);
-    if (png == nullptr) return nullptr;
-    png_infop info = png_create_info_struct(png);
+namespace {
+Decoded DecodePixels(const std::string& bytes) {
+    Decoded result;
+    if (!LooksLikeRgbaPng(bytes)) {
+        result.error = "no 8-bit RGBA picture without interlacing";
+        return result;
+    }
     auto decoding = std::make_unique<Decoding>();
     decoding->input.bytes = &bytes;
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &decoding->error, &OnPngError, &OnPngWarning);
+    if (png == nullptr) {
+        result.error = "no decoder";
+        return result;
+    }
+    png_infop info = png_create_info_struct(png);
     const bool ok = info != nullptr && ReadRgba(png, info, *decoding);
     png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-    if (!ok) return nullptr;
-    return Texture::Create(static_cast<int>(decoding->width), static_cast<int>(decoding->height),
-                           std::move(decoding->rgba), std::move(name));
+    if (!ok) {
+        result.error = decoding->error.empty() ? "not an 8-bit RGBA picture" : std::move(decoding->error);
+        return result;
+    }
+    result.rgba = std::move(decoding->rgba);
+    result.width = static_cast<int>(decoding->width);
+    result.height = static_cast<int>(decoding->height);
+    return result;
+}
+}  // namespace
+
+std::shared_ptr<Texture> DecodeRgbaPng(const std::string& bytes, std::string name) {
+    Decoded decoded = DecodePixels(bytes);
+    if (!decoded.error.empty()) return nullptr;
+    return Texture::Create(decoded.width, decoded.height, std::move(decoded.rgba), std::move(name));
 }
 
 }  // namespace engine::DecodeAhead

@@ -5,14 +5,15 @@
 // picture instead of decoding it itself.
 //
 // What a worker decodes is byte for byte what the texture decoder gives: only 8-bit RGBA PNGs
-// without interlacing are decoded ahead; every other item is left to the main thread, as is an item
-// whose picture fails to decode (so its log line comes from the main thread as before). A taken
-// picture must come from the very bytes that were queued: a store that reads its item again (a
+// without interlacing are decoded ahead; every other item is left to the main thread. A taken
+// picture must come from the very bytes the store holds: a store that reads its item again (a
 // built-in file) is matched by content, so a changed file is never answered with an old picture.
+// The texture is handed out before its pixels exist; nothing that only needs its size (building a
+// scene, cutting sprites) waits for the decoders.
 //
-// Workers never touch game state: they read the bytes they were given and write the pixels of one
-// texture each. Queue, Take and Clear belong to the main thread. Without workers (the default, and
-// in tests that do not ask for them) Queue does nothing.
+// Workers never touch game state: they read the bytes they were given and decode the
+// pixels of one texture each, published under the job's lock. Queue, Take and Clear belong to the main
+// thread. Without workers (the default, and in tests that do not ask for them) Queue does nothing.
 
 #include <cstddef>
 #include <memory>
@@ -33,12 +34,16 @@ int workers();
 // decoded yet), in order. Items that are no 8-bit RGBA PNG are left out.
 void Queue(const std::vector<const AssetSource*>& sources);
 
-// The picture decoded ahead for the source, waiting while a worker is still decoding it; nothing
-// when it was never queued, has not been started yet (it is dropped: the caller decodes it), or
-// failed. Either way the entry is gone afterwards.
+// The picture queued for the source, at once: a texture of its header's size whose pixels, when
+// first read, are the decode's (waiting for a worker still at it, or decoded there and then when
+// none has started it). A body that fails to decode after a good header reads as transparent,
+// logged once. Nothing when the item was never queued or was queued from other bytes than the
+// source's (the caller decodes it). Either way the entry is gone afterwards; the texture keeps
+// its decode through Clear and SetWorkers.
 std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source);
 
 // Drops what is queued and what was decoded and not taken; waits for the pictures being decoded.
+// What was taken stays queued for its texture.
 void Clear();
 
 // Entries queued, being decoded or decoded and not taken yet; of those, the decoded ones.

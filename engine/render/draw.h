@@ -20,8 +20,19 @@
 
 namespace engine {
 
+// Where the pixels of a texture handed out before its decode finished come from. Await is called
+// once, on the main thread, and blocks until the decode is over; it gives the pixels, or false and
+// what went wrong.
+class PendingPixels {
+public:
+    virtual ~PendingPixels() = default;
+    virtual bool Await(std::vector<std::uint8_t>& rgba, std::string& error) = 0;
+};
+
 // Decoded pixels, RGBA 8 bits per channel, rows top to bottom. Immutable once made; backends
-// cache their own copies (GPU textures) by `id`.
+// cache their own copies (GPU textures) by `id`. A texture may be made before its pixels exist
+// (decoded on a worker): its size is known at once and the first read of its pixels waits for
+// them. Pixels are read on the main thread only.
 struct Texture {
     // Largest width or height accepted; anything bigger is refused as malformed.
     static constexpr int MAX_SIZE = 16384;
@@ -29,13 +40,24 @@ struct Texture {
     std::uint64_t id = 0;  // unique for the run of the process, never 0
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> rgba;
     std::string name;
+
+    // width * height * 4 bytes. Waits for pixels still being decoded; pixels that failed to
+    // decode are logged once and read as transparent.
+    const std::vector<std::uint8_t>& rgba() const;
+    // Moves the pixels out (as rgba() would read them); the texture holds none afterwards.
+    std::vector<std::uint8_t> TakePixels();
+    // Whether the pixels are still to come (the next read waits for them).
+    bool pending() const { return m_Pending != nullptr; }
 
     // Takes `rgba` (width * height * 4 bytes). A size that does not match the pixels, or a width
     // or height outside 1..MAX_SIZE, is logged and gives nullptr.
     static std::shared_ptr<Texture> Create(int width, int height, std::vector<std::uint8_t> rgba,
                                            std::string name = {});
+    // A texture whose pixels `pixels` delivers when they are first read; the size as in Create.
+    static std::shared_ptr<Texture> CreatePending(int width, int height,
+                                                  std::shared_ptr<PendingPixels> pixels,
+                                                  std::string name = {});
     // Decodes an image file held in memory (PNG, JPEG and the other formats of SDL2_image).
     // Bytes that do not decode are logged and give nullptr.
     static std::shared_ptr<Texture> Decode(const std::uint8_t* bytes, std::size_t size,
@@ -43,6 +65,12 @@ struct Texture {
     static std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, std::string name = {}) {
         return Decode(bytes.data(), bytes.size(), std::move(name));
     }
+
+private:
+    void AwaitPixels() const;
+
+    mutable std::vector<std::uint8_t> m_Rgba;
+    mutable std::shared_ptr<PendingPixels> m_Pending;
 };
 
 enum class DrawMaterial : std::uint8_t { Default, Grayscale };

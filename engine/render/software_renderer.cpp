@@ -406,7 +406,7 @@ const SoftwareRenderer::Premultiplied* SoftwareRenderer::TexelsOf(
         entry.wide.clear();
         const std::size_t stride = static_cast<std::size_t>(entry.stride);
         entry.texels.assign(stride * static_cast<std::size_t>(texture->height + 2), 0);
-        const std::uint8_t* src = texture->rgba.data();
+        const std::uint8_t* src = texture->rgba().data();
         for (int y = 0; y < texture->height; ++y) {
             std::uint32_t* out = entry.texels.data() + static_cast<std::size_t>(y + 1) * stride;
             for (int x = 0; x < texture->width; ++x, src += 4) {
@@ -455,7 +455,7 @@ void SoftwareRenderer::Render(const DrawList& list) {
         if (q.color.a <= 0) continue;
         if (q.texture &&
             (q.texture->width <= 0 || q.texture->height <= 0 ||
-             q.texture->rgba.size() < static_cast<size_t>(q.texture->width) * q.texture->height * 4))
+             q.texture->rgba().size() < static_cast<size_t>(q.texture->width) * q.texture->height * 4))
             continue;
         Fill(q, range);
     }

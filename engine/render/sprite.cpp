@@ -115,7 +115,7 @@ const std::vector<Vector2>& Sprite::Outline() const {
     for (int y = y0; y < y1; ++y) {
         int first = -1, last = -1;
         const std::uint8_t* row =
-            tex.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(tex.width) * 4;
+            tex.rgba().data() + static_cast<size_t>(y) * static_cast<size_t>(tex.width) * 4;
         for (int x = x0; x < x1; ++x)
             if (row[static_cast<size_t>(x) * 4 + 3] > 0) {
                 if (first < 0) first = x;

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/sdl_library.h"
@@ -11,13 +12,24 @@ namespace {
 std::atomic<std::uint64_t> g_NextTextureId{0};
 }
 
+namespace {
+bool SizeAccepted(int width, int height, const std::string& name) {
+    if (width < 1 || height < 1 || width > Texture::MAX_SIZE || height > Texture::MAX_SIZE) {
+        Log::Error("Texture '", name, "': size ", width, "x", height, " refused");
+        return false;
+    }
+    return true;
+}
+
+std::size_t ByteSize(int width, int height) {
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+}  // namespace
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std::uint8_t> rgba,
                                          std::string name) {
-    if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) {
-        Log::Error("Texture '", name, "': size ", width, "x", height, " refused");
-        return nullptr;
-    }
-    const size_t expected = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (!SizeAccepted(width, height, name)) return nullptr;
+    const size_t expected = ByteSize(width, height);
     if (rgba.size() != expected) {
         Log::Error("Texture '", name, "': ", rgba.size(), " bytes for ", width, "x", height, " (", expected,
                    " expected)");
@@ -27,9 +39,46 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<std:
     texture->id = ++g_NextTextureId;
     texture->width = width;
     texture->height = height;
-    texture->rgba = std::move(rgba);
+    texture->m_Rgba = std::move(rgba);
     texture->name = std::move(name);
     return texture;
+}
+
+std::shared_ptr<Texture> Texture::CreatePending(int width, int height, std::shared_ptr<PendingPixels> pixels,
+                                                std::string name) {
+    if (!pixels || !SizeAccepted(width, height, name)) return nullptr;
+    auto texture = std::make_shared<Texture>();
+    texture->id = ++g_NextTextureId;
+    texture->width = width;
+    texture->height = height;
+    texture->m_Pending = std::move(pixels);
+    texture->name = std::move(name);
+    return texture;
+}
+
+void Texture::AwaitPixels() const {
+    const std::shared_ptr<PendingPixels> pending = std::move(m_Pending);
+    m_Pending.reset();
+    std::string error;
+    const bool ok = pending->Await(m_Rgba, error);
+    const std::size_t expected = ByteSize(width, height);
+    if (ok && m_Rgba.size() == expected) return;
+    if (ok) error = std::to_string(m_Rgba.size()) + " bytes for " + std::to_string(expected);
+    // The texture is already in use at its size: its pixels stay transparent.
+    Log::Warning("Texture '", name, "': not a readable image (", error, "); left transparent");
+    m_Rgba.assign(expected, 0);
+}
+
+const std::vector<std::uint8_t>& Texture::rgba() const {
+    if (m_Pending) AwaitPixels();
+    return m_Rgba;
+}
+
+std::vector<std::uint8_t> Texture::TakePixels() {
+    if (m_Pending) AwaitPixels();
+    std::vector<std::uint8_t> pixels;
+    pixels.swap(m_Rgba);
+    return pixels;
 }
 
 std::shared_ptr<Texture> Texture::Decode(const std::uint8_t* bytes, std::size_t size, std::string name) {

@@ -60,7 +60,7 @@ void WindowRenderer::DropExpired() {
 
 SDL_Texture* WindowRenderer::Get(const std::shared_ptr<const Texture>& texture, Variant variant) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() != static_cast<size_t>(texture->width) * texture->height * 4)
+        texture->rgba().size() != static_cast<size_t>(texture->width) * texture->height * 4)
         return nullptr;
     Entry& entry = m_Cache[texture->id];
     if (entry.source.expired()) entry.source = texture;
@@ -68,9 +68,9 @@ SDL_Texture* WindowRenderer::Get(const std::shared_ptr<const Texture>& texture, 
     if (slot) return slot;
 
     std::vector<std::uint8_t> pixels;
-    const std::vector<std::uint8_t>* data = &texture->rgba;
+    const std::vector<std::uint8_t>* data = &texture->rgba();
     if (variant != Variant::Normal) {
-        pixels = texture->rgba;
+        pixels = texture->rgba();
         for (size_t i = 0; i < pixels.size(); i += 4) {
             if (variant == Variant::Silhouette) {
                 pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;

@@ -29,9 +29,9 @@ bool GlyphAtlasPage::Insert(int w, int h, const std::uint8_t* rgba, int pitchByt
         // Take the pixels back from the published texture: moved when only this page holds it,
         // copied when a frame still draws it.
         if (m_Texture.use_count() == 1)
-            m_Pixels = std::move(m_Texture->rgba);
+            m_Pixels = m_Texture->TakePixels();
         else
-            m_Pixels = m_Texture->rgba;
+            m_Pixels = m_Texture->rgba();
         m_Texture.reset();
     }
     if (m_Pixels.empty())

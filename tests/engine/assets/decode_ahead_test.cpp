@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -48,7 +49,7 @@ void ExpectSamePicture(const std::shared_ptr<const Texture>& got, const std::sha
     ASSERT_TRUE(want) << what;
     EXPECT_EQ(got->width, want->width) << what;
     EXPECT_EQ(got->height, want->height) << what;
-    EXPECT_TRUE(got->rgba == want->rgba) << what << ": other pixels than the decoder's";
+    EXPECT_TRUE(got->rgba() == want->rgba()) << what << ": other pixels than the decoder's";
 }
 
 class DecodeAheadTest : public farm_test::AssetsTest {
@@ -102,22 +103,123 @@ TEST_F(DecodeAheadTest, AFileRewrittenAfterItWasQueuedGivesItsNewPicture) {
     EXPECT_EQ(DecodeAhead::pending(), 0u);
 }
 
-TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadWithItsLogLine) {
+std::size_t CountWarned(const std::vector<std::string>& lines, std::string_view part) {
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    }));
+}
+
+TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadAndABrokenBodyReadsTransparent) {
     const std::string rgb = Png(6, 4, 1, PNG_FORMAT_RGB);
-    std::string cut = Png(64, 64, 2);
+    std::string cut = Png(64, 48, 2);
     cut.resize(cut.size() / 2);  // header intact, pixels cut short
     farm_test::WriteText(ResourceFile("Images/rgb.png"), rgb);
     farm_test::WriteText(ResourceFile("Images/cut.png"), cut);
 
     Resources::DecodePicturesAhead("Images");
     EXPECT_EQ(DecodeAhead::pending(), 1u) << "the RGB picture is not queued, the cut one is";
-    AwaitDecoded(1);
     ExpectSamePicture(Resources::Load<Texture>("Images/rgb"), Decoded(rgb), "RGB");
-    EXPECT_FALSE(Resources::Load<Texture>("Images/cut"));
-    EXPECT_TRUE(Warned("Images/cut.png is no readable picture")) << "logged as without decoding ahead";
+    // The cut picture was handed out on its header's word: it keeps its size and, once its
+    // failure is found, reads as transparent with one log line.
+    const auto broken = Resources::Load<Texture>("Images/cut");
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->width, 64);
+    EXPECT_EQ(broken->height, 48);
+    EXPECT_TRUE(broken->rgba() == std::vector<std::uint8_t>(64 * 48 * 4, 0));
+    EXPECT_TRUE(broken->rgba() == std::vector<std::uint8_t>(64 * 48 * 4, 0));
+    EXPECT_EQ(CountWarned(m_Warnings, "Texture 'cut': not a readable image"), 1u);
+    EXPECT_EQ(m_Warnings.size(), 1u);
     EXPECT_EQ(DecodeAhead::pending(), 0u);
     EXPECT_FALSE(DecodeAhead::DecodeRgbaPng(cut, "cut"));
     EXPECT_FALSE(DecodeAhead::DecodeRgbaPng(rgb, "rgb"));
+}
+
+// Pixels that come when they are first read, counting the reads.
+class FakePixels : public engine::PendingPixels {
+public:
+    FakePixels(bool ok, std::vector<std::uint8_t> rgba) : m_Ok(ok), m_Rgba(std::move(rgba)) {}
+    bool Await(std::vector<std::uint8_t>& rgba, std::string& error) override {
+        ++awaited;
+        if (!m_Ok) {
+            error = "broken body";
+            return false;
+        }
+        rgba = m_Rgba;
+        return true;
+    }
+    int awaited = 0;
+
+private:
+    bool m_Ok;
+    std::vector<std::uint8_t> m_Rgba;
+};
+
+TEST_F(DecodeAheadTest, APendingTextureHasItsSizeAtOnceAndWaitsForItsPixelsOnlyWhenTheyAreRead) {
+    const std::vector<std::uint8_t> pixels{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                           13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    const std::vector<std::uint8_t> transparent(pixels.size(), 0);
+    struct Case {
+        const char* what;
+        bool ok;
+        std::vector<std::uint8_t> delivered;
+        const std::vector<std::uint8_t>& read;
+        std::size_t warnings;
+    };
+    const std::vector<Case> cases{
+        {"decoded", true, pixels, pixels, 0},
+        {"failed", false, {}, transparent, 1},
+        {"of another size", true, {1, 2, 3, 4}, transparent, 1},
+    };
+    for (const Case& c : cases) {
+        m_Warnings.clear();
+        auto fake = std::make_shared<FakePixels>(c.ok, c.delivered);
+        const auto texture = Texture::CreatePending(3, 2, fake, c.what);
+        ASSERT_TRUE(texture) << c.what;
+        EXPECT_EQ(texture->width, 3);
+        EXPECT_EQ(texture->height, 2);
+        EXPECT_TRUE(texture->pending());
+        EXPECT_EQ(fake->awaited, 0) << c.what << ": nothing waits before the pixels are read";
+        EXPECT_TRUE(texture->rgba() == c.read) << c.what;
+        EXPECT_TRUE(texture->rgba() == c.read) << c.what;
+        EXPECT_EQ(fake->awaited, 1) << c.what;
+        EXPECT_FALSE(texture->pending());
+        EXPECT_EQ(CountWarned(m_Warnings, "not a readable image"), c.warnings) << c.what;
+        EXPECT_TRUE(texture->TakePixels() == c.read) << c.what;
+        EXPECT_TRUE(texture->rgba().empty()) << c.what;
+    }
+    EXPECT_FALSE(Texture::CreatePending(0, 2, std::make_shared<FakePixels>(true, pixels)));
+    EXPECT_FALSE(Texture::CreatePending(3, 2, nullptr));
+}
+
+TEST_F(DecodeAheadTest, PicturesTakenBeforeTheirDecodeKeepItThroughAClearAndTheWorkersStopping) {
+    // One worker, busy with a big picture first, so that the pictures behind it are taken before
+    // they are decoded (or while they are).
+    DecodeAhead::SetWorkers(1);
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"Images/a_big.png", Png(512, 512, 1)},
+        {"Images/b.png", Png(40, 30, 2)},
+        {"Images/c.png", Png(7, 90, 3)},
+        {"Images/d.png", Png(64, 64, 4)},
+    };
+    for (const auto& [path, bytes] : files) farm_test::WriteText(ResourceFile(path), bytes);
+    Resources::DecodePicturesAhead("Images");
+    ASSERT_EQ(DecodeAhead::pending(), files.size());
+
+    std::vector<std::shared_ptr<const Texture>> taken;
+    for (const auto& [path, bytes] : files) {
+        taken.push_back(Resources::Load<Texture>(path));
+        const auto want = Decoded(bytes);
+        ASSERT_TRUE(taken.back()) << path;
+        EXPECT_EQ(taken.back()->width, want->width) << path;
+        EXPECT_EQ(taken.back()->height, want->height) << path;
+    }
+    EXPECT_EQ(DecodeAhead::pending(), 0u);
+    DecodeAhead::Clear();
+    ExpectSamePicture(taken[1], Decoded(files[1].second), "after the clear");
+    DecodeAhead::SetWorkers(0);
+    for (std::size_t i = 0; i < files.size(); ++i)
+        ExpectSamePicture(taken[i], Decoded(files[i].second), files[i].first + " after the workers stopped");
+    EXPECT_TRUE(m_Warnings.empty());
 }
 
 TEST_F(DecodeAheadTest, ABundleQueuesOnlyTheFolderItNamesAndClearDropsWhatWasNotTaken) {

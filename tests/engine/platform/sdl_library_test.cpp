@@ -77,7 +77,7 @@ TEST_F(SdlLibraryTest, PngPicturesAndTextNeedNoSdl) {
     std::filesystem::remove_all(folder);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
-    EXPECT_EQ(back->rgba, pixels);
+    EXPECT_EQ(back->rgba(), pixels);
 
     if (auto font = engine::TtfFont::Open(engine::Fonts::DEFAULT_FONT_PATH)) {
         engine::GlyphImage glyph;

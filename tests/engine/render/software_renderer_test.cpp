@@ -26,8 +26,8 @@ void CompareGolden(const std::string& name, const SoftwareRenderer& r) {
     ASSERT_EQ(golden->width, r.width());
     ASSERT_EQ(golden->height, r.height());
     int worst = 0, bad = 0, firstX = -1, firstY = -1;
-    for (size_t i = 0; i < golden->rgba.size(); ++i) {
-        const int d = std::abs(int(golden->rgba[i]) - int(r.pixels()[i]));
+    for (size_t i = 0; i < golden->rgba().size(); ++i) {
+        const int d = std::abs(int(golden->rgba()[i]) - int(r.pixels()[i]));
         worst = std::max(worst, d);
         if (d > TOLERANCE && bad++ == 0) {
             firstX = static_cast<int>(i / 4) % r.width();
@@ -262,7 +262,7 @@ TEST_F(SoftwareRendererTest, ScreenshotWritesTheLastFrameAsPng) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width, 3);
     EXPECT_EQ(back->height, 2);
-    EXPECT_EQ(back->rgba, r.pixels());
+    EXPECT_EQ(back->rgba(), r.pixels());
     std::filesystem::remove(path);
 
     RecordingRenderer recording;

@@ -230,7 +230,7 @@ TEST_F(SpriteTest, EveryKindOfPngDecodesToRgba) {
     for (const Case& c : cases) {
         auto texture = Texture::Decode(FromHex(c.png), c.what);
         ASSERT_TRUE(texture) << c.what;
-        EXPECT_EQ(texture->rgba, c.rgba) << c.what;
+        EXPECT_EQ(texture->rgba(), c.rgba) << c.what;
     }
     auto cut = FromHex(cases[0].png);
     cut.resize(cut.size() - 20);

@@ -205,10 +205,10 @@ std::uint64_t CellHash(const GlyphImage& image) {
     std::uint64_t hash = 1469598103934665603ull;
     for (int y = 0; y < static_cast<int>(image.height); ++y)
         for (int x = 0; x < static_cast<int>(image.width) * 4; ++x) {
-            hash ^= texture->rgba[(static_cast<size_t>(y0 + y) * static_cast<size_t>(image.page->width()) +
-                                   static_cast<size_t>(x0)) *
-                                      4 +
-                                  static_cast<size_t>(x)];
+            hash ^= texture->rgba()[(static_cast<size_t>(y0 + y) * static_cast<size_t>(image.page->width()) +
+                                     static_cast<size_t>(x0)) *
+                                        4 +
+                                    static_cast<size_t>(x)];
             hash *= 1099511628211ull;
         }
     return hash;
@@ -297,25 +297,25 @@ TEST(GlyphAtlasPage, PixelsAreHeldOnceAndAPublishedTextureNeverChanges) {
     std::shared_ptr<const Texture> first = page.texture();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(page.texture(), first) << "published again only after an Insert";
-    const std::uint8_t* storage = first->rgba.data();
+    const std::uint8_t* storage = first->rgba().data();
 
     // Still drawn: the next Insert copies, and the published texture keeps its pixels.
     ASSERT_TRUE(page.Insert(2, 1, green.data(), 8, uv));
     std::shared_ptr<const Texture> second = page.texture();
     EXPECT_NE(second->id, first->id);
-    EXPECT_EQ(first->rgba[4 * 3 + 1], 0) << "the published texture changed under its frame";
-    EXPECT_EQ(second->rgba[0], 255);
-    EXPECT_EQ(second->rgba[4 * 3 + 1], 255);
+    EXPECT_EQ(first->rgba()[4 * 3 + 1], 0) << "the published texture changed under its frame";
+    EXPECT_EQ(second->rgba()[0], 255);
+    EXPECT_EQ(second->rgba()[4 * 3 + 1], 255);
 
     // Dropped by every frame: its pixels move back into the page, no copy.
     first.reset();
-    storage = second->rgba.data();
+    storage = second->rgba().data();
     second.reset();
     ASSERT_TRUE(page.Insert(2, 1, red.data(), 8, uv));
     std::shared_ptr<const Texture> third = page.texture();
-    EXPECT_EQ(third->rgba.data(), storage);
-    EXPECT_EQ(third->rgba[4 * 3 + 1], 255);  // the green cell is still there
-    EXPECT_EQ(third->rgba[4 * 6], 255);      // the second red cell
+    EXPECT_EQ(third->rgba().data(), storage);
+    EXPECT_EQ(third->rgba()[4 * 3 + 1], 255);  // the green cell is still there
+    EXPECT_EQ(third->rgba()[4 * 6], 255);      // the second red cell
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ std::string Png(int w, int h, std::uint8_t red) {
 
 // The red channel tells the stores apart: 10 built-in, 20 start bundle, 30 main bundle.
 std::uint8_t Red(const MainManager::SpritePtr& sprite) {
-    return sprite && sprite->texture() ? sprite->texture()->rgba[0] : 0;
+    return sprite && sprite->texture() ? sprite->texture()->rgba()[0] : 0;
 }
 
 class AssetsTest : public test::SceneTest {
@@ -358,7 +358,7 @@ TEST_F(DownloadTest, IconsDownloadOnceForEveryImageWaitingForThem) {
     Frame(6);
     EXPECT_EQ(Sent("assets/coins.png"), 1);
     ASSERT_NE(first->texture(), nullptr);
-    EXPECT_EQ(first->texture()->rgba[0], 55);
+    EXPECT_EQ(first->texture()->rgba()[0], 55);
     EXPECT_EQ(second->texture(), first->texture());
     EXPECT_EQ(firstCalls, 1) << "the callback of the call that started the download";
     EXPECT_EQ(secondCalls, 0);
