@@ -1,15 +1,19 @@
 #include "engine/assets/decode_ahead.h"
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +55,42 @@ bool LooksLikeRgbaPng(const std::string& bytes) {
            static_cast<unsigned char>(bytes[IHDR_INTERLACE]) == PNG_INTERLACE_NONE;
 }
 
+// The whole file, read at once into a string of its size.
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::string bytes(ok ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+    std::size_t at = 0;
+    while (ok && at < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) return false;
+    bytes.resize(at);
+    out = std::move(bytes);
+    return true;
+}
+
+// The file's first bytes, as far as the end of a PNG's header chunk.
+bool ReadHeader(const std::filesystem::path& file, std::string& out) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::string bytes(IHDR_INTERLACE + 1, '\0');
+    ssize_t n = 0;
+    do n = ::pread(fd, bytes.data(), bytes.size(), 0);
+    while (n < 0 && errno == EINTR);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(bytes.size())) return false;
+    out = std::move(bytes);
+    return true;
+}
+
 struct Decoded {
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
@@ -66,14 +106,16 @@ class Job final : public PendingPixels {
 public:
     enum class State { Queued, Decoding, Done, Dropped };
 
-    Job(std::shared_ptr<const std::string> bytes, std::string name)
+    // `bytes` are the picture's, or null for a file the decode reads first; `header` holds at
+    // least the picture's header either way.
+    Job(std::shared_ptr<const std::string> bytes, std::filesystem::path file, std::string name,
+        const std::string& header)
         : m_Bytes(std::move(bytes)),
+          m_File(std::move(file)),
           m_Name(std::move(name)),
-          m_Width(static_cast<int>(BigEndian32(*m_Bytes, IHDR_WIDTH))),
-          m_Height(static_cast<int>(BigEndian32(*m_Bytes, IHDR_HEIGHT))) {}
+          m_Width(static_cast<int>(BigEndian32(header, IHDR_WIDTH))),
+          m_Height(static_cast<int>(BigEndian32(header, IHDR_HEIGHT))) {}
 
-    // The queued bytes; immutable, released once the pixels of a handed-out texture are read.
-    const std::shared_ptr<const std::string>& bytes() const { return m_Bytes; }
     const std::string& name() const { return m_Name; }
     int width() const { return m_Width; }
     int height() const { return m_Height; }
@@ -87,6 +129,22 @@ public:
             m_State = State::Decoding;
         }
         Finish();
+    }
+
+    // Whether the job serves a load of `bytes` (the item as its store holds it now). Bytes not
+    // read yet are taken from the load; bytes being read are compared once the decode is over.
+    bool Serves(const std::shared_ptr<const std::string>& bytes) {
+        if (!bytes) return false;
+        std::lock_guard lock(m_Mutex);
+        if (m_Bytes == bytes) return true;
+        if (m_Bytes)
+            return *m_Bytes == *bytes;  // immutable once set: a file read again is compared by content
+        if (m_State == State::Queued) {
+            m_Bytes = bytes;
+            return true;
+        }
+        m_Expected = bytes;
+        return true;
     }
 
     // Left out by the workers from now on; a job being decoded finishes.
@@ -116,7 +174,12 @@ public:
             lock.lock();
         }
         m_Finished.wait(lock, [&] { return m_State == State::Done; });
+        if (m_Expected && (!m_Bytes || *m_Bytes != *m_Expected)) {
+            // The file changed while it was read: the picture is the one the load read.
+            m_Result = DecodePixels(*m_Expected);
+        }
         m_Bytes.reset();
+        m_Expected.reset();
         if (!m_Result.error.empty()) {
             error = std::move(m_Result.error);
             return false;
@@ -132,7 +195,22 @@ public:
 private:
     // The decode of a job this thread moved to Decoding; the lock publishes the pixels.
     void Finish() {
-        Decoded result = DecodePixels(*m_Bytes);
+        std::shared_ptr<const std::string> bytes;
+        {
+            std::lock_guard lock(m_Mutex);
+            bytes = m_Bytes;
+        }
+        if (!bytes) {
+            auto read = std::make_shared<std::string>();
+            if (ReadWholeFile(m_File, *read)) bytes = std::move(read);
+            std::lock_guard lock(m_Mutex);
+            m_Bytes = bytes;
+        }
+        Decoded result;
+        if (bytes)
+            result = DecodePixels(*bytes);
+        else
+            result.error = "cannot read " + m_File.string();
         {
             std::lock_guard lock(m_Mutex);
             m_Result = std::move(result);
@@ -142,6 +220,8 @@ private:
     }
 
     std::shared_ptr<const std::string> m_Bytes;
+    std::shared_ptr<const std::string> m_Expected;  // a load's bytes, given while the file was read
+    const std::filesystem::path m_File;
     const std::string m_Name;
     const int m_Width, m_Height;  // the header's
     std::mutex m_Mutex;
@@ -181,11 +261,11 @@ public:
 
     int count() const { return m_Count; }
 
-    void Queue(const AssetSource& source) {
+    void Queue(const AssetSource& source, const std::string& header) {
         std::lock_guard lock(m_Mutex);
         JobKey key{source.cache, source.key};
         if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>(source.bytes, source.name);
+        auto job = std::make_shared<Job>(source.bytes, source.file, source.name, header);
         m_Jobs.emplace(std::move(key), job);
         m_Queue.push_back(std::move(job));
         m_Wake.notify_one();
@@ -199,10 +279,7 @@ public:
         if (it == m_Jobs.end()) return nullptr;
         std::shared_ptr<Job> job = std::move(it->second);
         m_Jobs.erase(it);
-        // The same bytes only: a file read again is compared by content.
-        const bool same =
-            source.bytes != nullptr && (source.bytes == job->bytes() || *source.bytes == *job->bytes());
-        if (!same) {
+        if (!job->Serves(source.bytes)) {
             job->Drop();
             return nullptr;
         }
@@ -341,11 +418,14 @@ int workers() {
 void Queue(const std::vector<const AssetSource*>& sources) {
     if (workers() == 0) return;
     for (const AssetSource* source : sources) {
-        if (source == nullptr || !source->bytes) continue;
+        if (source == nullptr || (!source->bytes && source->file.empty())) continue;
         if (source->type != AssetType::Texture && source->type != AssetType::SpriteSheet) continue;
         if (source->cache != nullptr && source->cache->Find<Texture>(source->key) != nullptr) continue;
-        if (!LooksLikeRgbaPng(*source->bytes)) continue;
-        ThePool().Queue(*source);
+        std::string header;
+        if (!source->bytes && !ReadHeader(source->file, header)) continue;
+        const std::string& start = source->bytes ? *source->bytes : header;
+        if (!LooksLikeRgbaPng(start)) continue;
+        ThePool().Queue(*source, start);
     }
 }
 

@@ -11,7 +11,7 @@
 // The texture is handed out before its pixels exist; nothing that only needs its size (building a
 // scene, cutting sprites) waits for the decoders.
 //
-// Workers never touch game state: they read the bytes they were given and decode the
+// Workers never touch game state: they read the bytes (or the file) they were given and decode the
 // pixels of one texture each, published under the job's lock. Queue, Take and Clear belong to the main
 // thread. Without workers (the default, and in tests that do not ask for them) Queue does nothing.
 
@@ -31,7 +31,8 @@ void SetWorkers(int count);
 int workers();
 
 // Queues the pictures among the sources (textures and sprite sheets that their store has not
-// decoded yet), in order. Items that are no 8-bit RGBA PNG are left out.
+// decoded yet), in order. Items that are no 8-bit RGBA PNG are left out. A source without bytes
+// names its file: the calling thread reads only its header, a worker the rest.
 void Queue(const std::vector<const AssetSource*>& sources);
 
 // The picture queued for the source, at once: a texture of its header's size whose pixels, when

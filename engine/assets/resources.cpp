@@ -241,11 +241,17 @@ void Resources::UnloadUnusedAssets() {
 
 void Resources::DecodePicturesAhead(std::string_view path) {
     if (DecodeAhead::workers() == 0) return;
+    // The files themselves are read by the decoders; this thread reads only their headers.
+    ResourceState& state = State();
     std::vector<AssetSource> sources;
     for (const std::string& key : detail::ResourceKeys(path, true)) {
         if (InferAssetType(key) != AssetType::Texture) continue;
-        if (std::optional<AssetSource> source = detail::ReadResource(key))
-            sources.push_back(std::move(*source));
+        AssetSource& source = sources.emplace_back();
+        source.key = key;
+        source.name = AssetStem(key);
+        source.type = AssetType::Texture;
+        source.file = state.root / key;
+        source.cache = &state.cache;
     }
     std::vector<const AssetSource*> queued;
     queued.reserve(sources.size());
