@@ -148,7 +148,7 @@ void MainManager::SetConfig(const Config& config) {
     shadows.Reparse();
 }
 
-void MainManager::SetInfo(const Info& info) {
+void MainManager::SetInfo(Info info) {
     Tables& t = tables();
     MapObjectsManager* map = MapObjectsManager::Singleton();
 
@@ -157,36 +157,46 @@ void MainManager::SetInfo(const Info& info) {
     t.lands_info.Clear();
     for (const GrassBehaviour::Info& land : info.lands_info) t.lands_info.Add(land.territory_id, land);
 
-    if (StoreManager* store = StoreManager::Singleton()) store->SetInfo(info.store);
+    // The store takes its lists; what the material table needs of them is kept first.
+    std::vector<std::pair<std::string, std::string>> storeDrops;
+    for (const AnimalBehaviour::Info& animal : info.store.animals)
+        for (const auto* food : animal.foods())
+            for (const Resource& drop : food->drop_resources)
+                storeDrops.emplace_back(drop.name_id, animal.name_id);
+    for (const RareAnimalBehaviour::Info& rare : info.store.rareanimals)
+        for (const Resource& drop : rare.food.drop_resources)
+            storeDrops.emplace_back(drop.name_id, rare.name_id);
+    if (StoreManager* store = StoreManager::Singleton()) store->SetInfo(std::move(info.store));
     if (AchievementsManager* achievements = AchievementsManager::Singleton())
         achievements->SetInfo(info.achievements);
 
-    t.storages_info = ToDictionaryByNameId(info.storages);
+    t.storages_info = records::ToDictionaryByNameId(std::move(info.storages));
     t.products_info = ToDictionaryByNameId(info.products);
 
-    if (LimitsManager* limits = LimitsManager::Singleton()) limits->SetInfo(info.limits);
+    if (LimitsManager* limits = LimitsManager::Singleton()) limits->SetInfo(std::move(info.limits));
 
     // The outmap records to their owners.
     if (map != nullptr) {
         if (auto* stand = map->marketStandBehaviour.Get()) stand->SetInfo(info.outmap_market_stand);
         if (auto* box = map->fishermanBoxBehaviour.Get()) box->SetInfo(info.outmap_fisherman_box);
-        if (auto* mine = map->mine.Get()) mine->info = info.outmap_mine;
+        if (auto* mine = map->mine.Get()) mine->info = std::move(info.outmap_mine);
     }
-    if (auto* parcel = FirstInScene<ParcelOpenUIBehaviour>()) parcel->info = info.outmap_parcel;
+    if (auto* parcel = FirstInScene<ParcelOpenUIBehaviour>()) parcel->info = std::move(info.outmap_parcel);
     if (map != nullptr)
-        if (auto* ship = map->shipOrdersBehaviour.Get()) ship->info = info.outmap_ship_orders;
-    if (auto* newspaper = FirstInScene<NewspaperUIBehaviour>()) newspaper->info = info.outmap_newspaper;
+        if (auto* ship = map->shipOrdersBehaviour.Get()) ship->info = std::move(info.outmap_ship_orders);
+    if (auto* newspaper = FirstInScene<NewspaperUIBehaviour>())
+        newspaper->info = std::move(info.outmap_newspaper);
     if (map != nullptr)
         if (auto* coopHouse = map->coopHouseBehaviour.Get()) coopHouse->SetInfo(info.outmap_coop_house);
-    CoopEventBehaviour::m_Info = info.outmap_coop_event;
-    AirBalloonOrdersBehaviour::info = info.outmap_air_balloon;
-    HelicopterBehaviour::info = info.outmap_helicopter;
-    OutmapFortuneWheelBehaviour::info = info.outmap_fortune_wheel;
+    CoopEventBehaviour::m_Info = std::move(info.outmap_coop_event);
+    AirBalloonOrdersBehaviour::info = std::move(info.outmap_air_balloon);
+    HelicopterBehaviour::info = std::move(info.outmap_helicopter);
+    OutmapFortuneWheelBehaviour::info = std::move(info.outmap_fortune_wheel);
 
-    t.hurdles_info = ToDictionaryByNameId(info.hurdles_info);
-    t.hurdles_location = info.hurdles_location;
-    t.chests_location = info.chests_location;
-    t.materials_info = ToDictionaryByNameId(info.materials);
+    t.hurdles_info = records::ToDictionaryByNameId(std::move(info.hurdles_info));
+    t.hurdles_location = std::move(info.hurdles_location);
+    t.chests_location = std::move(info.chests_location);
+    t.materials_info = records::ToDictionaryByNameId(std::move(info.materials));
 
     // Which map object yields a fish, an animal good or a rare-animal good.
     t.materials_objects.Clear();
@@ -207,13 +217,7 @@ void MainManager::SetInfo(const Info& info) {
     }
     std::stable_sort(fishes.begin(), fishes.end(), FishHelper::Compare);
     for (const FishHelper& fish : fishes) t.materials_objects.Add(fish.name_id, fish.spot_name_id);
-    for (const AnimalBehaviour::Info& animal : info.store.animals)
-        for (const auto* food : animal.foods())
-            for (const Resource& drop : food->drop_resources)
-                t.materials_objects.Add(drop.name_id, animal.name_id);
-    for (const RareAnimalBehaviour::Info& rare : info.store.rareanimals)
-        for (const Resource& drop : rare.food.drop_resources)
-            t.materials_objects.Add(drop.name_id, rare.name_id);
+    for (auto& [material, owner] : storeDrops) t.materials_objects.Add(std::move(material), std::move(owner));
 
     t.outmap_unlocks_info.Clear();
     for (const OutmapUnlocks& unlocks : info.outmap_unlocks)
@@ -231,8 +235,8 @@ void MainManager::SetInfo(const Info& info) {
     for (const Item& currency : info.currency_instant)
         t.currency_instant.Add(currency.name_id, {Item(NAME_ID_RUBY, currency.count)});
 
-    t.animals_drop_time = info.animals_drop_time;
-    t.grounds = info.grounds;
+    t.animals_drop_time = std::move(info.animals_drop_time);
+    t.grounds = std::move(info.grounds);
 
     CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::PostInitFromJson();
 }

@@ -296,7 +296,7 @@ public:
     void OnEndInitialize();
 
     // The catalogue hand-out, the player's state hand-out and the grid sizes and shadows.
-    void SetInfo(const Info& info);
+    void SetInfo(Info info);
     void SetData(const Data& data);
     void SetConfig(const Config& config);
     // Re-sorts the map after a full rebuild of the farm.

@@ -297,6 +297,16 @@ OrderedDictionary<std::string, T> ToDictionaryByNameId(const std::vector<T>& lis
     }
     return out;
 }
+// The same dictionary, with the records moved out of the list rather than copied.
+template <class T>
+OrderedDictionary<std::string, T> ToDictionaryByNameId(std::vector<T>&& list) {
+    OrderedDictionary<std::string, T> out;
+    for (T& record : list) {
+        std::string nameId = record.GetNameId();
+        if (!out.Add(nameId, std::move(record))) engine::Log::Error("Уже содержит ", nameId);
+    }
+    return out;
+}
 
 template <class T>
 bool IsNullOrEmpty(const std::vector<T>* list) {

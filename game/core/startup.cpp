@@ -475,7 +475,7 @@ engine::Task MainManager::InitializeTask() {
     co_await engine::EndOfFrame();
 
     // Step 4: its hand-out.
-    SetInfo(*catalogue);
+    SetInfo(std::move(*catalogue));
     catalogue.reset();
     IncLoadingProgress();
     co_await engine::EndOfFrame();

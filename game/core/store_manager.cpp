@@ -182,17 +182,17 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
     SortResourcePacks(resourcepacks);
 }
 
-void StoreManager::SetInfo(const Info& info) {
-    plants_info = MainManager::ToDictionaryByNameId(info.plants);
-    trees_info = MainManager::ToDictionaryByNameId(info.trees);
-    animals_info = MainManager::ToDictionaryByNameId(info.animals);
-    rareAnimals_info = MainManager::ToDictionaryByNameId(info.rareanimals);
-    productions_info = MainManager::ToDictionaryByNameId(info.productions);
-    animalHouses_info = MainManager::ToDictionaryByNameId(info.animalhouses);
-    decorations_info = MainManager::ToDictionaryByNameId(info.decorations);
-    autoBuildingRandoms_info = MainManager::ToDictionaryByNameId(info.autoBuildings);
-    resourcePacks_info = MainManager::ToDictionaryByNameId(info.resourcepacks);
-    hidden = info.hidden;
+void StoreManager::SetInfo(Info info) {
+    plants_info = records::ToDictionaryByNameId(std::move(info.plants));
+    trees_info = records::ToDictionaryByNameId(std::move(info.trees));
+    animals_info = records::ToDictionaryByNameId(std::move(info.animals));
+    rareAnimals_info = records::ToDictionaryByNameId(std::move(info.rareanimals));
+    productions_info = records::ToDictionaryByNameId(std::move(info.productions));
+    animalHouses_info = records::ToDictionaryByNameId(std::move(info.animalhouses));
+    decorations_info = records::ToDictionaryByNameId(std::move(info.decorations));
+    autoBuildingRandoms_info = records::ToDictionaryByNameId(std::move(info.autoBuildings));
+    resourcePacks_info = records::ToDictionaryByNameId(std::move(info.resourcepacks));
+    hidden = std::move(info.hidden);
 }
 
 std::vector<std::string> StoreManager::animalsFullNameIds() const {

@@ -88,7 +88,7 @@ public:
     std::vector<std::string> hidden;
 
     // Builds the maps from the catalogue and takes its hidden names.
-    void SetInfo(const Info& info);
+    void SetInfo(Info info);
 
     // The name ids of animals_info with the adult age suffix.
     std::vector<std::string> animalsFullNameIds() const;
