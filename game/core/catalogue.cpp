@@ -50,12 +50,14 @@ T MapWhole(const engine::JsonNode& node) {
 }
 
 // The first T in hierarchy order, inactive objects included and objects queued for destruction
-// left out: what FindObjectOfType gives, without collecting every match of the tree first.
+// left out: what FindObjectOfType gives, without collecting every match of the tree first. The
+// windows asked for are final classes, so their exact type names them without a cast search.
 template <class T>
 T* FirstBelow(const engine::GameObject& object) {
+    static_assert(std::is_final_v<T>);
     if (!object.destroyQueued())
         for (const auto& component : object.components())
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (component && typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
     const engine::Transform* node = object.transform();
     for (int i = 0, n = node->childCount(); i < n; ++i)
         if (T* found = FirstBelow<T>(*node->GetChild(i)->gameObject())) return found;

@@ -9,7 +9,7 @@
 
 namespace farm {
 
-class NewspaperUIBehaviour : public engine::Behaviour {
+class NewspaperUIBehaviour final : public engine::Behaviour {
 public:
     using Info = records::NewspaperInfo;
 

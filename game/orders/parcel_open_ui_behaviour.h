@@ -9,7 +9,7 @@
 
 namespace farm {
 
-class ParcelOpenUIBehaviour : public engine::Behaviour {
+class ParcelOpenUIBehaviour final : public engine::Behaviour {
 public:
     using Info = records::ParcelOpenInfo;
 
