@@ -2,6 +2,7 @@
 
 #include "game/net/www_records.h"
 
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -92,6 +93,13 @@ std::string ServerCore::GetNameId_Client(const std::string& serverNameId) {
     if (serverNameId == "exp") return "xp";
     const NameMaps& maps = Maps();
     if (auto it = maps.toClient.find(serverNameId); it != maps.toClient.end()) return it->second;
+    // Only three kinds change word by word; the rest are told by their first word alone, without
+    // splitting the name.
+    const std::string_view first = std::string_view(serverNameId).substr(0, serverNameId.find('_'));
+    if (first == "boardorder") return "outmap_orders_board";
+    if (first == "newspaper") return "outmap_newspaper";
+    if (first == "building") return "production" + serverNameId.substr(first.size());
+    if (first != "animal" && first != "territory") return serverNameId;
     std::vector<std::string> words = SplitWords(serverNameId);
     const std::string& type = words[0];
     if (type == "animal") {
@@ -101,9 +109,7 @@ std::string ServerCore::GetNameId_Client(const std::string& serverNameId) {
             return serverNameId;
         }
         std::swap(words[1], words[2]);
-    } else if (type == "building") {
-        words[0] = "production";
-    } else if (type == "territory") {
+    } else {
         if (words.size() < 2) return serverNameId;
         int index = 0;
         const std::string& digits = words[1];
@@ -117,12 +123,6 @@ std::string ServerCore::GetNameId_Client(const std::string& serverNameId) {
         index = std::stoi(digits);
         words[0] = "grass";
         words[1] = std::to_string(index - 1);
-    } else if (type == "boardorder") {
-        return "outmap_orders_board";
-    } else if (type == "newspaper") {
-        return "outmap_newspaper";
-    } else {
-        return serverNameId;
     }
     return JoinWords(words);
 }
