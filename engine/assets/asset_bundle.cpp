@@ -100,8 +100,8 @@ struct BundleOpenRequest::Reader {
         });
     }
 
-    // Waits for the open started by OpenOnThread; false when it failed (the reader is spent).
-    bool TakeOpened() {
+    // The reading thread's next record, waiting for it; what it had consumed counts as replayed.
+    Event NextEvent() {
         Event event;
         {
             std::unique_lock lock(mutex);
@@ -110,6 +110,12 @@ struct BundleOpenRequest::Reader {
             events.pop_front();
         }
         replayedConsumed = event.consumed;
+        return event;
+    }
+
+    // Waits for the open started by OpenOnThread; false when it failed (the reader is spent).
+    bool TakeOpened() {
+        const Event event = NextEvent();
         return event.kind == Event::Kind::Opened && event.text.empty();
     }
 
@@ -227,14 +233,7 @@ struct BundleOpenRequest::Reader {
     // is broken (error set).
     int Step(std::size_t& budget, std::string& error) {
         while (budget > 0) {
-            Event event;
-            {
-                std::unique_lock lock(mutex);
-                met.wait(lock, [&] { return !events.empty(); });
-                event = std::move(events.front());
-                events.pop_front();
-            }
-            replayedConsumed = event.consumed;
+            Event event = NextEvent();
             switch (event.kind) {
                 case Event::Kind::Opened:
                     break;

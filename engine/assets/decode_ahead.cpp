@@ -20,6 +20,7 @@
 #include <thread>
 #include <utility>
 
+#include "engine/assets/file_read.h"
 #include "engine/core/statics.h"
 
 namespace engine::DecodeAhead {
@@ -53,28 +54,6 @@ bool LooksLikeRgbaPng(const std::string& bytes) {
            static_cast<unsigned char>(bytes[IHDR_BIT_DEPTH]) == 8 &&
            static_cast<unsigned char>(bytes[IHDR_COLOUR_TYPE]) == PNG_COLOR_TYPE_RGBA &&
            static_cast<unsigned char>(bytes[IHDR_INTERLACE]) == PNG_INTERLACE_NONE;
-}
-
-// The whole file, read at once into a string of its size.
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::string bytes(ok ? static_cast<std::size_t>(info.st_size) : 0, '\0');
-    std::size_t at = 0;
-    while (ok && at < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (!ok) return false;
-    bytes.resize(at);
-    out = std::move(bytes);
-    return true;
 }
 
 // The file's first bytes, as far as the end of a PNG's header chunk.

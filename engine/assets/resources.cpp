@@ -1,11 +1,6 @@
 #include "engine/assets/resources.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -13,6 +8,7 @@
 
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
+#include "engine/assets/file_read.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -110,29 +106,6 @@ void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
     }
 }
 
-// The whole file, read at once into a string of its size (plain system calls: the game reads a few
-// hundred small files while it starts).
-bool ReadFile(const std::filesystem::path& file, std::string& out) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    std::string bytes(ok ? static_cast<std::size_t>(info.st_size) : 0, '\0');
-    std::size_t at = 0;
-    while (ok && at < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + at, bytes.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        at += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (!ok) return false;
-    bytes.resize(at);
-    out = std::move(bytes);
-    return true;
-}
-
 }  // namespace
 
 namespace detail {
@@ -199,7 +172,7 @@ std::optional<AssetSource> ReadResource(const std::string& key) {
     source.name = AssetStem(key);
     source.file = state.root / key;
     auto bytes = std::make_shared<std::string>();
-    if (!ReadFile(source.file, *bytes)) {
+    if (!ReadWholeFile(source.file, *bytes)) {
         Log::Warning("Resources: cannot read ", source.file.string());
         return std::nullopt;
     }
@@ -208,7 +181,7 @@ std::optional<AssetSource> ReadResource(const std::string& key) {
     std::error_code ec;
     if (std::filesystem::exists(metaFile, ec)) {
         std::string text;
-        if (ReadFile(metaFile, text)) {
+        if (ReadWholeFile(metaFile, text)) {
             JsonNode meta = JsonNode::Parse(text);
             if (meta.IsObject()) {
                 source.meta = std::move(meta);
