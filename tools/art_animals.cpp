@@ -8,8 +8,6 @@ namespace farm_art {
 
 namespace {
 
-constexpr float PI = 3.14159265f;
-
 // `g` fitted into a box of `box` pixels (its longer side), bottom-centred at (cx, by).
 void PlaceAt(Image& c, const Image& g, float cx, float by, float box) {
     if (g.Empty()) return;

@@ -57,7 +57,8 @@ T* FirstBelow(const engine::GameObject& object) {
     static_assert(std::is_final_v<T>);
     if (!object.destroyQueued())
         for (const auto& component : object.components())
-            if (component && typeid(*component) == typeid(T)) return static_cast<T*>(component.get());
+            if (const engine::Component* c = component.get(); c && typeid(*c) == typeid(T))
+                return static_cast<T*>(component.get());
     const engine::Transform* node = object.transform();
     for (int i = 0, n = node->childCount(); i < n; ++i)
         if (T* found = FirstBelow<T>(*node->GetChild(i)->gameObject())) return found;
@@ -268,7 +269,7 @@ static_assert(std::is_final_v<GrassBehaviour>);
 void CollectLands(const engine::GameObject& object, std::vector<GrassBehaviour*>& out) {
     if (!object.destroyQueued())
         for (const auto& component : object.components())
-            if (component && typeid(*component) == typeid(GrassBehaviour))
+            if (const engine::Component* c = component.get(); c && typeid(*c) == typeid(GrassBehaviour))
                 out.push_back(static_cast<GrassBehaviour*>(component.get()));
     const engine::Transform* node = object.transform();
     for (int i = 0, n = node->childCount(); i < n; ++i) CollectLands(*node->GetChild(i)->gameObject(), out);

@@ -1133,7 +1133,7 @@ TEST_F(SandboxLevelTest, LandsChefFishingAndTheMine) {
     // A land whose requirements are met opens for its costs.
     const long before = Coins(Command(""));
     EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), true);
-    EXPECT_EQ(Command("").at("Territories"), json::array({5}));
+    EXPECT_EQ(Command("").at("Territories"), json::array{5});
     EXPECT_EQ(Coins(Command("")), before - 300);
     EXPECT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), false);
     bool listed = false;

@@ -152,9 +152,11 @@ TEST_F(HudTest, LeftSideEventButtonsStackUpwardsFromThreeHundred) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.toss << c.event << c.salesman);
-        toss->m_Data.emplace().active = c.toss;
-        salesman->m_Data.emplace().activeAndNotCollected = c.salesman;
-        event->m_Data.emplace();
+        // Made from a value: clang cannot tell in the enclosing class that these nested records
+        // with member initialisers can be made from nothing.
+        toss->m_Data.emplace(decltype(toss->m_Data)::value_type{}).active = c.toss;
+        salesman->m_Data.emplace(decltype(salesman->m_Data)::value_type{}).activeAndNotCollected = c.salesman;
+        event->m_Data.emplace(decltype(event->m_Data)::value_type{});
         event->hasEvent = c.event;
         hud->UpdateLeftSideIconsPositions();
         EXPECT_EQ(Shown(hud->tossButton), c.toss);
