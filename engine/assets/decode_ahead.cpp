@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <csetjmp>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -22,6 +21,7 @@
 
 #include "engine/assets/file_read.h"
 #include "engine/core/statics.h"
+#include "engine/render/png.h"
 
 namespace engine::DecodeAhead {
 
@@ -321,58 +321,6 @@ Pool& ThePool() {
     return pool;
 }
 
-// libpng's reading from memory and its failures: a failure jumps back to the decode's start.
-struct PngInput {
-    const std::string* bytes = nullptr;
-    std::size_t at = 0;
-};
-
-void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
-    auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-    if (input->bytes->size() - input->at < count) png_error(png, "cut short");
-    std::memcpy(out, input->bytes->data() + input->at, count);
-    input->at += count;
-}
-
-[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-    if (auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-        error != nullptr && message != nullptr)
-        *error = message;
-    png_longjmp(png, 1);
-}
-
-void OnPngWarning(png_structp, png_const_charp) {}
-
-// What the decode writes; held outside the frame that setjmp returns into.
-struct Decoding {
-    PngInput input;
-    std::vector<std::uint8_t> rgba;
-    std::vector<png_bytep> rows;
-    png_uint_32 width = 0, height = 0;
-    std::string error;  // libpng's message on a failure
-};
-
-bool ReadRgba(png_structp png, png_infop info, Decoding& d) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_read_fn(png, &d.input, &ReadBytes);
-    png_read_info(png, info);
-    int bitDepth = 0, colourType = 0, interlace = 0;
-    png_get_IHDR(png, info, &d.width, &d.height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
-    if (bitDepth != 8 || colourType != PNG_COLOR_TYPE_RGBA || interlace != PNG_INTERLACE_NONE ||
-        d.width < 1 || d.height < 1 || d.width > static_cast<png_uint_32>(Texture::MAX_SIZE) ||
-        d.height > static_cast<png_uint_32>(Texture::MAX_SIZE))
-        return false;
-    png_read_update_info(png, info);
-    const std::size_t row = static_cast<std::size_t>(d.width) * 4;
-    if (png_get_rowbytes(png, info) != row) return false;
-    d.rgba.resize(row * d.height);
-    d.rows.resize(d.height);
-    for (png_uint_32 y = 0; y < d.height; ++y) d.rows[y] = d.rgba.data() + row * y;
-    png_read_image(png, d.rows.data());
-    png_read_end(png, nullptr);
-    return true;
-}
-
 const RegisterReset decodeAheadReset(EngineStatics(), "pictures decoded ahead", ResetStage::State,
                                      [] { SetWorkers(0); });
 
@@ -441,24 +389,9 @@ Decoded DecodePixels(const std::string& bytes) {
         result.error = "no 8-bit RGBA picture without interlacing";
         return result;
     }
-    auto decoding = std::make_unique<Decoding>();
-    decoding->input.bytes = &bytes;
-    png_structp png =
-        png_create_read_struct(PNG_LIBPNG_VER_STRING, &decoding->error, &OnPngError, &OnPngWarning);
-    if (png == nullptr) {
-        result.error = "no decoder";
-        return result;
-    }
-    png_infop info = png_create_info_struct(png);
-    const bool ok = info != nullptr && ReadRgba(png, info, *decoding);
-    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-    if (!ok) {
-        result.error = decoding->error.empty() ? "not an 8-bit RGBA picture" : std::move(decoding->error);
-        return result;
-    }
-    result.rgba = std::move(decoding->rgba);
-    result.width = static_cast<int>(decoding->width);
-    result.height = static_cast<int>(decoding->height);
+    // The texture decoder's own decode, so a picture taken from here is the one it would make.
+    DecodePng(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), result.rgba, result.width,
+              result.height, result.error);
     return result;
 }
 }  // namespace
