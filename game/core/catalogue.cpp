@@ -261,31 +261,13 @@ void MainManager::SetData(const Data& data) {
             achievements->SetData(*data.achievements);
 }
 
-namespace {
-// The lands under `object` in hierarchy order, inactive ones included and those of objects queued
-// for destruction left out: the list FindObjectsOfType gives. The land is a final class, so its
-// exact type names it without a cast search over every component of the scene.
-static_assert(std::is_final_v<GrassBehaviour>);
-void CollectLands(const engine::GameObject& object, std::vector<GrassBehaviour*>& out) {
-    if (!object.destroyQueued())
-        for (const auto& component : object.components())
-            if (const engine::Component* c = component.get(); c && typeid(*c) == typeid(GrassBehaviour))
-                out.push_back(static_cast<GrassBehaviour*>(component.get()));
-    const engine::Transform* node = object.transform();
-    for (int i = 0, n = node->childCount(); i < n; ++i) CollectLands(*node->GetChild(i)->gameObject(), out);
-}
-}  // namespace
-
 void MainManager::SortAll() {
     if (MapObjectsManager* map = MapObjectsManager::Singleton()) {
         BaseProductionBehaviour::SortList(map->sortedBaseProductionBehaviours);
         map->Sort();
         map->CheckFences();
     }
-    std::vector<GrassBehaviour*> lands;
-    for (const auto& root : engine::Scene::Current().roots())
-        if (!root->destroyQueued()) CollectLands(*root, lands);
-    for (GrassBehaviour* land : lands) land->Sort();
+    for (GrassBehaviour* land : GrassBehaviour::SceneLands()) land->Sort();
 }
 
 // --- sizes and lookups ---------------------------------------------------------------------------

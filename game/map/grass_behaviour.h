@@ -28,6 +28,17 @@ public:
     // One land row of the quest list (map_records.h).
     using Info = records::GrassInfo;
 
+    // Every patch component alive is known to the class, so the scene's patches are found without
+    // a walk over the whole scene.
+    GrassBehaviour();
+    GrassBehaviour(const GrassBehaviour& other);
+    GrassBehaviour& operator=(const GrassBehaviour&) = default;
+    ~GrassBehaviour() override;
+
+    // The patches of the current scene in hierarchy order, inactive ones included and those of
+    // objects queued for destruction (or under a root queued for it) left out.
+    static std::vector<GrassBehaviour*> SceneLands();
+
     // The patch's placement component (set by the template; found beside it when not).
     engine::Ref<MapObjectBehaviour> mapObjectBehaviour;
     // The patch index (map id - 301).

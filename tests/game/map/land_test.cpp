@@ -12,6 +12,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
@@ -212,6 +213,36 @@ TEST_F(LandTest, TheDebugFillerOpensTheLandItCrossesAndStopsWhenTheMapIsFull) {
 }
 
 // The unlock window without its template: the pricing and the unlock itself.
+// The patch list the depth sort walks: the scene's patches as a walk from the roots meets them,
+// whatever order they were made in, inactive ones and copies included, those queued for
+// destruction (or under a queued root) and those destroyed left out.
+TEST_F(LandTest, TheScenesPatchesAreListedInHierarchyOrder) {
+    engine::GameObject* first = engine::GameObject::Create("first");
+    engine::GameObject* second = engine::GameObject::Create("second");
+    engine::GameObject* queuedRoot = engine::GameObject::Create("queued root");
+    const auto patchUnder = [](const char* name, engine::GameObject* parent) {
+        return engine::GameObject::Create(name, parent->transform())->AddComponent<GrassBehaviour>();
+    };
+    GrassBehaviour* late = patchUnder("late", second);
+    GrassBehaviour* gone = patchUnder("gone", second);
+    GrassBehaviour* queued = patchUnder("queued", second);
+    GrassBehaviour* deep = patchUnder("deep", engine::GameObject::Create("holder", first->transform()));
+    GrassBehaviour* hidden = patchUnder("hidden", first);
+    hidden->gameObject()->SetActive(false);
+    GrassBehaviour* moved = patchUnder("moved", first);
+    moved->transform()->SetSiblingIndex(0);
+    GrassBehaviour* own = first->AddComponent<GrassBehaviour>();
+    patchUnder("under a queued root", queuedRoot);
+    GrassBehaviour* copy = engine::Instantiate(*late, second->transform());
+    engine::Destroy(gone->gameObject());
+    engine::Scene::Current().ProcessEndOfFrame();
+    engine::Destroy(queued->gameObject());
+    engine::Destroy(queuedRoot);
+
+    const std::vector<GrassBehaviour*> expected = {own, moved, deep, hidden, late, copy};
+    EXPECT_EQ(GrassBehaviour::SceneLands(), expected);
+}
+
 class UnlockWindowTest : public test::SceneTest {
 protected:
     void SetUp() override {
