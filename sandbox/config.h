@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,11 @@ struct Config {
     double repeatWindowSeconds = 10;
     // Open connections (commands and chat together) beyond this are closed at once.
     std::size_t maxConnections = 256;
+    // The game clock in milliseconds since the epoch: every "start_ms", timestamp and timer
+    // check of the world reads it. Empty: the system clock. An embedded server whose client
+    // steps its own clock sets it so that both ends count the same seconds. Called on the
+    // server's thread. Not read from the config file.
+    std::function<std::int64_t()> clockMs;
 };
 
 // True when the text is a valid salt: exactly 20 characters, each a lower-case letter or a digit.

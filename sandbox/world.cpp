@@ -80,7 +80,7 @@ const std::set<std::string> FLAG_COMMANDS = {
 const std::set<std::string> SIGNING_FIELDS = {"uid",      "request_id", "uhash", "lang",
                                               "platform", "version",    "hash"};
 
-std::int64_t NowMs() {
+std::int64_t SystemClockMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
@@ -169,6 +169,10 @@ World::World(const Config& config, FaultControl& faults, ChatHub& chat)
     : m_Config(config), m_Faults(faults), m_Chat(chat), m_Random(std::random_device{}()) {}
 
 World::~World() = default;
+
+std::int64_t World::NowMs() const {
+    return m_Config.clockMs ? m_Config.clockMs() : SystemClockMs();
+}
 
 bool World::Load(std::string* error) {
     for (const auto& [key, file] : FIXTURE_FILES) {

@@ -64,6 +64,8 @@ private:
     Reply HandleControl(const HttpRequest& request, const std::string& path);
     Reply HandleFile(const std::string& path);
 
+    // The game clock now (the configured one, else the system clock), in milliseconds.
+    std::int64_t NowMs() const;
     // A new player's game state, made from the fixtures at the given time.
     boost::json::object NewState(double now) const;
     // The built-in neighbour's record, made from the neighbour file when it is first needed.

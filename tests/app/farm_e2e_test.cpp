@@ -8,6 +8,7 @@
 #include <boost/json.hpp>
 
 #include "engine/core/input.h"
+#include "engine/http/http.h"
 #include "engine/render/collider.h"
 #include "engine/render/particles.h"
 #include "engine/ui/selectable.h"
@@ -17,6 +18,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
+#include "game/core/time_manager.h"
 #include "game/farming/storage_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -72,6 +74,22 @@ TEST(FarmSessionTest, StartsOnTheFarmTurnsPointerInputIntoTapsAndRestartsAgainst
     const auto commands = session.Commands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), "register"), 0);
     EXPECT_NE(std::find(commands.begin(), commands.end(), "data"), commands.end());
+}
+
+// A wait in frames is the same seconds to the server: ten seconds of frames later, the server's
+// clock and the client's agree to within the few frames a reply takes, however long the frames
+// took on the wall clock.
+TEST(FarmSessionTest, TheServersClockMovesWithTheFrames) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    session.Wait(10);
+    auto transfer =
+        engine::HttpClient::Current().Send(engine::HttpRequest::Get(session.server().BaseUrl() + "uid.php"));
+    ASSERT_TRUE(session.RunUntil([&] { return transfer->isDone(); }));
+    ASSERT_TRUE(transfer->response().Ok()) << transfer->response().error;
+    const double server =
+        boost::json::parse(transfer->response().body).at("start_ms").to_number<double>() / 1000.0;
+    EXPECT_NEAR(server, farm::TimeManager::Singleton()->currentTime(), 0.5);
 }
 
 // The back key asks whether to leave the game, only while no window is queued or shown; the

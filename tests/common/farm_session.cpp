@@ -74,6 +74,9 @@ FarmSession::FarmSession(Options options) : m_Options(std::move(options)) {
     engine::Input::Reset();
     engine::Time::Reset();
     engine::Time::UseManualClock(true);
+    m_ClockStartMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
     engine::Log::SetLevel(engine::LogLevel::Warning);
 
     engine::RuntimeSettings runtime;
@@ -145,6 +148,7 @@ void FarmSession::EditFixture(const char* file, const std::function<void(boost::
     config->dataDir = m_Dir / "server";
     config->fixturesDir = m_Fixtures;
     config->filesDir = FARM_SANDBOX_FILES;
+    config->clockMs = [this] { return m_ClockStartMs + std::llround(m_ClockSeconds.load() * 1000.0); };
     m_Server = std::make_unique<sandbox::Server>(*config);
     const auto ports = m_Server->Start();
     if (!ports) return ::testing::AssertionFailure() << "the local server did not start";
@@ -169,7 +173,7 @@ void FarmSession::EditFixture(const char* file, const std::function<void(boost::
     MainManager::RestartGame();
     if (!engine::Scene::Current().reloadRequested())
         return ::testing::AssertionFailure() << "the restart asked for no scene reload";
-    engine::FrameLoop::RunFrame(DT);
+    Frame();
     steps.clear();
     m_Watch.emplace([this](std::string_view line) { steps.emplace_back(line.substr(line.find(']') + 2)); });
     return RunToReady();
@@ -206,8 +210,13 @@ void FarmSession::EditFixture(const char* file, const std::function<void(boost::
 
 // --- frames --------------------------------------------------------------------------------------
 
+void FarmSession::Frame() {
+    engine::FrameLoop::RunFrame(DT);
+    m_ClockSeconds.store(engine::Time::realtimeSinceStartupAsDouble());
+}
+
 void FarmSession::Frames(int count) {
-    for (int i = 0; i < count; ++i) engine::FrameLoop::RunFrame(DT);
+    for (int i = 0; i < count; ++i) Frame();
 }
 
 void FarmSession::Shot(const char* file) {
@@ -224,7 +233,7 @@ bool FarmSession::RunUntil(const std::function<bool()>& done, double seconds) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > giveUp) return false;
-        engine::FrameLoop::RunFrame(DT);
+        Frame();
         // The server answers on its own thread; a short pause lets a reply arrive in fewer frames.
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }

@@ -2,7 +2,10 @@
 // FarmSession: the real game scene against the local game server, for end-to-end tests of the
 // farm. The server runs inside the test process on loopback ports it opens itself, with its
 // records, the client's device store, data folder and bundle cache in one temporary folder of
-// the session (removed at the end); the clock is manual, the network real.
+// the session (removed at the end); the network is real, the clock manual: every frame steps
+// the game's real-time clock by DT, and the server's game clock moves with it (not with the
+// wall clock), so that a wait of so many frames is the same seconds to the client and to the
+// server however fast the build runs.
 //
 //   farm_test::FarmSession session;            // a copy of the starter world
 //   ASSERT_TRUE(session.Start());              // server up, scene built, start-up ended
@@ -17,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,7 +93,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, double seconds = 30);
     // Runs frames until no HTTP transfer is in flight (after at least one frame).
     bool RunUntilIdle(double seconds = 30);
-    // Runs frames for that much game time.
+    // Runs frames for that much game time; the server's clock moves by the same.
     void Wait(float seconds);
 
     // --- pointer input (finger 0, screen pixels with the origin bottom-left) ------------------------
@@ -150,6 +155,8 @@ public:
 private:
     ::testing::AssertionResult StartServer();
     ::testing::AssertionResult RunToReady();
+    // One frame of DT; then the server's clock is brought to the game's real-time clock.
+    void Frame();
 
     Options m_Options;
     std::filesystem::path m_Dir;
@@ -157,6 +164,10 @@ private:
     std::unique_ptr<sandbox::Server> m_Server;
     std::unique_ptr<engine::BundleCache> m_Bundles;
     std::optional<farm::app::StartupWatch> m_Watch;
+    // The server's clock: the wall clock when the session was made plus the game's real-time
+    // seconds, which the main thread publishes after each frame and the server's thread reads.
+    std::int64_t m_ClockStartMs = 0;
+    std::atomic<double> m_ClockSeconds{0};
 };
 
 }  // namespace farm_test

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -1042,6 +1045,35 @@ TEST_F(SandboxLevelTest, ProductionQueuesCollectsSpeedsUpAndUnlocksSlots) {
     EXPECT_EQ(Command("url_path=Crafting/complete_build&building_id=building_feedmill_2").at("status"), true);
     EXPECT_EQ(Entry("building_feedmill_2").at("build_complete"), 1);
     EXPECT_EQ(Command("").at("profile").at("ruby").to_number<long>(), before - 4);
+}
+
+// A configured clock is the server's whole notion of now: the reply's "start_ms", the finish
+// time it gives a product and the check of a collection (5 s of grace) all read it, not the
+// system clock.
+TEST_F(SandboxLevelTest, ASetClockTimesTheRepliesAndTheQueue) {
+    m_Server.reset();
+    constexpr std::int64_t START_MS = 1'800'000'000'000;
+    auto clock = std::make_shared<std::atomic<std::int64_t>>(START_MS);
+    m_Config.clockMs = [clock] { return clock->load(); };
+    StartServer();
+    NewIdentity();
+
+    EXPECT_EQ(Command("").at("start_ms").to_number<std::int64_t>(), START_MS);
+    ASSERT_EQ(
+        Command(
+            "url_path=Crafting/add_to_queue&building_id=i_building_feedmill&recipe_sname=recipe_chicken_feed")
+            .at("status"),
+        true);
+    const double start = static_cast<double>(START_MS) / 1000.0;
+    EXPECT_DOUBLE_EQ(Entry("i_building_feedmill").at("queue").at("q1").at("ts").to_number<double>(),
+                     start + 300);
+
+    const std::string collect = "url_path=Crafting/collect&building_id=i_building_feedmill";
+    clock->store(START_MS + 294'000);
+    EXPECT_EQ(Command(collect).at("error"), "nothing is finished");
+    clock->store(START_MS + 295'000);
+    EXPECT_EQ(Command(collect).at("status"), true);
+    EXPECT_EQ(Held("recipe_chicken_feed"), 2 + 3);
 }
 
 TEST_F(SandboxLevelTest, AnimalsEatWhenHungryAndTreesGiveFruitThenWood) {
