@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/log_redirect.h"
 #include "engine/core/statics.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 LogLevel g_Level = LogLevel::Info;
 Log::Sink g_Sink;
+thread_local LogRedirect* t_Redirect = nullptr;
 constexpr std::array<const char*, 4> LEVEL_NAMES = {"debug", "info", "warning", "error"};
 }  // namespace
 
@@ -43,12 +45,28 @@ void Log::SetSink(Sink sink) {
 void Log::Write(LogLevel level, std::string_view raw) {
     const std::string redacted = Redact(raw);
     const std::string_view line = redacted;
+    if (const Log::Sink* redirect = LogRedirect::Current()) {
+        (*redirect)(level, line);
+        return;
+    }
     if (g_Sink) {
         g_Sink(level, line);
         return;
     }
     const char* name = level <= LogLevel::Error ? LEVEL_NAMES[static_cast<size_t>(level)] : "off";
     std::fprintf(stderr, "[%s] %.*s\n", name, static_cast<int>(line.size()), line.data());
+}
+
+LogRedirect::LogRedirect(Log::Sink to) : m_To(std::move(to)), m_Previous(t_Redirect) {
+    t_Redirect = this;
+}
+
+LogRedirect::~LogRedirect() {
+    t_Redirect = m_Previous;
+}
+
+const Log::Sink* LogRedirect::Current() {
+    return t_Redirect != nullptr ? &t_Redirect->m_To : nullptr;
 }
 
 namespace {

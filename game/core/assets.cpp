@@ -15,6 +15,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/audio/audio.h"
+#include "engine/core/held_effects.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/http/http.h"
@@ -301,6 +302,13 @@ AssetLookup::BaseItem::BaseItem(const records::Item& item)
     : name_id(item.name_id), server_name_id(records::ServerCore::GetNameId_Server(item.name_id)) {}
 
 void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
+    // Under a hold (a build made ahead of its step) the entry is made now and registered when the
+    // held effects are made, as if the item had been built then.
+    if (engine::HeldEffects* held = engine::HeldEffects::Current()) {
+        held->Add(
+            [entry = std::make_shared<BaseItem>(item)] { itemDictionary.emplace(entry->name_id, entry); });
+        return;
+    }
     if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
     itemDictionary.emplace(item.name_id, std::make_shared<BaseItem>(item));
 }

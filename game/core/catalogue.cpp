@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/held_effects.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/json/record.h"
@@ -123,7 +124,9 @@ CatalogueInfo::CatalogueInfo(const engine::JsonNode& config, const engine::JsonN
         for (const auto& element : member.value) list.push_back(element.value.AsString());
         grounds.Add(std::string(member.key), std::move(list));
     }
-    CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode = shopReply;
+    engine::HeldEffects::RunOrHold([shopReply] {
+        CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode = shopReply;
+    });
 }
 
 // --- CatalogueData ------------------------------------------------------------------------------

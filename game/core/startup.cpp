@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "engine/core/held_effects.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -463,14 +464,33 @@ engine::Task MainManager::InitializeTask() {
     co_await engine::EndOfFrame();
 
     // Steps 1 and 2: the bundles' share of the bar fills; a new player waits for the start bundle
-    // only, the main bundle keeps downloading behind the game.
-    while (!StepBundleWait(returning, baseValue)) co_await engine::EndOfFrame();
+    // only, the main bundle keeps downloading behind the game. The main thread is idle while the
+    // bar fills and every reply the catalogue reads is in, so the catalogue is built in the first
+    // frame of the wait that finds the bundles complete and does not end the wait. The build
+    // reads the reply trees, which nothing changes, and the configured grid sizes, which only the
+    // configuration reply sets; what it does to the rest of the client (item icon entries, log
+    // lines, the reply kept for the co-op lists) is held and made in step 3, as if the catalogue
+    // were built there. A start-up that ends in the wait (a restart, a bundle that never arrives)
+    // drops the catalogue with this task and never makes its held effects.
+    std::optional<Info> catalogue;
+    engine::HeldEffects catalogueEffects;
+    while (!StepBundleWait(returning, baseValue)) {
+        if (!catalogue && m_BundlesCompleteAt >= 0) {
+            engine::HeldEffects::Hold hold(catalogueEffects);
+            catalogue.emplace(m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData, m_JSONNodeQuests,
+                              m_JSONNodeAchievements);
+        }
+        co_await engine::EndOfFrame();
+    }
     co_await engine::EndOfFrame();
 
-    // Step 3: the catalogue.
+    // Step 3: the catalogue (built here when the wait ended before it could be built ahead).
     if (MapObjectsManager* map = StepManager<MapObjectsManager>("the map's registries")) map->PreInitialize();
-    std::optional<Info> catalogue(std::in_place, m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData,
-                                  m_JSONNodeQuests, m_JSONNodeAchievements);
+    if (catalogue)
+        catalogueEffects.Apply();
+    else
+        catalogue.emplace(m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData, m_JSONNodeQuests,
+                          m_JSONNodeAchievements);
     IncLoadingProgress();
     co_await engine::EndOfFrame();
 

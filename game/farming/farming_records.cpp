@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/held_effects.h"
 #include "engine/core/log.h"
 #include "game/core/names.h"
 #include "game/core/records.h"
@@ -135,8 +136,10 @@ records::AnimalInfo::AnimalInfo(const engine::JsonNode& element)
       exchange_count(element["token_exchange"].AsInt()) {
     for (const Resource& drop : food_adult.drop_resources) {
         if (drop.name_id == NameIds::NAME_ID_COIN || drop.name_id == NameIds::NAME_ID_XP) continue;
-        std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
-        if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
+        engine::HeldEffects::RunOrHold([product = drop.name_id, animal = name_id] {
+            std::vector<std::string>& animals = animalProductsDictionary[product];
+            if (std::find(animals.begin(), animals.end(), animal) == animals.end()) animals.push_back(animal);
+        });
     }
 }
 
@@ -150,8 +153,10 @@ records::RareAnimalInfo::RareAnimalInfo(const engine::JsonNode& element)
            element["give_exp"].AsInt()) {
     for (const Resource& drop : food.drop_resources) {
         if (drop.name_id == NameIds::NAME_ID_COIN || drop.name_id == NameIds::NAME_ID_XP) continue;
-        std::vector<std::string>& animals = animalProductsDictionary[drop.name_id];
-        if (std::find(animals.begin(), animals.end(), name_id) == animals.end()) animals.push_back(name_id);
+        engine::HeldEffects::RunOrHold([product = drop.name_id, animal = name_id] {
+            std::vector<std::string>& animals = animalProductsDictionary[product];
+            if (std::find(animals.begin(), animals.end(), animal) == animals.end()) animals.push_back(animal);
+        });
     }
 }
 

@@ -1,9 +1,11 @@
 #include "engine/core/log.h"
+#include "engine/core/log_redirect.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +76,30 @@ TEST(Log, SinkReceivesLinesAtOrAboveTheLevel) {
     engine::Log::SetLevel(engine::LogLevel::Info);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "shown 42");
+}
+
+// A redirect takes its own thread's lines, redacted, and the innermost one wins; its end gives the
+// lines back to the one before, then to the sink. Another thread keeps logging to the sink.
+TEST(LogRedirect, TakesItsThreadsLinesAndNests) {
+    engine::Log::AddCredentialKeys(KEYS);
+    std::vector<std::string> sink, outer, inner;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view l) { sink.emplace_back(l); });
+    {
+        engine::LogRedirect first([&](engine::LogLevel, std::string_view l) { outer.emplace_back(l); });
+        engine::Log::Warning("a uhash=abc");
+        {
+            engine::LogRedirect second([&](engine::LogLevel, std::string_view l) { inner.emplace_back(l); });
+            engine::Log::Warning("b");
+            std::thread([] { engine::Log::Warning("other thread"); }).join();
+        }
+        engine::Log::Debug("below the level");
+        engine::Log::Warning("c");
+    }
+    engine::Log::Warning("d");
+    engine::Log::SetSink({});
+    EXPECT_EQ(outer, (std::vector<std::string>{"a uhash=***", "c"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(sink, (std::vector<std::string>{"other thread", "d"}));
 }
 
 }  // namespace

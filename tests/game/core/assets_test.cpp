@@ -16,6 +16,7 @@
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/core/held_effects.h"
 #include "engine/http/scripted_http_client.h"
 #include "engine/render/draw.h"
 #include "engine/render/png.h"
@@ -232,6 +233,36 @@ TEST(AssetBundleExclusions, ByTypeWordAndList) {
     EXPECT_TRUE(MainManager::IsAssetBundleExclusionSkeleton("animal_cow", std::nullopt));
     EXPECT_FALSE(MainManager::IsAssetBundleExclusionSkeleton("animal_sheep", std::nullopt));
     EXPECT_FALSE(MainManager::IsAssetBundleExclusionSkeleton("production_bakery", std::nullopt));
+}
+
+// Items built under a hold enter the icon registry only when the held effects are made, in the
+// order they were made among the held lines; effects that are never made leave the registry alone.
+TEST_F(AssetsTest, ItemsBuiltUnderAHoldRegisterTheirIconWhenTheHeldEffectsAreMade) {
+    const auto& icons = MainManager::BaseItem::itemDictionary;
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view line) {
+        lines.push_back(std::string(line) + (icons.contains("held_coin") ? " +coin" : ""));
+    });
+    engine::HeldEffects kept, dropped;
+    {
+        engine::HeldEffects::Hold hold(kept);
+        engine::Log::Warning("before");
+        const MainManager::Item coin("held_coin", 1);
+        engine::Log::Warning("after");
+        {
+            engine::HeldEffects::Hold inner(dropped);
+            const MainManager::Item gem("held_gem", 1);
+        }
+    }
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(icons.contains("held_coin"));
+    EXPECT_FALSE(icons.contains("held_gem"));
+    kept.Apply();
+    engine::Log::SetSink({});
+    EXPECT_EQ(lines, (std::vector<std::string>{"before", "after +coin"}));
+    EXPECT_EQ(icons.at("held_coin")->name_id, "held_coin");
+    EXPECT_FALSE(icons.contains("held_gem"));
+    EXPECT_TRUE(kept.empty());
 }
 
 // --- downloads ----------------------------------------------------------------------------------

@@ -12,9 +12,11 @@
 #include "engine/assets/render_assets.h"
 #include "engine/services/push_service.h"
 #include "engine/ui/text.h"
+#include "game/farming/farming_records.h"
 #include "game/net/platform_hooks.h"
 #include "game/orders/parcel_receive_ui_behaviour.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_unlocked_add_request_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "startup_fixture.h"
 
@@ -232,6 +234,72 @@ TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenCheck
                             [&](const std::string& l) { return l.find(s) != std::string::npos; });
     };
     EXPECT_LT(pos("OrderBoardBehaviour.LoadData 4"), pos("OutmapFortuneWheelBehaviour.Data.CheckInited 4"));
+}
+
+// The catalogue is built while the bar fills, from the replies as they stand then; what building it
+// does to the rest of the client (an item's icon entry, an animal good's owner, a logged line, the
+// reply kept for the co-op lists) still comes in the catalogue's own step, after the map's
+// registries.
+TEST_F(InitSequenceTest, TheCatalogueIsBuiltInTheFillAndItsEffectsComeInItsOwnStep) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    replies["settings.json"].as_object()["settings"].as_object()["currency_instant"] =
+        boost::json::object{{"ahead_coin", 3}};
+    replies["shop.json"].as_object()["ShopProducts"].as_array().push_back(
+        boost::json::object{{"sname", "ahead_gadget"}, {"type", "gadgets"}});
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+    Frame(3);
+    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    const auto& icons = MainManager::BaseItem::itemDictionary;
+    EXPECT_FALSE(icons.contains("ahead_coin"));
+    EXPECT_TRUE(CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode.IsNone());
+    EXPECT_TRUE(records::AnimalInfo::animalProductsDictionary.empty());
+    EXPECT_EQ(FrameOf("StoreManager.Info: skipped \"ahead_gadget\""), -1);
+    // A reply the step would read now no longer reaches the catalogue: it was built in the fill.
+    MainManagerTestAccess::Info(*main) = engine::JsonNode::Parse("{}");
+
+    ASSERT_TRUE(RunUntilInited());
+    const int step = FrameOf("MapObjectsManager.PreInitialize");
+    EXPECT_EQ(FrameOf("StoreManager.Info: skipped \"ahead_gadget\""), step);
+    const auto at = [this](std::string_view line) {
+        return std::find_if(log.begin(), log.end(),
+                            [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    };
+    EXPECT_LT(at("MapObjectsManager.PreInitialize"), at("StoreManager.Info: skipped"));
+    EXPECT_TRUE(icons.contains("ahead_coin"));
+    EXPECT_FALSE(records::AnimalInfo::animalProductsDictionary.empty());
+    EXPECT_TRUE(main->tables().currency_instant.ContainsKey("ahead_coin"));
+    EXPECT_EQ(main->tables().products_info.size(), 6u);
+    EXPECT_TRUE(CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode.Has("recipes"));
+}
+
+// A restart while the bar fills drops the catalogue built for it with everything it held; the next
+// start-up builds its own from its own replies, once.
+TEST_F(InitSequenceTest, ARestartInTheFillDropsTheCatalogueBuiltAheadAndTheNextStartUpBuildsItsOwn) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    auto& config = replies["settings.json"].as_object()["settings"].as_object();
+    config["currency_instant"] = boost::json::object{{"first_coin", 3}};
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+    Frame(3);
+
+    // The restart's new scene: the old managers leave with the frame, the new ones start at once.
+    engine::Destroy(main->gameObject());
+    config["currency_instant"] = boost::json::object{{"second_coin", 2}};
+    replies["shop.json"].as_object()["recipes"].as_array().pop_back();
+    http.ClearRules();
+    ScriptChain();
+    Start();
+    ASSERT_TRUE(RunUntilInited());
+    const auto& icons = MainManager::BaseItem::itemDictionary;
+    EXPECT_FALSE(icons.contains("first_coin"));
+    EXPECT_TRUE(icons.contains("second_coin"));
+    EXPECT_EQ(main->tables().currency_instant.size(), 1u);
+    EXPECT_TRUE(main->tables().currency_instant.ContainsKey("second_coin"));
+    EXPECT_EQ(main->tables().products_info.size(), 5u);
+    EXPECT_EQ(Logged("MapObjectsManager.PreInitialize").size(), 1u);
 }
 
 // A scene without some managers still starts; each step that needs one names the step and the

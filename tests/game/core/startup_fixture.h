@@ -49,6 +49,7 @@ namespace farm {
 
 struct MainManagerTestAccess {
     static engine::JsonNode& Data(MainManager& m) { return m.m_JSONNodeData; }
+    static engine::JsonNode& Info(MainManager& m) { return m.m_JSONNodeInfo; }
 };
 
 namespace test {
