@@ -179,10 +179,11 @@ int Run(const Options& options) {
     if (deployment.downloadLimitBytes > 0)
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
-    // The cached bundles are read, and the decoders start on the scene's pictures, at once, while
-    // the shell sets up the rest.
+    // The cached bundles are read, the reader starts on the scene's templates and the decoders on
+    // its pictures, at once, while the shell sets up the rest.
     if (!options.demo && options.window.empty()) {
         farm::ReadGameSceneBundlesAhead();
+        farm::ParseGameSceneTemplatesAhead();
         farm::DecodeGameScenePicturesAhead();
     }
     farm::RegisterGameSceneTemplateTypes();

@@ -9,6 +9,7 @@
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
 #include "engine/assets/file_read.h"
+#include "engine/assets/parse_ahead.h"
 #include "engine/assets/template.h"
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -230,6 +231,26 @@ void Resources::DecodePicturesAhead(std::string_view path) {
     queued.reserve(sources.size());
     for (const AssetSource& source : sources) queued.push_back(&source);
     DecodeAhead::Queue(queued);
+}
+
+void Resources::ParseTemplatesAhead(std::string_view path) {
+    // The files themselves are read by the reader; this thread only lists them.
+    ResourceState& state = State();
+    std::vector<AssetSource> sources;
+    for (const std::string& key : detail::ResourceKeys(path, true)) {
+        if (InferAssetType(key) != AssetType::Template || state.cache.Find<Template>(key) != nullptr)
+            continue;
+        AssetSource& source = sources.emplace_back();
+        source.key = key;
+        source.name = AssetStem(key);
+        source.type = AssetType::Template;
+        source.file = state.root / key;
+        source.cache = &state.cache;
+    }
+    std::vector<const AssetSource*> queued;
+    queued.reserve(sources.size());
+    for (const AssetSource& source : sources) queued.push_back(&source);
+    ParseAhead::Queue(queued);
 }
 
 const std::filesystem::path& Resources::root() {

@@ -85,6 +85,10 @@ public:
     // (decode_ahead.h), in path order; does nothing without picture decoders.
     static void DecodePicturesAhead(std::string_view path);
 
+    // Queues the templates of the file or folder the path names for reading and parsing ahead
+    // (parse_ahead.h), in path order; a template loaded already is left out.
+    static void ParseTemplatesAhead(std::string_view path);
+
     // Forgets loaded assets that nobody holds any more (the templates' build plans let go of
     // theirs first).
     static void UnloadUnusedAssets();

@@ -4,6 +4,7 @@
 
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/component_registry.h"
+#include "engine/assets/parse_ahead.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
@@ -433,7 +434,10 @@ GameObject* Template::Instantiate(Transform* parent) const {
 }
 
 std::vector<std::shared_ptr<const Template>> AssetDecoder<Template>::Decode(const AssetSource& source) {
-    auto parsed = Template::Parse(source.text(), source.name, source.bundle);
+    // A tree parsed ahead from these very bytes is the one the parse here would give.
+    std::optional<JsonNode> ahead = ParseAhead::Take(source);
+    auto parsed = ahead ? Template::FromNode(*ahead, source.name, source.bundle)
+                        : Template::Parse(source.text(), source.name, source.bundle);
     if (!parsed) return {};
     return {std::move(parsed)};
 }

@@ -732,6 +732,33 @@ void DecodeGameScenePicturesAhead() {
     DecodeScenePicturesAhead(pictures);
 }
 
+void ParseGameSceneTemplatesAhead() {
+    // In the order the build loads them: the HUD with its item menu and the fishing speed-up popup
+    // it makes, the loading screen, the framework's windows, the game's windows, the update window
+    // and the error overlay. A name missing here is parsed by its load, as without the reader.
+    constexpr const char* BEFORE_FRAMEWORK[] = {"hud", "radial_menu", "fishing_speed_up", PRELOADER_TEMPLATE};
+    constexpr const char* AFTER_FRAMEWORK[] = {
+        "production",          "storage_upgrade", "storage_upgrade_complete", "chef",
+        "unlock_fishing_spot", "fishing",         "storage_window",           "production_upgrade",
+        "capacity_popup",      "animal_house",    "default_unlock",           "default_inventory",
+        UPDATE_INFO_TEMPLATE,  "error_overlay",
+    };
+    // What the farm's objects are made from once the loading bar is full, in the order a farm
+    // with every kind asks for them.
+    constexpr const char* MAP_OBJECT_TEMPLATES[] = {
+        "grass", "hurdle", "chest",      "storage", "field",      "plant",        "field_water",
+        "tree",  "fruit",  "production", "product", "decoration", "autobuilding", "animal",
+    };
+    const auto window = [](std::string_view name) {
+        engine::Resources::ParseTemplatesAhead(std::string(UI_TEMPLATE_FOLDER) + std::string(name));
+    };
+    for (const char* name : BEFORE_FRAMEWORK) window(name);
+    for (const char* name : FrameworkWindowTemplates()) window(name);
+    for (const char* name : AFTER_FRAMEWORK) window(name);
+    for (const char* name : MAP_OBJECT_TEMPLATES)
+        engine::Resources::ParseTemplatesAhead(std::string(AssetLookup::TEMPLATES_FOLDER) + "/" + name);
+}
+
 void ReadGameSceneBundlesAhead() {
     engine::BundleCache& cache =
         WWWManager::bundleCache != nullptr ? *WWWManager::bundleCache : engine::BundleCache::Default();

@@ -25,6 +25,11 @@ void RegisterMapKindTemplateTypes();
 // them (DecodeScenePicturesAhead); call it before the scene is loaded.
 void DecodeGameScenePicturesAhead();
 
+// Queues the window and HUD templates the scene's build loads, in its order, and the map objects'
+// templates the initialisation loads, for reading and parsing ahead (engine/assets/parse_ahead.h);
+// call it before the scene is loaded.
+void ParseGameSceneTemplatesAhead();
+
 // Starts reading the cached copies of the start-up's bundles (the start bundle and the main
 // bundle) ahead, so that they are read while the scene is built and the first replies come in;
 // the initialisation's bundle loads open what was read when their versions are the cached ones.

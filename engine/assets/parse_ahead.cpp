@@ -1,0 +1,210 @@
+#include "engine/assets/parse_ahead.h"
+
+#include <algorithm>
+#include <boost/json/basic_parser_impl.hpp>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "engine/assets/file_read.h"
+#include "engine/core/statics.h"
+
+namespace engine::ParseAhead {
+
+namespace {
+
+// Larger texts are left to the load: below this no count in the text can reach the tree's limits,
+// so a text the check accepts is one the tree's parse accepts.
+constexpr std::size_t MOST_BYTES = std::size_t{1} << 24;
+
+// The parser's events, ignored: the check only asks whether the text reads.
+struct NullHandler {
+    static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
+    static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
+    bool on_document_begin(boost::system::error_code&) { return true; }
+    bool on_document_end(boost::system::error_code&) { return true; }
+    bool on_array_begin(boost::system::error_code&) { return true; }
+    bool on_array_end(std::size_t, boost::system::error_code&) { return true; }
+    bool on_object_begin(boost::system::error_code&) { return true; }
+    bool on_object_end(std::size_t, boost::system::error_code&) { return true; }
+    bool on_string_part(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
+    bool on_string(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
+    bool on_key_part(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
+    bool on_key(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
+    bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_int64(std::int64_t, boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_uint64(std::uint64_t, boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_double(double, boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_bool(bool, boost::system::error_code&) { return true; }
+    bool on_null(boost::system::error_code&) { return true; }
+    bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
+    bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
+};
+
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Whether the text is one whole JSON object that the tree's parse reads without a log line: the
+// same parser with the same options accepts it, and its first value is an object (so no null).
+bool ReadsAsObject(const std::string& text) {
+    if (text.size() >= MOST_BYTES) return false;
+    const auto first = std::find_if_not(text.begin(), text.end(), IsJsonSpace);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsJsonSpace).base();
+    if (first == text.end() || *first != '{') return false;
+    const std::size_t size = static_cast<std::size_t>(last - first);
+    boost::json::parse_options options;
+    options.allow_invalid_utf8 = true;  // as the tree's parse reads
+    boost::json::basic_parser<NullHandler> parser(options);
+    boost::system::error_code ec;
+    const std::size_t consumed = parser.write_some(false, &*first, size, ec);
+    return !ec && consumed == size;
+}
+
+struct Job {
+    enum class State { Queued, Parsing, Done };
+    std::filesystem::path file;
+    State state = State::Queued;
+    std::shared_ptr<const std::string> bytes;  // as read, once Done
+    JsonNode tree;                             // none: the load parses the text itself
+};
+
+using JobKey = std::pair<const AssetCache*, std::string>;
+
+class Reader {
+public:
+    ~Reader() {
+        Clear();
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stopping = true;
+        }
+        m_Wake.notify_all();
+        if (m_Thread.joinable()) m_Thread.join();
+    }
+
+    void Queue(const AssetSource& source) {
+        std::lock_guard lock(m_Mutex);
+        JobKey key{source.cache, source.key};
+        if (m_Jobs.contains(key)) return;
+        auto job = std::make_shared<Job>();
+        job->file = source.file;
+        m_Jobs.emplace(std::move(key), job);
+        m_Queue.push_back(std::move(job));
+        if (!m_Thread.joinable()) m_Thread = std::thread([this] { Work(); });
+        m_Wake.notify_one();
+    }
+
+    std::optional<JsonNode> Take(const AssetSource& source) {
+        std::unique_lock lock(m_Mutex);
+        const auto it = m_Jobs.find(JobKey{source.cache, source.key});
+        if (it == m_Jobs.end()) return std::nullopt;
+        const std::shared_ptr<Job> job = std::move(it->second);
+        m_Jobs.erase(it);
+        if (job->state == Job::State::Queued) {
+            // Parsing it here costs no more than waiting for the reader to get to it.
+            std::erase(m_Queue, job);
+            return std::nullopt;
+        }
+        m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
+        if (job->tree.IsNone() || !job->bytes || !source.bytes || *job->bytes != *source.bytes)
+            return std::nullopt;
+        return job->tree;
+    }
+
+    void Clear() {
+        std::unique_lock lock(m_Mutex);
+        m_Queue.clear();
+        m_Jobs.clear();
+        m_Done.wait(lock, [&] { return !m_Busy; });
+    }
+
+    std::size_t pending() {
+        std::lock_guard lock(m_Mutex);
+        return m_Jobs.size();
+    }
+
+    std::size_t parsed() {
+        std::lock_guard lock(m_Mutex);
+        return static_cast<std::size_t>(std::count_if(m_Jobs.begin(), m_Jobs.end(), [](const auto& entry) {
+            return entry.second->state == Job::State::Done;
+        }));
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Wake.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
+            if (m_Stopping) return;
+            const std::shared_ptr<Job> job = std::move(m_Queue.front());
+            m_Queue.pop_front();
+            job->state = Job::State::Parsing;
+            m_Busy = true;
+            const std::filesystem::path file = job->file;
+            lock.unlock();
+            auto bytes = std::make_shared<std::string>();
+            JsonNode tree;
+            const bool read = ReadWholeFile(file, *bytes);
+            if (read && ReadsAsObject(*bytes)) tree = JsonNode::Parse(*bytes);
+            lock.lock();
+            if (read) job->bytes = std::move(bytes);
+            job->tree = std::move(tree);
+            job->state = Job::State::Done;
+            m_Busy = false;
+            m_Done.notify_all();
+        }
+    }
+
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Done;
+    std::deque<std::shared_ptr<Job>> m_Queue;
+    std::map<JobKey, std::shared_ptr<Job>> m_Jobs;
+    std::thread m_Thread;
+    bool m_Busy = false;
+    bool m_Stopping = false;
+};
+
+Reader& TheReader() {
+    static Reader reader;
+    return reader;
+}
+
+const RegisterReset parseAheadReset(EngineStatics(), "templates parsed ahead", ResetStage::State,
+                                    [] { Clear(); });
+
+}  // namespace
+
+void Queue(const std::vector<const AssetSource*>& sources) {
+    for (const AssetSource* source : sources) {
+        if (source == nullptr || source->file.empty()) continue;
+        TheReader().Queue(*source);
+    }
+}
+
+std::optional<JsonNode> Take(const AssetSource& source) {
+    return TheReader().Take(source);
+}
+
+void Clear() {
+    TheReader().Clear();
+}
+
+std::size_t pending() {
+    return TheReader().pending();
+}
+
+std::size_t parsed() {
+    return TheReader().parsed();
+}
+
+}  // namespace engine::ParseAhead

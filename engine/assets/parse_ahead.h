@@ -1,0 +1,42 @@
+#pragma once
+// Templates read and parsed ahead on a reader thread. The game queues the template files its scene
+// is about to load, in the order it loads them, while the main thread has other work; the template
+// decoder then takes the finished parse instead of parsing the text itself.
+//
+// A taken parse comes from the very bytes the load read: the reader reads the file itself, and the
+// load hands over the bytes it read, which are compared by content, so a changed file is never
+// answered with an old tree. Only texts that parse into one JSON object without a word to say are
+// parsed ahead; any other text is left to the load, which parses it and logs what it finds wrong
+// when it meets it, as without the reader. A load that finds its file queued but not started
+// parses it itself; one that finds it being parsed waits for that parse.
+//
+// The reader never touches game state: it reads the file it was given and parses its text into a
+// tree of its own. Queue, Take and Clear belong to the main thread.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/json/json.h"
+
+namespace engine::ParseAhead {
+
+// Queues the template files among the sources (by their `file`; a source already queued keeps its
+// place), in order, and starts the reader when it is not running.
+void Queue(const std::vector<const AssetSource*>& sources);
+
+// The tree parsed ahead for the source, from the bytes it holds: waits for a parse under way.
+// Nothing when the item was never queued, was queued and not started yet, was read from other
+// bytes than the source's, or is a text the reader left to the load. Either way the entry is gone
+// afterwards.
+std::optional<JsonNode> Take(const AssetSource& source);
+
+// Drops what is queued and what was parsed and not taken; waits for the parse under way.
+void Clear();
+
+// Entries queued, being parsed or parsed and not taken yet; of those, the parsed ones.
+std::size_t pending();
+std::size_t parsed();
+
+}  // namespace engine::ParseAhead
