@@ -720,11 +720,16 @@ void RegisterGameSceneTemplateTypes() {
 }
 
 void DecodeGameScenePicturesAhead() {
-    // The out-of-map buildings' pictures in the order BuildMap takes them, then the air balloon's
-    // building picture, which its object takes when it starts in the first frame.
+    // The chef's picture before all others: the build reads its pixels (its outline places the
+    // chef's parts), and the main thread decodes it itself unless a decoder is done with it by then;
+    // it keeps that place when queued again below. Then the out-of-map buildings' pictures in the
+    // order BuildMap takes them, then the air balloon's building picture, which its object takes
+    // when it starts in the first frame.
     std::vector<std::string> pictures;
     std::string balloon;
     for (const auto& [mapId, nameId] : MapObjectsManager::MAP_ID_NAME_ID()) {
+        if (mapId == MapObjectsManager::MAP_ID_CHEF)
+            engine::Resources::DecodePicturesAhead(OUTMAP_PICTURES_FOLDER + nameId);
         pictures.push_back(OUTMAP_PICTURES_FOLDER + nameId);
         if (mapId == MapObjectsManager::MAP_ID_ROWND_THE_WORLD) balloon = nameId;
     }
