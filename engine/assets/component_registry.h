@@ -454,8 +454,9 @@ public:
         return ComponentTypeBuilder<T>(type);
     }
 
-    // The type registered under the name, or null. Valid until a type is registered or removed;
-    // either makes every template build its plan anew.
+    // The type registered under the name, or null. Valid until that type is replaced or removed;
+    // either makes every template build its plan anew, as does registering a type that a plan
+    // left out.
     static const Type* Find(std::string_view name);
     static void Unregister(std::string_view name);
 

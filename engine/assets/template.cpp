@@ -111,11 +111,17 @@ std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>>& Ty
     static std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>> types;
     return types;
 }
+// The type names that a plan held now left out for want of a registered type.
+std::set<std::string, std::less<>>& LeftOutTypes() {
+    static std::set<std::string, std::less<>> names;
+    return names;
+}
 }  // namespace
 
 ComponentRegistry::Type& ComponentRegistry::Add(std::string name) {
-    // A replaced type goes, and with it what the plans know of it.
-    Template::DropBuildPlans();
+    // A replaced type goes, and with it what the plans know of it; a plan that left a component of
+    // this name out is read again with it. Every other plan stays as it is: it names no such type.
+    if (Types().contains(name) || LeftOutTypes().contains(name)) Template::DropBuildPlans();
     auto type = std::make_unique<Type>();
     type->name = name;
     Type& ref = *type;
@@ -246,6 +252,7 @@ void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateCont
         }
         const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
         if (!type) {
+            LeftOutTypes().insert(typeName);
             context.Warn(objectPath + ": the component type \"" + typeName +
                          "\" is not registered; left out");
             continue;
@@ -336,6 +343,7 @@ void Template::DropBuildPlans() {
     // A plan may hold the last reference to another template (a template field), which then
     // leaves the list itself as it goes.
     auto& planned = PlannedTemplates();
+    LeftOutTypes().clear();
     while (!planned.empty()) {
         const Template* holder = planned.back();
         planned.pop_back();

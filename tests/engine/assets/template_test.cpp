@@ -438,6 +438,15 @@ TEST_F(TemplateTest, APlanGoesWhenTheStoresOrTheTypesItLookedUpChange) {
     auto* marker = t->Instantiate()->GetComponent<Marker>();
     EXPECT_EQ(marker->id, 0);
     EXPECT_EQ(marker->other, 4);
+
+    // A type registered after a plan left its component out: the next copy carries it.
+    t = Make(R"({"components": [{"type": "LateMarker", "fields": {"id": 5}}]})");
+    EXPECT_EQ(t->Instantiate()->GetComponent<Marker>(), nullptr);
+    engine::ComponentRegistry::Register<Marker>("LateMarker").Field("id", &Marker::id);
+    marker = t->Instantiate()->GetComponent<Marker>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->id, 5);
+    engine::ComponentRegistry::Unregister("LateMarker");
 }
 
 }  // namespace
