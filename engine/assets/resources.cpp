@@ -178,9 +178,15 @@ std::optional<AssetSource> ReadResource(const std::string& key) {
         return std::nullopt;
     }
     source.bytes = std::move(bytes);
+    // Whether the metadata file is there is read from its folder's listing (the built-in resources
+    // do not change while the game runs), which costs no system call per item.
+    const std::size_t slash = key.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : key.substr(0, slash);
+    const std::string metaName =
+        (slash == std::string::npos ? key : key.substr(slash + 1)) + std::string(META_SUFFIX);
+    const DirEntry* metaEntry = Named(Listing(folder), metaName);
     const std::filesystem::path metaFile = state.root / (key + std::string(META_SUFFIX));
-    std::error_code ec;
-    if (std::filesystem::exists(metaFile, ec)) {
+    if (metaEntry != nullptr && !metaEntry->folder) {
         std::string text;
         if (ReadWholeFile(metaFile, text)) {
             JsonNode meta = JsonNode::Parse(text);
