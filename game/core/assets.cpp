@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/anim/skeleton.h"
@@ -62,13 +64,100 @@ std::shared_ptr<const T> FromStores(const std::string& builtIn, const std::strin
     return FromBundles<T>(startPath, mainPath);
 }
 
+// The answers of the lookups asked once per object with a name a whole kind shares (the map
+// pictures, the hover and idle clips, the placeholder). An answer holds what the stores gave:
+// the asset weakly (the stores own it, and an asset they let go is looked up afresh) or that
+// there was none. Every answer goes when the built-in root or either bundle is another than when
+// it was given, and with the sprite caches' reset.
+template <class T>
+class LookupMemo {
+public:
+    template <class Find>
+    std::shared_ptr<const T> Get(std::string_view key, Find&& find) {
+        if (!SameStores()) {
+            m_Answers.clear();
+            m_Root = engine::Resources::root().native();
+            m_Start.Take(MainManager::m_StaticAssetBundleStart);
+            m_Main.Take(MainManager::m_StaticAssetBundle);
+        }
+        auto it = m_Answers.find(key);
+        if (it != m_Answers.end()) {
+            if (!it->second.found) return nullptr;
+            if (auto asset = it->second.asset.lock()) return asset;
+        }
+        std::shared_ptr<const T> asset = find();
+        if (it == m_Answers.end()) it = m_Answers.emplace(std::string(key), Answer{}).first;
+        it->second = Answer{asset, asset != nullptr};
+        return asset;
+    }
+    void Clear() {
+        m_Answers.clear();
+        m_Root.clear();
+        m_Start = {};
+        m_Main = {};
+    }
+
+private:
+    struct Answer {
+        std::weak_ptr<const T> asset;
+        bool found = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // One bundle slot as it was when the answers were given.
+    struct BundleSeen {
+        std::weak_ptr<const engine::AssetBundle> bundle;
+        const engine::AssetBundle* address = nullptr;
+        bool loaded = false;
+        void Take(const std::shared_ptr<engine::AssetBundle>& now) {
+            bundle = now;
+            address = now.get();
+            loaded = now != nullptr && now->isLoaded();
+        }
+        // The same bundle: at the same address and still alive (a bundle dropped and another
+        // loaded later at its address is not the same: the handle of the first has expired), and
+        // loaded or unloaded as it was.
+        bool Same(const std::shared_ptr<engine::AssetBundle>& now) const {
+            if (now.get() != address) return false;
+            return now == nullptr || (!bundle.expired() && now->isLoaded() == loaded);
+        }
+    };
+    bool SameStores() const {
+        return m_Start.Same(MainManager::m_StaticAssetBundleStart) &&
+               m_Main.Same(MainManager::m_StaticAssetBundle) && !m_Root.empty() &&
+               m_Root == engine::Resources::root().native();
+    }
+
+    std::unordered_map<std::string, Answer, KeyHash, std::equal_to<>> m_Answers;
+    std::filesystem::path::string_type m_Root;
+    BundleSeen m_Start, m_Main;
+};
+
+LookupMemo<engine::Sprite>& MapPictureMemo() {
+    static LookupMemo<engine::Sprite> memo;
+    return memo;
+}
+LookupMemo<engine::Sprite>& TestSpriteMemo() {
+    static LookupMemo<engine::Sprite> memo;
+    return memo;
+}
+LookupMemo<engine::AnimationClip>& ClipMemo() {
+    static LookupMemo<engine::AnimationClip> memo;
+    return memo;
+}
+
 }  // namespace
 
 // --- sprites ----------------------------------------------------------------------------------
 
 AssetLookup::SpritePtr AssetLookup::TestSprite() {
-    const SpriteList sprites = engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", TEST_SPRITE_NAME}));
-    return sprites.empty() ? nullptr : sprites.front();
+    return TestSpriteMemo().Get(TEST_SPRITE_NAME, [] {
+        const SpriteList sprites =
+            engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", TEST_SPRITE_NAME}));
+        return sprites.empty() ? nullptr : sprites.front();
+    });
 }
 
 AssetLookup::SpritePtr AssetLookup::FindSprite(const std::string& builtIn, const std::string& startPath,
@@ -153,10 +242,14 @@ std::shared_ptr<const engine::SkeletonData> AssetLookup::LoadSkeletonDataAsset(s
 
 std::shared_ptr<const engine::AnimationClip> AssetLookup::LoadAnimation(std::string_view name_id,
                                                                         std::string_view clip) {
-    return FromStores<engine::AnimationClip>(
-        Cat({"Animations/", name_id, "/", clip}),
-        Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
-        Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
+    static std::string key;
+    key.assign(name_id).append("/").append(clip);
+    return ClipMemo().Get(key, [&] {
+        return FromStores<engine::AnimationClip>(
+            Cat({"Animations/", name_id, "/", clip}),
+            Cat({START_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}),
+            Cat({MAIN_PREFIX, "animations/", name_id, "/", clip, CLIP_ENDING}));
+    });
 }
 
 std::shared_ptr<const engine::AnimationClip> AssetLookup::LoadSkeletonAnimation(std::string_view type,
@@ -236,11 +329,16 @@ AssetLookup::SpriteCache AssetLookup::BuildCache(std::string_view builtInFolder,
 }
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteMap(std::string_view name) {
-    if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
-        return builtIn;
-    if (!m_MapSprites) m_MapSprites = BuildCache("MapObjects/", "mapobjects");
-    auto it = m_MapSprites->find(name);
-    return it != m_MapSprites->end() ? it->second : TestSprite();
+    // The placeholder is not an answer of the map pictures: it is asked for again, so that a
+    // placeholder loaded anew is the one handed out.
+    SpritePtr found = MapPictureMemo().Get(name, [name]() -> SpritePtr {
+        if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
+            return builtIn;
+        if (!m_MapSprites) m_MapSprites = BuildCache("MapObjects/", "mapobjects");
+        auto it = m_MapSprites->find(name);
+        return it != m_MapSprites->end() ? it->second : nullptr;
+    });
+    return found ? found : TestSprite();
 }
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteGrass(std::string_view name) {
@@ -382,6 +480,9 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            MainManager::m_GrassesSprites.reset();
                                            MainManager::m_ShadowsSprites.reset();
                                            MainManager::m_GroundsSprites.reset();
+                                           MapPictureMemo().Clear();
+                                           TestSpriteMemo().Clear();
+                                           ClipMemo().Clear();
                                            MainManager::BaseItem::itemDictionary.clear();
                                        });
 }  // namespace

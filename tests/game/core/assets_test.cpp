@@ -14,6 +14,7 @@
 #include "engine/assets/asset_pump.h"
 #include "engine/assets/bundle_cache.h"
 #include "engine/assets/bundle_writer.h"
+#include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/core/held_effects.h"
@@ -167,6 +168,47 @@ TEST_F(AssetsTest, MapCacheTakesTheStartBundleSheetsAndOnlyThem) {
     EXPECT_EQ(Red(MainManager::LoadSpriteMap("bench")), 20);
     EXPECT_EQ(Red(MainManager::LoadSpriteMap("silo")), 1) << "the main bundle takes no part";
     EXPECT_EQ(MainManager::LoadSpriteGrass("grass_9"), nullptr);
+}
+
+// The map pictures, the clips and the placeholder are answered from what the stores gave before,
+// until the stores change: another root, a bundle replaced, dropped or loaded anew, a picture
+// nobody holds any more.
+TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
+    WriteFile("resources/Images/MapObjects/well.png", Png(2, 2, 10));
+    WriteFile("other/Images/MapObjects/well.png", Png(2, 2, 40));
+    WriteFile("other/Images/test.png", Png(2, 2, 2));
+    const auto clip = [](const char* length) {
+        engine::BundleWriter writer("assetsbundlestart");
+        writer.Add("assets/assetsbundlestart/animations/animal_cow/hover.anim", engine::AssetType::Clip,
+                   std::string(R"({"length": )") + length + "}");
+        return engine::AssetBundle::LoadFromMemory(*writer.ToBytes(), "assetsbundlestart");
+    };
+    const auto hoverLength = [] {
+        auto hover = MainManager::LoadAnimation("animal_cow", "hover");
+        return hover ? hover->length() : 0.0f;
+    };
+
+    EXPECT_EQ(hoverLength(), 0) << "no bundle yet";
+    MainManager::m_StaticAssetBundleStart = clip("0.5");
+    EXPECT_FLOAT_EQ(hoverLength(), 0.5f) << "a bundle loaded after a miss";
+    MainManager::m_StaticAssetBundleStart = clip("2");
+    EXPECT_FLOAT_EQ(hoverLength(), 2) << "a bundle replaced";
+    MainManager::m_StaticAssetBundleStart.reset();
+    EXPECT_EQ(hoverLength(), 0) << "the bundle dropped";
+    MainManager::m_StaticAssetBundleStart = clip("3");
+    EXPECT_FLOAT_EQ(hoverLength(), 3) << "another bundle, perhaps where the dropped one lay";
+
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("well")), 10);
+    EXPECT_EQ(MainManager::LoadSpriteMap("nothing"), MainManager::TestSprite());
+    // Nobody holds the picture: the stores forget it and the next lookup is the stores' new one.
+    engine::Resources::UnloadUnusedAssets();
+    const auto again = MainManager::LoadSpriteMap("well");
+    EXPECT_EQ(again, engine::Resources::Load<engine::Sprite>("Images/MapObjects/well"));
+
+    engine::Resources::SetRoot(dir / "other");
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("well")), 40) << "another root";
+    EXPECT_EQ(Red(MainManager::TestSprite()), 2);
+    EXPECT_EQ(MainManager::LoadSpriteMap("nothing"), MainManager::TestSprite());
 }
 
 TEST_F(AssetsTest, ShadowsGroundsAndTextsOfTheStartBundle) {
