@@ -143,6 +143,10 @@ LookupMemo<engine::Sprite>& TestSpriteMemo() {
     static LookupMemo<engine::Sprite> memo;
     return memo;
 }
+LookupMemo<engine::Sprite>& IconMemo() {
+    static LookupMemo<engine::Sprite> memo;
+    return memo;
+}
 LookupMemo<engine::AnimationClip>& ClipMemo() {
     static LookupMemo<engine::AnimationClip> memo;
     return memo;
@@ -165,12 +169,19 @@ AssetLookup::SpritePtr AssetLookup::FindSprite(const std::string& builtIn, const
     return FromStores<engine::Sprite>(builtIn, startPath, mainPath);
 }
 
-AssetLookup::SpritePtr AssetLookup::LoadSprite(std::string_view name, bool nullAllowed) {
-    const SpriteList builtIn = LoadSprites(name);
+namespace {
+// The picture of an "Images/" path in the three stores, or null.
+AssetLookup::SpritePtr FindImage(std::string_view name) {
+    const AssetLookup::SpriteList builtIn =
+        engine::Resources::LoadAll<engine::Sprite>(Cat({"Images/", name}));
     if (!builtIn.empty()) return builtIn.front();
-    if (SpritePtr found = FromBundles<engine::Sprite>(Cat({START_PREFIX, "images/", name, ".png"}),
-                                                      Cat({MAIN_PREFIX, "images/", name, ".png"})))
-        return found;
+    return FromBundles<engine::Sprite>(Cat({START_PREFIX, "images/", name, ".png"}),
+                                       Cat({MAIN_PREFIX, "images/", name, ".png"}));
+}
+}  // namespace
+
+AssetLookup::SpritePtr AssetLookup::LoadSprite(std::string_view name, bool nullAllowed) {
+    if (SpritePtr found = FindImage(name)) return found;
     return nullAllowed ? nullptr : TestSprite();
 }
 
@@ -182,7 +193,9 @@ AssetLookup::SpritePtr AssetLookup::LoadSpriteIcon(std::string_view name_id) {
     if (name_id.empty()) return TestSprite();
     if (name_id == NameIds::NAME_ID_SALESMAN_CURRENCY)
         return coreLinks.assets.salesmanCurrencyIcon ? coreLinks.assets.salesmanCurrencyIcon() : nullptr;
-    return LoadSprite(Cat({"Icons/", name_id}), false);
+    // Every crop of a kind asks for its seed's icon.
+    SpritePtr found = IconMemo().Get(name_id, [name_id] { return FindImage(Cat({"Icons/", name_id})); });
+    return found ? found : TestSprite();
 }
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteLogo(std::string_view name) {
@@ -482,6 +495,7 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            MainManager::m_GroundsSprites.reset();
                                            MapPictureMemo().Clear();
                                            TestSpriteMemo().Clear();
+                                           IconMemo().Clear();
                                            ClipMemo().Clear();
                                            MainManager::BaseItem::itemDictionary.clear();
                                        });

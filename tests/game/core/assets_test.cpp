@@ -170,13 +170,14 @@ TEST_F(AssetsTest, MapCacheTakesTheStartBundleSheetsAndOnlyThem) {
     EXPECT_EQ(MainManager::LoadSpriteGrass("grass_9"), nullptr);
 }
 
-// The map pictures, the clips and the placeholder are answered from what the stores gave before,
+// The map pictures, the icons, the clips and the placeholder are answered from what the stores gave before,
 // until the stores change: another root, a bundle replaced, dropped or loaded anew, a picture
 // nobody holds any more.
 TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
     WriteFile("resources/Images/MapObjects/well.png", Png(2, 2, 10));
     WriteFile("other/Images/MapObjects/well.png", Png(2, 2, 40));
     WriteFile("other/Images/test.png", Png(2, 2, 2));
+    WriteFile("other/Images/Icons/agro_wheat.png", Png(2, 2, 50));
     const auto clip = [](const char* length) {
         engine::BundleWriter writer("assetsbundlestart");
         writer.Add("assets/assetsbundlestart/animations/animal_cow/hover.anim", engine::AssetType::Clip,
@@ -200,6 +201,7 @@ TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
 
     EXPECT_EQ(Red(MainManager::LoadSpriteMap("well")), 10);
     EXPECT_EQ(MainManager::LoadSpriteMap("nothing"), MainManager::TestSprite());
+    EXPECT_EQ(MainManager::LoadSpriteIcon("agro_wheat"), MainManager::TestSprite());
     // Nobody holds the picture: the stores forget it and the next lookup is the stores' new one.
     engine::Resources::UnloadUnusedAssets();
     const auto again = MainManager::LoadSpriteMap("well");
@@ -208,6 +210,7 @@ TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
     engine::Resources::SetRoot(dir / "other");
     EXPECT_EQ(Red(MainManager::LoadSpriteMap("well")), 40) << "another root";
     EXPECT_EQ(Red(MainManager::TestSprite()), 2);
+    EXPECT_EQ(Red(MainManager::LoadSpriteIcon("agro_wheat")), 50);
     EXPECT_EQ(MainManager::LoadSpriteMap("nothing"), MainManager::TestSprite());
 }
 
