@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -283,7 +284,7 @@ void GameObject::RefreshActiveTree() {
     const Ref<GameObject> self(this);
     // Index loops: lifecycle calls may add components or children while we walk.
     for (size_t i = 0; i < m_Components.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(m_Components[i].get())) {
+        if (auto* b = detail::ComponentCast<Behaviour>(m_Components[i].get())) {
             b->RefreshActive();
             if (!self) return;
         }
@@ -297,20 +298,32 @@ void GameObject::RefreshActiveTree() {
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_GameObject = this;
-    if (auto* t = dynamic_cast<Transform*>(raw); t && m_Transform) {
+    if (auto* t = detail::ComponentCast<Transform>(raw); t && m_Transform) {
         Log::Error("AddComponent: ", name, " already has a Transform");
         return m_Transform;
     }
     m_Components.push_back(std::move(component));
     if (raw->m_IsManager) detail::CountAttachedManager();
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) b->RefreshActive();
+    if (auto* b = detail::ComponentCast<Behaviour>(raw)) b->RefreshActive();
     return raw;
 }
 
-void GameObject::Visit(const std::function<bool(GameObject&)>& visitor, bool includeInactive) {
-    if (!includeInactive && !m_ActiveSelf) return;
-    if (!visitor(*this)) return;
-    for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->Visit(visitor, includeInactive);
+// --- casts -------------------------------------------------------------------------------------
+
+void detail::CastTable::Add(const std::type_info* type, std::ptrdiff_t offset) {
+    if (2 * (m_Used + 1) > m_Entries.size()) {
+        std::vector<CastEntry> old = std::move(m_Entries);
+        const std::size_t size = old.empty() ? 16 : 2 * old.size();
+        m_Entries.assign(size, CastEntry{});
+        m_Shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+        m_Used = 0;
+        for (const CastEntry& e : old)
+            if (e.type != nullptr) Add(e.type, e.offset);
+    }
+    std::size_t i = Slot(type);
+    while (m_Entries[i].type != nullptr) i = (i + 1) & (m_Entries.size() - 1);
+    m_Entries[i] = CastEntry{type, offset};
+    ++m_Used;
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@
 // taken during a frame stay safe for that frame. Nothing should keep a raw pointer across frames:
 // keep a Ref<T>, which goes empty once the object is gone.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,11 +31,56 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
 class Scene;
+template <class T>
+T* FindObjectOfType(bool includeInactive = false);
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 GameObject* Instantiate(const GameObject& source, Transform* parent);
 void DontDestroyOnLoad(GameObject* object);
+
+namespace detail {
+// dynamic_cast<T*> from a component, answered from a table per T keyed by the component's
+// most-derived type. The layout of one most-derived type is the same for every object of it, and
+// a component is reached through its one Component base, so the pair (most-derived type, T) fixes
+// whether the cast succeeds and the offset it applies; one real dynamic_cast per pair fills the
+// table. Casts to interfaces that are not components (cross casts) are answered the same way.
+// The tables are not locked: components are looked up on the game thread only.
+struct CastEntry {
+    const std::type_info* type = nullptr;  // null: a free slot
+    std::ptrdiff_t offset = 0;             // from the Component to the T, or kCastFails
+};
+inline constexpr std::ptrdiff_t kCastFails = PTRDIFF_MIN;
+class CastTable {
+public:
+    // The entry of `type`, or null when the type was not asked about yet.
+    const CastEntry* Find(const std::type_info* type) const {
+        if (m_Entries.empty()) return nullptr;
+        for (std::size_t i = Slot(type);; i = (i + 1) & (m_Entries.size() - 1)) {
+            const CastEntry& e = m_Entries[i];
+            if (e.type == type) return &e;
+            if (e.type == nullptr) return nullptr;
+        }
+    }
+    void Add(const std::type_info* type, std::ptrdiff_t offset);
+
+private:
+    std::size_t Slot(const std::type_info* type) const {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >>
+                                        m_Shift);
+    }
+    std::vector<CastEntry> m_Entries;  // a power of two long, at most half full
+    std::size_t m_Used = 0;
+    unsigned m_Shift = 64;
+};
+template <class T>
+inline CastTable castTable;
+template <class T>
+T* ComponentCast(Component* c);
+}  // namespace detail
 
 // Maps the objects of an instantiated tree's source to their copies; components use it to
 // re-point references that lead inside the copied tree.
@@ -243,8 +290,12 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
     // Visits this object and its descendants in hierarchy order (depth first, siblings in order).
-    // The visitor returns false to skip an object's children.
-    void Visit(const std::function<bool(GameObject&)>& visitor, bool includeInactive = true);
+    // The visitor returns false to skip an object's children. Children added to an object
+    // during the walk are visited; the visitor must not remove any.
+    template <class Visitor>
+    void Visit(Visitor&& visitor, bool includeInactive = true) {
+        VisitTree(visitor, includeInactive);
+    }
 
 private:
     friend class Transform;
@@ -255,8 +306,38 @@ private:
     friend void DontDestroyOnLoad(GameObject*);
     GameObject() = default;
     Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    friend T* FindObjectOfType(bool);
+    template <class T>
+    friend std::vector<T*> FindObjectsOfType(bool);
     void RefreshActiveTree();  // delivers activation changes to this subtree
     GameObject* parentObject() const { return m_Parent; }
+    template <class Visitor>
+    void VisitTree(Visitor& visitor, bool includeInactive) {
+        if (!includeInactive && !m_ActiveSelf) return;
+        if (!visitor(*this)) return;
+        for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->VisitTree(visitor, includeInactive);
+    }
+    // Calls `found(t, object)` for each component castable to T of this object and its
+    // descendants, with the object that holds it, in
+    // hierarchy order, until it returns true; objects that are not active in the hierarchy and
+    // their subtrees are passed over unless `includeInactive`. Nothing in it calls back into
+    // the scene, so the tree stays as it is during the walk. True when `found` returned true.
+    template <class T, class Found>
+    bool FindInTree(bool includeInactive, Found& found) const {
+        if (!includeInactive && !activeInHierarchy()) return false;
+        return FindInSubtree<T>(includeInactive, found);
+    }
+    // The same below an object known to be active in the hierarchy (or with `includeInactive`).
+    template <class T, class Found>
+    bool FindInSubtree(bool includeInactive, Found& found) const {
+        for (const auto& c : m_Components)
+            if (T* t = detail::ComponentCast<T>(c.get()); t && found(t, *this)) return true;
+        for (const auto& child : m_Children)
+            if ((includeInactive || child->m_ActiveSelf) && child->FindInSubtree<T>(includeInactive, found))
+                return true;
+        return false;
+    }
 
     Transform* m_Transform = nullptr;
     Scene* m_Scene = nullptr;
@@ -285,9 +366,9 @@ void Destroy(Object* object, float delay = 0);
 
 // Finds the first component of type T in the current scene, in hierarchy order.
 template <class T>
-T* FindObjectOfType(bool includeInactive = false);
+T* FindObjectOfType(bool includeInactive);
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+std::vector<T*> FindObjectsOfType(bool includeInactive);
 
 // --- template implementations ------------------------------------------------------------------
 
@@ -301,6 +382,8 @@ std::unique_ptr<Component> CopyComponent(const Component& c) {
     }
 }
 void CollectRoots(std::vector<GameObject*>& out);
+// The current scene's roots, in order.
+const std::vector<std::unique_ptr<GameObject>>& SceneRoots();
 // True while the scene destroys its objects for a reload or a clear: a manager missing then is on
 // its way out with the rest, not absent.
 bool SceneUnloading();
@@ -329,10 +412,31 @@ T* GameObject::AddComponent(Args&&... args) {
     return static_cast<T*>(AttachComponent(std::move(component)));
 }
 
+namespace detail {
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;  // an upcast: nothing to look up
+    } else {
+        // A slot emptied while a vector of components shifts holds null; it casts to null.
+        if (c == nullptr) return nullptr;
+        CastTable& table = castTable<T>;
+        const std::type_info* type = &typeid(*c);
+        const auto at = reinterpret_cast<std::uintptr_t>(c);
+        if (const CastEntry* e = table.Find(type))
+            return e->offset == kCastFails ? nullptr : reinterpret_cast<T*>(at + e->offset);
+        T* t = dynamic_cast<T*>(c);
+        table.Add(type,
+                  t ? static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(t) - at) : kCastFails);
+        return t;
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : m_Components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (T* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -340,35 +444,29 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : m_Components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (T* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    const_cast<GameObject*>(this)->Visit(
-        [&](GameObject& go) {
-            if (!includeInactive && !go.activeInHierarchy()) return false;
-            for (const auto& c : go.m_Components)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-            return true;
-        },
-        true);
+    auto add = [&out](T* t, const GameObject&) {
+        out.push_back(t);
+        return false;
+    };
+    FindInTree<T>(includeInactive, add);
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    const_cast<GameObject*>(this)->Visit(
-        [&](GameObject& go) {
-            if (found) return false;
-            if (!includeInactive && !go.activeInHierarchy()) return false;
-            found = go.GetComponent<T>();
-            return found == nullptr;
-        },
-        true);
+    auto first = [&found](T* t, const GameObject&) {
+        found = t;
+        return true;
+    };
+    FindInTree<T>(includeInactive, first);
     return found;
 }
 
@@ -405,34 +503,36 @@ T* Instantiate(const T& sourceComponent, Transform* parent) {
     const auto& from = source->components();
     for (size_t i = 0; i < from.size(); ++i)
         if (from[i].get() == &sourceComponent && i < copy->components().size())
-            return dynamic_cast<T*>(copy->components()[i].get());
+            return detail::ComponentCast<T>(copy->components()[i].get());
     return copy->GetComponent<T>();
 }
 
+// Both walk the roots in place: the walk calls nothing that could add or remove a root.
+// Objects queued for destruction are walked through (a child added under one after it was
+// queued is not queued itself) and their components left out.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
-    std::vector<GameObject*> roots;
-    detail::CollectRoots(roots);
     std::vector<T*> out;
-    for (GameObject* root : roots) {
-        if (root->destroyQueued()) continue;
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) {
-            if (!t->gameObject()->destroyQueued()) out.push_back(t);
-        }
-    }
+    auto add = [&out](T* t, const GameObject& holder) {
+        if (!holder.destroyQueued()) out.push_back(t);
+        return false;
+    };
+    for (const auto& root : detail::SceneRoots())
+        if (!root->destroyQueued()) root->FindInTree<T>(includeInactive, add);
     return out;
 }
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {
-    std::vector<GameObject*> roots;
-    detail::CollectRoots(roots);
-    for (GameObject* root : roots) {
-        if (root->destroyQueued()) continue;
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive))
-            if (!t->gameObject()->destroyQueued()) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    auto first = [&found](T* t, const GameObject& holder) {
+        if (holder.destroyQueued()) return false;
+        found = t;
+        return true;
+    };
+    for (const auto& root : detail::SceneRoots())
+        if (!root->destroyQueued() && root->FindInTree<T>(includeInactive, first)) break;
+    return found;
 }
 
 // The accessor of every manager: finds the scene's component on first use, keeps a weak

@@ -16,6 +16,9 @@ namespace detail {
 void CollectRoots(std::vector<GameObject*>& out) {
     for (const auto& root : Scene::Current().roots()) out.push_back(root.get());
 }
+const std::vector<std::unique_ptr<GameObject>>& SceneRoots() {
+    return Scene::Current().roots();
+}
 namespace {
 std::uint64_t managersAttached = 0;
 }
@@ -190,7 +193,7 @@ void Scene::DestroyNow(Object* object) {
         go->Visit([&](GameObject& g) {
             g.m_DestroyQueued = true;
             for (const auto& c : g.m_Components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+                if (auto* b = detail::ComponentCast<Behaviour>(c.get())) behaviours.emplace_back(b);
             return true;
         });
         for (const auto& ref : behaviours)
