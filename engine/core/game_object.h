@@ -290,8 +290,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_Components; }
 
     // Visits this object and its descendants in hierarchy order (depth first, siblings in order).
-    // The visitor returns false to skip an object's children. Children added to an object
-    // during the walk are visited; the visitor must not remove any.
+    // The visitor returns false to skip an object's children. Children are walked by index, so
+    // those added during the walk are visited too.
     template <class Visitor>
     void Visit(Visitor&& visitor, bool includeInactive = true) {
         VisitTree(visitor, includeInactive);
