@@ -1,7 +1,10 @@
 // One frame of the object model: 10,000 objects with one updating behaviour each, and the same
-// with a task per object waiting a frame.
+// with a task per object waiting a frame; and the lookups by type over 2,000 objects of mixed
+// component classes.
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -45,6 +48,66 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
     engine::Scene::Current().Clear();
 }
 BENCHMARK(BM_FrameOf10000Objects)->Arg(0)->Arg(1)->ArgName("tasks")->Unit(benchmark::kMicrosecond);
+
+// Lookups by type: an interface some classes carry (a cross cast), a base every behaviour has,
+// a class no object holds, and a scene search for the one object of a class, placed last.
+struct Speaks {
+    virtual ~Speaks() = default;
+    virtual int Word() const = 0;
+};
+struct Quiet : engine::Behaviour {};
+template <int N>
+struct Talker : engine::Behaviour, Speaks {
+    int Word() const override { return N; }
+};
+template <int N>
+struct Mute : Quiet {};
+struct Absent : engine::Behaviour {};
+struct Last : engine::Behaviour {};
+
+void BM_LookupsOver2000Objects(benchmark::State& state) {
+    engine::Scene::Current().Clear();
+    std::vector<engine::GameObject*> objects;
+    for (int g = 0; g < 20; ++g) {
+        engine::GameObject* group = engine::GameObject::Create("group");
+        for (int i = 0; i < 100; ++i) {
+            engine::GameObject* go = engine::GameObject::Create("o", group->transform());
+            switch (i % 4) {
+                case 0:
+                    go->AddComponent<Talker<0>>();
+                    go->AddComponent<Mute<0>>();
+                    break;
+                case 1:
+                    go->AddComponent<Mute<1>>();
+                    go->AddComponent<Talker<1>>();
+                    break;
+                case 2:
+                    go->AddComponent<Mute<2>>();
+                    go->AddComponent<Mute<3>>();
+                    break;
+                default:
+                    go->AddComponent<Talker<2>>();
+                    go->AddComponent<Talker<3>>();
+                    break;
+            }
+            objects.push_back(go);
+        }
+    }
+    engine::GameObject::Create("last")->AddComponent<Last>();
+    int words = 0;
+    for (auto _ : state) {
+        for (engine::GameObject* go : objects) {
+            if (const Speaks* s = go->GetComponent<Speaks>()) words += s->Word();
+            benchmark::DoNotOptimize(go->GetComponent<Quiet>());
+            benchmark::DoNotOptimize(go->GetComponent<Absent>());
+        }
+        benchmark::DoNotOptimize(engine::FindObjectOfType<Last>());
+    }
+    benchmark::DoNotOptimize(words);
+    state.SetItemsProcessed(state.iterations() * 3 * static_cast<std::int64_t>(objects.size()));
+    engine::Scene::Current().Clear();
+}
+BENCHMARK(BM_LookupsOver2000Objects)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
