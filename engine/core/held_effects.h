@@ -13,10 +13,8 @@ namespace engine {
 
 class HeldEffects {
 public:
-    HeldEffects() = default;
-    HeldEffects(const HeldEffects&) = delete;
-    HeldEffects& operator=(const HeldEffects&) = delete;
-
+    // Copied and moved as plain values, while no Hold keeps effects in them: a copy that is
+    // applied makes the same effects again.
     // While a Hold lives, the effects its own thread makes through RunOrHold (or adds to Current)
     // and the lines it logs are kept in `into` instead of made. Holds nest: the innermost keeps
     // them. A Hold lives within one frame's work (never across a task's wait), so that no other

@@ -129,6 +129,58 @@ CatalogueInfo::CatalogueInfo(const engine::JsonNode& config, const engine::JsonN
     });
 }
 
+void CatalogueInfo::PrepareHandOut() {
+    if (handOut) return;
+    CatalogueHandOut& made = handOut.emplace();
+    CatalogueTables& t = made.tables;
+    {
+        engine::HeldEffects::Hold hold(made.storagesAndProducts);
+        for (const records::GrassInfo& land : lands_info) t.lands_info.Add(land.territory_id, land);
+        t.storages_info = records::ToDictionaryByNameId(std::move(storages));
+        // Every product in list order, a repeated name id included, as the tables list them.
+        for (const records::ProductInfo& product : products) {
+            AppendTo(t.buildings_products, product.building_name_id, product.name_id);
+            for (const records::Item& input : product.consume)
+                AppendTo(t.consume_products, input.name_id, product.name_id);
+        }
+        t.products_info = records::ToDictionaryByNameId(std::move(products));
+    }
+    {
+        engine::HeldEffects::Hold hold(made.hurdlesAndMaterials);
+        t.hurdles_info = records::ToDictionaryByNameId(std::move(hurdles_info));
+        t.hurdles_location = std::move(hurdles_location);
+        t.chests_location = std::move(chests_location);
+        t.materials_info = records::ToDictionaryByNameId(std::move(materials));
+
+        // Which map object yields a fish, an animal good or a rare-animal good: the fishes by
+        // their probability, largest first, then the store's animals and rare animals in order.
+        std::vector<records::FishHelper> fishes;
+        for (const records::FishingSpotInfo& spot : outmap_fishing_spots)
+            for (const auto& fish : spot.fishes)
+                fishes.emplace_back(spot.name_id, fish.name_id, fish.probability);
+        std::stable_sort(fishes.begin(), fishes.end(), records::FishHelper::Compare);
+        for (const records::FishHelper& fish : fishes)
+            t.materials_objects.Add(fish.name_id, fish.spot_name_id);
+        for (const records::AnimalInfo& animal : store.animals)
+            for (const auto* food : animal.foods())
+                for (const records::Resource& drop : food->drop_resources)
+                    t.materials_objects.Add(drop.name_id, animal.name_id);
+        for (const records::RareAnimalInfo& rare : store.rareanimals)
+            for (const records::Resource& drop : rare.food.drop_resources)
+                t.materials_objects.Add(drop.name_id, rare.name_id);
+
+        for (const records::OutmapUnlocks& unlocks : outmap_unlocks)
+            t.outmap_unlocks_info.Add(unlocks.name_id, unlocks.unlock);
+    }
+    {
+        engine::HeldEffects::Hold hold(made.currencies);
+        for (const records::Item& currency : currency_instant)
+            t.currency_instant.Add(currency.name_id, {records::Item(NameIds::NAME_ID_RUBY, currency.count)});
+        t.animals_drop_time = std::move(animals_drop_time);
+        t.grounds = std::move(grounds);
+    }
+}
+
 // --- CatalogueData ------------------------------------------------------------------------------
 
 CatalogueData::CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
@@ -155,29 +207,22 @@ void MainManager::SetConfig(const Config& config) {
 }
 
 void MainManager::SetInfo(Info info) {
+    // Made here unless they were made ahead; either way their held effects are made below, each
+    // group where its tables are handed out.
+    info.PrepareHandOut();
+    CatalogueHandOut& made = *info.handOut;
     Tables& t = tables();
     MapObjectsManager* map = MapObjectsManager::Singleton();
 
     if (AudioManager* audio = AudioManager::Singleton()) audio->SetInfo(info.audios_info);
 
-    t.lands_info.Clear();
-    for (const GrassBehaviour::Info& land : info.lands_info) t.lands_info.Add(land.territory_id, land);
-
-    // The store takes its lists; what the material table needs of them is kept first.
-    std::vector<std::pair<std::string, std::string>> storeDrops;
-    for (const AnimalBehaviour::Info& animal : info.store.animals)
-        for (const auto* food : animal.foods())
-            for (const Resource& drop : food->drop_resources)
-                storeDrops.emplace_back(drop.name_id, animal.name_id);
-    for (const RareAnimalBehaviour::Info& rare : info.store.rareanimals)
-        for (const Resource& drop : rare.food.drop_resources)
-            storeDrops.emplace_back(drop.name_id, rare.name_id);
+    t.lands_info = std::move(made.tables.lands_info);
     if (StoreManager* store = StoreManager::Singleton()) store->SetInfo(std::move(info.store));
     if (AchievementsManager* achievements = AchievementsManager::Singleton())
         achievements->SetInfo(info.achievements);
-
-    t.storages_info = records::ToDictionaryByNameId(std::move(info.storages));
-    t.products_info = ToDictionaryByNameId(info.products);
+    made.storagesAndProducts.Apply();
+    t.storages_info = std::move(made.tables.storages_info);
+    t.products_info = std::move(made.tables.products_info);
 
     if (LimitsManager* limits = LimitsManager::Singleton()) limits->SetInfo(std::move(info.limits));
 
@@ -199,14 +244,13 @@ void MainManager::SetInfo(Info info) {
     HelicopterBehaviour::info = std::move(info.outmap_helicopter);
     OutmapFortuneWheelBehaviour::info = std::move(info.outmap_fortune_wheel);
 
-    t.hurdles_info = records::ToDictionaryByNameId(std::move(info.hurdles_info));
-    t.hurdles_location = std::move(info.hurdles_location);
-    t.chests_location = std::move(info.chests_location);
-    t.materials_info = records::ToDictionaryByNameId(std::move(info.materials));
+    made.hurdlesAndMaterials.Apply();
+    t.hurdles_info = std::move(made.tables.hurdles_info);
+    t.hurdles_location = std::move(made.tables.hurdles_location);
+    t.chests_location = std::move(made.tables.chests_location);
+    t.materials_info = std::move(made.tables.materials_info);
 
-    // Which map object yields a fish, an animal good or a rare-animal good.
-    t.materials_objects.Clear();
-    std::vector<FishHelper> fishes;
+    // Each fishing spot's record to its component on the map.
     for (const FishingSpotBehaviour::Info& spot : info.outmap_fishing_spots) {
         const std::uint64_t mapId = MapObjectsManager::GetMapId(spot.name_id);
         FishingSpotBehaviour* component = nullptr;
@@ -218,31 +262,16 @@ void MainManager::SetInfo(Info info) {
             component->info = spot;
         else
             engine::Log::Warning("MainManager.info: no fishing spot on the map for ", spot.name_id);
-        for (const FishingSpotBehaviour::Fish& fish : spot.fishes)
-            fishes.emplace_back(spot.name_id, fish.name_id, fish.probability);
     }
-    std::stable_sort(fishes.begin(), fishes.end(), FishHelper::Compare);
-    for (const FishHelper& fish : fishes) t.materials_objects.Add(fish.name_id, fish.spot_name_id);
-    for (auto& [material, owner] : storeDrops) t.materials_objects.Add(std::move(material), std::move(owner));
+    t.materials_objects = std::move(made.tables.materials_objects);
+    t.outmap_unlocks_info = std::move(made.tables.outmap_unlocks_info);
+    t.buildings_products = std::move(made.tables.buildings_products);
+    t.consume_products = std::move(made.tables.consume_products);
 
-    t.outmap_unlocks_info.Clear();
-    for (const OutmapUnlocks& unlocks : info.outmap_unlocks)
-        t.outmap_unlocks_info.Add(unlocks.name_id, unlocks.unlock);
-
-    t.buildings_products.Clear();
-    t.consume_products.Clear();
-    for (const records::ProductInfo& product : info.products) {
-        AppendTo(t.buildings_products, product.building_name_id, product.name_id);
-        for (const Item& input : product.consume)
-            AppendTo(t.consume_products, input.name_id, product.name_id);
-    }
-
-    t.currency_instant.Clear();
-    for (const Item& currency : info.currency_instant)
-        t.currency_instant.Add(currency.name_id, {Item(NAME_ID_RUBY, currency.count)});
-
-    t.animals_drop_time = std::move(info.animals_drop_time);
-    t.grounds = std::move(info.grounds);
+    made.currencies.Apply();
+    t.currency_instant = std::move(made.tables.currency_instant);
+    t.animals_drop_time = std::move(made.tables.animals_drop_time);
+    t.grounds = std::move(made.tables.grounds);
 
     CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::PostInitFromJson();
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/held_effects.h"
 #include "engine/json/json.h"
 #include "game/coopevents/coopevents_records.h"
 #include "game/core/audio_manager.h"
@@ -63,6 +64,20 @@ struct CatalogueTables {
     OrderedDictionary<std::string, std::vector<std::string>> grounds;
 };
 
+// The catalogue hand-out's own tables, made from the catalogue's lists before the hand-out
+// (CatalogueInfo::PrepareHandOut), with what making them logs and registers held for the
+// hand-out, which makes each group of those effects where it used to make those tables.
+struct CatalogueHandOut {
+    CatalogueTables tables;
+    // The land patches, the storages and the products (their repeated name ids).
+    engine::HeldEffects storagesAndProducts;
+    // The hurdle kinds and places, the chests' places, the materials (their repeated name ids),
+    // the goods' map objects and the unlocks.
+    engine::HeldEffects hurdlesAndMaterials;
+    // The instant prices of the currencies (the icon entry of their item), drop times, grounds.
+    engine::HeldEffects currencies;
+};
+
 // The catalogue, built once per start-up from the configuration, "Shop/get", the data reply, the
 // quests reply and the achievements reply; its parts are handed out by MainManager::SetInfo
 // (MainManager::Info).
@@ -96,12 +111,20 @@ struct CatalogueInfo {
     std::vector<records::AchievementInfo> achievements;
     // The whole "Shop/get" reply, kept for the co-op request lists.
     engine::JsonNode shop;
+    // The hand-out's tables once PrepareHandOut has made them; the hand-out makes them itself when
+    // they are absent.
+    std::optional<CatalogueHandOut> handOut;
 
     CatalogueInfo() = default;
     // Builds every field in the order above. `config` is the configuration object (the
     // "Settings/get" reply's "settings").
     CatalogueInfo(const engine::JsonNode& config, const engine::JsonNode& shop, const engine::JsonNode& data,
                   const engine::JsonNode& quests, const engine::JsonNode& achievements);
+
+    // Makes the hand-out's tables (once) from the lists above. The lists only the tables read move
+    // into them (storages, products, hurdles_info, hurdles_location, chests_location, materials,
+    // animals_drop_time, grounds); the others stay for the hand-out to give to their owners.
+    void PrepareHandOut();
 };
 
 // The player's state, built at start-up and again by each error recovery; handed out by

@@ -470,12 +470,16 @@ engine::Task MainManager::InitializeTask() {
     // reads the reply trees, which nothing changes, and the configured grid sizes, which only the
     // configuration reply sets; what it does to the rest of the client (item icon entries, log
     // lines, the reply kept for the co-op lists) is held and made in step 3, as if the catalogue
-    // were built there. A start-up that ends in the wait (a restart, a bundle that never arrives)
-    // drops the catalogue with this task and never makes its held effects.
+    // were built there. The hand-out's own tables, which read nothing but the catalogue's lists,
+    // are made in the next frame of the wait, their effects held for step 4. A start-up that ends
+    // in the wait (a restart, a bundle that never arrives) drops the catalogue with this task and
+    // never makes its held effects.
     std::optional<Info> catalogue;
     engine::HeldEffects catalogueEffects;
     while (!StepBundleWait(returning, baseValue)) {
-        if (!catalogue && m_BundlesCompleteAt >= 0) {
+        if (catalogue) {
+            catalogue->PrepareHandOut();  // once
+        } else if (m_BundlesCompleteAt >= 0) {
             engine::HeldEffects::Hold hold(catalogueEffects);
             catalogue.emplace(m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData, m_JSONNodeQuests,
                               m_JSONNodeAchievements);

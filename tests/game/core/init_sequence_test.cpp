@@ -236,16 +236,18 @@ TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenCheck
     EXPECT_LT(pos("OrderBoardBehaviour.LoadData 4"), pos("OutmapFortuneWheelBehaviour.Data.CheckInited 4"));
 }
 
-// The catalogue is built while the bar fills, from the replies as they stand then; what building it
-// does to the rest of the client (an item's icon entry, an animal good's owner, a logged line, the
-// reply kept for the co-op lists) still comes in the catalogue's own step, after the map's
-// registries.
-TEST_F(InitSequenceTest, TheCatalogueIsBuiltInTheFillAndItsEffectsComeInItsOwnStep) {
+// The catalogue and the hand-out's tables are made while the bar fills, from the replies as they
+// stand then; what making them does to the rest of the client (an item's icon entry, an animal
+// good's owner, a logged line, the reply kept for the co-op lists) still comes in the step that
+// made it before: the catalogue's after the map's registries, the tables' in the hand-out.
+TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffectsComeInTheirSteps) {
     SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
     replies["settings.json"].as_object()["settings"].as_object()["currency_instant"] =
         boost::json::object{{"ahead_coin", 3}};
-    replies["shop.json"].as_object()["ShopProducts"].as_array().push_back(
+    auto& shop = replies["shop.json"].as_object();
+    shop["ShopProducts"].as_array().push_back(
         boost::json::object{{"sname", "ahead_gadget"}, {"type", "gadgets"}});
+    shop["materials"].as_array().push_back(shop["materials"].as_array().front());  // a repeated name id
     StartLogged();
     ASSERT_TRUE(
         engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
@@ -256,6 +258,7 @@ TEST_F(InitSequenceTest, TheCatalogueIsBuiltInTheFillAndItsEffectsComeInItsOwnSt
     EXPECT_TRUE(CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode.IsNone());
     EXPECT_TRUE(records::AnimalInfo::animalProductsDictionary.empty());
     EXPECT_EQ(FrameOf("StoreManager.Info: skipped \"ahead_gadget\""), -1);
+    EXPECT_EQ(FrameOf("material_bolt"), -1);
     // A reply the step would read now no longer reaches the catalogue: it was built in the fill.
     MainManagerTestAccess::Info(*main) = engine::JsonNode::Parse("{}");
 
@@ -267,6 +270,7 @@ TEST_F(InitSequenceTest, TheCatalogueIsBuiltInTheFillAndItsEffectsComeInItsOwnSt
                             [&](const std::string& l) { return l.find(line) != std::string::npos; });
     };
     EXPECT_LT(at("MapObjectsManager.PreInitialize"), at("StoreManager.Info: skipped"));
+    EXPECT_EQ(FrameOf("Уже содержит material_bolt"), step + 1) << "the repeated material, in the hand-out";
     EXPECT_TRUE(icons.contains("ahead_coin"));
     EXPECT_FALSE(records::AnimalInfo::animalProductsDictionary.empty());
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("ahead_coin"));
