@@ -1,7 +1,5 @@
 #include "engine/assets/asset_bundle.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/assets/archive_library.h"
 #include "engine/assets/asset_path.h"
 #include "engine/assets/decode_ahead.h"
 #include "engine/assets/template.h"
@@ -51,6 +50,7 @@ struct BundleOpenRequest::Reader {
         la_int64_t consumed = 0;  // archive bytes read once this was met
     };
 
+    const archive_library::Functions* lib = nullptr;  // set with the handle, on the reading thread
     archive* handle = nullptr;
     std::string memory;  // the archive's bytes when opened from memory (libarchive reads them in place)
     std::size_t memoryOffset = 0;
@@ -71,14 +71,14 @@ struct BundleOpenRequest::Reader {
             stopping = true;
         }
         if (thread.joinable()) thread.join();
-        if (handle) archive_read_free(handle);
+        if (handle) lib->archive_read_free(handle);
     }
 
     // Opens the archive and starts reading it; empty on success, else the reason.
     std::string Open(const std::filesystem::path& file) {
         std::string error = OpenArchive(file);
         if (!error.empty()) return error;
-        replayedConsumed = archive_filter_bytes(handle, -1);
+        replayedConsumed = lib->archive_filter_bytes(handle, -1);
         thread = std::thread([this] { ReadAll(); });
         return {};
     }
@@ -93,7 +93,7 @@ struct BundleOpenRequest::Reader {
                 // A failed archive is asked nothing more (its bytes read included).
                 std::lock_guard lock(mutex);
                 events.push_back({Event::Kind::Opened, 0, std::move(error),
-                                  opened ? archive_filter_bytes(handle, -1) : 0});
+                                  opened ? lib->archive_filter_bytes(handle, -1) : 0});
             }
             met.notify_one();
             if (opened) ReadAll();
@@ -120,21 +120,24 @@ struct BundleOpenRequest::Reader {
     }
 
     std::string OpenArchive(const std::filesystem::path& file) {
-        handle = archive_read_new();
+        // libarchive is opened here, on the reading thread when the open runs there.
+        lib = archive_library::Open();
+        if (!lib) return "libarchive cannot be loaded";
+        handle = lib->archive_read_new();
         if (!handle) return "cannot create an archive reader";
-        archive_read_support_filter_gzip(handle);
-        archive_read_support_filter_none(handle);
-        archive_read_support_format_tar(handle);
+        lib->archive_read_support_filter_gzip(handle);
+        lib->archive_read_support_filter_none(handle);
+        lib->archive_read_support_format_tar(handle);
         int r;
         if (file.empty()) {
             // Handed out in chunks, so that the bytes consumed tell the progress.
             totalBytes = memory.size();
-            r = archive_read_open(handle, this, nullptr, &ReadMemory, nullptr);
+            r = lib->archive_read_open(handle, this, nullptr, &ReadMemory, nullptr);
         } else {
             std::error_code ec;
             totalBytes = std::filesystem::file_size(file, ec);
             if (ec) return "cannot read " + file.string() + ": " + ec.message();
-            r = archive_read_open_filename(handle, file.c_str(), READ_CHUNK);
+            r = lib->archive_read_open_filename(handle, file.c_str(), READ_CHUNK);
         }
         if (r != ARCHIVE_OK) return ErrorText();
         return {};
@@ -149,7 +152,7 @@ struct BundleOpenRequest::Reader {
     }
 
     std::string ErrorText() const {
-        const char* text = handle ? archive_error_string(handle) : nullptr;
+        const char* text = handle ? lib->archive_error_string(handle) : nullptr;
         return text ? text : "unreadable archive";
     }
 
@@ -173,14 +176,14 @@ struct BundleOpenRequest::Reader {
             }
             if (!inFile) {
                 archive_entry* entry = nullptr;
-                const int r = archive_read_next_header(handle, &entry);
+                const int r = lib->archive_read_next_header(handle, &entry);
                 if (r == ARCHIVE_EOF) return Meet(Event::Kind::End);
                 if (r == ARCHIVE_RETRY) continue;
                 if (r < ARCHIVE_WARN) return Meet(Event::Kind::Error, 0, ErrorText());
-                const char* raw = archive_entry_pathname(entry);
+                const char* raw = lib->archive_entry_pathname(entry);
                 std::string name = raw ? raw : "";
                 while (name.starts_with("./")) name.erase(0, 2);
-                const auto type = archive_entry_filetype(entry);
+                const auto type = lib->archive_entry_filetype(entry);
                 if (type == AE_IFDIR) continue;
                 if (type != AE_IFREG) {
                     Meet(Event::Kind::Warning, 0,
@@ -201,11 +204,11 @@ struct BundleOpenRequest::Reader {
                 inFile = true;
                 fileName = std::move(name);
                 fileData.clear();
-                if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0)
+                if (lib->archive_entry_size_is_set(entry) && lib->archive_entry_size(entry) > 0)
                     fileData.reserve(
-                        std::min(static_cast<std::size_t>(archive_entry_size(entry)), MAX_RESERVE));
+                        std::min(static_cast<std::size_t>(lib->archive_entry_size(entry)), MAX_RESERVE));
             }
-            const la_ssize_t n = archive_read_data(handle, chunk, sizeof chunk);
+            const la_ssize_t n = lib->archive_read_data(handle, chunk, sizeof chunk);
             if (n < 0) return Meet(Event::Kind::Error, 0, ErrorText());
             if (n == 0) {
                 files.emplace(std::move(fileName), std::move(fileData));
@@ -220,7 +223,7 @@ struct BundleOpenRequest::Reader {
     }
 
     void Meet(Event::Kind kind, std::size_t bytes = 0, std::string text = {}) {
-        const la_int64_t consumed = archive_filter_bytes(handle, -1);
+        const la_int64_t consumed = lib->archive_filter_bytes(handle, -1);
         {
             std::lock_guard lock(mutex);
             events.push_back({kind, bytes, std::move(text), consumed});

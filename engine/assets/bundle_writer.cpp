@@ -1,14 +1,12 @@
 #include "engine/assets/bundle_writer.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-
 #include <algorithm>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/archive_library.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/asset_path.h"
 #include "engine/core/log.h"
@@ -39,17 +37,18 @@ la_ssize_t AppendToString(archive*, void* client, const void* buffer, size_t len
     return static_cast<la_ssize_t>(length);
 }
 
-bool WriteMember(archive* a, const std::string& name, const std::string& bytes) {
-    archive_entry* entry = archive_entry_new();
-    archive_entry_set_pathname(entry, name.c_str());
-    archive_entry_set_filetype(entry, AE_IFREG);
-    archive_entry_set_perm(entry, 0644);
-    archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
-    archive_entry_set_mtime(entry, 0, 0);
-    bool ok = archive_write_header(a, entry) == ARCHIVE_OK;
+bool WriteMember(const archive_library::Functions& lib, archive* a, const std::string& name,
+                 const std::string& bytes) {
+    archive_entry* entry = lib.archive_entry_new();
+    lib.archive_entry_set_pathname(entry, name.c_str());
+    lib.archive_entry_set_filetype(entry, AE_IFREG);
+    lib.archive_entry_set_perm(entry, 0644);
+    lib.archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
+    lib.archive_entry_set_mtime(entry, 0, 0);
+    bool ok = lib.archive_write_header(a, entry) == ARCHIVE_OK;
     if (ok && !bytes.empty())
-        ok = archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
-    archive_entry_free(entry);
+        ok = lib.archive_write_data(a, bytes.data(), bytes.size()) == static_cast<la_ssize_t>(bytes.size());
+    lib.archive_entry_free(entry);
     return ok;
 }
 
@@ -159,29 +158,35 @@ std::string BundleWriter::ManifestJson() const {
 }
 
 std::optional<std::string> BundleWriter::ToBytes(std::string* error) const {
+    const archive_library::Functions* opened = archive_library::Open();
+    if (!opened) {
+        SetError(error, "libarchive cannot be loaded");
+        return std::nullopt;
+    }
+    const archive_library::Functions& lib = *opened;
     std::string out;
-    archive* a = archive_write_new();
+    archive* a = lib.archive_write_new();
     if (!a) {
         SetError(error, "cannot create an archive writer");
         return std::nullopt;
     }
-    archive_write_add_filter_gzip(a);
+    lib.archive_write_add_filter_gzip(a);
     // No packing time in the gzip header: the same input gives the same bytes.
-    archive_write_set_filter_option(a, "gzip", "timestamp", nullptr);
-    archive_write_set_format_pax_restricted(a);
-    archive_write_set_bytes_in_last_block(a, 1);
-    bool ok = archive_write_open(a, &out, nullptr, &AppendToString, nullptr) == ARCHIVE_OK;
-    if (ok) ok = WriteMember(a, std::string(AssetBundle::MANIFEST_NAME), ManifestJson());
+    lib.archive_write_set_filter_option(a, "gzip", "timestamp", nullptr);
+    lib.archive_write_set_format_pax_restricted(a);
+    lib.archive_write_set_bytes_in_last_block(a, 1);
+    bool ok = lib.archive_write_open(a, &out, nullptr, &AppendToString, nullptr) == ARCHIVE_OK;
+    if (ok) ok = WriteMember(lib, a, std::string(AssetBundle::MANIFEST_NAME), ManifestJson());
     for (const Entry& e : m_Entries) {
         if (!ok) break;
-        ok = WriteMember(a, e.file, e.bytes);
+        ok = WriteMember(lib, a, e.file, e.bytes);
     }
-    if (ok) ok = archive_write_close(a) == ARCHIVE_OK;
+    if (ok) ok = lib.archive_write_close(a) == ARCHIVE_OK;
     if (!ok) {
-        const char* text = archive_error_string(a);
+        const char* text = lib.archive_error_string(a);
         SetError(error, std::string("cannot write the archive: ") + (text ? text : "unknown error"));
     }
-    archive_write_free(a);
+    lib.archive_write_free(a);
     if (!ok) return std::nullopt;
     return out;
 }

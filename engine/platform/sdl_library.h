@@ -99,9 +99,7 @@ const Image* OpenImage();
 // Opens SDL2 and SDL2_mixer; null when either is missing.
 const Mixer* OpenMixer();
 
-// Opens the shared library `file` and resolves each of `names` into the slot of the same place in
-// `slots`. False when the library or a name is missing: one error line names the library and what
-// is missing (`what` says what it is for), and every slot is null.
+// LoadLibraryFunctions (shared_library.h) with lines that start with "SDL".
 bool LoadFunctions(const char* file, const char* what, std::span<const char* const> names,
                    std::span<void*> slots);
 
