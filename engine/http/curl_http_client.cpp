@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/http/url.h"
+#include "engine/json/json_stream.h"
 
 #include <curl/curl.h>
 #include <poll.h>
@@ -67,6 +68,7 @@ public:
     bool Configure(const HttpRequest& request, const CurlHttpSettings& settings, void* share) {
         const bool download = request.kind == HttpKind::Download;
         m_MaxBody = download ? settings.maxDownloadBytes : settings.maxBodyBytes;
+        if (request.readsTree && !download) m_Reader = std::make_unique<JsonStreamReader>();
         m_Easy = curl_easy_init();
         if (m_Easy == nullptr) return FailStart("Could not create an HTTP transfer");
         m_ErrorBuffer[0] = '\0';
@@ -146,7 +148,12 @@ public:
             response.status = status;
             if (result == CURLE_OK) {
                 response.body = std::move(m_Body);
-                if (status >= 400) response.error = HttpStatusError(status, m_StatusLine);
+                if (status >= 400) {
+                    response.error = HttpStatusError(status, m_StatusLine);
+                } else if (m_Reader) {
+                    if (auto tree = m_Reader->Finish())
+                        response.tree = std::make_shared<const JsonNode>(std::move(*tree));
+                }
             } else if (m_TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 response.error = "Reply body larger than " + std::to_string(m_MaxBody) + " bytes";
             } else {
@@ -195,11 +202,15 @@ private:
             // One allocation for a reply of announced length, not a chain of growing copies.
             curl_off_t length = -1;
             curl_easy_getinfo(self->m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            if (length > 0)
-                self->m_Body.reserve(
-                    std::min<std::size_t>(static_cast<std::size_t>(length), self->m_MaxBody));
+            if (length > 0) {
+                const auto room = std::min<std::size_t>(static_cast<std::size_t>(length), self->m_MaxBody);
+                self->m_Body.reserve(room);
+                if (self->m_Reader) self->m_Reader->Reserve(room);
+            }
         }
         self->m_Body.append(data, bytes);
+        // Read here, inside the poll, while the rest of the body is still on its way.
+        if (self->m_Reader) self->m_Reader->Write(std::string_view(data, bytes));
         return bytes;
     }
 
@@ -213,6 +224,7 @@ private:
             self->m_StatusLine = std::string(Trim(line));
             self->m_ReplyHeaders.clear();
             self->m_Body.clear();
+            if (self->m_Reader) self->m_Reader->Restart();
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
             self->m_ReplyHeaders.emplace_back(std::string(Trim(line.substr(0, colon))),
                                               std::string(Trim(line.substr(colon + 1))));
@@ -239,6 +251,8 @@ private:
     std::array<char, CURL_ERROR_SIZE> m_ErrorBuffer{};
     std::string m_StartError;
     std::string m_Body;
+    // Reads the body as a JSON tree while it arrives, for a request that readsTree.
+    std::unique_ptr<JsonStreamReader> m_Reader;
     std::size_t m_MaxBody = 0;
     bool m_TooLarge = false;
     std::uint64_t m_Received = 0;

@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class JsonNode;
+
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 enum class HttpMethod { Get, Post };
@@ -43,6 +45,9 @@ struct HttpRequest {
     // any reply byte arrived, even when the server had received it). Set for every request that
     // changes state on the server.
     bool sendOnce = false;
+    // The caller reads the reply as a JSON tree: the transport reads it while the body arrives
+    // (HttpResponse::tree), so that the tree is ready when the last byte is in.
+    bool readsTree = false;
 
     static HttpRequest Get(std::string url);
     static HttpRequest Post(std::string url, HttpFields form);
@@ -59,6 +64,10 @@ struct HttpResponse {
     // a failed or timed-out connection, the reply's status line ("HTTP/1.1 500 Internal Server
     // Error") for a status of 400 or more, TRANSFER_CANCELLED_ERROR for a cancel.
     std::string error;
+    // For a request that readsTree and succeeded: the body's tree, read as it arrived, when the
+    // whole body reads as one object or array; it is then the very tree JsonNode::Parse(body)
+    // gives. Null otherwise (any other body is read from `body` as before).
+    std::shared_ptr<const JsonNode> tree;
 
     bool Ok() const { return error.empty(); }
     // The value of the first header of that name (case ignored), or empty.

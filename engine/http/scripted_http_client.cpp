@@ -1,6 +1,7 @@
 #include "engine/http/scripted_http_client.h"
 
 #include "engine/core/log.h"
+#include "engine/json/json_stream.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,9 +80,10 @@ bool RuleMatches(const std::string& pattern, const std::string& url) {
 class ScriptedHttpClient::Transfer final : public HttpTransfer {
 public:
     Transfer(ScriptedHttpClient* client, std::string url, HttpResponse outcome, int polls, double sentAt,
-             double seconds)
+             double seconds, bool readsTree)
         : HttpTransfer(std::move(url)),
           m_Client(client),
+          m_ReadsTree(readsTree),
           m_Outcome(std::move(outcome)),
           m_PollsLeft(polls),
           m_Polls(polls),
@@ -107,6 +109,13 @@ public:
 
     void Complete() {
         m_Client = nullptr;
+        if (m_ReadsTree && m_Outcome.Ok()) {
+            // The tree the network transport reads while the body arrives.
+            JsonStreamReader reader;
+            reader.Write(m_Outcome.body);
+            if (auto tree = reader.Finish())
+                m_Outcome.tree = std::make_shared<const JsonNode>(std::move(*tree));
+        }
         Finish(std::move(m_Outcome));
         Notify();
     }
@@ -124,6 +133,7 @@ protected:
 
 private:
     ScriptedHttpClient* m_Client;
+    bool m_ReadsTree;
     HttpResponse m_Outcome;
     int m_PollsLeft;
     int m_Polls;
@@ -182,7 +192,7 @@ std::shared_ptr<HttpTransfer> ScriptedHttpClient::Send(HttpRequest request) {
     }
     // The first Poll() counts as a frame, so a transfer without delay completes in it.
     auto transfer = std::make_shared<Transfer>(this, std::move(request.url), std::move(outcome), frames + 1,
-                                               m_Clock(), seconds);
+                                               m_Clock(), seconds, request.readsTree);
     m_Active.push_back(transfer.get());
     return transfer;
 }

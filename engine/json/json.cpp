@@ -1,4 +1,5 @@
 #include "engine/json/json.h"
+#include "engine/json/json_stream.h"
 
 #include <algorithm>
 #include <bit>
@@ -593,6 +594,17 @@ bool EqualsFalseIgnoringCase(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+boost::json::parse_options ReadOptions() {
+    boost::json::parse_options options;
+    // A stray byte inside one text must not cost the whole reply.
+    options.allow_invalid_utf8 = true;
+    return options;
+}
+
+}  // namespace
+
 JsonNode JsonNode::Parse(std::string_view text) {
     const std::string_view trimmed = Trim(text, IsJsonSpace);
     if (trimmed.empty()) {
@@ -605,10 +617,7 @@ JsonNode JsonNode::Parse(std::string_view text) {
         return {};
     }
 
-    boost::json::parse_options options;
-    // A stray byte inside one text must not cost the whole reply.
-    options.allow_invalid_utf8 = true;
-    boost::json::basic_parser<ParseHandler> parser(options);
+    boost::json::basic_parser<ParseHandler> parser(ReadOptions());
     parser.handler().builder.Reserve(trimmed.size());
     boost::system::error_code ec;
     const std::size_t consumed = parser.write_some(false, trimmed.data(), trimmed.size(), ec);
@@ -919,5 +928,67 @@ bool ReadUnsigned(const JsonNode& node, std::uint64_t& out) {
 }
 
 }  // namespace json_detail
+
+// --- reading in pieces -------------------------------------------------------------------------
+
+struct JsonStreamReader::State {
+    boost::json::basic_parser<ParseHandler> parser{ReadOptions()};
+    std::size_t written = 0;
+    bool reserved = false;
+    bool failed = false;
+};
+
+JsonStreamReader::JsonStreamReader() : m_State(std::make_unique<State>()) {}
+
+JsonStreamReader::~JsonStreamReader() = default;
+
+void JsonStreamReader::Reserve(std::size_t textSize) {
+    if (m_State->written != 0 || m_State->reserved) return;
+    m_State->reserved = true;
+    m_State->parser.handler().builder.Reserve(textSize);
+}
+
+void JsonStreamReader::Write(std::string_view piece) {
+    State& s = *m_State;
+    if (s.failed || piece.empty()) return;
+    s.written += piece.size();
+    // The same bound as a text read whole.
+    if (s.written >= std::numeric_limits<std::uint32_t>::max()) {
+        s.failed = true;
+        return;
+    }
+    // Once the tree is complete only blanks may follow; the parser would start a second text.
+    if (s.parser.done()) {
+        s.failed = !Trim(piece, IsJsonSpace).empty();
+        return;
+    }
+    boost::system::error_code ec;
+    const std::size_t consumed = s.parser.write_some(true, piece.data(), piece.size(), ec);
+    if (ec || !Trim(piece.substr(consumed), IsJsonSpace).empty()) s.failed = true;
+}
+
+void JsonStreamReader::Restart() {
+    m_State = std::make_unique<State>();
+}
+
+std::optional<JsonNode> JsonStreamReader::Finish() {
+    std::unique_ptr<State> spent = std::move(m_State);
+    m_State = std::make_unique<State>();
+    State& s = *spent;
+    if (s.failed || s.written == 0) return std::nullopt;
+    if (!s.parser.done()) {
+        // The end of the text: what is still open is cut short.
+        boost::system::error_code ec;
+        s.parser.write_some(false, nullptr, 0, ec);
+        if (ec || !s.parser.done()) return std::nullopt;
+    }
+    Builder& builder = s.parser.handler().builder;
+    if (builder.RootIsNull()) return std::nullopt;
+    auto doc = builder.Finish();
+    const Tag tag = TagOf(doc->root);
+    if (tag != TAG_ARRAY && tag != TAG_OBJECT && tag != TAG_INDEXED_OBJECT) return std::nullopt;
+    const Slot* root = &doc->root;
+    return JsonNode(std::move(doc), root);
+}
 
 }  // namespace engine

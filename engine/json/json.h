@@ -114,6 +114,7 @@ public:
 
 private:
     friend bool json_detail::ReadUnsigned(const JsonNode& node, std::uint64_t& out);
+    friend class JsonStreamReader;
     JsonNode(std::shared_ptr<const JsonDocument> doc, const json_detail::Slot* value)
         : m_Doc(std::move(doc)), m_Value(value) {}
 

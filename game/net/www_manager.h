@@ -566,15 +566,19 @@ private:
                              std::shared_ptr<engine::HttpTransfer> transfer);
     engine::Task ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url, Form form,
                                 bool ignoreError, bool needReload, Values values);
-    engine::Task ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values);
+    // `readsTree`: the reply is read as a tree (HttpRequest::readsTree).
+    engine::Task ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values,
+                                  bool readsTree);
     engine::Task SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form,
-                            Values values);
+                            Values values, bool readsTree);
     // The slot of request `number` is filled, or was already read.
     bool SlotDone(std::int32_t number) const;
     engine::Task RequestLog(std::shared_ptr<engine::HttpTransfer> transfer);
     engine::Task PreloadTask(bool coopEvent, std::function<void()> callback);
     // `sendOnce`: the transport never re-sends it by itself (one-shot commands change state).
-    std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form, bool sendOnce);
+    // `readsTree`: the caller reads the reply as a JSON tree (see ReadReply).
+    std::shared_ptr<engine::HttpTransfer> Send(const std::string& url, const Form& form, bool sendOnce,
+                                               bool readsTree);
     void Report(ErrorCode code, const std::string& url, std::string_view text, std::string_view error);
     void QueueWork(std::vector<std::string>& ids, std::uint64_t mapId);
     void SendHarvest(const char* path, HarvestBatch& batch, const HelpData* help, const char* levelField);

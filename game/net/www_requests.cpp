@@ -1,11 +1,13 @@
 // The request executors of WWWManager: one-shot and retrying, the error checks and the error-log
 // upload.
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/http/url.h"
+#include "engine/json/json.h"
 #include "game/net/www_manager.h"
 
 namespace farm {
@@ -38,6 +40,25 @@ std::string StripCredentials(std::string_view url) {
     return out;
 }
 
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The reply read from `text`, a view into the response's body. The tree read while the body
+// arrived is that very reading when `text` is the whole body but for leading blanks (which a
+// reading skips); any other text (a reply cut to its first brace, an empty text after a transfer
+// error) is read now.
+engine::JsonNode ReadReply(const engine::HttpResponse& response, std::string_view text) {
+    if (response.tree && response.Ok() && !text.empty()) {
+        const std::string_view body = response.body;
+        const char* end = body.data() + body.size();
+        if (text.data() >= body.data() && text.data() + text.size() == end &&
+            std::all_of(body.data(), text.data(), IsJsonSpace))
+            return *response.tree;
+    }
+    return engine::JsonNode::Parse(text);
+}
+
 }  // namespace
 
 std::string_view WWWManager::CleanReply(std::string_view text) {
@@ -62,10 +83,11 @@ WWWManager::RetrySettings WWWManager::CurrentRetrySettings() {
 }
 
 std::shared_ptr<engine::HttpTransfer> WWWManager::Send(const std::string& url, const Form& form,
-                                                       bool sendOnce) {
+                                                       bool sendOnce, bool readsTree) {
     engine::HttpRequest request =
         form ? engine::HttpRequest::Post(url, *form) : engine::HttpRequest::Get(url);
     request.sendOnce = sendOnce;
+    request.readsTree = readsTree;
     return engine::HttpClient::Current().Send(std::move(request));
 }
 
@@ -101,7 +123,8 @@ void WWWManager::Request(ReplyCallback callback, const std::string& url, Form fo
 void WWWManager::Request(ImageCallback imageCallback, ReplyCallback callback, std::string readyUrl, Form form,
                          bool ignoreError, bool isHandleResponse2) {
     // A one-shot command reaches the server at most once per send; an image fetch changes nothing.
-    auto transfer = Send(readyUrl, form, !imageCallback);
+    // A reply is read as a tree only when there is a callback for it; a picture never is.
+    auto transfer = Send(readyUrl, form, !imageCallback, callback && !imageCallback);
     if (!StartCoroutine(OneShotTask(std::move(imageCallback), std::move(callback), std::move(readyUrl),
                                     std::move(form), ignoreError, isHandleResponse2, std::move(transfer)),
                         "WWWManager.Request"))
@@ -129,7 +152,7 @@ engine::Task WWWManager::OneShotTask(ImageCallback imageCallback, ReplyCallback 
     // After a transfer error (no connection, a time-out, an HTTP error status) the callback gets
     // the empty plain value: the body of an error answer is no reply to the command.
     const std::string_view text = response.Ok() ? CleanReply(raw) : std::string_view();
-    const engine::JsonNode reply = engine::JsonNode::Parse(text);
+    const engine::JsonNode reply = ReadReply(response, text);
     if (!ignoreError && !(marked && isHandleResponse2))
         ErrorHandlerJson(reply, url, response.Ok() ? raw : "");
     if (!reply.IsNone() && core.syncTime) core.syncTime(reply);
@@ -196,10 +219,11 @@ bool WWWManager::SlotDone(std::int32_t number) const {
 
 engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callback, std::string url,
                                         Form form, bool ignoreError, bool needReload, Values values) {
+    const bool readsTree = static_cast<bool>(callback);
     if (needReload) {
-        StartCoroutine(ReloadSubRequest(number, url, form, values), "WWWManager.ReloadSubRequest");
+        StartCoroutine(ReloadSubRequest(number, url, form, values, readsTree), "WWWManager.ReloadSubRequest");
     } else {
-        StartCoroutine(SubRequest(number, 0, true, url, form, values), "WWWManager.SubRequest");
+        StartCoroutine(SubRequest(number, 0, true, url, form, values, readsTree), "WWWManager.SubRequest");
     }
     while (true) {
         auto it = completedRequests.find(number);
@@ -217,16 +241,17 @@ engine::Task WWWManager::ReloadableTask(std::int32_t number, ReplyCallback callb
     // The last try's transfer error reaches the callback as the empty plain value, as in the
     // one-shot executor.
     const std::string_view readText = response.Ok() ? text : std::string_view();
-    const engine::JsonNode reply = engine::JsonNode::Parse(readText);
+    const engine::JsonNode reply = ReadReply(response, readText);
     if (!ignoreError) ErrorHandlerJson(reply, transfer->url(), readText);
     if (!reply.IsNone() && core.syncTime) core.syncTime(reply);
     callback(reply);
 }
 
-engine::Task WWWManager::ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values) {
+engine::Task WWWManager::ReloadSubRequest(std::int32_t number, std::string url, Form form, Values values,
+                                          bool readsTree) {
     for (int tryNumber = 0;; ++tryNumber) {
-        const engine::TaskHandle tryTask =
-            StartCoroutine(SubRequest(number, tryNumber, false, url, form, values), "WWWManager.SubRequest");
+        const engine::TaskHandle tryTask = StartCoroutine(
+            SubRequest(number, tryNumber, false, url, form, values, readsTree), "WWWManager.SubRequest");
         double timer = 0;
         while (timer < CurrentRetrySettings().reloadWaitInterval) {
             timer += engine::Time::deltaTime();
@@ -242,8 +267,8 @@ engine::Task WWWManager::ReloadSubRequest(std::int32_t number, std::string url, 
 }
 
 engine::Task WWWManager::SubRequest(std::int32_t number, int tryNumber, bool last, std::string url, Form form,
-                                    Values values) {
-    const std::shared_ptr<engine::HttpTransfer> transfer = Send(Wrap(url, values), form, false);
+                                    Values values, bool readsTree) {
+    const std::shared_ptr<engine::HttpTransfer> transfer = Send(Wrap(url, values), form, false, readsTree);
     while (!transfer->isDone()) co_await engine::NextFrame();
     auto it = completedRequests.find(number);
     if (it == completedRequests.end() || it->second) co_return;

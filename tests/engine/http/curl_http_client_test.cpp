@@ -1,5 +1,6 @@
 #include "engine/http/curl_http_client.h"
 #include "engine/http/url.h"
+#include "engine/json/json.h"
 
 #include "loopback_server.h"
 #include "poll_helpers.h"
@@ -249,6 +250,39 @@ TEST(CurlHttpClient, BodyLargerThanTheCapFails) {
             std::string(c.path) + (c.kind == HttpKind::Download ? " download" : " reply");
         EXPECT_EQ(response.Ok(), c.ok) << label << ": " << response.error;
         EXPECT_EQ(response.body.size(), c.ok ? 2000u : 0u) << label;
+    }
+}
+
+TEST(CurlHttpClient, AReplyReadAsATreeArrivesWithTheTreeOfItsWholeBody) {
+    LoopbackServer server;
+    const engine::JsonNode whole = engine::JsonNode::Parse(farm_test::JsonBody());
+    ASSERT_TRUE(whole.IsObject());
+    struct Case {
+        const char* path;
+        bool readsTree;
+        std::size_t cap;
+        bool ok;
+        bool tree;
+    };
+    // A tree only for a successful reply whose whole final body is one: never for a body that is no
+    // tree, an error status, a reply cut short or over the cap, nor a request that did not ask.
+    for (const Case& c :
+         {Case{"/json", true, 4096, true, true}, Case{"/redirect-json", true, 4096, true, true},
+          Case{"/json", false, 4096, true, false}, Case{"/hello", true, 4096, true, false},
+          Case{"/json-500", true, 4096, false, false}, Case{"/json-cut", true, 4096, false, false},
+          Case{"/json", true, 50, false, false}}) {
+        CurlHttpSettings settings = TestSettings();
+        settings.maxBodyBytes = c.cap;
+        CurlHttpClient client(settings);
+        HttpRequest request = HttpRequest::Get(server.Url(c.path));
+        request.readsTree = c.readsTree;
+        const HttpResponse response = Fetch(client, std::move(request));
+        const std::string label = std::string(c.path) + (c.readsTree ? " read as a tree" : "");
+        EXPECT_EQ(response.Ok(), c.ok) << label << ": " << response.error;
+        ASSERT_EQ(response.tree != nullptr, c.tree) << label;
+        if (c.ok && c.path != std::string_view("/hello"))
+            EXPECT_EQ(response.body, farm_test::JsonBody()) << label;
+        if (c.tree) EXPECT_EQ(response.tree->ToString(), whole.ToString()) << label;
     }
 }
 

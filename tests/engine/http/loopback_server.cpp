@@ -31,6 +31,10 @@ using boost::system::error_code;
 constexpr std::size_t BIG_BODY_BYTES = 2000;
 // /trickle's announced length: at 2 bytes a second it would take over an hour.
 constexpr std::size_t TRICKLE_BYTES = 10000;
+// /json's body: escapes, numbers and nesting, written in small pieces.
+constexpr std::string_view JSON_BODY =
+    R"({"status":true,"name":"a\"b\u00e9","n":[1,-2.5e3,18446744073709551615],"o":{"k":null,"e":""}})";
+constexpr std::size_t JSON_PIECE_BYTES = 7;
 
 std::string Reply(int status, std::string_view reason, std::string_view body,
                   std::string_view extraHeaders = "", bool keepAlive = false) {
@@ -197,6 +201,23 @@ struct LoopbackServer::State {
             co_await Write(stream, Reply(200, "OK", std::string(BIG_BODY_BYTES, 'x')));
         } else if (path == "/big-chunked") {
             co_await Write(stream, ChunkedReply(std::string(BIG_BODY_BYTES, 'x'), 500));
+        } else if (path == "/json") {
+            const std::string head =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(JSON_BODY.size()) +
+                "\r\nConnection: close\r\n\r\n";
+            if (!co_await Write(stream, head)) co_return false;
+            for (std::size_t at = 0; at < JSON_BODY.size(); at += JSON_PIECE_BYTES)
+                if (!co_await Write(stream, std::string(JSON_BODY.substr(at, JSON_PIECE_BYTES))))
+                    co_return false;
+        } else if (path == "/json-cut") {
+            const std::string head =
+                "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(JSON_BODY.size()) +
+                "\r\nConnection: close\r\n\r\n";
+            co_await Write(stream, head + std::string(JSON_BODY.substr(0, JSON_BODY.size() / 2)));
+        } else if (path == "/json-500") {
+            co_await Write(stream, Reply(500, "Internal Server Error", R"({"error":"down"})"));
+        } else if (path == "/redirect-json") {
+            co_await Write(stream, Reply(302, "Found", R"({"moved":true})", "Location: /json\r\n"));
         } else if (path == "/redirect-ok") {
             co_await Write(stream, Reply(302, "Found", "", "Location: /hello\r\n"));
         } else if (path == "/redirect-ftp") {
@@ -261,6 +282,10 @@ bool LoopbackServer::Saw(std::string_view target) const {
     std::lock_guard lock(m_State->mutex);
     return std::any_of(m_State->seen.begin(), m_State->seen.end(),
                        [target](const SeenRequest& r) { return r.target == target; });
+}
+
+std::string_view JsonBody() {
+    return JSON_BODY;
 }
 
 std::uint16_t ClosedPort() {

@@ -12,6 +12,10 @@
 //   /keep                200 "kept" on a connection kept open for the next request
 //   /drop                reads the request and closes the connection without an answer
 //   /big, /big-chunked   2000 bytes, with a length or chunked
+//   /json                200 with a JSON object (JsonBody()), written in pieces of a few bytes
+//   /json-cut            announces JsonBody()'s length, sends its first half and closes
+//   /json-500            500 with a JSON object as its body
+//   /redirect-json       302 with a JSON object as its body, to /json
 //   /redirect-ok         302 to /hello
 //   /redirect-ftp        302 to an ftp: address
 //   anything else        404
@@ -63,6 +67,9 @@ private:
     struct State;
     std::unique_ptr<State> m_State;
 };
+
+// The body /json sends.
+std::string_view JsonBody();
 
 // A port on 127.0.0.1 where nothing listens.
 std::uint16_t ClosedPort();

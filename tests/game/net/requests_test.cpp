@@ -138,12 +138,26 @@ TEST_F(RequestTest, OneShotOutcomeTable) {
          false,
          {},
          Read::Tree},
+        {"blanks before the object",
+         ScriptedHttpRule::Reply("*", " \n {\"a\":1}"),
+         false,
+         false,
+         {},
+         Read::Tree},
+        // The whole body is a tree, but the text read starts at its first brace.
+        {"array read from its first brace",
+         ScriptedHttpRule::Reply("*", R"([1,{"a":1}])"),
+         false,
+         false,
+         {Code::Parse},
+         Read::None},
     };
     for (const Case& c : cases) {
         http.ClearRules();
         http.AddRule(c.rule);
         ui->errorReports.clear();
         RunOneShot(c.ignoreError, c.handle2);
+        EXPECT_TRUE(http.Requests().back().readsTree) << c.name;
         EXPECT_EQ(calls, 1) << c.name;
         EXPECT_EQ(Errors(), c.reported) << c.name;
         EXPECT_EQ(read, c.read) << c.name;
@@ -191,6 +205,8 @@ TEST_F(RequestTest, RequestWithoutCallbackReportsOnlyTransferFailures) {
     www->Request(nullptr, {"uid", "1"});
     www->Request(nullptr, {"uid", "1"});
     Frame(3);
+    // A reply nobody reads is not read as a tree.
+    for (const auto& request : http.Requests()) EXPECT_FALSE(request.readsTree);
     EXPECT_EQ(Errors(), (std::vector<Code>{Code::Internet}));
     EXPECT_EQ(syncCount, 0);
 }
@@ -291,6 +307,7 @@ TEST_F(RetryTest, MarkedRepliesAreResentAndTheLastIsHandedOnUnreported) {
     Start();
     Frame(40);
     EXPECT_EQ(http.Requests().size(), 3u);
+    for (const auto& request : http.Requests()) EXPECT_TRUE(request.readsTree);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(Errors().empty());
     EXPECT_EQ(reply.AsInt(), 2);
