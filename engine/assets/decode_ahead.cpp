@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -56,10 +58,39 @@ bool LooksLikeRgbaPng(const std::string& bytes) {
            static_cast<unsigned char>(bytes[IHDR_INTERLACE]) == PNG_INTERLACE_NONE;
 }
 
-// The file's first bytes, as far as the end of a PNG's header chunk.
-bool ReadHeader(const std::filesystem::path& file, std::string& out) {
+// What tells a file's content apart without reading it: a file written again or replaced gets
+// another modification time or another inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modifiedNs = 0;
+    mode_t mode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity IdentityFrom(const struct stat& info) {
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                        info.st_mode};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return IdentityFrom(info);
+}
+
+// The file's first bytes, as far as the end of a PNG's header chunk, and the identity of the file
+// they were read from.
+bool ReadHeader(const std::filesystem::path& file, std::string& out, FileIdentity& identity) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     std::string bytes(IHDR_INTERLACE + 1, '\0');
     ssize_t n = 0;
     do n = ::pread(fd, bytes.data(), bytes.size(), 0);
@@ -67,6 +98,7 @@ bool ReadHeader(const std::filesystem::path& file, std::string& out) {
     ::close(fd);
     if (n != static_cast<ssize_t>(bytes.size())) return false;
     out = std::move(bytes);
+    identity = IdentityFrom(info);
     return true;
 }
 
@@ -78,27 +110,68 @@ struct Decoded {
 
 Decoded DecodePixels(const std::string& bytes);
 
-// One queued picture. Its pixels are decoded once, by whichever comes first: a worker, or the
-// main thread reading the pixels of the texture handed out for it. The job's own lock guards
-// its state and pixels, so a handed-out texture outlives the pool and its clears.
+using JobKey = std::pair<const AssetCache*, std::string>;
+
+// One queued picture. Its header is read once, by a worker or by the main thread's load when no
+// worker has read it yet; its pixels are decoded once, by whichever comes first: a worker, or the
+// main thread reading the pixels of the texture handed out for it. The job's own lock guards its
+// state, header and pixels, so a handed-out texture outlives the pool and its clears.
 class Job final : public PendingPixels {
 public:
     enum class State { Queued, Decoding, Done, Dropped };
+    enum class Header { Unread, Reading, Known, Refused };
 
-    // `bytes` are the picture's, or null for a file the decode reads first; `header` holds at
-    // least the picture's header either way.
-    Job(std::shared_ptr<const std::string> bytes, std::filesystem::path file, std::string name,
-        const std::string& header)
-        : m_Bytes(std::move(bytes)),
-          m_File(std::move(file)),
-          m_Name(std::move(name)),
-          m_Width(static_cast<int>(BigEndian32(header, IHDR_WIDTH))),
-          m_Height(static_cast<int>(BigEndian32(header, IHDR_HEIGHT))) {}
+    // A picture held in memory: `bytes` start with its header.
+    Job(JobKey key, std::shared_ptr<const std::string> bytes, std::string name)
+        : m_Key(std::move(key)), m_Bytes(std::move(bytes)), m_Name(std::move(name)) {
+        SetHeader(*m_Bytes);
+    }
+    // A built-in file, whose header is read later.
+    Job(JobKey key, std::filesystem::path file, std::string name)
+        : m_Key(std::move(key)), m_File(std::move(file)), m_Name(std::move(name)) {}
 
+    const JobKey& key() const { return m_Key; }
     const std::string& name() const { return m_Name; }
-    int width() const { return m_Width; }
-    int height() const { return m_Height; }
     bool handedOut = false;  // guarded by the pool's lock
+
+    // Reads the file's header unless it is known or being read; false when it is no picture the
+    // decoders take (or the file cannot be read).
+    bool ReadFileHeader() {
+        std::unique_lock lock(m_Mutex);
+        if (m_Header == Header::Unread) {
+            m_Header = Header::Reading;
+            lock.unlock();
+            std::string header;
+            FileIdentity identity;
+            const bool read = ReadHeader(m_File, header, identity);
+            lock.lock();
+            if (read && SetHeader(header)) m_Identity = identity;
+            if (m_Header == Header::Reading) m_Header = Header::Refused;
+            m_HeaderRead.notify_all();
+        }
+        m_HeaderRead.wait(lock, [&] { return m_Header != Header::Reading; });
+        return m_Header == Header::Known;
+    }
+
+    // Whether the file is still the one the header was read from (its identity now, one stat).
+    // From then on a load without the file's bytes is served. Gives the file's size.
+    std::optional<std::size_t> Claim() {
+        if (!ReadFileHeader()) return std::nullopt;
+        const std::optional<FileIdentity> now = IdentityOf(m_File);
+        std::lock_guard lock(m_Mutex);
+        if (!now || !m_Identity || *now != *m_Identity) return std::nullopt;
+        m_Claimed = true;
+        return static_cast<std::size_t>(now->size);
+    }
+
+    int width() {
+        std::lock_guard lock(m_Mutex);
+        return m_Width;
+    }
+    int height() {
+        std::lock_guard lock(m_Mutex);
+        return m_Height;
+    }
 
     // Decodes the picture unless it was started or dropped already (a worker's turn).
     void Run() {
@@ -110,11 +183,13 @@ public:
         Finish();
     }
 
-    // Whether the job serves a load of `bytes` (the item as its store holds it now). Bytes not
-    // read yet are taken from the load; bytes being read are compared once the decode is over.
+    // Whether the job serves a load of `bytes` (the item as its store holds it now), or without
+    // bytes a load that claimed the file. Bytes not read yet are taken from the load; bytes being
+    // read are compared once the decode is over.
     bool Serves(const std::shared_ptr<const std::string>& bytes) {
-        if (!bytes) return false;
         std::lock_guard lock(m_Mutex);
+        if (!bytes) return m_Claimed;
+        if (m_Header != Header::Known) return false;
         if (m_Bytes == bytes) return true;
         if (m_Bytes)
             return *m_Bytes == *bytes;  // immutable once set: a file read again is compared by content
@@ -172,6 +247,19 @@ public:
     }
 
 private:
+    // Takes the size from a header that promises a picture the decoders take. Under the lock (or
+    // before the job is shared).
+    bool SetHeader(const std::string& header) {
+        if (!LooksLikeRgbaPng(header)) {
+            m_Header = Header::Refused;
+            return false;
+        }
+        m_Width = static_cast<int>(BigEndian32(header, IHDR_WIDTH));
+        m_Height = static_cast<int>(BigEndian32(header, IHDR_HEIGHT));
+        m_Header = Header::Known;
+        return true;
+    }
+
     // The decode of a job this thread moved to Decoding; the lock publishes the pixels.
     void Finish() {
         std::shared_ptr<const std::string> bytes;
@@ -198,18 +286,20 @@ private:
         m_Finished.notify_all();
     }
 
+    const JobKey m_Key;
     std::shared_ptr<const std::string> m_Bytes;
     std::shared_ptr<const std::string> m_Expected;  // a load's bytes, given while the file was read
     const std::filesystem::path m_File;
     const std::string m_Name;
-    const int m_Width, m_Height;  // the header's
     std::mutex m_Mutex;
-    std::condition_variable m_Finished;
+    std::condition_variable m_Finished, m_HeaderRead;
     State m_State = State::Queued;
+    Header m_Header = Header::Unread;
+    int m_Width = 0, m_Height = 0;           // the header's
+    std::optional<FileIdentity> m_Identity;  // of the file the header was read from
+    bool m_Claimed = false;                  // a load took the file for the one the header came from
     Decoded m_Result;
 };
-
-using JobKey = std::pair<const AssetCache*, std::string>;
 
 class Pool {
 public:
@@ -236,18 +326,48 @@ public:
         // Handed-out jobs no worker started are decoded when their pixels are read.
         std::lock_guard lock(m_Mutex);
         m_Queue.clear();
+        m_Headers.clear();
     }
 
     int count() const { return m_Count; }
 
-    void Queue(const AssetSource& source, const std::string& header) {
+    // A picture held in memory, whose header the caller checked.
+    void Queue(const AssetSource& source) {
         std::lock_guard lock(m_Mutex);
         JobKey key{source.cache, source.key};
         if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>(source.bytes, source.file, source.name, header);
+        auto job = std::make_shared<Job>(key, source.bytes, source.name);
         m_Jobs.emplace(std::move(key), job);
         m_Queue.push_back(std::move(job));
         m_Wake.notify_one();
+    }
+
+    // A file: the workers read every queued header before they decode the next picture, so that
+    // a load finds the size of a picture far back in the queue without opening its file.
+    void QueueFile(const AssetSource& source) {
+        std::lock_guard lock(m_Mutex);
+        JobKey key{source.cache, source.key};
+        if (m_Jobs.contains(key)) return;
+        auto job = std::make_shared<Job>(key, source.file, source.name);
+        m_Jobs.emplace(std::move(key), job);
+        m_Headers.push_back(job);
+        m_Queue.push_back(std::move(job));
+        m_Wake.notify_one();
+    }
+
+    // Whether the job queued for the built-in file is still the file's; an entry that is not is
+    // dropped.
+    std::optional<std::size_t> Claim(const AssetSource& source) {
+        std::shared_ptr<Job> job;
+        {
+            std::lock_guard lock(m_Mutex);
+            const auto it = m_Jobs.find(JobKey{source.cache, source.key});
+            if (it == m_Jobs.end()) return std::nullopt;
+            job = it->second;
+        }
+        const std::optional<std::size_t> size = job->Claim();
+        if (!size) Forget(job);
+        return size;
     }
 
     // The job for the source, from now on owned by the texture it is handed out for; null when
@@ -268,7 +388,9 @@ public:
 
     void Clear() {
         std::lock_guard lock(m_Mutex);
-        // What was handed out stays queued: its texture waits for those pixels.
+        // What was handed out stays queued: its texture waits for those pixels. Its header is
+        // known.
+        m_Headers.clear();
         std::erase_if(m_Queue, [](const std::shared_ptr<Job>& job) {
             if (job->handedOut) return false;
             job->Drop();
@@ -291,14 +413,31 @@ public:
     }
 
 private:
+    // Drops a job whose file is no picture the decoders take, or changed: its load decodes it.
+    void Forget(const std::shared_ptr<Job>& job) {
+        job->Drop();
+        std::lock_guard lock(m_Mutex);
+        const auto it = m_Jobs.find(job->key());
+        if (it != m_Jobs.end() && it->second == job) m_Jobs.erase(it);
+    }
+
     void Work() {
         // Below the main thread: the frames, the network and the local server come first, the
         // pictures have the wait for the replies and the loading bar to finish in.
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), WORKER_NICENESS);
         std::unique_lock lock(m_Mutex);
         for (;;) {
-            m_Wake.wait(lock, [&] { return m_Stopping || !m_Queue.empty(); });
+            m_Wake.wait(lock, [&] { return m_Stopping || !m_Queue.empty() || !m_Headers.empty(); });
             if (m_Stopping) return;
+            if (!m_Headers.empty()) {
+                const std::shared_ptr<Job> job = std::move(m_Headers.front());
+                m_Headers.pop_front();
+                lock.unlock();
+                const bool taken = job->state() != Job::State::Dropped && job->ReadFileHeader();
+                if (!taken) Forget(job);
+                lock.lock();
+                continue;
+            }
             const std::shared_ptr<Job> job = std::move(m_Queue.front());
             m_Queue.pop_front();
             lock.unlock();
@@ -310,6 +449,7 @@ private:
     std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::deque<std::shared_ptr<Job>> m_Queue;
+    std::deque<std::shared_ptr<Job>> m_Headers;  // files whose header is still to be read
     std::map<JobKey, std::shared_ptr<Job>> m_Jobs;
     std::vector<std::thread> m_Threads;
     bool m_Stopping = false;
@@ -348,12 +488,17 @@ void Queue(const std::vector<const AssetSource*>& sources) {
         if (source == nullptr || (!source->bytes && source->file.empty())) continue;
         if (source->type != AssetType::Texture && source->type != AssetType::SpriteSheet) continue;
         if (source->cache != nullptr && source->cache->Find<Texture>(source->key) != nullptr) continue;
-        std::string header;
-        if (!source->bytes && !ReadHeader(source->file, header)) continue;
-        const std::string& start = source->bytes ? *source->bytes : header;
-        if (!LooksLikeRgbaPng(start)) continue;
-        ThePool().Queue(*source, start);
+        if (!source->bytes) {
+            ThePool().QueueFile(*source);
+        } else if (LooksLikeRgbaPng(*source->bytes)) {
+            ThePool().Queue(*source);
+        }
     }
+}
+
+std::optional<std::size_t> Claim(const AssetSource& source) {
+    if (workers() == 0 || source.file.empty()) return std::nullopt;
+    return ThePool().Claim(source);
 }
 
 std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source) {

@@ -6,8 +6,10 @@
 //
 // What a worker decodes is byte for byte what the texture decoder gives: only 8-bit RGBA PNGs
 // without interlacing are decoded ahead; every other item is left to the main thread. A taken
-// picture must come from the very bytes the store holds: a store that reads its item again (a
-// built-in file) is matched by content, so a changed file is never answered with an old picture.
+// picture must come from the very bytes the store holds: a built-in file is matched by its
+// identity (device, inode, size, modification time, mode) when the header was read against the
+// file's at the load, without the load reading it; bytes a store reads again are matched by
+// content. A changed file is never answered with an old picture.
 // The texture is handed out before its pixels exist; nothing that only needs its size (building a
 // scene, cutting sprites) waits for the decoders.
 //
@@ -32,15 +34,24 @@ int workers();
 
 // Queues the pictures among the sources (textures and sprite sheets that their store has not
 // decoded yet), in order. Items that are no 8-bit RGBA PNG are left out. A source without bytes
-// names its file: the calling thread reads only its header, a worker the rest.
+// names its file, which the calling thread does not open: the workers read every queued file's
+// header before they decode the next picture, and leave out a file that is no such PNG then.
 void Queue(const std::vector<const AssetSource*>& sources);
+
+// For a load of a built-in file (the source's key, file and cache): whether the picture queued for
+// it is still of the file as it is now (one stat), so that the load need not read the file; then
+// the file's size, and Take serves the source without its bytes. The header is waited for when a
+// worker is reading it, and read here when none has. Nothing when the item was not queued, is no
+// picture the decoders take, or the file changed or cannot be looked at: the entry is dropped and
+// the caller reads and decodes the file itself.
+std::optional<std::size_t> Claim(const AssetSource& source);
 
 // The picture queued for the source, at once: a texture of its header's size whose pixels, when
 // first read, are the decode's (waiting for a worker still at it, or decoded there and then when
 // none has started it). A body that fails to decode after a good header reads as transparent,
 // logged once. Nothing when the item was never queued or was queued from other bytes than the
-// source's (the caller decodes it). Either way the entry is gone afterwards; the texture keeps
-// its decode through Clear and SetWorkers.
+// source's, or, for a source without bytes, was not claimed (the caller decodes it). Either way the entry is
+// gone afterwards; the texture keeps its decode through Clear and SetWorkers.
 std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source);
 
 // Drops what is queued and what was decoded and not taken; waits for the pictures being decoded.

@@ -1,6 +1,7 @@
 #include "engine/assets/render_assets.h"
 
 #include "engine/assets/decode_ahead.h"
+#include "engine/assets/file_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -70,10 +71,21 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
 }  // namespace
 
 std::vector<std::shared_ptr<const Texture>> AssetDecoder<Texture>::Decode(const AssetSource& source) {
-    if (!source.bytes) return {};
     if (auto ahead = DecodeAhead::Take(source)) return {std::move(*ahead)};
-    auto texture = Texture::Decode(reinterpret_cast<const std::uint8_t*>(source.bytes->data()),
-                                   source.bytes->size(), source.name);
+    // A built-in item comes without its bytes only when its picture was decoded ahead; should that
+    // picture be gone, the file is read here.
+    std::shared_ptr<const std::string> bytes = source.bytes;
+    if (!bytes && !source.file.empty()) {
+        auto read = std::make_shared<std::string>();
+        if (!ReadWholeFile(source.file, *read)) {
+            Log::Warning("Resources: cannot read ", source.file.string());
+            return {};
+        }
+        bytes = std::move(read);
+    }
+    if (!bytes) return {};
+    auto texture =
+        Texture::Decode(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), source.name);
     if (!texture) {
         Log::Warning("Assets: ", source.key, " is no readable picture");
         return {};

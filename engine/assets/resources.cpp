@@ -166,18 +166,27 @@ const std::vector<std::string>& ResourceKeys(std::string_view path, bool forAll)
     return known.emplace(std::string(path), FindResourceKeys(path, forAll)).first->second;
 }
 
-std::optional<AssetSource> ReadResource(const std::string& key) {
+std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* read) {
     ResourceState& state = State();
     AssetSource source;
     source.key = key;
     source.name = AssetStem(key);
     source.file = state.root / key;
-    auto bytes = std::make_shared<std::string>();
-    if (!ReadWholeFile(source.file, *bytes)) {
-        Log::Warning("Resources: cannot read ", source.file.string());
-        return std::nullopt;
-    }
-    source.bytes = std::move(bytes);
+    source.cache = &state.cache;
+    // A picture decoded ahead from the file as it is now is taken without reading the file again.
+    std::optional<std::size_t> claimed;
+    if (InferAssetType(key) == AssetType::Texture) claimed = DecodeAhead::Claim(source);
+    const auto readBytes = [&] {
+        auto bytes = std::make_shared<std::string>();
+        if (!ReadWholeFile(source.file, *bytes)) {
+            Log::Warning("Resources: cannot read ", source.file.string());
+            return false;
+        }
+        if (read) *read += bytes->size();
+        source.bytes = std::move(bytes);
+        return true;
+    };
+    if (!claimed && !readBytes()) return std::nullopt;
     // Whether the metadata file is there is read from its folder's listing (the built-in resources
     // do not change while the game runs), which costs no system call per item.
     const std::size_t slash = key.find_last_of('/');
@@ -199,7 +208,14 @@ std::optional<AssetSource> ReadResource(const std::string& key) {
     }
     source.type = ResolveAssetType(key, source.meta);
     source.subAssets = SubAssetNames(source.type, key, source.meta);
-    source.cache = &state.cache;
+    if (claimed) {
+        // Only the picture decoders take an item without its bytes.
+        if (source.type != AssetType::Texture && source.type != AssetType::SpriteSheet) {
+            if (!readBytes()) return std::nullopt;
+        } else if (read) {
+            *read += *claimed;
+        }
+    }
     return source;
 }
 
@@ -221,7 +237,7 @@ void Resources::UnloadUnusedAssets() {
 
 void Resources::DecodePicturesAhead(std::string_view path) {
     if (DecodeAhead::workers() == 0) return;
-    // The files themselves are read by the decoders; this thread reads only their headers.
+    // The files are read by the decoders, their headers too; this thread only lists them.
     ResourceState& state = State();
     std::vector<AssetSource> sources;
     for (const std::string& key : detail::ResourceKeys(path, true)) {

@@ -32,8 +32,10 @@ namespace detail {
 // The candidate files of a resource path (keys below the root, with extensions), in name order;
 // for a folder every file below it. Empty (logged) for an unsafe path. Kept until SetRoot.
 const std::vector<std::string>& ResourceKeys(std::string_view path, bool forAll);
-// Reads one candidate (bytes and metadata); nullopt (logged) when it cannot be read.
-std::optional<AssetSource> ReadResource(const std::string& key);
+// Reads one candidate (bytes and metadata), adding the bytes' size to `read` when given; nullopt
+// (logged) when it cannot be read. A picture decoded ahead from the file as it is now comes
+// without its bytes (DecodeAhead::Claim): its decoder takes the decoded picture.
+std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* read = nullptr);
 AssetCache& ResourceCache();
 }  // namespace detail
 
@@ -113,9 +115,8 @@ private:
             !(named == AssetType::Texture && AssetDecoder<T>::Accepts(AssetType::SpriteSheet)) &&
             named != AssetType::Text && named != AssetType::Unknown)
             return {};
-        std::optional<AssetSource> source = detail::ReadResource(key);
+        std::optional<AssetSource> source = detail::ReadResource(key, read);
         if (!source) return {};
-        if (read && source->bytes) *read += source->bytes->size();
         return DecodeAsset<T>(*source);
     }
 };

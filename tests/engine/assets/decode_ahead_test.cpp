@@ -93,20 +93,96 @@ TEST_F(DecodeAheadTest, PicturesDecodedAheadAreTheDecodersOwnPixelsAndAreTakenOn
     EXPECT_TRUE(m_Warnings.empty());
 }
 
-TEST_F(DecodeAheadTest, AFileRewrittenAfterItWasQueuedGivesItsNewPicture) {
-    farm_test::WriteText(ResourceFile("Images/a.png"), Png(8, 8, 1));
-    Resources::DecodePicturesAhead("Images");
-    AwaitDecoded(1);
-    const std::string rewritten = Png(8, 8, 9);
-    farm_test::WriteText(ResourceFile("Images/a.png"), rewritten);
-    ExpectSamePicture(Resources::Load<Texture>("Images/a"), Decoded(rewritten), "rewritten");
-    EXPECT_EQ(DecodeAhead::pending(), 0u);
-}
-
 std::size_t CountWarned(const std::vector<std::string>& lines, std::string_view part) {
     return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.find(part) != std::string::npos;
     }));
+}
+
+// Another picture of the same size in bytes as `bytes`, so that only what the test changes on
+// purpose tells the two files apart.
+std::string SameLengthPicture(const std::string& bytes, int w, int h) {
+    for (int seed = 2; seed < 200; ++seed)
+        if (std::string other = Png(w, h, seed); other.size() == bytes.size() && other != bytes) return other;
+    ADD_FAILURE() << "no picture of " << bytes.size() << " bytes";
+    return bytes;
+}
+
+TEST_F(DecodeAheadTest, AFileChangedAfterItWasQueuedIsReadAndDecodedFromItsNewBytes) {
+    namespace fs = std::filesystem;
+    const std::string before = Png(8, 8, 1), sameLength = SameLengthPicture(before, 8, 8);
+    // Each change leaves every other part of the file's identity as it was, the modification time
+    // included: the file system's clock is coarse, so a quick rewrite may not move it.
+    struct Case {
+        const char* name;
+        std::string after;
+        void (*change)(const fs::path& file, const std::string& after);
+    };
+    const std::vector<Case> cases{
+        {"size", Png(12, 6, 2),
+         [](const fs::path& file, const std::string& after) {
+             const auto time = fs::last_write_time(file);
+             farm_test::WriteText(file, after);
+             fs::last_write_time(file, time);
+         }},
+        {"modified", sameLength,
+         [](const fs::path& file, const std::string& after) {
+             const auto time = fs::last_write_time(file);
+             farm_test::WriteText(file, after);
+             fs::last_write_time(file, time + std::chrono::seconds(2));
+         }},
+        {"replaced", sameLength,
+         [](const fs::path& file, const std::string& after) {
+             const auto time = fs::last_write_time(file);
+             const fs::path other = file.string() + ".new";
+             farm_test::WriteText(other, after);
+             fs::last_write_time(other, time);
+             fs::rename(other, file);
+         }},
+    };
+    // The folder's listing is kept from its first look: every file is there from the start.
+    for (const Case& c : cases)
+        farm_test::WriteText(ResourceFile(std::string("Images/") + c.name + ".png"), before);
+    for (const Case& c : cases) {
+        const std::string path = std::string("Images/") + c.name;
+        const fs::path file = ResourceFile(path + ".png");
+        Resources::DecodePicturesAhead(path);
+        AwaitDecoded(1);
+        c.change(file, c.after);
+        ExpectSamePicture(Resources::Load<Texture>(path), Decoded(c.after), c.name);
+        EXPECT_EQ(DecodeAhead::pending(), 0u) << c.name;
+    }
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+TEST_F(DecodeAheadTest, AQueuedFileGoneBeforeItsLoadFailsAsWithoutTheDecoders) {
+    farm_test::WriteText(ResourceFile("Images/gone.png"), Png(8, 8, 1));
+    Resources::DecodePicturesAhead("Images");
+    AwaitDecoded(1);
+    std::filesystem::remove(ResourceFile("Images/gone.png"));
+    EXPECT_FALSE(Resources::Load<engine::Sprite>("Images/gone"));
+    EXPECT_EQ(CountWarned(m_Warnings, "Resources: cannot read"), 1u);
+    EXPECT_EQ(m_Warnings.size(), 1u);
+    EXPECT_EQ(DecodeAhead::pending(), 0u);
+}
+
+TEST_F(DecodeAheadTest, ASheetTakenWithoutItsBytesIsCutByItsMetadata) {
+    const std::string sheet = Png(16, 8, 3);
+    farm_test::WriteText(ResourceFile("Images/sheet.png"), sheet);
+    farm_test::WriteText(ResourceFile("Images/sheet.png.meta.json"),
+                         R"({"sprites": [{"name": "left", "rect": [0, 0, 8, 8]},
+                                         {"name": "right", "rect": [8, 0, 8, 8], "pivot": [0, 1]}]})");
+    Resources::DecodePicturesAhead("Images");
+    AwaitDecoded(1);
+    const auto sprites = Resources::LoadAll<engine::Sprite>("Images/sheet");
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0]->name(), "left");
+    EXPECT_EQ(sprites[1]->name(), "right");
+    EXPECT_EQ(sprites[1]->rect().x, 8.0f);
+    EXPECT_EQ(sprites[1]->pivot().y, 1.0f);
+    ExpectSamePicture(sprites[1]->texture(), Decoded(sheet), "the sheet's texture");
+    EXPECT_EQ(DecodeAhead::pending(), 0u);
+    EXPECT_TRUE(m_Warnings.empty());
 }
 
 TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadAndABrokenBodyReadsTransparent) {
@@ -117,6 +193,9 @@ TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadAndABrokenBodyR
     farm_test::WriteText(ResourceFile("Images/cut.png"), cut);
 
     Resources::DecodePicturesAhead("Images");
+    // The workers leave the RGB picture out once they have read its header.
+    for (int i = 0; i < 5000 && DecodeAhead::pending() > 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(DecodeAhead::pending(), 1u) << "the RGB picture is not queued, the cut one is";
     ExpectSamePicture(Resources::Load<Texture>("Images/rgb"), Decoded(rgb), "RGB");
     // The cut picture was handed out on its header's word: it keeps its size and, once its
@@ -219,6 +298,32 @@ TEST_F(DecodeAheadTest, PicturesTakenBeforeTheirDecodeKeepItThroughAClearAndTheW
     DecodeAhead::SetWorkers(0);
     for (std::size_t i = 0; i < files.size(); ++i)
         ExpectSamePicture(taken[i], Decoded(files[i].second), files[i].first + " after the workers stopped");
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+TEST_F(DecodeAheadTest, HeadersNoWorkerHasReadYetAreReadByTheLoad) {
+    // The only worker is busy with a big picture from memory, so the files' headers are still
+    // unread when they are loaded.
+    DecodeAhead::SetWorkers(1);
+    engine::BundleWriter writer("assetsbundlestart");
+    ASSERT_TRUE(writer.Add("assets/assetsbundlestart/images/mapobjects/big.png", AssetType::Texture,
+                           Png(1024, 1024, 1)));
+    const auto bytes = writer.ToBytes();
+    ASSERT_TRUE(bytes);
+    auto bundle = AssetBundle::LoadFromMemory(*bytes, "test");
+    ASSERT_TRUE(bundle);
+    bundle->DecodePicturesAhead("images/mapobjects");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    const std::vector<std::pair<std::string, std::string>> files{
+        {"Images/a.png", Png(40, 30, 2)},
+        {"Images/b.png", Png(7, 90, 3)},
+        {"Images/c.png", Png(6, 4, 4, PNG_FORMAT_RGB)}};
+    for (const auto& [path, bytes] : files) farm_test::WriteText(ResourceFile(path), bytes);
+    Resources::DecodePicturesAhead("Images");
+    for (const auto& [path, bytes] : files)
+        ExpectSamePicture(Resources::Load<Texture>(path), Decoded(bytes), path);
+    EXPECT_EQ(DecodeAhead::pending(), 1u) << "only the picture from memory is left";
     EXPECT_TRUE(m_Warnings.empty());
 }
 
