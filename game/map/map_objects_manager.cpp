@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -657,22 +656,14 @@ engine::Task MapObjectsManager::SpeedByLvlUp() {
     // skipped.
     std::vector<engine::Ref<engine::Component>> targets;
     if (engine::Transform* root = player_objects.Get()) {
-        // Whether a component takes the speed-up depends on its class alone, so the cast is asked
-        // once per class met: the farm holds thousands of components of a few dozen classes.
-        std::vector<std::pair<const std::type_info*, bool>> known;
-        const auto takesSpeedUp = [&known](engine::Component& component) {
-            const std::type_info& type = typeid(component);
-            for (const auto& [seen, answer] : known)
-                if (seen == &type) return answer;
-            const bool answer = dynamic_cast<ISpeedUpByLvlUp*>(&component) != nullptr;
-            known.emplace_back(&type, answer);
-            return answer;
-        };
+        // Whether a component takes the speed-up depends on its class alone: the farm holds
+        // thousands of components of a few dozen classes, so the engine's per-class cast table
+        // answers it, without a dynamic_cast or a walk over the classes met.
         root->gameObject()->Visit(
             [&](engine::GameObject& object) {
                 if (!object.activeSelf()) return false;
                 for (const auto& component : object.components())
-                    if (component != nullptr && takesSpeedUp(*component))
+                    if (engine::detail::ComponentCast<ISpeedUpByLvlUp>(component.get()) != nullptr)
                         targets.emplace_back(component.get());
                 return true;
             },
@@ -680,7 +671,7 @@ engine::Task MapObjectsManager::SpeedByLvlUp() {
     }
     int count = 0;
     for (const engine::Ref<engine::Component>& ref : targets) {
-        auto* target = dynamic_cast<ISpeedUpByLvlUp*>(ref.Get());
+        auto* target = engine::detail::ComponentCast<ISpeedUpByLvlUp>(ref.Get());
         if (target == nullptr || !target->TrySpeedUpByLvlUp()) continue;
         if (++count == SPEED_UP_BY_LVL_UP_COUNT) {
             count = 0;
