@@ -28,17 +28,15 @@ void RegisterAnimTemplateTypes() {
     ComponentRegistry::Register<Animation>("Animation")
         .Field("clip", &Animation::SetClip)
         // Each clip under its own name; the default clip, when none is given, is the first.
-        .Custom("clips", false,
-                [](Animation& a, const JsonNode& v, TemplateContext& c) {
-                    std::vector<std::shared_ptr<const AnimationClip>> clips;
-                    if (!FieldCodec<decltype(clips)>::Read(v, clips, c)) return false;
-                    for (const auto& clip : clips) {
-                        if (!clip) continue;
-                        a.AddClip(clip, clip->name);
-                        if (!a.clip()) a.SetClip(clip);
-                    }
-                    return true;
-                })
+        .Value<std::vector<std::shared_ptr<const AnimationClip>>>(
+            "clips",
+            [](Animation& a, const std::vector<std::shared_ptr<const AnimationClip>>& clips) {
+                for (const auto& clip : clips) {
+                    if (!clip) continue;
+                    a.AddClip(clip, clip->name);
+                    if (!a.clip()) a.SetClip(clip);
+                }
+            })
         .Field("playAutomatically", &Animation::playAutomatically)
         .Field("wrapMode", &Animation::wrapMode)
         .Field("useUnscaledTime", &Animation::useUnscaledTime);

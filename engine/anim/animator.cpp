@@ -134,6 +134,9 @@ void Animator::Build() {
     if (!base) return;
     const std::string& controllerName = m_Controller->name;
 
+    // Every copy of an animated object builds this anew: its parts are sized up front.
+    m_Params.reserve(base->parameters.size());
+    m_ParamIndex.reserve(base->parameters.size());
     for (const auto& p : base->parameters) {
         const int id = StringToHash(p.name);
         if (m_ParamIndex.count(id)) {
@@ -173,6 +176,7 @@ void Animator::Build() {
                              "' has neither conditions nor exit time; ignored");
                 return;
             }
+            r.params.reserve(t.conditions.size());
             for (const auto& c : t.conditions) {
                 const auto it = m_ParamIndex.find(StringToHash(c.parameter));
                 if (it == m_ParamIndex.end()) {
@@ -186,10 +190,12 @@ void Animator::Build() {
             }
             out.push_back(std::move(r));
         };
+        layer.anyState.reserve(data.anyStateTransitions.size());
         for (const auto& t : data.anyStateTransitions) resolve(t, "Any State", layer.anyState);
         layer.states.resize(data.states.size());
         for (size_t si = 0; si < data.states.size(); ++si) {
             layer.states[si].data = &data.states[si];
+            layer.states[si].transitions.reserve(data.states[si].transitions.size());
             for (const auto& t : data.states[si].transitions)
                 resolve(t, data.states[si].name, layer.states[si].transitions);
         }

@@ -524,6 +524,33 @@ public:
         return *this;
     }
 
+    // A value of type V handed to `apply(T&, const V&)`, for a field that no one member or setter
+    // sets. Without references into the tree the value is read once for all copies of a template,
+    // so `apply` must depend on nothing but the value and the component.
+    template <TemplateFieldType V, class F>
+    requires std::is_invocable_v<const F&, T&, const V&> ComponentTypeBuilder& Value(std::string_view name,
+                                                                                     F apply) {
+        Custom(name, FieldCodec<V>::HAS_REFERENCES,
+               [apply](T& component, const JsonNode& value, TemplateContext& context) {
+                   V read{};
+                   if (!FieldCodec<V>::Read(value, read, context)) return false;
+                   apply(component, read);
+                   return true;
+               });
+        if constexpr (!FieldCodec<V>::HAS_REFERENCES)
+            Prepared(name,
+                     [apply](const JsonNode& value, TemplateContext& context, ComponentRegistry::Apply& out) {
+                         V read{};
+                         out = nullptr;
+                         if (FieldCodec<V>::Read(value, read, context))
+                             out = [apply, read = std::move(read)](Component& component) {
+                                 apply(static_cast<T&>(component), read);
+                             };
+                         return true;
+                     });
+        return *this;
+    }
+
     // Every field of a described record (BOOST_DESCRIBE_STRUCT) held by the component, each under
     // its own name: `.Fields(&ParticleSystem::settings)` lets a template set "duration",
     // "looping" and the rest directly on the component.

@@ -251,11 +251,17 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     static_cast<Component*>(transform.get())->m_Copier = &detail::CopyComponent<Transform>;
     go->m_Transform = transform.get();
     transform->m_GameObject = go.get();
+    // The smallest block the allocator hands out holds three pointers: room for the Transform
+    // and two more components, or three children, costs no memory and saves the vector's first
+    // two moves as components or children are added.
+    go->m_Components.reserve(3);
     go->m_Components.push_back(std::move(transform));
     GameObject* raw = go.get();
     if (parent) {
         raw->m_Parent = parent->gameObject();
-        parent->gameObject()->m_Children.push_back(std::move(go));
+        auto& siblings = parent->gameObject()->m_Children;
+        if (siblings.capacity() == 0) siblings.reserve(3);
+        siblings.push_back(std::move(go));
     } else {
         scene.AttachRoot(std::move(go));
     }

@@ -41,6 +41,13 @@ void Object::Register() {
     if (!free.empty()) {
         index = free.back();
         free.pop_back();
+        // Freed slots are taken back in the reverse order of their freeing, which after a while
+        // is scattered over the table, and the table is cold when a batch of objects is made
+        // (a template's copy, a rebuilt farm). Asking for the next slots' lines now lets those
+        // reads overlap the making of this object instead of each waiting in turn.
+        const std::size_t left = free.size();
+        if (left > 0) __builtin_prefetch(&slots[free[left - 1]], 1);
+        if (left > 1) __builtin_prefetch(&slots[free[left - 2]], 1);
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
