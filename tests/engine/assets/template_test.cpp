@@ -83,6 +83,13 @@ public:
     Vector3 spot{static_cast<float>(++made), 0, 0};
 };
 
+// Set through values handed to a function: the list adds to what the component holds.
+class Tally : public Component {
+public:
+    std::vector<int> seen;
+    const GameObject* pal = nullptr;
+};
+
 void RegisterTypes() {
     ComponentRegistry::Register<Label>("Label")
         .Field("text", &Label::text)
@@ -122,6 +129,7 @@ using engine::Template;
 using fixture::Label;
 using fixture::Marker;
 using fixture::Panel;
+using fixture::Tally;
 
 std::string PathBelow(const GameObject* root, const engine::Object* target) {
     if (target == nullptr) return "none";
@@ -447,6 +455,28 @@ TEST_F(TemplateTest, APlanGoesWhenTheStoresOrTheTypesItLookedUpChange) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->id, 5);
     engine::ComponentRegistry::Unregister("LateMarker");
+}
+
+TEST_F(TemplateTest, AValueFieldReachesEveryCopyWithItsReferencesInThatCopy) {
+    engine::ComponentRegistry::Register<Tally>("Tally")
+        .Value<std::vector<int>>(
+            "add",
+            [](Tally& t, const std::vector<int>& v) { t.seen.insert(t.seen.end(), v.begin(), v.end()); })
+        .Value<engine::Ref<Label>>("pal", [](Tally& t, const engine::Ref<Label>& l) {
+            t.pal = l ? l.Get()->gameObject() : nullptr;
+        });
+    auto t = Make(R"({"components": [{"type": "Tally", "fields": {"add": [1, 2], "pal": "Pal"}}],
+                      "children": [{"name": "Pal", "components": [{"type": "Label"}]}]})");
+    for (int i = 0; i < 2; ++i) {
+        GameObject* root = t->Instantiate();
+        const auto* tally = root->GetComponent<Tally>();
+        EXPECT_EQ(tally->seen, (std::vector<int>{1, 2})) << "copy " << i;
+        EXPECT_EQ(tally->pal, root->transform()->Find("Pal")->gameObject()) << "copy " << i;
+    }
+    auto bad = Make(R"({"components": [{"type": "Tally", "fields": {"add": [1, "two"]}}]})");
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(bad->Instantiate()->GetComponent<Tally>()->seen.empty());
+    EXPECT_TRUE(Warned("Tally.add"));
+    engine::ComponentRegistry::Unregister("Tally");
 }
 
 }  // namespace
