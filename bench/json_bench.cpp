@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/json/json.h"
+#include "engine/json/json_stream.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ void BM_JsonNodeParse(benchmark::State& state) {
     state.counters["reply_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_JsonNodeParse)->Unit(benchmark::kMillisecond);
+
+// The same reply read as it arrives, in pieces of the given size (the network transport hands
+// over up to 16 KB at a time).
+void BM_JsonStreamRead(benchmark::State& state) {
+    const std::string_view text = Reply();
+    const auto piece = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        engine::JsonStreamReader reader;
+        reader.Reserve(text.size());
+        for (std::size_t at = 0; at < text.size(); at += piece) reader.Write(text.substr(at, piece));
+        auto node = reader.Finish();
+        benchmark::DoNotOptimize(node);
+        if (!node) state.SkipWithError("reply did not read");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_JsonStreamRead)->Arg(1024)->Arg(16384)->Unit(benchmark::kMillisecond);
 
 void BM_BoostJsonParse(benchmark::State& state) {
     const std::string& text = Reply();

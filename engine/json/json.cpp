@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/json/writer.h"
@@ -84,10 +85,19 @@ struct KeySpan {
 
 }  // namespace
 
-// One parsed text, in one block allocated when reading finished. Every node of it shares ownership;
-// the block goes when the last node does.
+// One parsed text, in one block allocated when reading finished, or (a text read in pieces) in the
+// buffers it was read into. Every node of it shares ownership; the memory goes when the last node
+// does.
 struct JsonDocument {
     std::unique_ptr<std::uint64_t[]> block;
+    // The buffers of a text read in pieces, kept as they are: the reading's end copies nothing
+    // into fresh memory after the last piece. Their untouched reserved room costs no memory.
+    std::vector<Slot> keptSlots;
+    std::vector<std::uint64_t> keptNumbers;
+    std::vector<std::uint32_t> keptIndex;
+    std::vector<char> keptChars;
+    std::vector<std::uint32_t> keptTable;
+    std::vector<KeySpan> keptSpans;
     const Slot* slots = nullptr;
     const std::uint64_t* numbers = nullptr;
     const std::uint32_t* index = nullptr;
@@ -248,6 +258,26 @@ public:
         doc->index = reinterpret_cast<const std::uint32_t*>(place(m_Index.data(), indexBytes));
         doc->chars = place(m_Chars.data(), m_Chars.size());
         doc->root = m_Pending.empty() ? MakeSlot(TAG_NULL, 0, 0) : m_Pending.back();
+        return doc;
+    }
+
+    // Hands its buffers to the document as they are; the builder is spent.
+    std::shared_ptr<JsonDocument> Keep() {
+        auto doc = std::make_shared<JsonDocument>();
+        doc->root = m_Pending.empty() ? MakeSlot(TAG_NULL, 0, 0) : m_Pending.back();
+        doc->keptSlots = std::move(m_Slots);
+        doc->keptNumbers = std::move(m_Numbers);
+        doc->keptIndex = std::move(m_Index);
+        doc->keptChars = std::move(m_Chars);
+        doc->keptTable = std::move(m_Table);
+        doc->keptSpans = std::move(m_Spans);
+        doc->slots = doc->keptSlots.data();
+        doc->numbers = doc->keptNumbers.data();
+        doc->index = doc->keptIndex.data();
+        doc->chars = doc->keptChars.data();
+        doc->keyTable = doc->keptTable.data();
+        doc->keyTableSize = doc->keptTable.size();
+        doc->keySpans = doc->keptSpans.data();
         return doc;
     }
 
@@ -984,7 +1014,7 @@ std::optional<JsonNode> JsonStreamReader::Finish() {
     }
     Builder& builder = s.parser.handler().builder;
     if (builder.RootIsNull()) return std::nullopt;
-    auto doc = builder.Finish();
+    auto doc = builder.Keep();
     const Tag tag = TagOf(doc->root);
     if (tag != TAG_ARRAY && tag != TAG_OBJECT && tag != TAG_INDEXED_OBJECT) return std::nullopt;
     const Slot* root = &doc->root;

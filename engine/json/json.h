@@ -33,7 +33,9 @@
 // last node: eight bytes per value, the texts unescaped once each (keys held once however often they
 // occur), eight more bytes for numbers that need them and four per member of a
 // large object (a sorted index, so that a key is found in logarithmic time). Keys repeated within
-// one object read as in the text's last occurrence, at the place of the first.
+// one object read as in the text's last occurrence, at the place of the first. A document read in
+// pieces (JsonStreamReader) keeps the buffers it was read into instead of one block, with the same
+// contents.
 
 #include <boost/json/value.hpp>
 #include <cstddef>

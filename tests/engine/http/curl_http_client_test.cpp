@@ -280,9 +280,12 @@ TEST(CurlHttpClient, AReplyReadAsATreeArrivesWithTheTreeOfItsWholeBody) {
         const std::string label = std::string(c.path) + (c.readsTree ? " read as a tree" : "");
         EXPECT_EQ(response.Ok(), c.ok) << label << ": " << response.error;
         ASSERT_EQ(response.tree != nullptr, c.tree) << label;
-        if (c.ok && c.path != std::string_view("/hello"))
+        if (c.ok && c.path != std::string_view("/hello")) {
             EXPECT_EQ(response.body, farm_test::JsonBody()) << label;
-        if (c.tree) EXPECT_EQ(response.tree->ToString(), whole.ToString()) << label;
+        }
+        if (c.tree) {
+            EXPECT_EQ(response.tree->ToString(), whole.ToString()) << label;
+        }
     }
 }
 
