@@ -235,44 +235,39 @@ void Resources::UnloadUnusedAssets() {
     detail::ResourceCache().DropUnused();
 }
 
-void Resources::DecodePicturesAhead(std::string_view path) {
-    if (DecodeAhead::workers() == 0) return;
-    // The files are read by the decoders, their headers too; this thread only lists them.
+namespace {
+// Lists the files of `type` below `path` (the file itself when it names one) and hands them to
+// `queue` in path order; a template loaded already is left out (nothing would take its tree).
+void QueueSources(std::string_view path, AssetType type,
+                  void (*queue)(const std::vector<const AssetSource*>&)) {
     ResourceState& state = State();
     std::vector<AssetSource> sources;
     for (const std::string& key : detail::ResourceKeys(path, true)) {
-        if (InferAssetType(key) != AssetType::Texture) continue;
+        if (InferAssetType(key) != type) continue;
+        if (type == AssetType::Template && state.cache.Find<Template>(key) != nullptr) continue;
         AssetSource& source = sources.emplace_back();
         source.key = key;
         source.name = AssetStem(key);
-        source.type = AssetType::Texture;
+        source.type = type;
         source.file = state.root / key;
         source.cache = &state.cache;
     }
     std::vector<const AssetSource*> queued;
     queued.reserve(sources.size());
     for (const AssetSource& source : sources) queued.push_back(&source);
-    DecodeAhead::Queue(queued);
+    queue(queued);
+}
+}  // namespace
+
+void Resources::DecodePicturesAhead(std::string_view path) {
+    if (DecodeAhead::workers() == 0) return;
+    // The files are read by the decoders, their headers too; this thread only lists them.
+    QueueSources(path, AssetType::Texture, &DecodeAhead::Queue);
 }
 
 void Resources::ParseTemplatesAhead(std::string_view path) {
     // The files themselves are read by the reader; this thread only lists them.
-    ResourceState& state = State();
-    std::vector<AssetSource> sources;
-    for (const std::string& key : detail::ResourceKeys(path, true)) {
-        if (InferAssetType(key) != AssetType::Template || state.cache.Find<Template>(key) != nullptr)
-            continue;
-        AssetSource& source = sources.emplace_back();
-        source.key = key;
-        source.name = AssetStem(key);
-        source.type = AssetType::Template;
-        source.file = state.root / key;
-        source.cache = &state.cache;
-    }
-    std::vector<const AssetSource*> queued;
-    queued.reserve(sources.size());
-    for (const AssetSource& source : sources) queued.push_back(&source);
-    ParseAhead::Queue(queued);
+    QueueSources(path, AssetType::Template, &ParseAhead::Queue);
 }
 
 const std::filesystem::path& Resources::root() {

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "tests/common/warning_count.h"
 
 namespace {
 
@@ -16,16 +17,7 @@ using engine::JsonNode;
 using engine::JsonStreamReader;
 
 // Counts the warnings: the reader itself never reports anything.
-class JsonStreamTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view) {
-            if (level >= engine::LogLevel::Warning) ++m_Warnings;
-        });
-    }
-    void TearDown() override { engine::Log::SetSink({}); }
-    int m_Warnings = 0;
-};
+using JsonStreamTest = farm_test::WarningCountTest;
 
 std::optional<JsonNode> ReadInPieces(std::string_view text, std::size_t piece) {
     JsonStreamReader reader;

@@ -11,23 +11,15 @@
 
 #include "engine/core/log.h"
 #include "engine/json/writer.h"
+#include "tests/common/warning_count.h"
 
 namespace {
 
 using engine::JsonKind;
 using engine::JsonNode;
 
-// Silences the warnings that bad texts are expected to produce, and counts them.
-class QuietLog : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view) {
-            if (level >= engine::LogLevel::Warning) ++m_Warnings;
-        });
-    }
-    void TearDown() override { engine::Log::SetSink({}); }
-    int m_Warnings = 0;
-};
+// Bad texts are expected to log; the tests count the lines.
+using QuietLog = farm_test::WarningCountTest;
 
 using JsonReadTest = QuietLog;
 

@@ -14,21 +14,13 @@
 
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "tests/common/warning_count.h"
 
 namespace {
 
 using engine::FormatArg;
 
-class FormatTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view) {
-            if (level >= engine::LogLevel::Warning) ++m_Warnings;
-        });
-    }
-    void TearDown() override { engine::Log::SetSink({}); }
-    int m_Warnings = 0;
-};
+using FormatTest = farm_test::WarningCountTest;
 
 struct FormatCase {
     const char* fmt;
