@@ -32,7 +32,7 @@ public:
     // a walk over the whole scene.
     GrassBehaviour();
     GrassBehaviour(const GrassBehaviour& other);
-    GrassBehaviour& operator=(const GrassBehaviour&) = default;
+    GrassBehaviour& operator=(const GrassBehaviour&) = delete;
     ~GrassBehaviour() override;
 
     // The patches of the current scene in hierarchy order, inactive ones included and those of
