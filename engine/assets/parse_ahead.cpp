@@ -1,72 +1,40 @@
 #include "engine/assets/parse_ahead.h"
 
 #include <algorithm>
-#include <boost/json/basic_parser_impl.hpp>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "engine/assets/file_read.h"
 #include "engine/core/statics.h"
+#include "engine/json/json_stream.h"
 
 namespace engine::ParseAhead {
 
 namespace {
 
-// Larger texts are left to the load: below this no count in the text can reach the tree's limits,
-// so a text the check accepts is one the tree's parse accepts.
-constexpr std::size_t MOST_BYTES = std::size_t{1} << 24;
-
-// The parser's events, ignored: the check only asks whether the text reads.
-struct NullHandler {
-    static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
-    static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
-    static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
-    static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
-    bool on_document_begin(boost::system::error_code&) { return true; }
-    bool on_document_end(boost::system::error_code&) { return true; }
-    bool on_array_begin(boost::system::error_code&) { return true; }
-    bool on_array_end(std::size_t, boost::system::error_code&) { return true; }
-    bool on_object_begin(boost::system::error_code&) { return true; }
-    bool on_object_end(std::size_t, boost::system::error_code&) { return true; }
-    bool on_string_part(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
-    bool on_string(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
-    bool on_key_part(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
-    bool on_key(boost::json::string_view, std::size_t, boost::system::error_code&) { return true; }
-    bool on_number_part(boost::json::string_view, boost::system::error_code&) { return true; }
-    bool on_int64(std::int64_t, boost::json::string_view, boost::system::error_code&) { return true; }
-    bool on_uint64(std::uint64_t, boost::json::string_view, boost::system::error_code&) { return true; }
-    bool on_double(double, boost::json::string_view, boost::system::error_code&) { return true; }
-    bool on_bool(bool, boost::system::error_code&) { return true; }
-    bool on_null(boost::system::error_code&) { return true; }
-    bool on_comment_part(boost::json::string_view, boost::system::error_code&) { return true; }
-    bool on_comment(boost::json::string_view, boost::system::error_code&) { return true; }
-};
-
 bool IsJsonSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Whether the text is one whole JSON object that the tree's parse reads without a log line: the
-// same parser with the same options accepts it, and its first value is an object (so no null).
-bool ReadsAsObject(const std::string& text) {
-    if (text.size() >= MOST_BYTES) return false;
+// The tree of a text that is one whole JSON object, exactly as the tree's parse reads it; nothing
+// for any other text (an array, a plain value, a broken or cut text), which is left to the load so
+// that it logs what it always logs. The stream reader never logs.
+JsonNode ObjectTree(const std::string& text) {
     const auto first = std::find_if_not(text.begin(), text.end(), IsJsonSpace);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), IsJsonSpace).base();
-    if (first == text.end() || *first != '{') return false;
-    const std::size_t size = static_cast<std::size_t>(last - first);
-    boost::json::parse_options options;
-    options.allow_invalid_utf8 = true;  // as the tree's parse reads
-    boost::json::basic_parser<NullHandler> parser(options);
-    boost::system::error_code ec;
-    const std::size_t consumed = parser.write_some(false, &*first, size, ec);
-    return !ec && consumed == size;
+    if (first == text.end() || *first != '{') return {};
+    JsonStreamReader reader;
+    reader.Reserve(text.size());
+    reader.Write(text);
+    std::optional<JsonNode> tree = reader.Finish();
+    return tree ? std::move(*tree) : JsonNode();
 }
 
 struct Job {
@@ -154,7 +122,7 @@ private:
             auto bytes = std::make_shared<std::string>();
             JsonNode tree;
             const bool read = ReadWholeFile(file, *bytes);
-            if (read && ReadsAsObject(*bytes)) tree = JsonNode::Parse(*bytes);
+            if (read) tree = ObjectTree(*bytes);
             lock.lock();
             if (read) job->bytes = std::move(bytes);
             job->tree = std::move(tree);
