@@ -37,6 +37,7 @@ void HeldEffects::Apply() {
     // Taken first: an effect that keeps effects here again does not disturb the walk.
     std::vector<std::function<void()>> effects = std::move(m_Effects);
     m_Effects.clear();
+    m_Notes.clear();
     for (std::function<void()>& effect : effects) effect();
 }
 

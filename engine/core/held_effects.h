@@ -4,6 +4,7 @@
 // registries, lines in the log) still belongs to a later step: held while the work runs, those
 // effects are made at that step, in the order the work made them, as if the work had run there.
 
+#include <any>
 #include <functional>
 #include <vector>
 
@@ -38,12 +39,22 @@ public:
 
     // Keeps one more effect, after those already kept.
     void Add(std::function<void()> effect) { m_Effects.push_back(std::move(effect)); }
+    // A value of type T kept beside the effects, made empty at first use, copied with them and
+    // forgotten when they are made: work that holds many like effects notes there what it holds
+    // already.
+    template <class T>
+    T& Note() {
+        for (std::any& note : m_Notes)
+            if (T* value = std::any_cast<T>(&note)) return *value;
+        return std::any_cast<T&>(m_Notes.emplace_back(T{}));
+    }
     // Makes the kept effects in order (kept lines are written to the log) and forgets them.
     void Apply();
     bool empty() const { return m_Effects.empty(); }
 
 private:
     std::vector<std::function<void()>> m_Effects;
+    std::vector<std::any> m_Notes;
 };
 
 }  // namespace engine

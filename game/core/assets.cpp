@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -412,10 +413,21 @@ AssetLookup::BaseItem::BaseItem(std::string_view nameId)
 AssetLookup::BaseItem::BaseItem(const records::Item& item)
     : name_id(item.name_id), server_name_id(records::ServerCore::GetNameId_Server(item.name_id)) {}
 
+namespace {
+// The name ids whose icon entry a hold keeps already.
+struct HeldIconNames {
+    std::set<std::string, std::less<>> names;
+};
+}  // namespace
+
 void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
     // Under a hold (a build made ahead of its step) the entry is made now and registered when the
     // held effects are made, as if the item had been built then.
     if (engine::HeldEffects* held = engine::HeldEffects::Current()) {
+        // Registering keeps the first entry of a name id and only the statics' reset takes entries
+        // out, so an item whose name id the hold has met keeps no effect: a catalogue builds
+        // thousands of items of a few dozen names.
+        if (!held->Note<HeldIconNames>().names.insert(item.name_id).second) return;
         held->Add(
             [entry = std::make_shared<BaseItem>(item)] { itemDictionary.emplace(entry->name_id, entry); });
         return;

@@ -179,6 +179,11 @@ void CatalogueInfo::PrepareHandOut() {
         t.animals_drop_time = std::move(animals_drop_time);
         t.grounds = std::move(grounds);
     }
+    {
+        // Last: the goods' map objects above read the store's lists.
+        engine::HeldEffects::Hold hold(made.storeDictionaries);
+        made.store = StoreManager::MakeDictionaries(std::move(store));
+    }
 }
 
 // --- CatalogueData ------------------------------------------------------------------------------
@@ -217,7 +222,10 @@ void MainManager::SetInfo(Info info) {
     if (AudioManager* audio = AudioManager::Singleton()) audio->SetInfo(info.audios_info);
 
     t.lands_info = std::move(made.tables.lands_info);
-    if (StoreManager* store = StoreManager::Singleton()) store->SetInfo(std::move(info.store));
+    if (StoreManager* store = StoreManager::Singleton()) {
+        made.storeDictionaries.Apply();
+        store->SetInfo(std::move(made.store));
+    }
     if (AchievementsManager* achievements = AchievementsManager::Singleton())
         achievements->SetInfo(info.achievements);
     made.storagesAndProducts.Apply();

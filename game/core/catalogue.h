@@ -76,6 +76,10 @@ struct CatalogueHandOut {
     engine::HeldEffects hurdlesAndMaterials;
     // The instant prices of the currencies (the icon entry of their item), drop times, grounds.
     engine::HeldEffects currencies;
+    // The store's maps, and what making them logs (its repeated name ids), made where the store
+    // takes them; never made when the scene has no store.
+    StoreManager::Dictionaries store;
+    engine::HeldEffects storeDictionaries;
 };
 
 // The catalogue, built once per start-up from the configuration, "Shop/get", the data reply, the
@@ -122,8 +126,9 @@ struct CatalogueInfo {
                   const engine::JsonNode& quests, const engine::JsonNode& achievements);
 
     // Makes the hand-out's tables (once) from the lists above. The lists only the tables read move
-    // into them (storages, products, hurdles_info, hurdles_location, chests_location, materials,
-    // animals_drop_time, grounds); the others stay for the hand-out to give to their owners.
+    // into them (store, storages, products, hurdles_info, hurdles_location, chests_location,
+    // materials, animals_drop_time, grounds); the others stay for the hand-out to give to their
+    // owners.
     void PrepareHandOut();
 };
 

@@ -182,17 +182,36 @@ StoreManager::Info::Info(const engine::JsonNode& shopProducts) {
     SortResourcePacks(resourcepacks);
 }
 
+StoreManager::Dictionaries StoreManager::MakeDictionaries(Info info) {
+    Dictionaries t;
+    t.plants_info = records::ToDictionaryByNameId(std::move(info.plants));
+    t.trees_info = records::ToDictionaryByNameId(std::move(info.trees));
+    t.animals_info = records::ToDictionaryByNameId(std::move(info.animals));
+    t.rareAnimals_info = records::ToDictionaryByNameId(std::move(info.rareanimals));
+    t.productions_info = records::ToDictionaryByNameId(std::move(info.productions));
+    t.animalHouses_info = records::ToDictionaryByNameId(std::move(info.animalhouses));
+    t.decorations_info = records::ToDictionaryByNameId(std::move(info.decorations));
+    t.autoBuildingRandoms_info = records::ToDictionaryByNameId(std::move(info.autoBuildings));
+    t.resourcePacks_info = records::ToDictionaryByNameId(std::move(info.resourcepacks));
+    t.hidden = std::move(info.hidden);
+    return t;
+}
+
 void StoreManager::SetInfo(Info info) {
-    plants_info = records::ToDictionaryByNameId(std::move(info.plants));
-    trees_info = records::ToDictionaryByNameId(std::move(info.trees));
-    animals_info = records::ToDictionaryByNameId(std::move(info.animals));
-    rareAnimals_info = records::ToDictionaryByNameId(std::move(info.rareanimals));
-    productions_info = records::ToDictionaryByNameId(std::move(info.productions));
-    animalHouses_info = records::ToDictionaryByNameId(std::move(info.animalhouses));
-    decorations_info = records::ToDictionaryByNameId(std::move(info.decorations));
-    autoBuildingRandoms_info = records::ToDictionaryByNameId(std::move(info.autoBuildings));
-    resourcePacks_info = records::ToDictionaryByNameId(std::move(info.resourcepacks));
-    hidden = std::move(info.hidden);
+    SetInfo(MakeDictionaries(std::move(info)));
+}
+
+void StoreManager::SetInfo(Dictionaries t) {
+    plants_info = std::move(t.plants_info);
+    trees_info = std::move(t.trees_info);
+    animals_info = std::move(t.animals_info);
+    rareAnimals_info = std::move(t.rareAnimals_info);
+    productions_info = std::move(t.productions_info);
+    animalHouses_info = std::move(t.animalHouses_info);
+    decorations_info = std::move(t.decorations_info);
+    autoBuildingRandoms_info = std::move(t.autoBuildingRandoms_info);
+    resourcePacks_info = std::move(t.resourcePacks_info);
+    hidden = std::move(t.hidden);
 }
 
 std::vector<std::string> StoreManager::animalsFullNameIds() const {

@@ -87,8 +87,26 @@ public:
     OrderedDictionary<std::string, ResourcePack> resourcePacks_info;
     std::vector<std::string> hidden;
 
+    // The maps above and the hidden names, made from a catalogue apart from the manager (a name id
+    // that comes again in a list is logged, as building the maps here logs it).
+    struct Dictionaries {
+        OrderedDictionary<std::string, records::PlantInfo> plants_info;
+        OrderedDictionary<std::string, records::TreeInfo> trees_info;
+        OrderedDictionary<std::string, records::AnimalInfo> animals_info;
+        OrderedDictionary<std::string, records::RareAnimalInfo> rareAnimals_info;
+        OrderedDictionary<std::string, records::ProductionInfo> productions_info;
+        OrderedDictionary<std::string, records::AnimalHouseInfo> animalHouses_info;
+        OrderedDictionary<std::string, records::DecorationInfo> decorations_info;
+        OrderedDictionary<std::string, records::AutoBuildingInfo> autoBuildingRandoms_info;
+        OrderedDictionary<std::string, ResourcePack> resourcePacks_info;
+        std::vector<std::string> hidden;
+    };
+    static Dictionaries MakeDictionaries(Info info);
+
     // Builds the maps from the catalogue and takes its hidden names.
     void SetInfo(Info info);
+    // Takes maps made ahead, in place of the ones held.
+    void SetInfo(Dictionaries dictionaries);
 
     // The name ids of animals_info with the adult age suffix.
     std::vector<std::string> animalsFullNameIds() const;

@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/held_effects.h"
 #include "engine/core/log_redirect.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,32 @@ TEST(LogRedirect, TakesItsThreadsLinesAndNests) {
     EXPECT_EQ(outer, (std::vector<std::string>{"a uhash=***", "c"}));
     EXPECT_EQ(inner, (std::vector<std::string>{"b"}));
     EXPECT_EQ(sink, (std::vector<std::string>{"other thread", "d"}));
+}
+
+// Held lines come out when the effects are made, after the effect kept before them; a note kept
+// beside the effects goes with a copy and is forgotten once the effects are made.
+TEST(HeldEffects, LinesComeOutInOrderAndNotesLastUntilTheEffectsAreMade) {
+    std::vector<std::string> sink;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view l) { sink.emplace_back(l); });
+    engine::HeldEffects held;
+    {
+        engine::HeldEffects::Hold hold(held);
+        engine::HeldEffects::RunOrHold([&] { sink.emplace_back("effect"); });
+        engine::Log::Warning("line");
+    }
+    held.Note<std::vector<int>>().push_back(1);
+    held.Note<std::vector<int>>().push_back(2);
+    held.Note<std::string>() = "other kind";
+    engine::HeldEffects copy = held;
+    EXPECT_TRUE(sink.empty());
+    held.Apply();
+    EXPECT_EQ(sink, (std::vector<std::string>{"effect", "line"}));
+    EXPECT_TRUE(held.Note<std::vector<int>>().empty());
+    EXPECT_EQ(copy.Note<std::vector<int>>(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(copy.Note<std::string>(), "other kind");
+    copy.Apply();
+    engine::Log::SetSink({});
+    EXPECT_EQ(sink, (std::vector<std::string>{"effect", "line", "effect", "line"}));
 }
 
 }  // namespace

@@ -281,31 +281,40 @@ TEST(AssetBundleExclusions, ByTypeWordAndList) {
 }
 
 // Items built under a hold enter the icon registry only when the held effects are made, in the
-// order they were made among the held lines; effects that are never made leave the registry alone.
+// order they were made among the held lines (a run of items between two lines enters between
+// them); effects that are never made leave the registry alone.
 TEST_F(AssetsTest, ItemsBuiltUnderAHoldRegisterTheirIconWhenTheHeldEffectsAreMade) {
     const auto& icons = MainManager::BaseItem::itemDictionary;
     std::vector<std::string> lines;
     engine::Log::SetSink([&](engine::LogLevel, std::string_view line) {
-        lines.push_back(std::string(line) + (icons.contains("held_coin") ? " +coin" : ""));
+        lines.push_back(std::string(line) + (icons.contains("held_coin") ? " +coin" : "") +
+                        (icons.contains("held_bar") ? " +bar" : ""));
     });
+    MainManager::BaseItem::GetBaseItem("held_axe");
+    const MainManager::BaseItem* axe = icons.at("held_axe").get();
     engine::HeldEffects kept, dropped;
     {
         engine::HeldEffects::Hold hold(kept);
         engine::Log::Warning("before");
-        const MainManager::Item coin("held_coin", 1);
+        const MainManager::Item coin("held_coin", 1), again("held_coin", 2), axeAgain("held_axe", 1);
         engine::Log::Warning("after");
+        const MainManager::Item bar("held_bar", 1);
         {
             engine::HeldEffects::Hold inner(dropped);
             const MainManager::Item gem("held_gem", 1);
         }
+        const MainManager::Item barAgain("held_bar", 3);
+        engine::Log::Warning("last");
     }
     EXPECT_TRUE(lines.empty());
     EXPECT_FALSE(icons.contains("held_coin"));
     EXPECT_FALSE(icons.contains("held_gem"));
     kept.Apply();
     engine::Log::SetSink({});
-    EXPECT_EQ(lines, (std::vector<std::string>{"before", "after +coin"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"before", "after +coin", "last +coin +bar"}));
     EXPECT_EQ(icons.at("held_coin")->name_id, "held_coin");
+    EXPECT_EQ(icons.at("held_bar")->server_name_id, records::ServerCore::GetNameId_Server("held_bar"));
+    EXPECT_EQ(icons.at("held_axe").get(), axe) << "an entry registered before stays";
     EXPECT_FALSE(icons.contains("held_gem"));
     EXPECT_TRUE(kept.empty());
 }

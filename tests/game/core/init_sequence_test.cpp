@@ -247,7 +247,8 @@ TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffects
     auto& shop = replies["shop.json"].as_object();
     shop["ShopProducts"].as_array().push_back(
         boost::json::object{{"sname", "ahead_gadget"}, {"type", "gadgets"}});
-    shop["materials"].as_array().push_back(shop["materials"].as_array().front());  // a repeated name id
+    shop["materials"].as_array().push_back(shop["materials"].as_array().front());        // a repeated name id
+    shop["ShopProducts"].as_array().push_back(shop["ShopProducts"].as_array().front());  // and a plant
     StartLogged();
     ASSERT_TRUE(
         engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
@@ -259,6 +260,7 @@ TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffects
     EXPECT_TRUE(records::AnimalInfo::animalProductsDictionary.empty());
     EXPECT_EQ(FrameOf("StoreManager.Info: skipped \"ahead_gadget\""), -1);
     EXPECT_EQ(FrameOf("material_bolt"), -1);
+    EXPECT_EQ(FrameOf("Уже содержит agro_wheat"), -1);
     // A reply the step would read now no longer reaches the catalogue: it was built in the fill.
     MainManagerTestAccess::Info(*main) = engine::JsonNode::Parse("{}");
 
@@ -271,6 +273,10 @@ TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffects
     };
     EXPECT_LT(at("MapObjectsManager.PreInitialize"), at("StoreManager.Info: skipped"));
     EXPECT_EQ(FrameOf("Уже содержит material_bolt"), step + 1) << "the repeated material, in the hand-out";
+    EXPECT_EQ(FrameOf("Уже содержит agro_wheat"), step + 1) << "the repeated plant, where the store takes it";
+    EXPECT_LT(at("Уже содержит agro_wheat"), at("Уже содержит material_bolt"));
+    ASSERT_NE(StoreManager::Singleton(), nullptr);
+    EXPECT_TRUE(StoreManager::Singleton()->plants_info.ContainsKey("agro_wheat"));
     EXPECT_TRUE(icons.contains("ahead_coin"));
     EXPECT_FALSE(records::AnimalInfo::animalProductsDictionary.empty());
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("ahead_coin"));
