@@ -1,9 +1,11 @@
 #include "game/map/map_objects_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -651,24 +653,83 @@ void MapObjectsManager::StopSpeedByLvlUp() {
     SpeedByLvlUp_Task = {};
 }
 
+namespace {
+
+// Where a component stands below `top` in hierarchy order: the sibling indices from `top` down to
+// its object, then -1 (an object's own components come before its children's) and its index
+// among its object's components.
+std::vector<int> PlaceBelow(const engine::Component& component, const engine::GameObject& top) {
+    std::vector<int> place;
+    const engine::GameObject* object = component.gameObject();
+    const auto& own = object->components();
+    int index = 0;
+    while (index < static_cast<int>(own.size()) && own[static_cast<std::size_t>(index)].get() != &component)
+        ++index;
+    place.push_back(index);
+    place.push_back(-1);
+    for (const engine::GameObject* at = object; at != &top;) {
+        const engine::Transform* node = at->transform();
+        place.push_back(node->GetSiblingIndex());
+        at = node->parent()->gameObject();
+    }
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+void InHierarchyOrder(std::vector<engine::Component*>& list, const engine::GameObject& top) {
+    if (list.size() < 2) return;
+    std::vector<std::pair<std::vector<int>, engine::Component*>> keyed;
+    keyed.reserve(list.size());
+    for (engine::Component* component : list) keyed.emplace_back(PlaceBelow(*component, top), component);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].second;
+}
+
+// The components below `root` (itself included) that take the level-up speed-up, on objects
+// active all the way from the root, in hierarchy order (the root's own, then each child's tree in
+// the children's order): what a walk of the root's whole tree collects, found from the live
+// implementers without visiting the farm's thousands of other objects and components.
+std::vector<engine::Component*> SpeedUpTargets(const engine::GameObject& root) {
+    std::vector<engine::Component*> own;
+    std::unordered_map<const engine::GameObject*, std::vector<engine::Component*>> byChild;
+    for (ISpeedUpByLvlUp* live : ISpeedUpByLvlUp::Live()) {
+        auto* component = dynamic_cast<engine::Component*>(live);
+        const engine::GameObject* object = component ? component->gameObject() : nullptr;
+        const engine::GameObject* child = nullptr;  // the root's child whose tree holds it
+        bool reached = false;
+        for (const engine::GameObject* at = object; at != nullptr && at->activeSelf();) {
+            if (at == &root) {
+                reached = true;
+                break;
+            }
+            const engine::Transform* parent = at->transform()->parent();
+            const engine::GameObject* up = parent ? parent->gameObject() : nullptr;
+            if (up == &root) child = at;
+            at = up;
+        }
+        if (reached) (child ? byChild[child] : own).push_back(component);
+    }
+    InHierarchyOrder(own, root);
+    const engine::Transform* node = root.transform();
+    for (int i = 0, n = node->childCount(); i < n && !byChild.empty(); ++i) {
+        const auto found = byChild.find(node->GetChild(i)->gameObject());
+        if (found == byChild.end()) continue;
+        InHierarchyOrder(found->second, root);
+        own.insert(own.end(), found->second.begin(), found->second.end());
+        byChild.erase(found);
+    }
+    return own;
+}
+
+}  // namespace
+
 engine::Task MapObjectsManager::SpeedByLvlUp() {
     // The objects are collected once, as weak handles: one that goes while the pass waits is
     // skipped.
     std::vector<engine::Ref<engine::Component>> targets;
-    if (engine::Transform* root = player_objects.Get()) {
-        // Whether a component takes the speed-up depends on its class alone: the farm holds
-        // thousands of components of a few dozen classes, so the engine's per-class cast table
-        // answers it, without a dynamic_cast or a walk over the classes met.
-        root->gameObject()->Visit(
-            [&](engine::GameObject& object) {
-                if (!object.activeSelf()) return false;
-                for (const auto& component : object.components())
-                    if (engine::detail::ComponentCast<ISpeedUpByLvlUp>(component.get()) != nullptr)
-                        targets.emplace_back(component.get());
-                return true;
-            },
-            false);
-    }
+    if (engine::Transform* root = player_objects.Get())
+        for (engine::Component* component : SpeedUpTargets(*root->gameObject()))
+            targets.emplace_back(component);
     int count = 0;
     for (const engine::Ref<engine::Component>& ref : targets) {
         auto* target = engine::detail::ComponentCast<ISpeedUpByLvlUp>(ref.Get());

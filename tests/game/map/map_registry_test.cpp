@@ -332,11 +332,14 @@ TEST_F(MapRegistryTest, ALoadSkipsWhatItCannotMakeAndASecondLoadLeavesNothingOfT
 class Timed : public engine::Behaviour, public ISpeedUpByLvlUp {
 public:
     bool TrySpeedUpByLvlUp() override {
-        ++(*calls);
+        if (calls) ++(*calls);
+        if (reached) reached->push_back(label);
         return finishes;
     }
     int* calls = nullptr;
     bool finishes = true;
+    std::vector<std::string>* reached = nullptr;
+    std::string label;
 };
 
 TEST_F(MapRegistryTest, LevelUpPassSpreadsItsWorkAndNeverRunsWhileVisiting) {
@@ -369,6 +372,42 @@ TEST_F(MapRegistryTest, LevelUpPassSpreadsItsWorkAndNeverRunsWhileVisiting) {
     EXPECT_FALSE(registry->SpeedByLvlUp_Task);
     engine::FrameLoop::RunFrames(10, 1.0f / 60.0f);
     EXPECT_EQ(calls, 5);
+}
+
+// The pass reaches the farm's timers in hierarchy order (an object's own before its children's,
+// the children in their order, whatever order they were made in) and none outside the farm's
+// objects or below an inactive object.
+TEST_F(MapRegistryTest, LevelUpPassReachesTheFarmsTimersInHierarchyOrder) {
+    std::vector<std::string> reached;
+    const auto timer = [&](engine::GameObject* object, std::string label) {
+        auto* timed = object->AddComponent<Timed>();
+        timed->finishes = false;
+        timed->reached = &reached;
+        timed->label = std::move(label);
+    };
+    engine::Transform* farm = registry->player_objects.Get();
+    engine::GameObject* a = engine::GameObject::Create("a", farm);
+    engine::GameObject* held = engine::GameObject::Create("held", farm);
+    engine::GameObject* c = engine::GameObject::Create("c", farm);
+    engine::GameObject* a1 = engine::GameObject::Create("a1", a->transform());
+    engine::GameObject* a2 = engine::GameObject::Create("a2", a->transform());
+    timer(a2, "a2");
+    timer(a2, "a2 second");
+    timer(engine::GameObject::Create("a11", a1->transform()), "a11");
+    timer(a1, "a1");
+    timer(a, "a");
+    timer(engine::GameObject::Create("b1", held->transform()), "below inactive");
+    held->SetActive(false);
+    timer(c, "c");
+    c->transform()->SetAsFirstSibling();
+    timer(farm->gameObject(), "farm");
+    timer(engine::GameObject::Create("elsewhere"), "elsewhere");
+    timer(a2, "destroyed");
+    engine::Destroy(a2->components().back().get());
+    Frame();
+
+    registry->StartSpeedByLvlUp();
+    EXPECT_EQ(reached, (std::vector<std::string>{"farm", "c", "a", "a1", "a11", "a2", "a2 second"}));
 }
 
 }  // namespace
