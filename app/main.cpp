@@ -180,13 +180,14 @@ int Run(const Options& options) {
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
     // The cached bundles are read, the reader starts on the scene's templates and the decoders on
-    // its pictures, at once, while the shell sets up the rest.
+    // its pictures, at once, while the shell sets up the rest. The templates' component types are
+    // registered first, so that the reader reads their build plans too.
+    farm::RegisterGameSceneTemplateTypes();
     if (!options.demo && options.window.empty()) {
         farm::ReadGameSceneBundlesAhead();
         farm::ParseGameSceneTemplatesAhead();
         farm::DecodeGameScenePicturesAhead();
     }
-    farm::RegisterGameSceneTemplateTypes();
 
     // A window, or the software renderer when headless (or when no window can be opened).
     bool headless = options.headless;

@@ -45,6 +45,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -119,6 +120,9 @@ public:
 
     // Logs a warning about this template, once per template and text.
     void Warn(const std::string& text);
+    // Keeps the warnings in `held`, in order, instead of logging them (a plan read off the main
+    // thread, whose lines the main thread says when it takes the plan). Null logs again.
+    void HoldWarnings(std::vector<std::string>* held) { m_Held = held; }
 
     // What is being set, for log lines ("Panel/Ok: Button.target").
     std::string where;
@@ -128,6 +132,7 @@ private:
     std::shared_ptr<AssetBundle> m_Bundle;
     GameObject* m_Root;
     std::set<std::string>* m_Said;
+    std::vector<std::string>* m_Held = nullptr;
     struct Deferred {
         std::function<void()> step;
         Step plain;
@@ -159,6 +164,10 @@ bool ReadFloats(const JsonNode& node, std::initializer_list<const char*> keys, s
 bool ReadColor(const JsonNode& node, Color& out);
 // An object form gives every one of the keys (any other form is read whole or refused).
 bool GivesAllKeys(const JsonNode& node, std::initializer_list<const char*> keys);
+
+// Whether reading a value of type F looks up assets in the stores, which only the main thread may.
+template <class F>
+constexpr bool LoadsAssets();
 
 template <class F>
 bool ReadsWhole(const JsonNode& node) {
@@ -418,6 +427,35 @@ requires(boost::describe::has_describe_members<T>::value &&
     }
 };
 
+namespace template_detail {
+template <class T>
+struct IsAssetPointer : std::false_type {};
+template <LoadableAsset A>
+struct IsAssetPointer<std::shared_ptr<const A>> : std::true_type {};
+template <class T>
+struct IsList : std::false_type {};
+template <class E>
+struct IsList<std::vector<E>> : std::true_type {};
+
+template <class F>
+constexpr bool LoadsAssets() {
+    if constexpr (IsAssetPointer<F>::value) {
+        return true;
+    } else if constexpr (IsList<F>::value) {
+        return LoadsAssets<typename F::value_type>();
+    } else if constexpr (boost::describe::has_describe_members<F>::value && !std::is_same_v<F, Vector2Int>) {
+        bool any = false;
+        boost::mp11::mp_for_each<Members<F>>([&](auto member) {
+            using M = std::remove_cvref_t<decltype(std::declval<F&>().*member.pointer)>;
+            any = any || LoadsAssets<M>();
+        });
+        return any;
+    } else {
+        return false;
+    }
+}
+}  // namespace template_detail
+
 // --- the registry ----------------------------------------------------------------------------------
 
 template <class T>
@@ -438,6 +476,7 @@ public:
         Setter set;
         bool deferred = false;  // set once the tree stands (the value refers to objects of the tree)
         Prepare prepare;        // none: read for each copy
+        bool assets = false;    // `prepare` looks up assets, so it runs on the main thread only
     };
     struct Type {
         std::string name;
@@ -460,8 +499,18 @@ public:
     static const Type* Find(std::string_view name);
     static void Unregister(std::string_view name);
 
+    // The registry is changed on the main thread only; a plan read on another thread reads it
+    // under this lock, which every change takes. Each change also counts itself, so that such a
+    // plan can tell whether the registry is still the one it read.
+    static std::mutex& Lock();
+    static std::uint64_t changes();
+
 private:
+    template <class T>
+    friend class ComponentTypeBuilder;
     static Type& Add(std::string name);
+    // Counts a change; the caller holds Lock().
+    static void Changed();
 };
 
 template <class T>
@@ -481,8 +530,8 @@ public:
                    return true;
                });
         if constexpr (!FieldCodec<F>::HAS_REFERENCES && std::is_default_constructible_v<F>)
-            Prepared(name, [member](const JsonNode& value, TemplateContext& context,
-                                    ComponentRegistry::Apply& out) {
+            Prepared<F>(name, [member](const JsonNode& value, TemplateContext& context,
+                                       ComponentRegistry::Apply& out) {
                 if (!template_detail::ReadsWhole<F>(value)) return false;
                 F read{};
                 out = nullptr;
@@ -511,8 +560,8 @@ public:
                });
         // The setter starts from a fresh value, so every value can be read once.
         if constexpr (!FieldCodec<V>::HAS_REFERENCES)
-            Prepared(name, [setter](const JsonNode& value, TemplateContext& context,
-                                    ComponentRegistry::Apply& out) {
+            Prepared<V>(name, [setter](const JsonNode& value, TemplateContext& context,
+                                       ComponentRegistry::Apply& out) {
                 V read{};
                 out = nullptr;
                 if (FieldCodec<V>::Read(value, read, context))
@@ -538,16 +587,16 @@ public:
                    return true;
                });
         if constexpr (!FieldCodec<V>::HAS_REFERENCES)
-            Prepared(name,
-                     [apply](const JsonNode& value, TemplateContext& context, ComponentRegistry::Apply& out) {
-                         V read{};
-                         out = nullptr;
-                         if (FieldCodec<V>::Read(value, read, context))
-                             out = [apply, read = std::move(read)](Component& component) {
-                                 apply(static_cast<T&>(component), read);
-                             };
-                         return true;
-                     });
+            Prepared<V>(name, [apply](const JsonNode& value, TemplateContext& context,
+                                      ComponentRegistry::Apply& out) {
+                V read{};
+                out = nullptr;
+                if (FieldCodec<V>::Read(value, read, context))
+                    out = [apply, read = std::move(read)](Component& component) {
+                        apply(static_cast<T&>(component), read);
+                    };
+                return true;
+            });
         return *this;
     }
 
@@ -569,8 +618,8 @@ public:
                        return true;
                    });
             if constexpr (!FieldCodec<M>::HAS_REFERENCES && std::is_default_constructible_v<M>)
-                Prepared(member.name, [record, pointer](const JsonNode& value, TemplateContext& context,
-                                                        ComponentRegistry::Apply& out) {
+                Prepared<M>(member.name, [record, pointer](const JsonNode& value, TemplateContext& context,
+                                                           ComponentRegistry::Apply& out) {
                     if (!template_detail::ReadsWhole<M>(value)) return false;
                     M read{};
                     out = nullptr;
@@ -589,19 +638,29 @@ public:
     // each copy of a template.
     ComponentTypeBuilder& Custom(std::string_view name, bool deferred,
                                  std::function<bool(T&, const JsonNode&, TemplateContext&)> set) {
-        ComponentRegistry::Field& field = m_Type->fields[std::string(name)];
-        field.set = [set = std::move(set)](Component& component, const JsonNode& value,
-                                           TemplateContext& context) {
+        ComponentRegistry::Setter setter = [set = std::move(set)](Component& component, const JsonNode& value,
+                                                                  TemplateContext& context) {
             return set(static_cast<T&>(component), value, context);
         };
+        std::lock_guard lock(ComponentRegistry::Lock());
+        ComponentRegistry::Changed();
+        ComponentRegistry::Field& field = m_Type->fields[std::string(name)];
+        field.set = std::move(setter);
         field.deferred = deferred;
         field.prepare = nullptr;
+        field.assets = false;
         return *this;
     }
 
 private:
+    // `V`: the type of value `prepare` reads.
+    template <class V>
     ComponentTypeBuilder& Prepared(std::string_view name, ComponentRegistry::Prepare prepare) {
-        m_Type->fields.find(name)->second.prepare = std::move(prepare);
+        std::lock_guard lock(ComponentRegistry::Lock());
+        ComponentRegistry::Changed();
+        ComponentRegistry::Field& field = m_Type->fields.find(name)->second;
+        field.prepare = std::move(prepare);
+        field.assets = template_detail::LoadsAssets<V>();
         return *this;
     }
 

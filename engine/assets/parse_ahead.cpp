@@ -40,9 +40,11 @@ JsonNode ObjectTree(const std::string& text) {
 struct Job {
     enum class State { Queued, Parsing, Done };
     std::filesystem::path file;
+    std::string name;  // the template's name, as its load names it
     State state = State::Queued;
     std::shared_ptr<const std::string> bytes;  // as read, once Done
     JsonNode tree;                             // none: the load parses the text itself
+    std::shared_ptr<Template::BuildPlan> plan;
 };
 
 using JobKey = std::pair<const AssetCache*, std::string>;
@@ -65,13 +67,14 @@ public:
         if (m_Jobs.contains(key)) return;
         auto job = std::make_shared<Job>();
         job->file = source.file;
+        job->name = source.name;
         m_Jobs.emplace(std::move(key), job);
         m_Queue.push_back(std::move(job));
         if (!m_Thread.joinable()) m_Thread = std::thread([this] { Work(); });
         m_Wake.notify_one();
     }
 
-    std::optional<JsonNode> Take(const AssetSource& source) {
+    std::optional<Parsed> Take(const AssetSource& source) {
         std::unique_lock lock(m_Mutex);
         const auto it = m_Jobs.find(JobKey{source.cache, source.key});
         if (it == m_Jobs.end()) return std::nullopt;
@@ -85,7 +88,7 @@ public:
         m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
         if (job->tree.IsNone() || !job->bytes || !source.bytes || *job->bytes != *source.bytes)
             return std::nullopt;
-        return job->tree;
+        return Parsed{std::move(job->tree), std::move(job->plan)};
     }
 
     void Clear() {
@@ -118,14 +121,18 @@ private:
             job->state = Job::State::Parsing;
             m_Busy = true;
             const std::filesystem::path file = job->file;
+            const std::string name = job->name;
             lock.unlock();
             auto bytes = std::make_shared<std::string>();
             JsonNode tree;
+            std::shared_ptr<Template::BuildPlan> plan;
             const bool read = ReadWholeFile(file, *bytes);
             if (read) tree = ObjectTree(*bytes);
+            if (!tree.IsNone()) plan = template_detail::PlanAhead(tree, name);
             lock.lock();
             if (read) job->bytes = std::move(bytes);
             job->tree = std::move(tree);
+            job->plan = std::move(plan);
             job->state = Job::State::Done;
             m_Busy = false;
             m_Done.notify_all();
@@ -159,7 +166,7 @@ void Queue(const std::vector<const AssetSource*>& sources) {
     }
 }
 
-std::optional<JsonNode> Take(const AssetSource& source) {
+std::optional<Parsed> Take(const AssetSource& source) {
     return TheReader().Take(source);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/template.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "engine/assets/asset_bundle.h"
@@ -38,6 +40,10 @@ void TemplateContext::RunDeferred() {
 }
 
 void TemplateContext::Warn(const std::string& text) {
+    if (m_Held) {
+        m_Held->push_back(text);
+        return;
+    }
     if (m_Said && !m_Said->insert(text).second) return;
     Log::Warning("Template ", m_Name, ": ", text);
 }
@@ -107,16 +113,34 @@ bool ReadColor(const JsonNode& node, Color& out) {
 // --- ComponentRegistry ---------------------------------------------------------------------------
 
 namespace {
+// Never destroyed, like the lock: the template reader may still read them while statics go.
 std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>>& Types() {
-    static std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>> types;
-    return types;
+    static auto* types = new std::map<std::string, std::unique_ptr<ComponentRegistry::Type>, std::less<>>();
+    return *types;
 }
 // The type names that a plan held now left out for want of a registered type.
 std::set<std::string, std::less<>>& LeftOutTypes() {
     static std::set<std::string, std::less<>> names;
     return names;
 }
+std::uint64_t& Changes() {
+    static std::uint64_t changes = 0;
+    return changes;
+}
 }  // namespace
+
+std::mutex& ComponentRegistry::Lock() {
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+
+std::uint64_t ComponentRegistry::changes() {
+    return Changes();
+}
+
+void ComponentRegistry::Changed() {
+    ++Changes();
+}
 
 ComponentRegistry::Type& ComponentRegistry::Add(std::string name) {
     // A replaced type goes, and with it what the plans know of it; a plan that left a component of
@@ -125,7 +149,14 @@ ComponentRegistry::Type& ComponentRegistry::Add(std::string name) {
     auto type = std::make_unique<Type>();
     type->name = name;
     Type& ref = *type;
-    Types()[std::move(name)] = std::move(type);
+    std::unique_ptr<Type> replaced;
+    {
+        std::lock_guard lock(Lock());
+        Changed();
+        std::unique_ptr<Type>& slot = Types()[std::move(name)];
+        replaced = std::move(slot);
+        slot = std::move(type);
+    }
     return ref;
 }
 
@@ -138,6 +169,10 @@ void ComponentRegistry::Unregister(std::string_view name) {
     auto it = Types().find(name);
     if (it == Types().end()) return;
     Template::DropBuildPlans();
+    std::unique_ptr<Type> removed;
+    std::lock_guard lock(Lock());
+    Changed();
+    removed = std::move(it->second);
     Types().erase(it);
 }
 
@@ -176,6 +211,22 @@ struct Template::BuildPlan {
     std::vector<ObjectStep> objects;
     bool active = true;
     std::size_t deferred = 0;  // fields set once the tree stands
+
+    // A plan read off the main thread (template_detail::PlanAhead) holds back what only the main
+    // thread may do, to be done when a template takes the plan: its log lines, the fields whose
+    // values name assets (looked up in the stores), and the types it left out.
+    struct AssetField {
+        std::size_t object = 0, component = 0, field = 0;
+        std::size_t warningsBefore = 0;  // the held lines said before its value is read
+    };
+    struct Ahead {
+        std::string name;                   // the template's name it was read with
+        std::uint64_t registry = 0;         // ComponentRegistry::changes() as it was read
+        std::vector<std::string> warnings;  // in the order the reading met them
+        std::vector<AssetField> assets;     // in the order the reading met them
+        std::vector<std::string> leftOut;   // component types that were not registered
+    };
+    std::unique_ptr<Ahead> ahead;
 };
 
 namespace {
@@ -236,8 +287,9 @@ std::string RefusedLine(const std::string& where, const std::string& field, cons
            " is of the wrong kind; the field is left as it was";
 }
 
-void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateContext& context,
-                    const std::string& objectPath) {
+// `ahead`: the plan is read off the main thread (see Plan::Ahead); null on the main thread.
+void ReadComponents(const JsonNode& list, std::size_t objectIndex, Plan::ObjectStep& object,
+                    TemplateContext& context, const std::string& objectPath, Plan::Ahead* ahead) {
     if (list.IsNone()) return;
     if (!list.IsArray()) {
         context.Warn(objectPath + ": \"components\" is not a list; ignored");
@@ -252,7 +304,11 @@ void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateCont
         }
         const ComponentRegistry::Type* type = ComponentRegistry::Find(typeName);
         if (!type) {
-            LeftOutTypes().insert(typeName);
+            if (ahead) {
+                ahead->leftOut.push_back(typeName);
+            } else {
+                LeftOutTypes().insert(typeName);
+            }
             context.Warn(objectPath + ": the component type \"" + typeName +
                          "\" is not registered; left out");
             continue;
@@ -282,8 +338,12 @@ void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateCont
             Plan::FieldStep& field = component.fields.emplace_back();
             field.name = &found->first;
             field.field = &found->second;
-            if (!found->second.deferred && found->second.prepare &&
-                found->second.prepare(member.value, context, field.apply)) {
+            if (ahead && !found->second.deferred && found->second.prepare && found->second.assets) {
+                field.value = member.value;
+                ahead->assets.push_back({objectIndex, object.components.size() - 1,
+                                         component.fields.size() - 1, ahead->warnings.size()});
+            } else if (!found->second.deferred && found->second.prepare &&
+                       found->second.prepare(member.value, context, field.apply)) {
                 field.prepared = true;
                 if (!field.apply) field.refused = RefusedLine(component.where, found->first, member.value);
             } else {
@@ -294,7 +354,8 @@ void ReadComponents(const JsonNode& list, Plan::ObjectStep& object, TemplateCont
 }
 
 void ReadObject(const JsonNode& node, int parent, Plan& plan, TemplateContext& context,
-                const std::string& fallbackName, const std::string& parentPath, bool isRoot) {
+                const std::string& fallbackName, const std::string& parentPath, bool isRoot,
+                Plan::Ahead* ahead) {
     const JsonNode nameNode = node["name"];
     if (!nameNode.IsNone() && !nameNode.IsString())
         context.Warn((parentPath.empty() ? fallbackName : parentPath) + ": \"name\" is not a text; ignored");
@@ -310,7 +371,7 @@ void ReadObject(const JsonNode& node, int parent, Plan& plan, TemplateContext& c
     if (node.Has("layer")) object.layer = node["layer"].AsInt(0);
     context.where = path;
     ReadTransform(node["transform"], object, context);
-    ReadComponents(node["components"], object, context, path);
+    ReadComponents(node["components"], static_cast<std::size_t>(index), object, context, path, ahead);
 
     const JsonNode children = node["children"];
     if (!children.IsNone() && !children.IsArray()) {
@@ -322,8 +383,54 @@ void ReadObject(const JsonNode& node, int parent, Plan& plan, TemplateContext& c
             context.Warn(path + ": a child that is not an object; left out");
             continue;
         }
-        ReadObject(child.value, index, plan, context, "GameObject", path, false);
+        ReadObject(child.value, index, plan, context, "GameObject", path, false, ahead);
     }
+}
+
+std::shared_ptr<Plan> ReadPlan(const JsonNode& data, const std::string& name, TemplateContext& context,
+                               Plan::Ahead* ahead) {
+    auto plan = std::make_shared<Plan>();
+    ReadObject(data, -1, *plan, context, name.empty() ? "GameObject" : name, "", true, ahead);
+    plan->active = data["active"].AsBool(true);
+    // The plan's parts stay where they are from here on.
+    for (auto& object : plan->objects)
+        for (auto& component : object.components)
+            for (auto& field : component.fields) {
+                field.where = &component.where;
+                if (!field.prepared && field.field->deferred) ++plan->deferred;
+            }
+    return plan;
+}
+
+// Plans read ahead for templates made from the reader's trees, until each template's first
+// instantiation takes its own. Main thread; never destroyed, like the list above.
+std::map<const Template*, std::shared_ptr<Plan>>& AheadPlans() {
+    static auto* plans = new std::map<const Template*, std::shared_ptr<Plan>>();
+    return *plans;
+}
+
+// Does on the main thread what a plan read ahead held back, in the order the reading met it, so
+// that the plan and the log lines are those of reading it here and now. False (nothing said or
+// changed) when the registry has changed since the plan was read: its types may be gone.
+bool FinishAhead(Plan& plan, const std::string& name, TemplateContext& context) {
+    Plan::Ahead& ahead = *plan.ahead;
+    if (ahead.name != name || ahead.registry != ComponentRegistry::changes()) return false;
+    std::size_t said = 0;
+    for (const Plan::AssetField& asset : ahead.assets) {
+        while (said < asset.warningsBefore) context.Warn(ahead.warnings[said++]);
+        Plan::ComponentStep& component = plan.objects[asset.object].components[asset.component];
+        Plan::FieldStep& field = component.fields[asset.field];
+        context.where = component.where;
+        if (field.field->prepare(field.value, context, field.apply)) {
+            field.prepared = true;
+            if (!field.apply) field.refused = RefusedLine(component.where, *field.name, field.value);
+            field.value = JsonNode();
+        }
+    }
+    while (said < ahead.warnings.size()) context.Warn(ahead.warnings[said++]);
+    for (std::string& type : ahead.leftOut) LeftOutTypes().insert(std::move(type));
+    plan.ahead.reset();
+    return true;
 }
 
 // A field read for each copy, once the tree stands.
@@ -337,6 +444,7 @@ void SetDeferredField(const void* data, Component& component, TemplateContext& c
 
 Template::~Template() {
     if (m_Plan) std::erase(PlannedTemplates(), this);
+    if (!AheadPlans().empty()) AheadPlans().erase(this);
 }
 
 void Template::DropBuildPlans() {
@@ -354,17 +462,16 @@ void Template::DropBuildPlans() {
 
 std::shared_ptr<const Template::BuildPlan> Template::Plan() const {
     if (m_Plan) return m_Plan;
-    auto plan = std::make_shared<BuildPlan>();
     TemplateContext context(m_Name, m_Bundle.lock(), nullptr, &m_Said);
-    ReadObject(m_Data, -1, *plan, context, m_Name.empty() ? "GameObject" : m_Name, "", true);
-    plan->active = m_Data["active"].AsBool(true);
-    // The plan's parts stay where they are from here on.
-    for (auto& object : plan->objects)
-        for (auto& component : object.components)
-            for (auto& field : component.fields) {
-                field.where = &component.where;
-                if (!field.prepared && field.field->deferred) ++plan->deferred;
-            }
+    std::shared_ptr<BuildPlan> plan;
+    if (!AheadPlans().empty()) {
+        if (auto it = AheadPlans().find(this); it != AheadPlans().end()) {
+            std::shared_ptr<BuildPlan> ahead = std::move(it->second);
+            AheadPlans().erase(it);
+            if (FinishAhead(*ahead, m_Name, context)) plan = std::move(ahead);
+        }
+    }
+    if (!plan) plan = ReadPlan(m_Data, m_Name, context, nullptr);
     m_Plan = std::move(plan);
     PlannedTemplates().push_back(this);
     return m_Plan;
@@ -441,12 +548,29 @@ GameObject* Template::Instantiate(Transform* parent) const {
     return made.front();
 }
 
+std::shared_ptr<Template::BuildPlan> template_detail::PlanAhead(const JsonNode& tree,
+                                                                const std::string& name) {
+    auto ahead = std::make_unique<Plan::Ahead>();
+    ahead->name = name;
+    TemplateContext context(name, nullptr, nullptr, nullptr);
+    context.HoldWarnings(&ahead->warnings);
+    // No type changes while the plan reads the registry; the count tells its taker whether one
+    // changed since.
+    std::lock_guard lock(ComponentRegistry::Lock());
+    ahead->registry = ComponentRegistry::changes();
+    std::shared_ptr<Plan> plan = ReadPlan(tree, name, context, ahead.get());
+    plan->ahead = std::move(ahead);
+    return plan;
+}
+
 std::vector<std::shared_ptr<const Template>> AssetDecoder<Template>::Decode(const AssetSource& source) {
-    // A tree parsed ahead from these very bytes is the one the parse here would give.
-    std::optional<JsonNode> ahead = ParseAhead::Take(source);
-    auto parsed = ahead ? Template::FromNode(*ahead, source.name, source.bundle)
+    // A tree parsed ahead from these very bytes is the one the parse here would give, and the plan
+    // read with it is the one the first instantiation would read from it.
+    std::optional<ParseAhead::Parsed> ahead = ParseAhead::Take(source);
+    auto parsed = ahead ? Template::FromNode(ahead->tree, source.name, source.bundle)
                         : Template::Parse(source.text(), source.name, source.bundle);
     if (!parsed) return {};
+    if (ahead && ahead->plan) AheadPlans()[parsed.get()] = std::move(ahead->plan);
     return {std::move(parsed)};
 }
 

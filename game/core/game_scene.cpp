@@ -35,12 +35,14 @@
 #include "game/farming/animal_house_ui_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/farming_hud.h"
 #include "game/farming/farming_template_types.h"
 #include "game/farming/farming_windows.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
+#include "game/farming/fishing_ui_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/production_ui_behaviour.h"
@@ -57,6 +59,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/radial_ui_behaviour.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/map/tools_ui_behaviour.h"
@@ -704,6 +707,12 @@ void RegisterGameSceneTemplateTypes() {
     RegisterWidgetTemplateTypes();
     RegisterMapKindTemplateTypes();
     RegisterHudTemplateTypes();
+    RegisterRadialTemplateTypes();
+    RegisterFishingTemplateTypes();
+    RegisterProductionWindowTemplateTypes();
+    RegisterChefWindowTemplateTypes();
+    RegisterAnimalHouseWindowTemplateTypes();
+    RegisterUnlockWindowTemplateTypes();
     RegisterInventoryWindowTemplateTypes();
     using engine::ComponentRegistry;
     if (!ComponentRegistry::Find("PreloaderUIBehaviour"))

@@ -9,7 +9,9 @@
 
 namespace farm {
 
-// The window component types of the game scene's templates, registered once for templates.
+// The component types of every template the game scene's build and the map's objects make,
+// registered once for templates. Registered before the scene's templates are queued for reading
+// ahead, the reader can read their build plans too (engine/assets/parse_ahead.h).
 void RegisterGameSceneTemplateTypes();
 
 // Installs what the subsystems above the map answer for the HUD and the map's windows
@@ -27,7 +29,7 @@ void DecodeGameScenePicturesAhead();
 
 // Queues the window and HUD templates the scene's build loads, in its order, and the map objects'
 // templates the initialisation loads, for reading and parsing ahead (engine/assets/parse_ahead.h);
-// call it before the scene is loaded.
+// call it before the scene is loaded, after RegisterGameSceneTemplateTypes.
 void ParseGameSceneTemplatesAhead();
 
 // Starts reading the cached copies of the start-up's bundles (the start bundle and the main

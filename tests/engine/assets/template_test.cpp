@@ -1,12 +1,32 @@
 #include <boost/describe/class.hpp>
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "assets_fixture.h"
 #include "engine/assets/asset_bundle.h"
 #include "engine/assets/bundle_writer.h"
 #include "engine/assets/component_registry.h"
+#include "engine/assets/parse_ahead.h"
 #include "engine/assets/template.h"
+
+namespace fixture {
+// A value that remembers the thread that read it from a template.
+struct ReadOn {
+    std::thread::id thread;
+};
+}  // namespace fixture
+
+template <>
+struct engine::FieldCodec<fixture::ReadOn> {
+    static constexpr bool HAS_REFERENCES = false;
+    static bool Whole(const JsonNode&) { return true; }
+    static bool Read(const JsonNode& node, fixture::ReadOn& out, TemplateContext&) {
+        out.thread = std::this_thread::get_id();
+        return node.IsBool();
+    }
+};
 
 namespace fixture {
 
@@ -83,6 +103,11 @@ public:
     Vector3 spot{static_cast<float>(++made), 0, 0};
 };
 
+class Probe : public Component {
+public:
+    ReadOn read;
+};
+
 // Set through values handed to a function: the list adds to what the component holds.
 class Tally : public Component {
 public:
@@ -117,6 +142,7 @@ void RegisterTypes() {
         .Field("config", &Panel::config);
     ComponentRegistry::Register<Marker>("Marker").Field("id", &Marker::id);
     ComponentRegistry::Register<Numbered>("Numbered").Field("spot", &Numbered::spot);
+    ComponentRegistry::Register<Probe>("Probe").Field("read", &Probe::read);
 }
 
 }  // namespace fixture
@@ -477,6 +503,90 @@ TEST_F(TemplateTest, AValueFieldReachesEveryCopyWithItsReferencesInThatCopy) {
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(bad->Instantiate()->GetComponent<Tally>()->seen.empty());
     EXPECT_TRUE(Warned("Tally.add"));
     engine::ComponentRegistry::Unregister("Tally");
+}
+
+// The template reader's plans: the tree and the log lines of reading the plan on the main thread,
+// or the main thread reads it itself when the types changed since.
+class ReaderPlanTest : public TemplateTest {
+protected:
+    static constexpr std::string_view PATH = "Templates/ui/window";
+    void SetUp() override {
+        TemplateTest::SetUp();
+        farm_test::WriteText(ResourceFile("Texts/config.txt"), "config");
+        // Lines held by the reader before, between and after the fields whose assets only the
+        // main thread looks up.
+        farm_test::WriteText(ResourceFile(std::string(PATH) + ".json"), R"({"name": "w",
+          "components": [{"type": "NoSuchType"}, {"type": "Probe", "fields": {"read": true}},
+                         {"type": "Panel", "fields": {"config": "Texts/missing", "title": 1}}],
+          "children": [
+            {"name": "A", "components": [{"type": "Label", "fields": {"count": "three", "nosuch": 1}}]},
+            {"name": "B", "components": [{"type": "Panel", "fields": {"config": "Texts/config", "tint": 2}},
+                                         {"type": "LateMarker", "fields": {"id": 5}}]},
+            {"name": "C", "children": ["not an object"]},
+            {"name": "Window", "children": [)" + std::string(WINDOW) + "]}]}");
+    }
+    // Until the reader is done with what was queued.
+    static void AwaitReader() {
+        for (int i = 0; i < 5000 && engine::ParseAhead::parsed() < engine::ParseAhead::pending(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(engine::ParseAhead::parsed(), engine::ParseAhead::pending());
+    }
+    // Two copies of the template as loaded now: what they describe, and where the plan was read.
+    struct Made {
+        std::string described;
+        std::vector<std::string> warnings;
+        std::thread::id readOn;
+    };
+    Made Load() {
+        m_Warnings.clear();
+        auto t = Resources::Load<Template>(PATH);
+        EXPECT_TRUE(t);
+        if (!t) return {};
+        GameObject* first = t->Instantiate();
+        Made made{Describe(first), m_Warnings, first->GetComponent<fixture::Probe>()->read.thread};
+        EXPECT_EQ(Describe(t->Instantiate()), made.described) << "the second copy";
+        EXPECT_EQ(m_Warnings, made.warnings) << "said once per template";
+        return made;
+    }
+    static void ReadAgain() {
+        Resources::SetRoot(Resources::root());
+        Resources::ParseTemplatesAhead(PATH);
+        AwaitReader();
+    }
+};
+
+TEST_F(ReaderPlanTest, APlanReadAheadGivesTheTreeAndTheLinesOfReadingItOnTheMainThread) {
+    const Made here = Load();
+    EXPECT_EQ(here.readOn, std::this_thread::get_id());
+    ASSERT_GE(here.warnings.size(), 8u);
+    EXPECT_NE(here.described.find("noneconfig"), std::string::npos) << here.described;
+
+    m_Warnings.clear();
+    ReadAgain();
+    EXPECT_TRUE(m_Warnings.empty()) << "the reader says nothing: " << m_Warnings.front();
+    const Made ahead = Load();
+    EXPECT_NE(ahead.readOn, std::this_thread::get_id()) << "the reader read the plan";
+    EXPECT_EQ(ahead.described, here.described);
+    EXPECT_EQ(ahead.warnings, here.warnings);
+    EXPECT_EQ(engine::ParseAhead::pending(), 0u);
+}
+
+TEST_F(ReaderPlanTest, APlanReadAheadIsLeftWhenTheRegistryChangedSince) {
+    const auto marker = [](const Made& made) {
+        return made.described.find("Marker 50") != std::string::npos;
+    };
+    ReadAgain();
+    engine::ComponentRegistry::Register<Marker>("LateMarker").Field("id", &Marker::id);
+    const Made late = Load();
+    EXPECT_EQ(late.readOn, std::this_thread::get_id()) << "read again on the main thread";
+    EXPECT_TRUE(marker(late)) << "the type registered after the reader read the plan";
+
+    ReadAgain();
+    engine::ComponentRegistry::Register<Marker>("LateMarker").Field("id", &Marker::other);
+    const Made replaced = Load();
+    EXPECT_EQ(replaced.readOn, std::this_thread::get_id());
+    EXPECT_NE(replaced.described.find("Marker 05"), std::string::npos) << replaced.described;
+    engine::ComponentRegistry::Unregister("LateMarker");
 }
 
 }  // namespace
