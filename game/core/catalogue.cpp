@@ -188,17 +188,51 @@ void CatalogueInfo::PrepareHandOut() {
 
 // --- CatalogueData ------------------------------------------------------------------------------
 
-CatalogueData::CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
-                             const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
-    : profile(ProfileManager::Data(data["profile"], data["request_id"])),
-      map(records::MapData(data, false)),
-      inventory(records::StoragesData(inventoryReply)),
-      quests(QuestsManager::Info(questsReply)),
-      current_ts(data["current_ts"].AsDouble()) {
-    BaseProductionBehaviour::jsonUpgradedList = map->player_objects.helicopter_upgrades;
-    if (!achievementsReply.IsNone())
+CatalogueDataParts::CatalogueDataParts(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
+                                       const engine::JsonNode& questsReply,
+                                       const engine::JsonNode& achievementsReply) {
+    {
+        engine::HeldEffects::Hold hold(mapEffects);
+        map.emplace(data, false);
+    }
+    {
+        engine::HeldEffects::Hold hold(inventoryEffects);
+        inventory.emplace(inventoryReply);
+    }
+    {
+        engine::HeldEffects::Hold hold(questsEffects);
+        quests.emplace(questsReply);
+    }
+    if (!achievementsReply.IsNone()) {
+        engine::HeldEffects::Hold hold(achievementsEffects);
         achievements = AchievementEntity::Data::ParseArray(achievementsReply["list"],
                                                            achievementsReply["profile"]["MasteryComplete"]);
+    }
+}
+
+namespace {
+// A part built ahead, its held effects made first.
+template <class T>
+std::optional<T> Taken(engine::HeldEffects& effects, std::optional<T>& part) {
+    effects.Apply();
+    return std::move(part);
+}
+}  // namespace
+
+// The parts' effects are held while they are built and made here after the profile's, in the
+// order the parts are taken: the same effects in the same order as building each part in place.
+CatalogueData::CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventoryReply,
+                             const engine::JsonNode& questsReply, const engine::JsonNode& achievementsReply)
+    : CatalogueData(data, CatalogueDataParts(data, inventoryReply, questsReply, achievementsReply)) {}
+
+CatalogueData::CatalogueData(const engine::JsonNode& data, CatalogueDataParts parts)
+    : profile(ProfileManager::Data(data["profile"], data["request_id"])),
+      map(Taken(parts.mapEffects, parts.map)),
+      inventory(Taken(parts.inventoryEffects, parts.inventory)),
+      quests(Taken(parts.questsEffects, parts.quests)),
+      current_ts(data["current_ts"].AsDouble()) {
+    BaseProductionBehaviour::jsonUpgradedList = map->player_objects.helicopter_upgrades;
+    achievements = Taken(parts.achievementsEffects, parts.achievements);
     if (MapObjectsManager* map = MapObjectsManager::Singleton())
         if (CoopHouseBehaviour* coopHouse = map->coopHouseBehaviour.Get()) coopHouse->UpdateProfileData(data);
 }

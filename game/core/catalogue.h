@@ -132,6 +132,25 @@ struct CatalogueInfo {
     void PrepareHandOut();
 };
 
+// The parts of the player's state that read nothing but the reply trees (the farm, the inventory,
+// the quests, the achievements), built apart, each under a hold of its own: what building a part
+// does to the rest of the client (icon entries, log lines) is kept, and made where the state's
+// build takes the part.
+struct CatalogueDataParts {
+    std::optional<records::MapData> map;
+    std::optional<records::StoragesData> inventory;
+    std::optional<records::QuestsInfo> quests;
+    std::optional<std::vector<records::AchievementData>> achievements;
+    engine::HeldEffects mapEffects;
+    engine::HeldEffects inventoryEffects;
+    engine::HeldEffects questsEffects;
+    engine::HeldEffects achievementsEffects;
+
+    // Builds the parts in the order above; a none achievements tree gives no achievements.
+    CatalogueDataParts(const engine::JsonNode& data, const engine::JsonNode& inventory,
+                       const engine::JsonNode& quests, const engine::JsonNode& achievements);
+};
+
 // The player's state, built at start-up and again by each error recovery; handed out by
 // MainManager::SetData.
 struct CatalogueData {
@@ -151,6 +170,9 @@ struct CatalogueData {
     // data reply.
     CatalogueData(const engine::JsonNode& data, const engine::JsonNode& inventory,
                   const engine::JsonNode& quests, const engine::JsonNode& achievements);
+    // The same from parts built before from the same replies: the profile is read here, and each
+    // part's held effects are made where the build above makes that part.
+    CatalogueData(const engine::JsonNode& data, CatalogueDataParts parts);
 };
 
 }  // namespace farm

@@ -473,16 +473,24 @@ engine::Task MainManager::InitializeTask() {
     // were built there. The hand-out's own tables, which read nothing but the catalogue's lists,
     // are made in the next frame of the wait, their effects held for step 4. A start-up that ends
     // in the wait (a restart, a bundle that never arrives) drops the catalogue with this task and
-    // never makes its held effects.
+    // never makes its held effects. The frame after the tables builds the parts of the player's
+    // state that read only the reply trees (all but the profile, whose snapshot reads the live
+    // profile manager), their effects held for step 5.
     std::optional<Info> catalogue;
     engine::HeldEffects catalogueEffects;
+    std::optional<CatalogueDataParts> playerParts;
     while (!StepBundleWait(returning, baseValue)) {
-        if (catalogue) {
-            catalogue->PrepareHandOut();  // once
-        } else if (m_BundlesCompleteAt >= 0) {
-            engine::HeldEffects::Hold hold(catalogueEffects);
-            catalogue.emplace(m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData, m_JSONNodeQuests,
-                              m_JSONNodeAchievements);
+        if (!catalogue) {
+            if (m_BundlesCompleteAt >= 0) {
+                engine::HeldEffects::Hold hold(catalogueEffects);
+                catalogue.emplace(m_JSONNodeConfig, m_JSONNodeInfo, m_JSONNodeData, m_JSONNodeQuests,
+                                  m_JSONNodeAchievements);
+            }
+        } else if (!catalogue->handOut) {
+            catalogue->PrepareHandOut();
+        } else if (!playerParts) {
+            playerParts.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
+                                m_JSONNodeAchievements);
         }
         co_await engine::EndOfFrame();
     }
@@ -508,8 +516,12 @@ engine::Task MainManager::InitializeTask() {
     if (TerrainManager* terrain = StepManager<TerrainManager>("the tile grid")) terrain->Initialize();
     visiting_uid.clear();
     AdManager::info = AdManager::Info(m_JSONNodeConfig["ad_manager"]);
-    std::optional<Data> player(std::in_place, m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
-                               m_JSONNodeAchievements);
+    std::optional<Data> player;
+    if (playerParts)
+        player.emplace(m_JSONNodeData, std::move(*playerParts));
+    else
+        player.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests, m_JSONNodeAchievements);
+    playerParts.reset();
     IncLoadingProgress();
     co_await engine::EndOfFrame();
 

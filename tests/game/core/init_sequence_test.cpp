@@ -13,6 +13,7 @@
 #include "engine/services/push_service.h"
 #include "engine/ui/text.h"
 #include "game/farming/farming_records.h"
+#include "game/farming/storages_manager.h"
 #include "game/net/platform_hooks.h"
 #include "game/orders/parcel_receive_ui_behaviour.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
@@ -282,6 +283,33 @@ TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffects
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("ahead_coin"));
     EXPECT_EQ(main->tables().products_info.size(), 6u);
     EXPECT_TRUE(CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode.Has("recipes"));
+}
+
+// The parts of the player's state that read only the replies (here the farm and the inventory) are
+// built while the bar fills too, from the replies as they stand then; their lines and icon entries
+// come in the step that builds the state, after the tile grid's.
+TEST_F(InitSequenceTest, ThePlayersStateIsBuiltFromPartsMadeInTheFillWithTheirEffectsInItsStep) {
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    replies["data.json"].as_object()["map"].as_object()["main"].as_object()["i_oddity"] =
+        boost::json::object{{"sname", "oddity_thing"}, {"x", 1}, {"y", 1}};
+    replies["sklad.json"].as_object()["items"].as_object()["material_ahead"] = 3;
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+    Frame(6);
+    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    EXPECT_EQ(FrameOf("oddity_thing"), -1);
+    EXPECT_FALSE(MainManager::BaseItem::itemDictionary.contains("material_ahead"));
+    // A reply the step would read now no longer reaches the state: its part was built in the fill.
+    MainManagerTestAccess::Inventory(*main) = engine::JsonNode::Parse("{}");
+
+    ASSERT_TRUE(RunUntilInited());
+    const int step = FrameOf("TerrainManager.Initialize");
+    EXPECT_EQ(FrameOf("is of the unknown kind \"oddity_thing\""), step);
+    EXPECT_TRUE(MainManager::BaseItem::itemDictionary.contains("material_ahead"));
+    ASSERT_NE(StoragesManager::Singleton(), nullptr);
+    EXPECT_EQ(StoragesManager::Singleton()->ItemCount("material_ahead"), 3);
+    EXPECT_EQ(StoragesManager::Singleton()->ItemCount("agro_wheat"), 4);
 }
 
 // A restart while the bar fills drops the catalogue built for it with everything it held; the next

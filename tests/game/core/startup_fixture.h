@@ -50,6 +50,7 @@ namespace farm {
 struct MainManagerTestAccess {
     static engine::JsonNode& Data(MainManager& m) { return m.m_JSONNodeData; }
     static engine::JsonNode& Info(MainManager& m) { return m.m_JSONNodeInfo; }
+    static engine::JsonNode& Inventory(MainManager& m) { return m.m_JSONNodeInventory; }
 };
 
 namespace test {
