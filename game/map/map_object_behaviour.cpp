@@ -486,23 +486,24 @@ void MapObjectBehaviour::SetSortingLayerName(std::string_view layer) {
 
 namespace {
 // Every sprite, particle and mesh renderer of the tree, inactive objects included, takes the
-// order in one walk. The three kinds are final classes, so the exact type names them. Most
-// components are no renderer: the engine's per-class cast table answers that without comparing
-// type names, and only a renderer's type is compared with the three.
+// order in one walk, from object to child object (the transforms are not read). The three kinds
+// are final classes, so the exact type names them. Most components are no renderer: the engine's
+// per-class cast table answers that without comparing type names, and only a renderer's type is
+// compared with the three.
 static_assert(std::is_final_v<engine::SpriteRenderer> && std::is_final_v<engine::ParticleSystem> &&
               std::is_final_v<engine::MeshRenderer>);
-void SetSortingOrderInTree(const engine::GameObject& object, int order) {
-    for (const auto& component : object.components()) {
-        engine::Component* c = component.get();
-        if (engine::detail::ComponentCast<engine::RendererComponent>(c) == nullptr) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(engine::SpriteRenderer) || type == typeid(engine::ParticleSystem) ||
-            type == typeid(engine::MeshRenderer))
-            static_cast<engine::RendererComponent*>(c)->SetSortingOrder(order);
-    }
-    const engine::Transform* node = object.transform();
-    for (int i = 0, n = node->childCount(); i < n; ++i)
-        SetSortingOrderInTree(*node->GetChild(i)->gameObject(), order);
+void SetSortingOrderInTree(engine::GameObject& root, int order) {
+    root.Visit([order](engine::GameObject& object) {
+        for (const auto& component : object.components()) {
+            engine::Component* c = component.get();
+            if (engine::detail::ComponentCast<engine::RendererComponent>(c) == nullptr) continue;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(engine::SpriteRenderer) || type == typeid(engine::ParticleSystem) ||
+                type == typeid(engine::MeshRenderer))
+                static_cast<engine::RendererComponent*>(c)->SetSortingOrder(order);
+        }
+        return true;
+    });
 }
 }  // namespace
 
