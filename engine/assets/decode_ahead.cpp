@@ -58,29 +58,6 @@ bool LooksLikeRgbaPng(const std::string& bytes) {
            static_cast<unsigned char>(bytes[IHDR_INTERLACE]) == PNG_INTERLACE_NONE;
 }
 
-// What tells a file's content apart without reading it: a file written again or replaced gets
-// another modification time or another inode.
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modifiedNs = 0;
-    mode_t mode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-FileIdentity IdentityFrom(const struct stat& info) {
-    return FileIdentity{info.st_dev, info.st_ino, info.st_size,
-                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-                        info.st_mode};
-}
-
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return IdentityFrom(info);
-}
-
 // The file's first bytes, as far as the end of a PNG's header chunk, and the identity of the file
 // they were read from.
 bool ReadHeader(const std::filesystem::path& file, std::string& out, FileIdentity& identity) {

@@ -10,7 +10,20 @@
 
 namespace engine {
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
+FileIdentity IdentityFrom(const struct ::stat& info) {
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                        static_cast<std::int64_t>(info.st_size),
+                        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                        static_cast<std::uint32_t>(info.st_mode)};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return IdentityFrom(info);
+}
+
+bool ReadWholeFile(const std::filesystem::path& file, std::string& out, FileIdentity* identity) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
@@ -28,6 +41,7 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
     if (!ok) return false;
     bytes.resize(at);
     out = std::move(bytes);
+    if (identity) *identity = IdentityFrom(info);
     return true;
 }
 

@@ -43,6 +43,7 @@ struct Job {
     std::string name;  // the template's name, as its load names it
     State state = State::Queued;
     std::shared_ptr<const std::string> bytes;  // as read, once Done
+    FileIdentity identity;                     // of the file the bytes were read from
     JsonNode tree;                             // none: the load parses the text itself
     std::shared_ptr<Template::BuildPlan> plan;
 };
@@ -74,6 +75,21 @@ public:
         m_Wake.notify_one();
     }
 
+    std::shared_ptr<const std::string> Claim(const AssetSource& source) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(m_Mutex);
+            const auto it = m_Jobs.find(JobKey{source.cache, source.key});
+            if (it == m_Jobs.end() || it->second->state == Job::State::Queued) return nullptr;
+            job = it->second;
+            m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
+            if (!job->bytes) return nullptr;
+        }
+        // Done: the job's bytes and identity stay as they are.
+        const std::optional<FileIdentity> now = IdentityOf(source.file);
+        return now && *now == job->identity ? job->bytes : nullptr;
+    }
+
     std::optional<Parsed> Take(const AssetSource& source) {
         std::unique_lock lock(m_Mutex);
         const auto it = m_Jobs.find(JobKey{source.cache, source.key});
@@ -86,7 +102,8 @@ public:
             return std::nullopt;
         }
         m_Done.wait(lock, [&] { return job->state == Job::State::Done; });
-        if (job->tree.IsNone() || !job->bytes || !source.bytes || *job->bytes != *source.bytes)
+        if (job->tree.IsNone() || !job->bytes || !source.bytes ||
+            (job->bytes != source.bytes && *job->bytes != *source.bytes))
             return std::nullopt;
         return Parsed{std::move(job->tree), std::move(job->plan)};
     }
@@ -126,11 +143,15 @@ private:
             auto bytes = std::make_shared<std::string>();
             JsonNode tree;
             std::shared_ptr<Template::BuildPlan> plan;
-            const bool read = ReadWholeFile(file, *bytes);
+            FileIdentity identity;
+            const bool read = ReadWholeFile(file, *bytes, &identity);
             if (read) tree = ObjectTree(*bytes);
             if (!tree.IsNone()) plan = template_detail::PlanAhead(tree, name);
             lock.lock();
-            if (read) job->bytes = std::move(bytes);
+            if (read) {
+                job->bytes = std::move(bytes);
+                job->identity = identity;
+            }
             job->tree = std::move(tree);
             job->plan = std::move(plan);
             job->state = Job::State::Done;
@@ -164,6 +185,10 @@ void Queue(const std::vector<const AssetSource*>& sources) {
         if (source == nullptr || source->file.empty()) continue;
         TheReader().Queue(*source);
     }
+}
+
+std::shared_ptr<const std::string> Claim(const AssetSource& source) {
+    return TheReader().Claim(source);
 }
 
 std::optional<Parsed> Take(const AssetSource& source) {

@@ -3,9 +3,11 @@
 // is about to load, in the order it loads them, while the main thread has other work; the template
 // decoder then takes the finished parse instead of parsing the text itself.
 //
-// A taken parse comes from the very bytes the load read: the reader reads the file itself, and the
-// load hands over the bytes it read, which are compared by content, so a changed file is never
-// answered with an old tree. Only texts that parse into one JSON object without a word to say are
+// A taken parse comes from the very bytes the load would read: the reader reads the file itself,
+// and the load takes the reader's bytes when the file's identity (device, inode, size,
+// modification time, mode) is still the one it had when the reader opened it (one stat, Claim),
+// or else reads the file and hands over its bytes, which are compared by content; a changed file
+// is never answered with an old tree. Only texts that parse into one JSON object without a word to say are
 // parsed ahead; any other text is left to the load, which parses it and logs what it finds wrong
 // when it meets it, as without the reader. A load that finds its file queued but not started
 // parses it itself; one that finds it being parsed waits for that parse.
@@ -42,6 +44,12 @@ struct Parsed {
     JsonNode tree;
     std::shared_ptr<Template::BuildPlan> plan;
 };
+
+// For a load of a built-in file (the source's key, file and cache): the bytes the reader read,
+// when the file is still the one it read (one stat), so that the load need not read it; waits for
+// a read under way. Null when the item was not queued, was queued and not started yet, or could
+// not be read, or the file changed since: the load reads the file itself. The entry stays for Take.
+std::shared_ptr<const std::string> Claim(const AssetSource& source);
 
 // Queues the template files among the sources (by their `file`; a source already queued keeps its
 // place), in order, and starts the reader when it is not running.

@@ -174,8 +174,15 @@ std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* rea
     source.file = state.root / key;
     source.cache = &state.cache;
     // A picture decoded ahead from the file as it is now is taken without reading the file again.
+    // So is a template's text that the template reader read from the file as it is now.
     std::optional<std::size_t> claimed;
-    if (InferAssetType(key) == AssetType::Texture) claimed = DecodeAhead::Claim(source);
+    const AssetType named = InferAssetType(key);
+    if (named == AssetType::Texture) {
+        claimed = DecodeAhead::Claim(source);
+    } else if (named == AssetType::Template) {
+        source.bytes = ParseAhead::Claim(source);
+        if (source.bytes && read) *read += source.bytes->size();
+    }
     const auto readBytes = [&] {
         auto bytes = std::make_shared<std::string>();
         if (!ReadWholeFile(source.file, *bytes)) {
@@ -186,7 +193,7 @@ std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* rea
         source.bytes = std::move(bytes);
         return true;
     };
-    if (!claimed && !readBytes()) return std::nullopt;
+    if (!claimed && !source.bytes && !readBytes()) return std::nullopt;
     // Whether the metadata file is there is read from its folder's listing (the built-in resources
     // do not change while the game runs), which costs no system call per item.
     const std::size_t slash = key.find_last_of('/');

@@ -1,6 +1,7 @@
 #include "engine/assets/parse_ahead.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "assets_fixture.h"
@@ -72,6 +73,31 @@ TEST_F(ParseAheadTest, ATreeParsedFromOtherBytesIsRefusedAndALoadedTemplateIsNot
 
     Resources::ParseTemplatesAhead("Templates/w");
     EXPECT_EQ(ParseAhead::pending(), 0u) << "a template the store holds is not read again";
+}
+
+TEST_F(ParseAheadTest, ALoadTakesTheReadersBytesWhileTheFileIsTheOneItRead) {
+    // The file is written again in place with as many bytes and its old modification time: it
+    // looks like the file the reader read, so the load takes the reader's bytes without reading.
+    const auto file = ResourceFile("Templates/w.json");
+    farm_test::WriteText(file, Window("old", 2));
+    const auto written = std::filesystem::last_write_time(file);
+    Resources::ParseTemplatesAhead("Templates/w");
+    AwaitParsed(1);
+    farm_test::WriteText(file, Window("new", 2));
+    std::filesystem::last_write_time(file, written);
+    auto loaded = Resources::Load<Template>("Templates/w");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->data()["name"].AsString(), "old") << "the reader's bytes";
+
+    // Once the file looks changed, the load reads it.
+    Resources::SetRoot(Resources::root());
+    Resources::ParseTemplatesAhead("Templates/w");
+    AwaitParsed(1);
+    std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+    loaded = Resources::Load<Template>("Templates/w");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->data()["name"].AsString(), "new");
+    EXPECT_EQ(ParseAhead::pending(), 0u);
 }
 
 TEST_F(ParseAheadTest, TextsThatAreNoTemplateAreLoggedByTheLoadAsWithoutTheReader) {
