@@ -179,14 +179,16 @@ int Run(const Options& options) {
     if (deployment.downloadLimitBytes > 0)
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
-    // The cached bundles are read, the reader starts on the scene's templates and the decoders on
-    // its pictures, at once, while the shell sets up the rest. The templates' component types are
-    // registered first, so that the reader reads their build plans too.
+    // The reader starts on the scene's templates, the decoders on its pictures and the cached
+    // bundles are read, at once, while the shell sets up the rest. The templates' component types
+    // are registered first, so that the reader reads their build plans too. The bundles come
+    // last: their reading opens the archive library, and a thread started while a library is
+    // being opened waits for it.
     farm::RegisterGameSceneTemplateTypes();
     if (!options.demo && options.window.empty()) {
-        farm::ReadGameSceneBundlesAhead();
         farm::ParseGameSceneTemplatesAhead();
         farm::DecodeGameScenePicturesAhead();
+        farm::ReadGameSceneBundlesAhead();
     }
 
     // A window, or the software renderer when headless (or when no window can be opened).

@@ -108,6 +108,8 @@ public:
         : m_Key(std::move(key)), m_File(std::move(file)), m_Name(std::move(name)) {}
 
     const JobKey& key() const { return m_Key; }
+    // Whether the picture comes from a file the workers read (not from bytes held in memory).
+    bool readsFile() const { return !m_File.empty(); }
     const std::string& name() const { return m_Name; }
     bool handedOut = false;  // guarded by the pool's lock
 
@@ -308,28 +310,31 @@ public:
 
     int count() const { return m_Count; }
 
-    // A picture held in memory, whose header the caller checked.
-    void Queue(const AssetSource& source) {
-        std::lock_guard lock(m_Mutex);
-        JobKey key{source.cache, source.key};
-        if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>(key, source.bytes, source.name);
-        m_Jobs.emplace(std::move(key), job);
-        m_Queue.push_back(std::move(job));
-        m_Wake.notify_one();
-    }
-
-    // A file: the workers read every queued header before they decode the next picture, so that
-    // a load finds the size of a picture far back in the queue without opening its file.
-    void QueueFile(const AssetSource& source) {
-        std::lock_guard lock(m_Mutex);
-        JobKey key{source.cache, source.key};
-        if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>(key, source.file, source.name);
-        m_Jobs.emplace(std::move(key), job);
-        m_Headers.push_back(job);
-        m_Queue.push_back(std::move(job));
-        m_Wake.notify_one();
+    // Pictures held in memory (whose headers the caller checked) and files, in order, under one
+    // hold of the lock and with one wake-up: the main thread queues a scene's pictures while the
+    // workers start on them. The workers read every queued file's header before they decode the
+    // next picture, so that a load finds the size of a picture far back in the queue without
+    // opening its file.
+    void Queue(const std::vector<const AssetSource*>& sources) {
+        std::vector<std::shared_ptr<Job>> fresh;
+        fresh.reserve(sources.size());
+        for (const AssetSource* source : sources) {
+            JobKey key{source->cache, source->key};
+            fresh.push_back(source->bytes
+                                ? std::make_shared<Job>(std::move(key), source->bytes, source->name)
+                                : std::make_shared<Job>(std::move(key), source->file, source->name));
+        }
+        if (fresh.empty()) return;
+        {
+            std::lock_guard lock(m_Mutex);
+            for (std::shared_ptr<Job>& job : fresh) {
+                if (m_Jobs.contains(job->key())) continue;
+                m_Jobs.emplace(job->key(), job);
+                if (job->readsFile()) m_Headers.push_back(job);
+                m_Queue.push_back(std::move(job));
+            }
+        }
+        m_Wake.notify_all();
     }
 
     // Whether the job queued for the built-in file is still the file's; an entry that is not is
@@ -461,16 +466,16 @@ int workers() {
 
 void Queue(const std::vector<const AssetSource*>& sources) {
     if (workers() == 0) return;
+    std::vector<const AssetSource*> taken;
+    taken.reserve(sources.size());
     for (const AssetSource* source : sources) {
         if (source == nullptr || (!source->bytes && source->file.empty())) continue;
         if (source->type != AssetType::Texture && source->type != AssetType::SpriteSheet) continue;
         if (source->cache != nullptr && source->cache->Find<Texture>(source->key) != nullptr) continue;
-        if (!source->bytes) {
-            ThePool().QueueFile(*source);
-        } else if (LooksLikeRgbaPng(*source->bytes)) {
-            ThePool().Queue(*source);
-        }
+        if (source->bytes && !LooksLikeRgbaPng(*source->bytes)) continue;
+        taken.push_back(source);
     }
+    ThePool().Queue(taken);
 }
 
 std::optional<std::size_t> Claim(const AssetSource& source) {

@@ -62,16 +62,29 @@ public:
         if (m_Thread.joinable()) m_Thread.join();
     }
 
-    void Queue(const AssetSource& source) {
-        std::lock_guard lock(m_Mutex);
-        JobKey key{source.cache, source.key};
-        if (m_Jobs.contains(key)) return;
-        auto job = std::make_shared<Job>();
-        job->file = source.file;
-        job->name = source.name;
-        m_Jobs.emplace(std::move(key), job);
-        m_Queue.push_back(std::move(job));
+    // The whole list under one hold of the lock, and one wake-up: the main thread queues the
+    // scene's templates while the reader starts on the first of them.
+    void Queue(const std::vector<const AssetSource*>& sources) {
+        std::vector<std::pair<JobKey, std::shared_ptr<Job>>> fresh;
+        fresh.reserve(sources.size());
+        for (const AssetSource* source : sources) {
+            if (source == nullptr || source->file.empty()) continue;
+            auto job = std::make_shared<Job>();
+            job->file = source->file;
+            job->name = source->name;
+            fresh.emplace_back(JobKey{source->cache, source->key}, std::move(job));
+        }
+        if (fresh.empty()) return;
+        // Started outside the lock: a new thread's start can wait for the dynamic loader.
         if (!m_Thread.joinable()) m_Thread = std::thread([this] { Work(); });
+        {
+            std::lock_guard lock(m_Mutex);
+            for (auto& [key, job] : fresh) {
+                if (m_Jobs.contains(key)) continue;
+                m_Queue.push_back(job);
+                m_Jobs.emplace(std::move(key), std::move(job));
+            }
+        }
         m_Wake.notify_one();
     }
 
@@ -137,8 +150,10 @@ private:
             m_Queue.pop_front();
             job->state = Job::State::Parsing;
             m_Busy = true;
-            const std::filesystem::path file = job->file;
-            const std::string name = job->name;
+            // Nothing is allocated while the lock is held: a thread's first allocation makes its
+            // arena, which can wait for the process's memory map.
+            const std::filesystem::path file = std::move(job->file);
+            const std::string name = std::move(job->name);
             lock.unlock();
             auto bytes = std::make_shared<std::string>();
             JsonNode tree;
@@ -181,10 +196,7 @@ const RegisterReset parseAheadReset(EngineStatics(), "templates parsed ahead", R
 }  // namespace
 
 void Queue(const std::vector<const AssetSource*>& sources) {
-    for (const AssetSource* source : sources) {
-        if (source == nullptr || source->file.empty()) continue;
-        TheReader().Queue(*source);
-    }
+    TheReader().Queue(sources);
 }
 
 std::shared_ptr<const std::string> Claim(const AssetSource& source) {
