@@ -134,7 +134,8 @@ bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
 int Run(const Options& options) {
     engine::SetDataFolderName(DATA_FOLDER_NAME);
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
-    engine::DeviceStore::SetCurrent(engine::DeviceStore::Open(engine::DataDir() / "device.sqlite"));
+    // The store opens beside the shell's setup; the scene's first read of it waits for the open.
+    engine::DeviceStore::OpenCurrentAhead(engine::DataDir() / "device.sqlite");
 
     const farm::app::Deployment deployment = farm::app::LoadDeployment(
         options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);

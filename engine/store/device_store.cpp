@@ -12,11 +12,14 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_redirect.h"
 #include "engine/core/statics.h"
 
 namespace engine {
@@ -70,6 +73,27 @@ std::unique_ptr<DeviceStore>& CurrentSlot() {
     // Never destroyed: the app closes the store by SetCurrent(nullptr) while logging still works.
     static auto* slot = new std::unique_ptr<DeviceStore>();
     return *slot;
+}
+
+// The current store being opened on a thread of its own, with the lines its open logged.
+struct OpeningAhead {
+    std::unique_ptr<DeviceStore> store;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::thread thread;
+};
+
+std::unique_ptr<OpeningAhead>& OpeningSlot() {
+    static auto* slot = new std::unique_ptr<OpeningAhead>();
+    return *slot;
+}
+
+// Waits for an open started by OpenCurrentAhead, writes its lines and makes its store current.
+void FinishOpeningAhead() {
+    std::unique_ptr<OpeningAhead> opening = std::move(OpeningSlot());
+    if (!opening) return;
+    opening->thread.join();
+    for (const auto& [level, line] : opening->lines) Log::Write(level, line);
+    CurrentSlot() = std::move(opening->store);
 }
 
 }  // namespace
@@ -164,6 +188,7 @@ std::unique_ptr<DeviceStore> DeviceStore::OpenInMemory() {
 }
 
 DeviceStore& DeviceStore::Current() {
+    FinishOpeningAhead();
     auto& slot = CurrentSlot();
     if (!slot) {
         Log::Warning("DeviceStore: no store is set; values are kept for this run only");
@@ -173,7 +198,21 @@ DeviceStore& DeviceStore::Current() {
 }
 
 void DeviceStore::SetCurrent(std::unique_ptr<DeviceStore> store) {
+    FinishOpeningAhead();
     CurrentSlot() = std::move(store);
+}
+
+void DeviceStore::OpenCurrentAhead(const std::filesystem::path& file) {
+    FinishOpeningAhead();
+    auto opening = std::make_unique<OpeningAhead>();
+    OpeningAhead* target = opening.get();
+    target->thread = std::thread([target, file] {
+        const LogRedirect redirect([target](LogLevel level, std::string_view line) {
+            target->lines.emplace_back(level, std::string(line));
+        });
+        target->store = Open(file);
+    });
+    OpeningSlot() = std::move(opening);
 }
 
 DeviceStore::~DeviceStore() {

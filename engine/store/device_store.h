@@ -40,6 +40,10 @@ public:
     // Takes ownership; the previous current store is saved and closed. Null restores the
     // memory-only stand-in.
     static void SetCurrent(std::unique_ptr<DeviceStore> store);
+    // Opens the store file as Open does, on a thread of its own, and makes it the current store:
+    // the caller goes on at once, and the first Current() or SetCurrent() waits for the open to
+    // end. What the open logs is written then, on the thread that waits, in the order it came.
+    static void OpenCurrentAhead(const std::filesystem::path& file);
 
     DeviceStore(const DeviceStore&) = delete;
     DeviceStore& operator=(const DeviceStore&) = delete;

@@ -15,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -285,6 +286,40 @@ TEST_F(DeviceStoreTest, CurrentStoreIsReplaceable) {
     DeviceStore::Current().SetInt("n", 2);
     DeviceStore::SetCurrent(nullptr);  // closing saves
     EXPECT_EQ(DeviceStore::Open(m_File)->GetInt("n"), 2);
+}
+
+TEST_F(DeviceStoreTest, AStoreOpenedAheadBecomesCurrentAtTheFirstAskWithItsValuesAndItsLines) {
+    {
+        auto store = DeviceStore::Open(m_File);
+        store->SetString("uid", "12345");
+        ASSERT_TRUE(store->Save());
+    }
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::string> lines;
+    bool allOnMain = true;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view line) {
+        lines.emplace_back(line);
+        allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
+    });
+
+    // A missing file: its open logs that it starts empty, but only when the store is first asked.
+    const fs::path fresh = m_Dir / "fresh.db";
+    DeviceStore::OpenCurrentAhead(fresh);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(DeviceStore::Current().Path(), fresh);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("starting an empty one"), std::string::npos) << lines[0];
+
+    // Opening another replaces it, as SetCurrent does.
+    DeviceStore::OpenCurrentAhead(m_File);
+    EXPECT_EQ(DeviceStore::Current().GetString("uid"), "12345");
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(allOnMain);
+
+    // An open still running when the store is replaced is waited for, then closed.
+    DeviceStore::OpenCurrentAhead(fresh);
+    DeviceStore::SetCurrent(nullptr);
+    EXPECT_FALSE(DeviceStore::Current().HasKey("uid"));
 }
 
 std::string Payload(int n) {
