@@ -26,6 +26,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
 #include "game/core/asset_lookup.h"
+#include "game/core/assets_ahead.h"
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
 #include "game/core/names.h"
@@ -65,34 +66,62 @@ std::shared_ptr<const T> FromStores(const std::string& builtIn, const std::strin
     return FromBundles<T>(startPath, mainPath);
 }
 
+// How many LookupsAhead live: while one does, the remembered lookups are made ahead of the step
+// that asks for them.
+int g_LookingAhead = 0;
+
 // The answers of the lookups asked once per object with a name a whole kind shares (the map
-// pictures, the hover and idle clips, the placeholder). An answer holds what the stores gave:
-// the asset weakly (the stores own it, and an asset they let go is looked up afresh) or that
-// there was none. Every answer goes when the built-in root or either bundle is another than when
-// it was given, and with the sprite caches' reset.
+// pictures, the icons, the hover and idle clips, the skeletons, the templates, the placeholder).
+// An answer holds what the stores gave: the asset weakly (the stores own it, and an asset they let
+// go is looked up afresh) or that there was none. Every answer goes when the built-in root or
+// either bundle is another than when it was given, and with the sprite caches' reset.
+//
+// An answer given ahead (while a LookupsAhead lives) keeps the lines its lookup logged; they are
+// written when the answer is first asked for outside a LookupsAhead, which is where the lookup
+// would have logged them. Lines of answers dropped with their stores wait for the next ask of
+// their name.
 template <class T>
 class LookupMemo {
 public:
     template <class Find>
     std::shared_ptr<const T> Get(std::string_view key, Find&& find) {
         if (!SameStores()) {
+            KeepHeldLines();
             m_Answers.clear();
             m_Root = engine::Resources::root().native();
             m_Start.Take(MainManager::m_StaticAssetBundleStart);
             m_Main.Take(MainManager::m_StaticAssetBundle);
         }
+        const bool ahead = g_LookingAhead > 0;
+        if (!ahead && !m_Orphans.empty())
+            if (auto orphan = m_Orphans.find(key); orphan != m_Orphans.end()) {
+                engine::HeldEffects lines = std::move(orphan->second);
+                m_Orphans.erase(orphan);
+                lines.Apply();
+            }
         auto it = m_Answers.find(key);
         if (it != m_Answers.end()) {
+            if (!ahead && !it->second.lines.empty()) it->second.lines.Apply();
             if (!it->second.found) return nullptr;
             if (auto asset = it->second.asset.lock()) return asset;
         }
-        std::shared_ptr<const T> asset = find();
+        // An answer looked up again keeps the lines still waiting from before.
+        engine::HeldEffects lines;
+        if (it != m_Answers.end()) lines = std::move(it->second.lines);
+        std::shared_ptr<const T> asset;
+        if (ahead) {
+            engine::HeldEffects::Hold hold(lines);
+            asset = find();
+        } else {
+            asset = find();
+        }
         if (it == m_Answers.end()) it = m_Answers.emplace(std::string(key), Answer{}).first;
-        it->second = Answer{asset, asset != nullptr};
+        it->second = Answer{asset, asset != nullptr, std::move(lines)};
         return asset;
     }
     void Clear() {
         m_Answers.clear();
+        m_Orphans.clear();
         m_Root.clear();
         m_Start = {};
         m_Main = {};
@@ -102,6 +131,8 @@ private:
     struct Answer {
         std::weak_ptr<const T> asset;
         bool found = false;
+        // Lines logged by a lookup made ahead, not written yet.
+        engine::HeldEffects lines;
     };
     struct KeyHash {
         using is_transparent = void;
@@ -130,8 +161,16 @@ private:
                m_Main.Same(MainManager::m_StaticAssetBundle) && !m_Root.empty() &&
                m_Root == engine::Resources::root().native();
     }
+    void KeepHeldLines() {
+        for (auto& [key, answer] : m_Answers)
+            if (!answer.lines.empty()) {
+                engine::HeldEffects& kept = m_Orphans[key];
+                kept.Add([lines = std::move(answer.lines)]() mutable { lines.Apply(); });
+            }
+    }
 
     std::unordered_map<std::string, Answer, KeyHash, std::equal_to<>> m_Answers;
+    std::unordered_map<std::string, engine::HeldEffects, KeyHash, std::equal_to<>> m_Orphans;
     std::filesystem::path::string_type m_Root;
     BundleSeen m_Start, m_Main;
 };
@@ -152,8 +191,31 @@ LookupMemo<engine::AnimationClip>& ClipMemo() {
     static LookupMemo<engine::AnimationClip> memo;
     return memo;
 }
+LookupMemo<engine::SkeletonData>& SkeletonMemo() {
+    static LookupMemo<engine::SkeletonData> memo;
+    return memo;
+}
+LookupMemo<engine::Template>& TemplateMemo() {
+    static LookupMemo<engine::Template> memo;
+    return memo;
+}
+// The lines the map pictures' cache logged while it was built ahead; written by the first map
+// picture asked for outside a LookupsAhead that the built-in pictures do not hold, which is where
+// the cache would have been built.
+engine::HeldEffects& MapCacheLines() {
+    static engine::HeldEffects lines;
+    return lines;
+}
 
 }  // namespace
+
+LookupsAhead::LookupsAhead() {
+    ++g_LookingAhead;
+}
+
+LookupsAhead::~LookupsAhead() {
+    --g_LookingAhead;
+}
 
 // --- sprites ----------------------------------------------------------------------------------
 
@@ -247,11 +309,14 @@ AssetLookup::SpritePtr AssetLookup::LoadSkeletonMaskImage(std::string_view name_
 std::shared_ptr<const engine::SkeletonData> AssetLookup::LoadSkeletonDataAsset(std::string_view name_id,
                                                                                std::string_view type,
                                                                                bool ui) {
+    // Every building of a kind asks for its skeleton.
     const std::string s = Cat({type, "s/", name_id, "/", name_id, ui ? "_ui" : "", "_SkeletonData"});
-    const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
-    return FromStores<engine::SkeletonData>(Cat({SKELETON_FOLDER, "/", s}),
-                                            Cat({START_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}),
-                                            Cat({MAIN_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}));
+    return SkeletonMemo().Get(s, [&s] {
+        const std::string folder = engine::ToLowerAscii(SKELETON_FOLDER);
+        return FromStores<engine::SkeletonData>(Cat({SKELETON_FOLDER, "/", s}),
+                                                Cat({START_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}),
+                                                Cat({MAIN_PREFIX, folder, "/", s, SKELETON_DATA_ENDING}));
+    });
 }
 
 std::shared_ptr<const engine::AnimationClip> AssetLookup::LoadAnimation(std::string_view name_id,
@@ -281,7 +346,10 @@ std::shared_ptr<const engine::AudioClip> AssetLookup::LoadAudioClip(std::string_
 }
 
 std::shared_ptr<const engine::Template> AssetLookup::LoadTemplate(std::string_view name) {
-    return engine::Resources::Load<engine::Template>(Cat({TEMPLATES_FOLDER, "/", name}));
+    // Every map object of a type word is made from that word's template.
+    return TemplateMemo().Get(name, [name] {
+        return engine::Resources::Load<engine::Template>(Cat({TEMPLATES_FOLDER, "/", name}));
+    });
 }
 
 engine::Task AssetLookup::LoadTemplateAsync(std::string name, TemplateCallback callback,
@@ -348,10 +416,20 @@ AssetLookup::SpritePtr AssetLookup::LoadSpriteMap(std::string_view name) {
     SpritePtr found = MapPictureMemo().Get(name, [name]() -> SpritePtr {
         if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
             return builtIn;
-        if (!m_MapSprites) m_MapSprites = BuildCache("MapObjects/", "mapobjects");
+        if (!m_MapSprites) {
+            if (g_LookingAhead > 0) {
+                engine::HeldEffects::Hold hold(MapCacheLines());
+                m_MapSprites = BuildCache("MapObjects/", "mapobjects");
+            } else {
+                m_MapSprites = BuildCache("MapObjects/", "mapobjects");
+            }
+        }
         auto it = m_MapSprites->find(name);
         return it != m_MapSprites->end() ? it->second : nullptr;
     });
+    if (g_LookingAhead == 0 && !MapCacheLines().empty() &&
+        !engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
+        MapCacheLines().Apply();
     return found ? found : TestSprite();
 }
 
@@ -509,6 +587,9 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            TestSpriteMemo().Clear();
                                            IconMemo().Clear();
                                            ClipMemo().Clear();
+                                           SkeletonMemo().Clear();
+                                           TemplateMemo().Clear();
+                                           MapCacheLines() = {};
                                            MainManager::BaseItem::itemDictionary.clear();
                                        });
 }  // namespace

@@ -34,6 +34,7 @@
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/chef_behaviour.h"
+#include "game/farming/kind_assets_ahead.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -61,6 +62,10 @@
 namespace farm {
 
 namespace {
+
+// The catalogue's kinds whose lookups one frame of the loading bar's fill makes ahead: about 2 ms
+// of the main thread on the large world.
+constexpr std::size_t KINDS_AHEAD_PER_FRAME = 250;
 
 // The manager an initialisation step works on; when it is missing the step is skipped and the log
 // names both, at every start-up.
@@ -475,10 +480,13 @@ engine::Task MainManager::InitializeTask() {
     // in the wait (a restart, a bundle that never arrives) drops the catalogue with this task and
     // never makes its held effects. The frame after the tables builds the parts of the player's
     // state that read only the reply trees (all but the profile, whose snapshot reads the live
-    // profile manager), their effects held for step 5.
+    // profile manager), their effects held for step 5. Over the frames after that, the pictures,
+    // clips and skeletons the farm's build asks for by kind are looked up (their lines are written
+    // when the build first asks for them).
     std::optional<Info> catalogue;
     engine::HeldEffects catalogueEffects;
     std::optional<CatalogueDataParts> playerParts;
+    std::optional<KindAssetsAhead> kindsAhead;
     while (!StepBundleWait(returning, baseValue)) {
         if (!catalogue) {
             if (m_BundlesCompleteAt >= 0) {
@@ -487,10 +495,15 @@ engine::Task MainManager::InitializeTask() {
                                   m_JSONNodeAchievements);
             }
         } else if (!catalogue->handOut) {
+            // The kinds' names are taken before the hand-out's tables take the store's lists.
+            kindsAhead.emplace(catalogue->store);
             catalogue->PrepareHandOut();
         } else if (!playerParts) {
             playerParts.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
                                 m_JSONNodeAchievements);
+        } else {
+            // The lookups the farm's build makes by kind, a few hundred kinds a frame.
+            kindsAhead->Step(KINDS_AHEAD_PER_FRAME);
         }
         co_await engine::EndOfFrame();
     }

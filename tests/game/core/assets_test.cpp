@@ -23,8 +23,11 @@
 #include "engine/render/png.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/image.h"
+#include "game/core/assets_ahead.h"
 #include "game/core/main_manager.h"
 #include "game/core/preloader_ui_behaviour.h"
+#include "game/core/store_manager.h"
+#include "game/farming/kind_assets_ahead.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
@@ -212,6 +215,68 @@ TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
     EXPECT_EQ(Red(MainManager::TestSprite()), 2);
     EXPECT_EQ(Red(MainManager::LoadSpriteIcon("agro_wheat")), 50);
     EXPECT_EQ(MainManager::LoadSpriteMap("nothing"), MainManager::TestSprite());
+}
+
+// A lookup made ahead gives later asks what the stores gave it; the lines it logged are written at
+// the first ask made without a look-ahead, where the lookup would have written them (a cache built
+// ahead, at the first map picture that the built-in pictures miss), and a line of an answer that
+// went with its stores waits for the next ask of its name.
+TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
+    WriteFile("resources/Images/MapObjects/well.png", Png(2, 2, 10));
+    WriteFile("resources/Images/MapObjects/broken.png", "no picture");
+    WriteFile("resources/Images/MapObjects/cracked_sheet.png", "no picture");
+    WriteFile("resources/Images/Icons/cracked.png", "no picture");
+    MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
+    test::LogCapture log;
+    MainManager::SpritePtr well, bench;
+    {
+        const LookupsAhead ahead;
+        well = MainManager::LoadSpriteMap("well");
+        MainManager::LoadSpriteMap("broken");
+        bench = MainManager::LoadSpriteMap("bench");
+        MainManager::LoadSpriteIcon("cracked");
+    }
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
+    EXPECT_EQ(Red(bench), 20);
+
+    EXPECT_EQ(MainManager::LoadSpriteMap("well"), well);
+    EXPECT_EQ(log.lines, std::vector<std::string>{}) << "a built-in picture does not build the cache";
+    EXPECT_EQ(MainManager::LoadSpriteMap("broken"), MainManager::TestSprite());
+    // Each unreadable file gives two lines, naming it.
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const std::string& line : log.lines)
+            for (const char* file : {"cracked_sheet", "broken", "cracked"})
+                if (line.find(file) != std::string::npos) {
+                    out.emplace_back(file);
+                    break;
+                }
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet"}));
+    EXPECT_EQ(MainManager::LoadSpriteMap("bench"), bench);
+    MainManager::LoadSpriteMap("broken");
+    EXPECT_EQ(log.lines.size(), 4u) << "each line once";
+
+    MainManager::m_StaticAssetBundle = Bundle("assetsbundle", {});
+    EXPECT_EQ(MainManager::LoadSpriteIcon("cracked"), MainManager::TestSprite());
+    MainManager::LoadSpriteIcon("cracked");
+    EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet",
+                                                 "cracked", "cracked"}));
+}
+
+// The kinds' lookups wait for the start bundle: the map pictures' cache built without it would
+// never hold the bundle's pictures.
+TEST_F(AssetsTest, KindLookupsAheadWaitForTheStartBundle) {
+    StoreManager::Info catalogue;
+    catalogue.trees.emplace_back().name_id = "bench";
+    catalogue.plants.emplace_back().name_id = "agro_wheat";
+    KindAssetsAhead ahead(catalogue);
+    EXPECT_FALSE(ahead.Step(10));
+    MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
+    EXPECT_FALSE(ahead.Step(1));
+    EXPECT_TRUE(ahead.Step(1));
+    EXPECT_EQ(Red(MainManager::LoadSpriteMap("bench")), 20);
 }
 
 TEST_F(AssetsTest, ShadowsGroundsAndTextsOfTheStartBundle) {

@@ -1,0 +1,65 @@
+#include "game/farming/kind_assets_ahead.h"
+
+#include <algorithm>
+
+#include "engine/assets/asset_bundle.h"
+#include "game/core/assets_ahead.h"
+#include "game/core/main_manager.h"
+#include "game/farming/base_production_behaviour.h"
+#include "game/map/base_map_object_behaviour.h"
+
+namespace farm {
+
+KindAssetsAhead::KindAssetsAhead(const StoreManager::Info& catalogue) {
+    m_Kinds.reserve(catalogue.trees.size() + catalogue.plants.size() + catalogue.decorations.size() +
+                    catalogue.productions.size());
+    for (const auto& tree : catalogue.trees) m_Kinds.push_back({Family::Tree, tree.name_id});
+    for (const auto& plant : catalogue.plants) m_Kinds.push_back({Family::Plant, plant.name_id});
+    for (const auto& decoration : catalogue.decorations)
+        m_Kinds.push_back({Family::Decoration, decoration.name_id});
+    for (const auto& production : catalogue.productions)
+        m_Kinds.push_back({Family::Production, production.name_id});
+}
+
+bool KindAssetsAhead::Step(std::size_t kinds) {
+    // The map pictures' cache, built by the first lookup that the built-in pictures miss, reads
+    // the start bundle: built before the bundle is open it would lack the bundle's pictures.
+    const auto& start = MainManager::m_StaticAssetBundleStart;
+    if (start == nullptr || !start->isLoaded()) return done();
+    const LookupsAhead ahead;
+    const std::size_t end = std::min(m_Kinds.size(), m_Next + kinds);
+    const auto clips = [](const std::string& nameId) {
+        MainManager::LoadAnimation(nameId, BaseMapObjectBehaviour::HOVER_ANIMATION_CLIP_NAME);
+        MainManager::LoadAnimation(nameId, BaseMapObjectBehaviour::IDLE_ANIMATION_CLIP_NAME);
+    };
+    for (; m_Next < end; ++m_Next) {
+        const Kind& kind = m_Kinds[m_Next];
+        if (kind.name_id.empty()) continue;
+        switch (kind.family) {
+            case Family::Tree:  // TreeBehaviour::SetInfo
+                for (int stage = 1; stage <= 4; ++stage)
+                    MainManager::LoadSpriteMap(kind.name_id + "_" + std::to_string(stage));
+                break;
+            case Family::Plant:  // PlantBehaviour::SetInfo
+                MainManager::LoadSpriteIcon(kind.name_id);
+                for (int stage = 1; stage <= 3; ++stage)
+                    MainManager::LoadSpriteMap(kind.name_id + "_" + std::to_string(stage));
+                break;
+            case Family::Decoration:  // DecorationBehaviour::SetInfo, BaseMapObjectBehaviour
+                MainManager::LoadSpriteMap(kind.name_id);
+                clips(kind.name_id);
+                break;
+            case Family::Production:  // the map picture, BaseMapObjectBehaviour, BaseProductionBehaviour
+                MainManager::LoadSpriteMap(kind.name_id);
+                MainManager::LoadSkeletonDataAsset(kind.name_id,
+                                                   kind.name_id.substr(0, kind.name_id.find('_')), false);
+                MainManager::LoadAnimation(kind.name_id,
+                                           BaseProductionBehaviour::PRODUCTION_ANIMATION_CLIP_NAME);
+                clips(kind.name_id);
+                break;
+        }
+    }
+    return done();
+}
+
+}  // namespace farm

@@ -1,0 +1,35 @@
+#pragma once
+// The pictures, clips and skeletons the farm's objects ask for by kind, looked up while the
+// loading bar fills, before the step that builds the farm (game/core/assets_ahead.h).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "game/core/store_manager.h"
+
+namespace farm {
+
+// The lookups each kind of the shop's catalogue makes when an object of it is built: a tree's
+// four stage pictures, a crop's seed icon and three stage pictures, a decoration's picture and
+// hover and idle clips, a production's picture, skeleton and production, hover and idle clips.
+// The names are copied when it is made; Step makes the lookups of the next kinds.
+class KindAssetsAhead {
+public:
+    explicit KindAssetsAhead(const StoreManager::Info& catalogue);
+    // Looks up at most `kinds` more kinds, none while the start bundle is not open; true once
+    // every kind is done.
+    bool Step(std::size_t kinds);
+    bool done() const { return m_Next >= m_Kinds.size(); }
+
+private:
+    enum class Family { Tree, Plant, Decoration, Production };
+    struct Kind {
+        Family family;
+        std::string name_id;
+    };
+    std::vector<Kind> m_Kinds;
+    std::size_t m_Next = 0;
+};
+
+}  // namespace farm
