@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -203,6 +204,11 @@ LookupMemo<engine::Template>& TemplateMemo() {
 // picture asked for outside a LookupsAhead that the built-in pictures do not hold, which is where
 // the cache would have been built.
 engine::HeldEffects& MapCacheLines() {
+    static engine::HeldEffects lines;
+    return lines;
+}
+// The same for the shadows' cache, written by the first shadow asked for outside a LookupsAhead.
+engine::HeldEffects& ShadowCacheLines() {
     static engine::HeldEffects lines;
     return lines;
 }
@@ -417,12 +423,9 @@ AssetLookup::SpritePtr AssetLookup::LoadSpriteMap(std::string_view name) {
         if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/MapObjects/", name})))
             return builtIn;
         if (!m_MapSprites) {
-            if (g_LookingAhead > 0) {
-                engine::HeldEffects::Hold hold(MapCacheLines());
-                m_MapSprites = BuildCache("MapObjects/", "mapobjects");
-            } else {
-                m_MapSprites = BuildCache("MapObjects/", "mapobjects");
-            }
+            std::optional<engine::HeldEffects::Hold> ahead;
+            if (g_LookingAhead > 0) ahead.emplace(MapCacheLines());
+            m_MapSprites = BuildCache("MapObjects/", "mapobjects");
         }
         auto it = m_MapSprites->find(name);
         return it != m_MapSprites->end() ? it->second : nullptr;
@@ -443,10 +446,13 @@ AssetLookup::SpritePtr AssetLookup::LoadSpriteGrass(std::string_view name) {
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteShadow(std::string_view name) {
     if (!m_ShadowsSprites) {
+        std::optional<engine::HeldEffects::Hold> ahead;
+        if (g_LookingAhead > 0) ahead.emplace(ShadowCacheLines());
         m_ShadowsSprites.emplace();
         for (const SpritePtr& sprite : LoadSpritesShadow(""))
             if (sprite) (*m_ShadowsSprites)[sprite->name()] = sprite;
     }
+    if (g_LookingAhead == 0 && !ShadowCacheLines().empty()) ShadowCacheLines().Apply();
     auto it = m_ShadowsSprites->find(name);
     return it != m_ShadowsSprites->end() ? it->second : nullptr;
 }
@@ -590,6 +596,7 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            SkeletonMemo().Clear();
                                            TemplateMemo().Clear();
                                            MapCacheLines() = {};
+                                           ShadowCacheLines() = {};
                                            MainManager::BaseItem::itemDictionary.clear();
                                        });
 }  // namespace

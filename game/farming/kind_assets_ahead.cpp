@@ -7,6 +7,7 @@
 #include "game/core/main_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/map_object_behaviour.h"
 
 namespace farm {
 
@@ -27,6 +28,9 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
     const auto& start = MainManager::m_StaticAssetBundleStart;
     if (start == nullptr || !start->isLoaded()) return done();
     const LookupsAhead ahead;
+    // Every object's shadow starts as the default one, the first of which builds the shadows'
+    // cache.
+    if (m_Next == 0) MainManager::LoadSpriteShadow(MapObjectBehaviour::DEFAULT_SHADOW);
     const std::size_t end = std::min(m_Kinds.size(), m_Next + kinds);
     const auto clips = [](const std::string& nameId) {
         MainManager::LoadAnimation(nameId, BaseMapObjectBehaviour::HOVER_ANIMATION_CLIP_NAME);

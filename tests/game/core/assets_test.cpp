@@ -219,13 +219,14 @@ TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
 
 // A lookup made ahead gives later asks what the stores gave it; the lines it logged are written at
 // the first ask made without a look-ahead, where the lookup would have written them (a cache built
-// ahead, at the first map picture that the built-in pictures miss), and a line of an answer that
-// went with its stores waits for the next ask of its name.
+// ahead: at the first map picture that the built-in pictures miss, at the first shadow), and a line
+// of an answer that went with its stores waits for the next ask of its name.
 TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     WriteFile("resources/Images/MapObjects/well.png", Png(2, 2, 10));
     WriteFile("resources/Images/MapObjects/broken.png", "no picture");
     WriteFile("resources/Images/MapObjects/cracked_sheet.png", "no picture");
     WriteFile("resources/Images/Icons/cracked.png", "no picture");
+    WriteFile("resources/Images/Shadows/torn.png", "no picture");
     MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
     test::LogCapture log;
     MainManager::SpritePtr well, bench;
@@ -235,6 +236,7 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
         MainManager::LoadSpriteMap("broken");
         bench = MainManager::LoadSpriteMap("bench");
         MainManager::LoadSpriteIcon("cracked");
+        MainManager::LoadSpriteShadow("default");
     }
     EXPECT_EQ(log.lines, std::vector<std::string>{});
     EXPECT_EQ(Red(bench), 20);
@@ -246,7 +248,7 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     const auto names = [&] {
         std::vector<std::string> out;
         for (const std::string& line : log.lines)
-            for (const char* file : {"cracked_sheet", "broken", "cracked"})
+            for (const char* file : {"cracked_sheet", "broken", "cracked", "torn"})
                 if (line.find(file) != std::string::npos) {
                     out.emplace_back(file);
                     break;
@@ -263,6 +265,10 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     MainManager::LoadSpriteIcon("cracked");
     EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet",
                                                  "cracked", "cracked"}));
+    EXPECT_EQ(MainManager::LoadSpriteShadow("default"), nullptr);
+    MainManager::LoadSpriteShadow("default");
+    EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet",
+                                                 "cracked", "cracked", "torn", "torn"}));
 }
 
 // The kinds' lookups wait for the start bundle: the map pictures' cache built without it would
