@@ -1,7 +1,12 @@
 #include "game/map/map_objects_manager.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -595,6 +600,36 @@ engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::st
     return {p.x + size.x / 2, p.y + size.y / 2};
 }
 
+namespace {
+
+// Positions past the last that the scan below may read.
+constexpr std::size_t SCAN_PADDING = 4;
+
+// The first position from `j` on whose bottom corner (`xs`, `ys`) lies at or behind `top` in both
+// indexes, which is the depth sort's first test of a pair (MapObjectBehaviour::IsInFront); `n` or
+// more when none below `n` does. The columns hold SCAN_PADDING positions past `n`.
+std::size_t NextAtOrBehind(const int* xs, const int* ys, std::size_t j, std::size_t n,
+                           engine::Vector2Int top) {
+#if defined(__SSE2__)
+    const __m128i topX = _mm_set1_epi32(top.x);
+    const __m128i topY = _mm_set1_epi32(top.y);
+    for (; j < n; j += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs + j));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + j));
+        const __m128i fails = _mm_or_si128(_mm_cmpgt_epi32(x, topX), _mm_cmpgt_epi32(y, topY));
+        const int passes = ~_mm_movemask_ps(_mm_castsi128_ps(fails)) & 0xF;
+        if (passes != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(passes)));
+    }
+    return n;
+#else
+    for (; j < n; ++j)
+        if (xs[j] <= top.x && ys[j] <= top.y) return j;
+    return n;
+#endif
+}
+
+}  // namespace
+
 void MapObjectsManager::Sort() {
     if (IsLoading()) return;
     ++sortCount;
@@ -614,15 +649,28 @@ void MapObjectsManager::Sort() {
                  TerrainManager::GetBasementTopIndexes(placement->bottomIndexes(), placement->m_Size)});
         return true;
     });
+    // Most pairs fail the first test, so the bottom corners' indexes are also kept as two columns
+    // (padded with positions that never pass it), scanned for the next pair that passes.
     const std::size_t n = list.size();
+    std::vector<int> bottomX(n + SCAN_PADDING, std::numeric_limits<int>::max());
+    std::vector<int> bottomY(n + SCAN_PADDING, std::numeric_limits<int>::max());
+    for (std::size_t k = 0; k < n; ++k) {
+        bottomX[k] = list[k].bottom.x;
+        bottomY[k] = list[k].bottom.y;
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            const Footprint& current = list[i];
-            const Footprint& other = list[j];
-            if (!MapObjectBehaviour::IsInFront(other.bottom, current.top)) continue;
-            if (!MapObjectBehaviour::IsInBack(other.top, current.bottom) || current.bottom == other.top)
-                std::swap(list[i], list[j]);
+        Footprint current = list[i];
+        for (std::size_t j = NextAtOrBehind(bottomX.data(), bottomY.data(), i + 1, n, current.top); j < n;
+             j = NextAtOrBehind(bottomX.data(), bottomY.data(), j + 1, n, current.top)) {
+            const Footprint other = list[j];
+            if (MapObjectBehaviour::IsInBack(other.top, current.bottom) && current.bottom != other.top)
+                continue;
+            list[j] = current;
+            bottomX[j] = current.bottom.x;
+            bottomY[j] = current.bottom.y;
+            current = other;
         }
+        list[i] = current;
     }
     std::reverse(list.begin(), list.end());
     for (std::size_t p = 0; p < n; ++p) list[p].placement->SetSortingOrder(static_cast<int>(p));
