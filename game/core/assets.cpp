@@ -71,8 +71,9 @@ std::shared_ptr<const T> FromStores(const std::string& builtIn, const std::strin
 // that asks for them.
 int g_LookingAhead = 0;
 
-// The answers of the lookups asked once per object with a name a whole kind shares (the map
-// pictures, the icons, the hover and idle clips, the skeletons, the templates, the placeholder).
+// The answers of the lookups asked once per object with a name a whole kind shares (the map and
+// land pictures, the icons, the hover and idle clips, the skeletons, the templates, the
+// placeholder).
 // An answer holds what the stores gave: the asset weakly (the stores own it, and an asset they let
 // go is looked up afresh) or that there was none. Every answer goes when the built-in root or
 // either bundle is another than when it was given, and with the sprite caches' reset.
@@ -180,6 +181,10 @@ LookupMemo<engine::Sprite>& MapPictureMemo() {
     static LookupMemo<engine::Sprite> memo;
     return memo;
 }
+LookupMemo<engine::Sprite>& GrassPictureMemo() {
+    static LookupMemo<engine::Sprite> memo;
+    return memo;
+}
 LookupMemo<engine::Sprite>& TestSpriteMemo() {
     static LookupMemo<engine::Sprite> memo;
     return memo;
@@ -204,6 +209,11 @@ LookupMemo<engine::Template>& TemplateMemo() {
 // picture asked for outside a LookupsAhead that the built-in pictures do not hold, which is where
 // the cache would have been built.
 engine::HeldEffects& MapCacheLines() {
+    static engine::HeldEffects lines;
+    return lines;
+}
+// The same for the land pictures' cache.
+engine::HeldEffects& GrassCacheLines() {
     static engine::HeldEffects lines;
     return lines;
 }
@@ -437,11 +447,22 @@ AssetLookup::SpritePtr AssetLookup::LoadSpriteMap(std::string_view name) {
 }
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteGrass(std::string_view name) {
-    if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/Grasses/", name})))
-        return builtIn;
-    if (!m_GrassesSprites) m_GrassesSprites = BuildCache("Grasses/", "grasses");
-    auto it = m_GrassesSprites->find(name);
-    return it != m_GrassesSprites->end() ? it->second : nullptr;
+    // Every object on a land patch asks for its kind's land picture.
+    SpritePtr found = GrassPictureMemo().Get(name, [name]() -> SpritePtr {
+        if (auto builtIn = engine::Resources::Load<engine::Sprite>(Cat({"Images/Grasses/", name})))
+            return builtIn;
+        if (!m_GrassesSprites) {
+            std::optional<engine::HeldEffects::Hold> ahead;
+            if (g_LookingAhead > 0) ahead.emplace(GrassCacheLines());
+            m_GrassesSprites = BuildCache("Grasses/", "grasses");
+        }
+        auto it = m_GrassesSprites->find(name);
+        return it != m_GrassesSprites->end() ? it->second : nullptr;
+    });
+    if (g_LookingAhead == 0 && !GrassCacheLines().empty() &&
+        !engine::Resources::Load<engine::Sprite>(Cat({"Images/Grasses/", name})))
+        GrassCacheLines().Apply();
+    return found;
 }
 
 AssetLookup::SpritePtr AssetLookup::LoadSpriteShadow(std::string_view name) {
@@ -590,6 +611,7 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            MainManager::m_ShadowsSprites.reset();
                                            MainManager::m_GroundsSprites.reset();
                                            MapPictureMemo().Clear();
+                                           GrassPictureMemo().Clear();
                                            TestSpriteMemo().Clear();
                                            IconMemo().Clear();
                                            ClipMemo().Clear();
@@ -597,6 +619,7 @@ const engine::RegisterReset assetReset(GameStatics(), "asset bundles and caches"
                                            TemplateMemo().Clear();
                                            MapCacheLines() = {};
                                            ShadowCacheLines() = {};
+                                           GrassCacheLines() = {};
                                            MainManager::BaseItem::itemDictionary.clear();
                                        });
 }  // namespace

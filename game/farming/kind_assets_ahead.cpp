@@ -23,8 +23,8 @@ KindAssetsAhead::KindAssetsAhead(const StoreManager::Info& catalogue) {
 }
 
 bool KindAssetsAhead::Step(std::size_t kinds) {
-    // The map pictures' cache, built by the first lookup that the built-in pictures miss, reads
-    // the start bundle: built before the bundle is open it would lack the bundle's pictures.
+    // The map and land pictures' caches, built by the first lookups that the built-in pictures
+    // miss, read the start bundle: built before the bundle is open they would lack its pictures.
     const auto& start = MainManager::m_StaticAssetBundleStart;
     if (start == nullptr || !start->isLoaded()) return done();
     const LookupsAhead ahead;
@@ -40,9 +40,11 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
         const Kind& kind = m_Kinds[m_Next];
         if (kind.name_id.empty()) continue;
         switch (kind.family) {
+            // The land picture: MapObjectBehaviour::TryAddGrassSpriteRender.
             case Family::Tree:  // TreeBehaviour::SetInfo
                 for (int stage = 1; stage <= 4; ++stage)
                     MainManager::LoadSpriteMap(kind.name_id + "_" + std::to_string(stage));
+                MainManager::LoadSpriteGrass(kind.name_id);
                 break;
             case Family::Plant:  // PlantBehaviour::SetInfo
                 MainManager::LoadSpriteIcon(kind.name_id);
@@ -51,10 +53,12 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
                 break;
             case Family::Decoration:  // DecorationBehaviour::SetInfo, BaseMapObjectBehaviour
                 MainManager::LoadSpriteMap(kind.name_id);
+                MainManager::LoadSpriteGrass(kind.name_id);
                 clips(kind.name_id);
                 break;
             case Family::Production:  // the map picture, BaseMapObjectBehaviour, BaseProductionBehaviour
                 MainManager::LoadSpriteMap(kind.name_id);
+                MainManager::LoadSpriteGrass(kind.name_id);
                 MainManager::LoadSkeletonDataAsset(kind.name_id,
                                                    kind.name_id.substr(0, kind.name_id.find('_')), false);
                 MainManager::LoadAnimation(kind.name_id,

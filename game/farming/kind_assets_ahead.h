@@ -12,8 +12,9 @@ namespace farm {
 
 // The lookups each kind of the shop's catalogue makes when an object of it is built: a tree's four
 // stage pictures, a crop's seed icon and three stage pictures, a decoration's picture and hover
-// and idle clips, a production's picture, skeleton and production, hover and idle clips; and the
-// default shadow every object starts with. The names are copied when it is made; Step makes the
+// and idle clips, a production's picture, skeleton and production, hover and idle clips, the land
+// picture of a tree, a decoration or a production on a land patch; and the default shadow every
+// object starts with. The names are copied when it is made; Step makes the
 // lookups of the next kinds.
 class KindAssetsAhead {
 public:

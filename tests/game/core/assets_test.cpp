@@ -219,7 +219,7 @@ TEST_F(AssetsTest, RememberedLookupsFollowTheStores) {
 
 // A lookup made ahead gives later asks what the stores gave it; the lines it logged are written at
 // the first ask made without a look-ahead, where the lookup would have written them (a cache built
-// ahead: at the first map picture that the built-in pictures miss, at the first shadow), and a line
+// ahead: at the first map or land picture that the built-in pictures miss, at the first shadow), and a line
 // of an answer that went with its stores waits for the next ask of its name.
 TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     WriteFile("resources/Images/MapObjects/well.png", Png(2, 2, 10));
@@ -227,6 +227,7 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     WriteFile("resources/Images/MapObjects/cracked_sheet.png", "no picture");
     WriteFile("resources/Images/Icons/cracked.png", "no picture");
     WriteFile("resources/Images/Shadows/torn.png", "no picture");
+    WriteFile("resources/Images/Grasses/worn.png", "no picture");
     MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
     test::LogCapture log;
     MainManager::SpritePtr well, bench;
@@ -237,6 +238,7 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
         bench = MainManager::LoadSpriteMap("bench");
         MainManager::LoadSpriteIcon("cracked");
         MainManager::LoadSpriteShadow("default");
+        MainManager::LoadSpriteGrass("meadow");
     }
     EXPECT_EQ(log.lines, std::vector<std::string>{});
     EXPECT_EQ(Red(bench), 20);
@@ -248,7 +250,7 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     const auto names = [&] {
         std::vector<std::string> out;
         for (const std::string& line : log.lines)
-            for (const char* file : {"cracked_sheet", "broken", "cracked", "torn"})
+            for (const char* file : {"cracked_sheet", "broken", "cracked", "torn", "worn"})
                 if (line.find(file) != std::string::npos) {
                     out.emplace_back(file);
                     break;
@@ -269,6 +271,10 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
     MainManager::LoadSpriteShadow("default");
     EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet",
                                                  "cracked", "cracked", "torn", "torn"}));
+    EXPECT_EQ(MainManager::LoadSpriteGrass("meadow"), nullptr);
+    MainManager::LoadSpriteGrass("meadow");
+    EXPECT_EQ(names(), (std::vector<std::string>{"broken", "broken", "cracked_sheet", "cracked_sheet",
+                                                 "cracked", "cracked", "torn", "torn", "worn", "worn"}));
 }
 
 // The kinds' lookups wait for the start bundle: the map pictures' cache built without it would
