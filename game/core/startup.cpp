@@ -100,20 +100,21 @@ WWWManager::ReplyCallback Handler(MainManager* self, F member) {
 // The heap the farm's build takes, faulted in ahead. Steps 3 to 7 allocate about 17 MB on a large
 // farm, nearly all of it fresh heap whose pages each cost a fault on first touch (a few
 // microseconds each on a virtual machine: about 12 ms of those frames). While the loading bar
-// fills the main thread is idle, so it touches 18 MB of heap once (the steps' share, and what
-// the parts of the player's state built in the fill hold until step 5) and gives it back to the
-// allocator, which is told to keep that much free at the top of the heap (M_TOP_PAD) instead of
-// returning it to the system; at the end of the initialisation the allocator's default comes
-// back (a start-up that never ends, waiting on a failed bundle, keeps at most that much free
-// heap). Setting M_TOP_PAD also ends glibc's dynamic mmap threshold for the rest of the run (the
-// threshold stays where it stands). Nothing else changes: the memory is ordinary free heap. Only
-// for glibc's own allocator; under a sanitizer's allocator it does nothing.
+// fills the main thread is idle, so it touches 20 MB of heap once (the steps' share, and what
+// the work made in the fill ahead of its step holds until then: the parts of the player's
+// state, the kinds' lookups) and gives it back to the allocator, which is told to keep that
+// much free at the top of the heap (M_TOP_PAD) instead of returning it to the system; at the
+// end of the initialisation the allocator's default comes back (a start-up that never ends,
+// waiting on a failed bundle, keeps at most that much free heap). Setting M_TOP_PAD also ends
+// glibc's dynamic mmap threshold for the rest of the run (the threshold stays where it stands).
+// Nothing else changes: the memory is ordinary free heap. Only for glibc's own allocator; under
+// a sanitizer's allocator it does nothing.
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 #define FARM_HEAP_AHEAD 1
 #endif
 
 #ifdef FARM_HEAP_AHEAD
-constexpr std::size_t HEAP_AHEAD_BYTES = std::size_t{18} << 20;
+constexpr std::size_t HEAP_AHEAD_BYTES = std::size_t{20} << 20;
 // Pieces below the allocator's smallest mmap threshold (128 KiB), so that they come from the heap.
 constexpr std::size_t HEAP_AHEAD_PIECE = std::size_t{60} << 10;
 constexpr int DEFAULT_TOP_PAD = 128 * 1024;  // glibc's documented default
