@@ -24,6 +24,19 @@ const char* TypeName(AnimatorControllerParameterType type) {
     return "?";
 }
 
+// StringToHash(layer + "." + state) without building the text.
+int FullPathHash(std::string_view layer, std::string_view state) {
+    std::uint32_t h = 2166136261u;
+    const auto add = [&h](char c) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    };
+    for (char c : layer) add(c);
+    add('.');
+    for (char c : state) add(c);
+    return static_cast<int>(h);
+}
+
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
@@ -87,6 +100,12 @@ void AnimatorOverrideController::SetClip(std::string_view originalName,
     } else {
         m_Overrides.emplace_back(std::string(originalName), std::move(clip));
     }
+    ++m_Version;
+}
+
+std::uint64_t AnimatorOverrideController::clipsVersion() const {
+    // Each part only grows, so the sum changes whenever either does.
+    return m_Version + (m_Controller ? m_Controller->clipsVersion() : 0);
 }
 
 std::shared_ptr<const AnimationClip> AnimatorOverrideController::GetClip(
@@ -121,7 +140,12 @@ void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> co
     const AnimatorController* oldBase = m_Controller ? m_Controller->baseController() : nullptr;
     const AnimatorController* newBase = controller ? controller->baseController() : nullptr;
     m_Controller = std::move(controller);
-    if (oldBase && oldBase == newBase) return;  // same graph: states and parameters go on
+    if (oldBase && oldBase == newBase) {
+        // Same graph: states and parameters go on; the clips are resolved again (a controller
+        // made later may sit where this one was).
+        for (auto& layer : m_Layers) layer.resolvedBy = nullptr;
+        return;
+    }
     Build();
 }
 
@@ -302,8 +326,16 @@ std::string Animator::GetLayerName(int layer) const {
 
 std::shared_ptr<const AnimationClip> Animator::ClipOf(const LayerRuntime& layer) const {
     if (layer.current < 0) return nullptr;
-    const auto& motion = layer.states[static_cast<size_t>(layer.current)].data->motion;
-    return motion ? m_Controller->ResolveClip(motion) : nullptr;
+    const std::uint64_t version = m_Controller->clipsVersion();
+    if (layer.resolvedState != layer.current || layer.resolvedBy != m_Controller.get() ||
+        layer.resolvedVersion != version) {
+        const auto& motion = layer.states[static_cast<size_t>(layer.current)].data->motion;
+        layer.resolved = motion ? m_Controller->ResolveClip(motion) : nullptr;
+        layer.resolvedState = layer.current;
+        layer.resolvedBy = m_Controller.get();
+        layer.resolvedVersion = version;
+    }
+    return layer.resolved;
 }
 
 AnimatorStateInfo Animator::StateInfo(int layerIndex) const {
@@ -312,7 +344,7 @@ AnimatorStateInfo Animator::StateInfo(int layerIndex) const {
     if (layer.current < 0) return info;
     const AnimatorState& state = *layer.states[static_cast<size_t>(layer.current)].data;
     info.shortNameHash = StringToHash(state.name);
-    info.fullPathHash = StringToHash(layer.data->name + "." + state.name);
+    info.fullPathHash = FullPathHash(layer.data->name, state.name);
     info.normalizedTime = layer.normalizedTime;
     info.speed = state.speed;
     if (const auto clip = ClipOf(layer)) {
@@ -395,8 +427,11 @@ bool Animator::CallEnter(int layerIndex) {
     const std::uint64_t generation = m_Generation;
     const LayerRuntime& layer = m_Layers[static_cast<size_t>(layerIndex)];
     if (layer.current < 0) return true;
+    const auto& own = layer.states[static_cast<size_t>(layer.current)].data->behaviours;
+    if (own.empty()) return true;
     const AnimatorStateInfo info = StateInfo(layerIndex);
-    const auto behaviours = layer.states[static_cast<size_t>(layer.current)].data->behaviours;
+    // A copy: a behaviour may replace the controller, which owns the list.
+    const auto behaviours = own;
     for (const auto& b : behaviours) {
         if (!b) continue;
         b->OnStateEnter(*this, info, layerIndex);
@@ -405,10 +440,10 @@ bool Animator::CallEnter(int layerIndex) {
     return true;
 }
 
-bool Animator::Play(int layerIndex, float from, float to, bool includeFrom) {
+bool Animator::Play(int layerIndex, const std::shared_ptr<const AnimationClip>& clip, float from, float to,
+                    bool includeFrom) {
     const std::uint64_t generation = m_Generation;
     LayerRuntime& layer = m_Layers[static_cast<size_t>(layerIndex)];
-    const auto clip = ClipOf(layer);  // kept alive while handlers run
     if (!clip) return true;
     if (!layer.sampler.IsBoundTo(clip.get())) layer.sampler.Bind(clip, *gameObject());
     const float length = clip->length();
@@ -439,14 +474,14 @@ void Animator::Step(float deltaTime) {
         LayerRuntime& layer = m_Layers[li];
         if (layer.current < 0) continue;
 
-        const auto clip = ClipOf(layer);
+        const auto clip = ClipOf(layer);  // kept alive while handlers run
         const float length = clip && clip->length() > 0 ? clip->length() : 1.0f;
         const float from = layer.normalizedTime;
         const bool includeFrom = layer.includeFrom;
         layer.includeFrom = false;
         layer.normalizedTime +=
             deltaTime * layer.states[static_cast<size_t>(layer.current)].data->speed / length;
-        if (!Play(index, from, m_Layers[li].normalizedTime, includeFrom)) return;
+        if (!Play(index, clip, from, m_Layers[li].normalizedTime, includeFrom)) return;
 
         LayerRuntime& now = m_Layers[li];
         const Transition* t = PickTransition(now);
@@ -460,7 +495,8 @@ void Animator::Step(float deltaTime) {
         now.includeFrom = false;
         ++now.enterId;
         if (!CallEnter(index)) return;
-        if (!Play(index, m_Layers[li].normalizedTime, m_Layers[li].normalizedTime, true)) return;
+        const auto next = ClipOf(m_Layers[li]);
+        if (!Play(index, next, m_Layers[li].normalizedTime, m_Layers[li].normalizedTime, true)) return;
     }
 }
 

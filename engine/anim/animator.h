@@ -135,6 +135,10 @@ public:
 
     // The clips that play, overrides applied, in layer and state order, each once.
     std::vector<std::shared_ptr<const AnimationClip>> animationClips() const;
+
+    // Changes whenever ResolveClip may answer differently (an override set or taken away here
+    // or in a wrapped controller), so players may keep what it answered until then.
+    virtual std::uint64_t clipsVersion() const { return 0; }
 };
 
 class AnimatorController final : public RuntimeAnimatorController {
@@ -175,10 +179,12 @@ public:
     const AnimatorController* baseController() const override;
     std::shared_ptr<const AnimationClip> ResolveClip(
         const std::shared_ptr<const AnimationClip>& original) const override;
+    std::uint64_t clipsVersion() const override;
 
 private:
     std::shared_ptr<const RuntimeAnimatorController> m_Controller;
     std::vector<std::pair<std::string, std::shared_ptr<const AnimationClip>>> m_Overrides;
+    std::uint64_t m_Version = 0;
 };
 
 class Animator : public Behaviour {
@@ -264,6 +270,12 @@ private:
         bool includeFrom = true;
         std::uint64_t enterId = 0;  // changes at every state entry
         ClipSampler sampler;
+        // The current state's clip as the controller last resolved it, for that state, controller
+        // and clips version.
+        mutable std::shared_ptr<const AnimationClip> resolved;
+        mutable int resolvedState = -1;
+        mutable const RuntimeAnimatorController* resolvedBy = nullptr;
+        mutable std::uint64_t resolvedVersion = 0;
     };
 
     void Build();
@@ -276,7 +288,10 @@ private:
     bool Holds(const LayerRuntime& layer, const Transition& t) const;
     const Transition* PickTransition(const LayerRuntime& layer) const;
     bool CallEnter(int layerIndex);
-    bool Play(int layerIndex, float from, float to, bool includeFrom);
+    // Applies `clip` (the layer's current clip, held by the caller while handlers run) and raises
+    // the events passed between `from` and `to`; false when a handler replaced the controller.
+    bool Play(int layerIndex, const std::shared_ptr<const AnimationClip>& clip, float from, float to,
+              bool includeFrom);
     AnimatorStateInfo StateInfo(int layerIndex) const;
 
     std::shared_ptr<const RuntimeAnimatorController> m_Controller;

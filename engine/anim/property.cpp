@@ -1,5 +1,7 @@
 #include "engine/anim/property.h"
 
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 
 namespace engine {
@@ -31,6 +33,9 @@ void RegisterVector(Registry& r, std::string_view name, Vector3 (Transform::*get
         property->set = [get, set, axis = axis](Object& o, float v) {
             auto& t = static_cast<Transform&>(o);
             Vector3 value = (t.*get)();
+            // A clip holding a value sets it every frame: writing the same bits again would only
+            // mark the transform and its subtree moved and make their matrices be made again.
+            if (std::bit_cast<std::uint32_t>(value.*axis) == std::bit_cast<std::uint32_t>(v)) return;
             value.*axis = v;
             (t.*set)(value);
         };

@@ -1,3 +1,5 @@
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -269,6 +271,8 @@ TEST_F(AnimatorTest, LayersByNameAndTheClipsPlayingOnThem) {
     EXPECT_EQ(arriving[0].clip->name, "arrive");
     EXPECT_FLOAT_EQ(arriving[0].clip->length(), 2);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(second).length, 2);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(second).fullPathHash,
+              Animator::StringToHash("Second Layer.arriving"));
 
     EXPECT_TRUE(animator->GetCurrentAnimatorClipInfo(7).empty());
     EXPECT_TRUE(Logged("has no layer 7"));
@@ -311,6 +315,9 @@ TEST_F(AnimatorTest, OverrideControllerReplacesClipsByNameAndKeepsTheRunningStat
     animator->SetTrigger("hoverT");
     Run(1, 0.25f);
     EXPECT_FLOAT_EQ(X(), 6);
+    overrides->SetClip("hover", Clip("hover", 0.5f, 7));  // the inner one changes while playing
+    Run(1, 0.1f);
+    EXPECT_FLOAT_EQ(X(), 7);
 
     // Another controller starts afresh.
     animator->SetController(MakeController());
@@ -365,6 +372,54 @@ TEST_F(AnimatorTest, SpeedPauseUnscaledTimeAndEvents) {
     Run(1, 0.25f);
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, before + 0.25f);
     Time::SetTimeScale(1);
+}
+
+int g_Moves = 0;
+
+class MoveWatcher : public Behaviour {
+public:
+    void Awake() override { WatchTransform(); }
+};
+
+// A clip that holds a value sets it every frame; only a change moves the transform.
+TEST_F(AnimatorTest, AHeldValueMovesTheTransformOnlyWhenItsBitsChange) {
+    Transform::SetMoveHook([](Component&) { ++g_Moves; });
+    go->AddComponent<MoveWatcher>();
+    using Get = Vector3 (Transform::*)() const;
+    using Set = void (Transform::*)(Vector3);
+    const struct {
+        const char* property;
+        Get get;
+        Set set;
+        float start;
+        float held;
+        int moves;
+    } cases[] = {
+        {"localScale.x", &Transform::localScale, &Transform::SetLocalScale, 1, 2, 1},
+        {"localScale.x", &Transform::localScale, &Transform::SetLocalScale, 2, 2, 0},
+        {"localPosition.x", &Transform::localPosition, &Transform::SetLocalPosition, 0, 3, 1},
+        {"localPosition.x", &Transform::localPosition, &Transform::SetLocalPosition, 3, 3, 0},
+        {"localEulerAngles.x", &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, 0, 30, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " held at " + std::to_string(c.held));
+        Transform& t = *go->transform();
+        (t.*c.set)({c.start, c.start, c.start});
+        auto clip = std::make_shared<AnimationClip>("hold");
+        clip->SetCurve("", "Transform", c.property, AnimationCurve::Constant(0, 1, c.held));
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState(controller->AddLayer("Base Layer"), "hold", clip);
+        animator->SetController(controller);
+        t.localToWorldMatrix();
+        g_Moves = 0;
+        for (int frame = 0; frame < 3; ++frame) {
+            Run(1, 0.25f);
+            t.localToWorldMatrix();  // read, as the renderer does each frame
+        }
+        EXPECT_EQ(g_Moves, c.moves);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>((t.*c.get)().x), std::bit_cast<std::uint32_t>(c.held));
+    }
+    Transform::SetMoveHook(nullptr);
 }
 
 TEST_F(AnimatorTest, BrokenControllerDataIsLoggedAndLeftOut) {
