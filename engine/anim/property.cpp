@@ -72,17 +72,28 @@ void AnimatedProperties::AddObject(std::string_view type, std::string_view prope
     Get().objects[Key(type, property)] = std::make_shared<const ObjectProperty>(std::move(p));
 }
 
+namespace {
+// The key of a lookup, in a buffer kept per thread: every binding of every copy of an animated
+// object looks its properties up, and most keys are too long to be made without the heap.
+const std::string& LookupKey(std::string_view type, std::string_view property) {
+    thread_local std::string key;
+    key.assign(type).push_back('\n');
+    key.append(property);
+    return key;
+}
+}  // namespace
+
 std::shared_ptr<const AnimatedProperties::FloatProperty> AnimatedProperties::FindFloat(
     std::string_view type, std::string_view property) {
     const auto& map = Get().floats;
-    const auto it = map.find(Key(type, property));
+    const auto it = map.find(LookupKey(type, property));
     return it == map.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<const AnimatedProperties::ObjectProperty> AnimatedProperties::FindObject(
     std::string_view type, std::string_view property) {
     const auto& map = Get().objects;
-    const auto it = map.find(Key(type, property));
+    const auto it = map.find(LookupKey(type, property));
     return it == map.end() ? nullptr : it->second;
 }
 
