@@ -32,6 +32,7 @@
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
@@ -136,6 +137,8 @@ int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
     // The store opens beside the shell's setup; the scene's first read of it waits for the open.
     engine::DeviceStore::OpenCurrentAhead(engine::DataDir() / "device.sqlite");
+    // The default font is read beside the setup too; the scene's first text waits for it.
+    engine::Fonts::OpenDefaultAhead();
 
     const farm::app::Deployment deployment = farm::app::LoadDeployment(
         options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);

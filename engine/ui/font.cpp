@@ -1,8 +1,13 @@
 #include "engine/ui/font.h"
 
 #include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_redirect.h"
 #include "engine/core/statics.h"
 #include "engine/ui/ttf_font.h"
 
@@ -67,12 +72,44 @@ std::shared_ptr<FontMetrics>& DefaultSlot() {
     static std::shared_ptr<FontMetrics> font;
     return font;
 }
+
+// The default font being read on a thread of its own, with the lines the reading logged.
+struct DefaultAhead {
+    std::shared_ptr<TtfFont> font;
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    std::thread thread;
+};
+
+std::unique_ptr<DefaultAhead>& DefaultAheadSlot() {
+    static std::unique_ptr<DefaultAhead> slot;
+    return slot;
+}
+
+// Waits for a reading started by OpenDefaultAhead and writes its lines. True when there was one
+// (its font, or null when it failed, is then in `font`).
+bool FinishDefaultAhead(std::shared_ptr<TtfFont>& font) {
+    std::unique_ptr<DefaultAhead> ahead = std::move(DefaultAheadSlot());
+    if (!ahead) return false;
+    ahead->thread.join();
+    for (const auto& [level, line] : ahead->lines) Log::Write(level, line);
+    font = std::move(ahead->font);
+    return true;
+}
+
+// The fonts share one FreeType library, which reads one font at a time: every call here lets a
+// reading ahead end first.
+void AwaitDefaultAhead() {
+    std::shared_ptr<TtfFont> font;
+    if (FinishDefaultAhead(font) && !DefaultSlot() && font) DefaultSlot() = std::move(font);
+}
 }  // namespace
 
 std::shared_ptr<FontMetrics> Fonts::Default() {
     std::shared_ptr<FontMetrics>& slot = DefaultSlot();
+    std::shared_ptr<TtfFont> ahead;
+    const bool readAhead = FinishDefaultAhead(ahead);
     if (!slot) {
-        slot = TtfFont::Open(DEFAULT_FONT_PATH);
+        slot = readAhead ? std::move(ahead) : TtfFont::Open(DEFAULT_FONT_PATH);
         if (!slot) {
             Log::Error("Fonts: the default font ", DEFAULT_FONT_PATH,
                        " cannot be read; texts are laid out with a fixed-advance font and not drawn");
@@ -82,7 +119,21 @@ std::shared_ptr<FontMetrics> Fonts::Default() {
     return slot;
 }
 
+void Fonts::OpenDefaultAhead() {
+    if (DefaultSlot() || DefaultAheadSlot()) return;
+    auto ahead = std::make_unique<DefaultAhead>();
+    DefaultAhead* target = ahead.get();
+    target->thread = std::thread([target] {
+        const LogRedirect redirect([target](LogLevel level, std::string_view line) {
+            target->lines.emplace_back(level, std::string(line));
+        });
+        target->font = TtfFont::Open(DEFAULT_FONT_PATH);
+    });
+    DefaultAheadSlot() = std::move(ahead);
+}
+
 std::shared_ptr<FontMetrics> Fonts::Cjk() {
+    AwaitDefaultAhead();
     static std::shared_ptr<FontMetrics> cjk;
     static bool tried = false;
     if (!tried) {
@@ -98,6 +149,7 @@ std::shared_ptr<FontMetrics> Fonts::Cjk() {
 }
 
 void Fonts::SetDefault(std::shared_ptr<FontMetrics> font) {
+    AwaitDefaultAhead();
     DefaultSlot() = std::move(font);
 }
 

@@ -96,6 +96,10 @@ public:
     static std::shared_ptr<FontMetrics> Cjk();
     // Replaces the default font (tests, headless runs).
     static void SetDefault(std::shared_ptr<FontMetrics> font);
+    // Starts reading the default font on a thread of its own; the first Default() (or any other
+    // call here) waits for it, and what the reading logged is written then, on the waiting
+    // thread. Nothing when the default font is there already or being read.
+    static void OpenDefaultAhead();
 };
 
 }  // namespace engine

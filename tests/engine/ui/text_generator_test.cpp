@@ -197,6 +197,23 @@ TEST(TtfFont, MeasuresAndKeepsOneFacePerSize) {
     EXPECT_FALSE(TtfFont::Open("/nonexistent/font.ttf"));
 }
 
+TEST(Fonts, TheDefaultFontReadAheadIsTheDefaultFontAtTheFirstAsk) {
+    if (!TtfFont::Open(Fonts::DEFAULT_FONT_PATH)) GTEST_SKIP() << "no " << Fonts::DEFAULT_FONT_PATH;
+    Fonts::SetDefault(nullptr);
+    Fonts::OpenDefaultAhead();
+    const std::shared_ptr<FontMetrics> font = Fonts::Default();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->name(), "DejaVuSans");
+    EXPECT_EQ(font->LineHeight(20, FontStyle::Normal), 24);
+    EXPECT_EQ(Fonts::Default(), font);
+    // A font already there is not read again; one being read is waited for by its replacement.
+    Fonts::OpenDefaultAhead();
+    EXPECT_EQ(Fonts::Default(), font);
+    Fonts::SetDefault(nullptr);
+    Fonts::OpenDefaultAhead();
+    Fonts::SetDefault(nullptr);
+}
+
 // FNV-1a over a glyph cell's RGBA bytes, read back from its atlas page.
 std::uint64_t CellHash(const GlyphImage& image) {
     const auto texture = image.page->texture();
