@@ -186,7 +186,10 @@ void Animator::Build() {
         const auto resolve = [&](const AnimatorStateTransition& t, std::string_view from,
                                  std::vector<Transition>& out) {
             Transition r;
-            r.data = &t;
+            r.hasExitTime = t.hasExitTime;
+            r.canTransitionToSelf = t.canTransitionToSelf;
+            r.exitTime = t.exitTime;
+            r.offset = t.offset;
             r.destination = stateIndex(t.destinationState);
             if (r.destination < 0) {
                 Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
@@ -200,17 +203,18 @@ void Animator::Build() {
                              "' has neither conditions nor exit time; ignored");
                 return;
             }
-            r.params.reserve(t.conditions.size());
+            r.checks.reserve(t.conditions.size());
             for (const auto& c : t.conditions) {
                 const auto it = m_ParamIndex.find(StringToHash(c.parameter));
+                int param = -1;
                 if (it == m_ParamIndex.end()) {
                     Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
                                  "': transition from '", from, "' tests unknown parameter '", c.parameter,
                                  "'; it never fires");
-                    r.params.push_back(-1);
                 } else {
-                    r.params.push_back(static_cast<int>(it->second));
+                    param = static_cast<int>(it->second);
                 }
+                r.checks.push_back({param, c.mode, c.threshold});
             }
             out.push_back(std::move(r));
         };
@@ -379,11 +383,10 @@ void Animator::Update() {
 }
 
 bool Animator::Holds(const LayerRuntime& layer, const Transition& t) const {
-    if (t.data->hasExitTime && layer.normalizedTime < t.data->exitTime) return false;
-    for (size_t i = 0; i < t.params.size(); ++i) {
-        if (t.params[i] < 0) return false;
-        const Param& p = m_Params[static_cast<size_t>(t.params[i])];
-        const AnimatorCondition& c = t.data->conditions[i];
+    if (t.hasExitTime && layer.normalizedTime < t.exitTime) return false;
+    for (const Check& c : t.checks) {
+        if (c.param < 0) return false;
+        const Param& p = m_Params[static_cast<size_t>(c.param)];
         const bool isInt = p.type == AnimatorControllerParameterType::Int;
         const bool isFloat = p.type == AnimatorControllerParameterType::Float;
         const bool isFlag = !isInt && !isFloat;
@@ -415,7 +418,7 @@ bool Animator::Holds(const LayerRuntime& layer, const Transition& t) const {
 
 const Animator::Transition* Animator::PickTransition(const LayerRuntime& layer) const {
     for (const auto& t : layer.anyState) {
-        if (t.destination == layer.current && !t.data->canTransitionToSelf) continue;
+        if (t.destination == layer.current && !t.canTransitionToSelf) continue;
         if (Holds(layer, t)) return &t;
     }
     for (const auto& t : layer.states[static_cast<size_t>(layer.current)].transitions)
@@ -486,12 +489,12 @@ void Animator::Step(float deltaTime) {
         LayerRuntime& now = m_Layers[li];
         const Transition* t = PickTransition(now);
         if (!t) continue;
-        for (size_t i = 0; i < t->params.size(); ++i) {
-            Param& p = m_Params[static_cast<size_t>(t->params[i])];
+        for (const Check& c : t->checks) {
+            Param& p = m_Params[static_cast<size_t>(c.param)];
             if (p.type == AnimatorControllerParameterType::Trigger) p.b = false;
         }
         now.current = t->destination;
-        now.normalizedTime = t->data->offset;
+        now.normalizedTime = t->offset;
         now.includeFrom = false;
         ++now.enterId;
         if (!CallEnter(index)) return;

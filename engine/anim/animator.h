@@ -251,10 +251,20 @@ private:
         int i = 0;
         bool b = false;
     };
+    // A transition as it is tested on every update: what it reads of the controller's data is
+    // kept here, beside the parameters' indices, so the test reads no more than this.
+    struct Check {
+        int param = -1;  // parameter index (-1: unknown, never true)
+        AnimatorConditionMode mode = AnimatorConditionMode::If;
+        float threshold = 0;
+    };
     struct Transition {
         int destination = -1;
-        const AnimatorStateTransition* data = nullptr;
-        std::vector<int> params;  // parameter index per condition (-1: unknown, never true)
+        bool hasExitTime = false;
+        bool canTransitionToSelf = false;
+        float exitTime = 1;
+        float offset = 0;
+        std::vector<Check> checks;  // one per condition, in order
     };
     struct StateRuntime {
         const AnimatorState* data = nullptr;
