@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/log_redirect.h"
 #include "engine/core/statics.h"
+#include "engine/core/work_ahead.h"
 
 namespace engine {
 namespace {
@@ -75,25 +75,15 @@ std::unique_ptr<DeviceStore>& CurrentSlot() {
     return *slot;
 }
 
-// The current store being opened on a thread of its own, with the lines its open logged.
-struct OpeningAhead {
-    std::unique_ptr<DeviceStore> store;
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    std::thread thread;
-};
-
-std::unique_ptr<OpeningAhead>& OpeningSlot() {
-    static auto* slot = new std::unique_ptr<OpeningAhead>();
+// The current store being opened on a thread of its own.
+std::unique_ptr<WorkAhead<std::unique_ptr<DeviceStore>>>& OpeningSlot() {
+    static auto* slot = new std::unique_ptr<WorkAhead<std::unique_ptr<DeviceStore>>>();
     return *slot;
 }
 
 // Waits for an open started by OpenCurrentAhead, writes its lines and makes its store current.
 void FinishOpeningAhead() {
-    std::unique_ptr<OpeningAhead> opening = std::move(OpeningSlot());
-    if (!opening) return;
-    opening->thread.join();
-    for (const auto& [level, line] : opening->lines) Log::Write(level, line);
-    CurrentSlot() = std::move(opening->store);
+    if (auto opening = std::move(OpeningSlot())) CurrentSlot() = opening->Take();
 }
 
 }  // namespace
@@ -204,15 +194,7 @@ void DeviceStore::SetCurrent(std::unique_ptr<DeviceStore> store) {
 
 void DeviceStore::OpenCurrentAhead(const std::filesystem::path& file) {
     FinishOpeningAhead();
-    auto opening = std::make_unique<OpeningAhead>();
-    OpeningAhead* target = opening.get();
-    target->thread = std::thread([target, file] {
-        const LogRedirect redirect([target](LogLevel level, std::string_view line) {
-            target->lines.emplace_back(level, std::string(line));
-        });
-        target->store = Open(file);
-    });
-    OpeningSlot() = std::move(opening);
+    OpeningSlot() = std::make_unique<WorkAhead<std::unique_ptr<DeviceStore>>>([file] { return Open(file); });
 }
 
 DeviceStore::~DeviceStore() {

@@ -1,14 +1,10 @@
 #include "engine/ui/font.h"
 
 #include <cstring>
-#include <string>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/log_redirect.h"
 #include "engine/core/statics.h"
+#include "engine/core/work_ahead.h"
 #include "engine/ui/ttf_font.h"
 
 namespace engine {
@@ -73,26 +69,18 @@ std::shared_ptr<FontMetrics>& DefaultSlot() {
     return font;
 }
 
-// The default font being read on a thread of its own, with the lines the reading logged.
-struct DefaultAhead {
-    std::shared_ptr<TtfFont> font;
-    std::vector<std::pair<LogLevel, std::string>> lines;
-    std::thread thread;
-};
-
-std::unique_ptr<DefaultAhead>& DefaultAheadSlot() {
-    static std::unique_ptr<DefaultAhead> slot;
+// The default font being read on a thread of its own.
+std::unique_ptr<WorkAhead<std::shared_ptr<TtfFont>>>& DefaultAheadSlot() {
+    static std::unique_ptr<WorkAhead<std::shared_ptr<TtfFont>>> slot;
     return slot;
 }
 
 // Waits for a reading started by OpenDefaultAhead and writes its lines. True when there was one
 // (its font, or null when it failed, is then in `font`).
 bool FinishDefaultAhead(std::shared_ptr<TtfFont>& font) {
-    std::unique_ptr<DefaultAhead> ahead = std::move(DefaultAheadSlot());
+    std::unique_ptr<WorkAhead<std::shared_ptr<TtfFont>>> ahead = std::move(DefaultAheadSlot());
     if (!ahead) return false;
-    ahead->thread.join();
-    for (const auto& [level, line] : ahead->lines) Log::Write(level, line);
-    font = std::move(ahead->font);
+    font = ahead->Take();
     return true;
 }
 
@@ -121,15 +109,8 @@ std::shared_ptr<FontMetrics> Fonts::Default() {
 
 void Fonts::OpenDefaultAhead() {
     if (DefaultSlot() || DefaultAheadSlot()) return;
-    auto ahead = std::make_unique<DefaultAhead>();
-    DefaultAhead* target = ahead.get();
-    target->thread = std::thread([target] {
-        const LogRedirect redirect([target](LogLevel level, std::string_view line) {
-            target->lines.emplace_back(level, std::string(line));
-        });
-        target->font = TtfFont::Open(DEFAULT_FONT_PATH);
-    });
-    DefaultAheadSlot() = std::move(ahead);
+    DefaultAheadSlot() = std::make_unique<WorkAhead<std::shared_ptr<TtfFont>>>(
+        [] { return TtfFont::Open(DEFAULT_FONT_PATH); });
 }
 
 std::shared_ptr<FontMetrics> Fonts::Cjk() {
