@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/anim/animator.h"
@@ -54,6 +57,28 @@ std::optional<int> OrderId(std::string_view key) {
         return std::nullopt;
     }
     return id;
+}
+
+// The top of a picture's drawn pixels in its own space: the upper edge of its highest row (within
+// its rectangle) holding a pixel of alpha above 0, reckoned as its outline's corners are, so it is
+// exactly the top of Sprite::Outline. The scan stops at that row, where the outline reads every
+// pixel and sorts its corners. None when no pixel is drawn.
+std::optional<float> DrawnTop(const engine::Sprite& picture) {
+    const engine::Texture& tex = *picture.texture();
+    const engine::Rect& rect = picture.rect();
+    const int x0 = static_cast<int>(std::floor(rect.x)), x1 = static_cast<int>(std::ceil(rect.xMax()));
+    const int y0 = static_cast<int>(std::floor(rect.y)), y1 = static_cast<int>(std::ceil(rect.yMax()));
+    const std::uint8_t* pixels = tex.rgba().data();
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row =
+            pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.width) * 4;
+        for (int x = x0; x < x1; ++x)
+            if (row[static_cast<std::size_t>(x) * 4 + 3] > 0) {
+                const float t = std::max(static_cast<float>(y), rect.y);
+                return (rect.yMax() - t - picture.pivot().y * rect.height) / picture.pixelsPerUnit();
+            }
+    }
+    return std::nullopt;
 }
 
 // Whether a profile snapshot holds the wallet counter of that name id (and so has counted it).
@@ -156,11 +181,7 @@ void ChefBehaviour::BuildParts(int caps) {
         // The top of the picture's drawn pixels, not of its transparent margin.
         if (const engine::Sprite* picture = body->sprite().get()) {
             top = picture->localRect().y + picture->localRect().height;
-            const std::vector<engine::Vector2>& outline = picture->Outline();
-            if (!outline.empty()) {
-                top = outline.front().y;
-                for (const engine::Vector2& p : outline) top = std::max(top, p.y);
-            }
+            if (const std::optional<float> drawn = DrawnTop(*picture)) top = *drawn;
         }
     }
     const auto part = [&](const char* name, engine::Transform* parent, const char* sprite,

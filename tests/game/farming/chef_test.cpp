@@ -3,11 +3,14 @@
 // may already count it), and the caps that stand for completed orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/resources.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
@@ -372,6 +375,54 @@ TEST_F(ChefTest, AVisitedFarmHidesTheChefAndTheReturnShowsItOnlyWhileItWaits) {
     EXPECT_EQ(chef->state(), ChefBehaviour::State::None);
     chef->InitializeContent();
     EXPECT_FALSE(chef->chefObject()->activeSelf());
+}
+
+TEST_F(ChefTest, TheMarksStandAtTheTopOfThePicturesDrawnPixels) {
+    // A 6 x 8 picture: rows 0 and 1 transparent, row 2 drawn only in column 5, rows 3 to 7 drawn.
+    std::vector<std::uint8_t> rgba(6 * 8 * 4, 0);
+    const auto draw = [&](int x, int y) { rgba[(static_cast<std::size_t>(y) * 6 + x) * 4 + 3] = 255; };
+    draw(5, 2);
+    for (int y = 3; y < 8; ++y)
+        for (int x = 1; x < 4; ++x) draw(x, y);
+    const auto texture = engine::Texture::Create(6, 8, rgba, "chef_picture");
+    const auto blank = engine::Texture::Create(6, 8, std::vector<std::uint8_t>(6 * 8 * 4, 0), "blank");
+    struct Case {
+        const char* name;
+        std::shared_ptr<const engine::Texture> texture;
+        engine::Rect rect;
+        engine::Vector2 pivot;
+        float pixelsPerUnit;
+    };
+    const Case cases[] = {
+        {"whole picture, transparent top rows", texture, {0, 0, 6, 8}, {0.5f, 0.5f}, 4},
+        {"columns that leave out the single drawn pixel above", texture, {0, 0, 4, 8}, {0.5f, 0}, 10},
+        {"a rectangle starting inside a drawn row", texture, {0, 3.5f, 6, 4.5f}, {0.2f, 0.7f}, 3},
+        {"nothing drawn: the rectangle's top", blank, {0, 0, 6, 8}, {0.5f, 0.5f}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = engine::Sprite::Create(c.texture, c.rect, c.pivot, c.pixelsPerUnit);
+        ASSERT_TRUE(picture);
+        // Where the marks stood when they were placed by the outline's highest point.
+        const std::vector<engine::Vector2>& outline = picture->Outline();
+        float top = picture->localRect().yMax();
+        if (!outline.empty()) {
+            top = outline.front().y;
+            for (const engine::Vector2& p : outline) top = std::max(top, p.y);
+        }
+        engine::GameObject* node = engine::GameObject::Create("Object");
+        node->AddComponent<engine::SpriteRenderer>()->SetSprite(picture);
+        auto* other = node->AddComponent<BaseMapObjectBehaviour>();
+        other->spriteRenderer = node->GetComponent<engine::SpriteRenderer>();
+        auto* built = engine::GameObject::Create("chef")->AddComponent<ChefBehaviour>();
+        built->baseMapObjectBehaviour = other;
+        built->BuildParts(2);
+        ASSERT_TRUE(built->readyMark);
+        EXPECT_EQ(built->readyMark->transform()->localPosition().y, top - 0.4f);
+        ASSERT_EQ(built->capSpriteRenders().size(), 2u);
+        for (const auto& cap : built->capSpriteRenders())
+            EXPECT_EQ(cap->transform()->localPosition().y, top + 0.25f);
+    }
 }
 
 }  // namespace
