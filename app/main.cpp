@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/http/curl_library.h"
 #include "engine/http/http.h"
 #include "engine/render/camera.h"
 #include "engine/render/png.h"
@@ -194,6 +195,10 @@ int Run(const Options& options) {
         farm::DecodeGameScenePicturesAhead();
         farm::ReadGameSceneBundlesAhead();
     }
+    // libcurl and the thirty libraries it brings are opened on a thread of their own, last of the
+    // threads started here (a thread started while a library is being opened waits for it); the
+    // first request, once the scene stands, takes them.
+    engine::curl_library::OpenAhead();
 
     // A window, or the software renderer when headless (or when no window can be opened).
     bool headless = options.headless;

@@ -1,6 +1,7 @@
 #include "engine/http/curl_http_client.h"
 
 #include "engine/core/log.h"
+#include "engine/http/curl_library.h"
 #include "engine/http/url.h"
 #include "engine/json/json_stream.h"
 
@@ -19,13 +20,9 @@ namespace {
 
 constexpr const char* ALLOWED_PROTOCOLS = "http,https";
 
-bool GlobalInit() {
-    static const bool ok = [] {
-        const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (code != CURLE_OK) Log::Error("HTTP: libcurl initialisation failed: ", curl_easy_strerror(code));
-        return code == CURLE_OK;
-    }();
-    return ok;
+// Only reached once the transfer pool exists, which needs the library open.
+const curl_library::Functions& Curl() {
+    return *curl_library::Open();
 }
 
 CURLM* AsMulti(void* multi) {
@@ -69,13 +66,13 @@ public:
         const bool download = request.kind == HttpKind::Download;
         m_MaxBody = download ? settings.maxDownloadBytes : settings.maxBodyBytes;
         if (request.readsTree && !download) m_Reader = std::make_unique<JsonStreamReader>();
-        m_Easy = curl_easy_init();
+        m_Easy = Curl().curl_easy_init();
         if (m_Easy == nullptr) return FailStart("Could not create an HTTP transfer");
         m_ErrorBuffer[0] = '\0';
 
         bool ok = true;
         const auto set = [&](CURLoption option, auto value) {
-            ok = ok && curl_easy_setopt(m_Easy, option, value) == CURLE_OK;
+            ok = ok && Curl().curl_easy_setopt(m_Easy, option, value) == CURLE_OK;
         };
         set(CURLOPT_ERRORBUFFER, m_ErrorBuffer.data());
         set(CURLOPT_PRIVATE, static_cast<void*>(this));
@@ -112,7 +109,7 @@ public:
         }
         for (const auto& [name, value] : request.headers) {
             const std::string line = name + ": " + value;
-            curl_slist* next = curl_slist_append(m_Headers, line.c_str());
+            curl_slist* next = Curl().curl_slist_append(m_Headers, line.c_str());
             if (next == nullptr) return FailStart("Could not set up the HTTP transfer");
             m_Headers = next;
         }
@@ -132,7 +129,7 @@ public:
     void UpdateProgress() {
         if (m_Easy == nullptr) return;
         curl_off_t length = -1;
-        curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        Curl().curl_easy_getinfo(m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         SetProgress(m_Body.size(), length > 0 ? static_cast<std::uint64_t>(length) : 0);
     }
 
@@ -144,7 +141,7 @@ public:
             response.error = m_StartError;
         } else {
             long status = 0;
-            curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().curl_easy_getinfo(m_Easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = status;
             if (result == CURLE_OK) {
                 response.body = std::move(m_Body);
@@ -157,8 +154,8 @@ public:
             } else if (m_TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
                 response.error = "Reply body larger than " + std::to_string(m_MaxBody) + " bytes";
             } else {
-                response.error =
-                    m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer.data()) : curl_easy_strerror(result);
+                response.error = m_ErrorBuffer[0] != '\0' ? std::string(m_ErrorBuffer.data())
+                                                          : Curl().curl_easy_strerror(result);
             }
         }
         if (response.Ok()) {
@@ -201,7 +198,7 @@ private:
         if (self->m_Body.empty()) {
             // One allocation for a reply of announced length, not a chain of growing copies.
             curl_off_t length = -1;
-            curl_easy_getinfo(self->m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            Curl().curl_easy_getinfo(self->m_Easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             if (length > 0) {
                 const auto room = std::min<std::size_t>(static_cast<std::size_t>(length), self->m_MaxBody);
                 self->m_Body.reserve(room);
@@ -234,11 +231,11 @@ private:
 
     void Release() {
         if (m_Easy != nullptr) {
-            curl_easy_cleanup(m_Easy);
+            Curl().curl_easy_cleanup(m_Easy);
             m_Easy = nullptr;
         }
         if (m_Headers != nullptr) {
-            curl_slist_free_all(m_Headers);
+            Curl().curl_slist_free_all(m_Headers);
             m_Headers = nullptr;
         }
     }
@@ -272,16 +269,22 @@ CurlHttpClient::CurlHttpClient(CurlHttpSettings settings) : m_Settings(std::move
     positive(m_Settings.totalTimeoutSeconds, defaults.totalTimeoutSeconds, "total time limit");
     positive(m_Settings.downloadStallTimeoutSeconds, defaults.downloadStallTimeoutSeconds,
              "download stall time-out");
-    if (GlobalInit()) {
-        m_Multi = curl_multi_init();
+}
+
+bool CurlHttpClient::EnsureTransport() {
+    if (m_TransportTried) return m_Multi != nullptr;
+    m_TransportTried = true;
+    if (curl_library::Open() != nullptr) {
+        m_Multi = Curl().curl_multi_init();
         // One thread uses the transfers, so the share needs no locks.
-        if (CURLSH* share = curl_share_init()) {
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-            curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        if (CURLSH* share = Curl().curl_share_init()) {
+            Curl().curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+            Curl().curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
             m_Share = share;
         }
     }
     if (m_Multi == nullptr) Log::Error("HTTP: could not create the transfer pool; every request will fail");
+    return m_Multi != nullptr;
 }
 
 CurlHttpClient::~CurlHttpClient() {
@@ -290,24 +293,24 @@ CurlHttpClient::~CurlHttpClient() {
         Detach(transfer);
         transfer->Shutdown();
     }
-    if (m_Multi != nullptr) curl_multi_cleanup(AsMulti(m_Multi));
+    if (m_Multi != nullptr) Curl().curl_multi_cleanup(AsMulti(m_Multi));
     // Every easy handle is gone by now (done, cancelled or shut down above).
-    if (m_Share != nullptr) curl_share_cleanup(static_cast<CURLSH*>(m_Share));
+    if (m_Share != nullptr) Curl().curl_share_cleanup(static_cast<CURLSH*>(m_Share));
 }
 
 std::shared_ptr<HttpTransfer> CurlHttpClient::Send(HttpRequest request) {
     Log::Debug("HTTP ", MethodName(request.method), " ", RedactUrl(request.url));
     auto transfer = std::make_shared<Transfer>(this, request);
     m_Active.push_back(transfer.get());
-    if (m_Multi == nullptr) {
+    if (!EnsureTransport()) {
         transfer->FailStart("HTTP transport unavailable");
     } else if (transfer->Configure(request, m_Settings, m_Share)) {
-        const CURLMcode code = curl_multi_add_handle(AsMulti(m_Multi), transfer->easy());
+        const CURLMcode code = Curl().curl_multi_add_handle(AsMulti(m_Multi), transfer->easy());
         if (code == CURLM_OK) {
             transfer->Attach();
         } else {
             transfer->FailStart(std::string("Could not start the HTTP transfer: ") +
-                                curl_multi_strerror(code));
+                                Curl().curl_multi_strerror(code));
         }
     }
     return transfer;
@@ -325,8 +328,8 @@ void CurlHttpClient::Pump() {
 void CurlHttpClient::Flush() {
     if (m_Multi == nullptr || m_Active.empty()) return;
     int running = 0;
-    const CURLMcode code = curl_multi_perform(AsMulti(m_Multi), &running);
-    if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", curl_multi_strerror(code));
+    const CURLMcode code = Curl().curl_multi_perform(AsMulti(m_Multi), &running);
+    if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", Curl().curl_multi_strerror(code));
 }
 
 bool CurlHttpClient::Wait(std::chrono::microseconds limit) {
@@ -341,14 +344,14 @@ bool CurlHttpClient::Wait(std::chrono::microseconds limit) {
     // libcurl's own deadline (a connect attempt, a time-out check) ends the wait early: the next
     // poll is what acts on it.
     long due = -1;
-    if (curl_multi_timeout(multi, &due) == CURLM_OK && due >= 0)
+    if (Curl().curl_multi_timeout(multi, &due) == CURLM_OK && due >= 0)
         limit = std::min<std::chrono::microseconds>(limit, std::chrono::milliseconds(due));
     fd_set readable, writable, failed;
     FD_ZERO(&readable);
     FD_ZERO(&writable);
     FD_ZERO(&failed);
     int highest = -1;
-    if (curl_multi_fdset(multi, &readable, &writable, &failed, &highest) != CURLM_OK || highest < 0) {
+    if (Curl().curl_multi_fdset(multi, &readable, &writable, &failed, &highest) != CURLM_OK || highest < 0) {
         // Nothing to wait on yet (a name being resolved): the limit is the wait.
         if (limit.count() > 0) std::this_thread::sleep_for(limit);
         return false;
@@ -378,14 +381,14 @@ bool CurlHttpClient::PollOnce() {
     }
     if (m_Multi != nullptr) {
         int running = 0;
-        const CURLMcode code = curl_multi_perform(AsMulti(m_Multi), &running);
-        if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", curl_multi_strerror(code));
+        const CURLMcode code = Curl().curl_multi_perform(AsMulti(m_Multi), &running);
+        if (code != CURLM_OK) Log::Error("HTTP: transfer step failed: ", Curl().curl_multi_strerror(code));
         for (Transfer* transfer : m_Active) transfer->UpdateProgress();
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(AsMulti(m_Multi), &left)) {
+        while (CURLMsg* message = Curl().curl_multi_info_read(AsMulti(m_Multi), &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             void* owner = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+            Curl().curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
             auto* transfer = static_cast<Transfer*>(owner);
             finished.emplace_back(std::static_pointer_cast<Transfer>(transfer->shared_from_this()),
                                   message->data.result);
@@ -404,7 +407,7 @@ bool CurlHttpClient::PollOnce() {
 
 void CurlHttpClient::Detach(Transfer* transfer) {
     if (transfer->attached()) {
-        curl_multi_remove_handle(AsMulti(m_Multi), transfer->easy());
+        Curl().curl_multi_remove_handle(AsMulti(m_Multi), transfer->easy());
         transfer->SetDetached();
     }
     m_Active.erase(std::remove(m_Active.begin(), m_Active.end(), transfer), m_Active.end());

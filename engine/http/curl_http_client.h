@@ -65,11 +65,16 @@ private:
     class Transfer;
 
     void Detach(Transfer* transfer);
+    // Opens libcurl and makes the transfer pool at the first request, not at construction, so
+    // that a client can be made before the library has finished opening ahead; logs once when
+    // there is no pool.
+    bool EnsureTransport();
     // Poll(); true when a transfer finished or received bytes.
     bool PollOnce();
 
     CurlHttpSettings m_Settings;
     void* m_Multi = nullptr;  // CURLM*, kept out of this header
+    bool m_TransportTried = false;
     // CURLSH*: TLS sessions shared by every transfer, so that a request on a fresh connection
     // resumes the session instead of a full handshake.
     void* m_Share = nullptr;
