@@ -100,32 +100,49 @@ void BaseUIBehaviour::Initialize() {
     m_TargetsUI.clear();
     m_CanvasRenderers.clear();
     m_NonTargetUI.clear();
+    // One walk of the window's tree gives the five lists, each in hierarchy order as a walk of its
+    // own would; nothing below changes the tree before the lists are read.
+    std::vector<engine::Toggle*> toggles;
+    std::vector<TargetUIBehaviour*> targets;
+    std::vector<engine::Graphic*> graphics;
+    std::vector<engine::Selectable*> selectables;
+    IInitialize* own = nullptr;
+    gameObject()->Visit([&](engine::GameObject& object) {
+        for (const auto& component : object.components()) {
+            engine::Component* c = component.get();
+            if (auto* toggle = engine::detail::ComponentCast<engine::Toggle>(c)) toggles.push_back(toggle);
+            if (auto* target = engine::detail::ComponentCast<TargetUIBehaviour>(c)) targets.push_back(target);
+            if (auto* graphic = engine::detail::ComponentCast<engine::Graphic>(c))
+                graphics.push_back(graphic);
+            if (auto* selectable = engine::detail::ComponentCast<engine::Selectable>(c))
+                selectables.push_back(selectable);
+            if (own == nullptr) own = engine::detail::ComponentCast<IInitialize>(c);
+        }
+        return true;
+    });
     std::vector<const engine::Graphic*> excluded;
-    for (engine::Toggle* toggle : GetComponentsInChildren<engine::Toggle>(true)) {
+    for (engine::Toggle* toggle : toggles) {
         m_Toggles.emplace_back(toggle);
         if (toggle->graphic()) excluded.push_back(toggle->graphic());
     }
-    for (TargetUIBehaviour* target : GetComponentsInChildren<TargetUIBehaviour>(true)) {
+    for (TargetUIBehaviour* target : targets) {
         m_TargetsUI.emplace_back(target);
         excluded.push_back(target);
         for (const TargetUIBehaviour::Target& t : target->targets)
             if (const engine::Graphic* g = t.graphic.Get()) excluded.push_back(g);
     }
-    for (engine::Graphic* graphic : GetComponentsInChildren<engine::Graphic>(true)) {
+    for (engine::Graphic* graphic : graphics) {
         if (std::find(excluded.begin(), excluded.end(), graphic) != excluded.end()) continue;
         m_CanvasRenderers.emplace_back(graphic->canvasRenderer());
     }
-    for (engine::Selectable* selectable : GetComponentsInChildren<engine::Selectable>(true)) {
+    for (engine::Selectable* selectable : selectables) {
         engine::Graphic* graphic = selectable->targetGraphic();
         if (graphic == nullptr || dynamic_cast<TargetUIBehaviour*>(graphic) != nullptr) continue;
         m_NonTargetUI.emplace_back(graphic);
     }
 
     // The window's own component: the first one, from the window's own object down.
-    for (IInitialize* own : GetComponentsInChildren<IInitialize>(true)) {
-        own->Initialize(this);
-        break;
-    }
+    if (own != nullptr) own->Initialize(this);
 
     if (RaycastBlockerUIBehaviour* curtain = backCurtain.Get()) {
         engine::Ref<BaseUIBehaviour> self(this);
