@@ -498,7 +498,7 @@ engine::Task MainManager::InitializeTask() {
             }
         } else if (!catalogue->handOut) {
             // The kinds' names are taken before the hand-out's tables take the store's lists.
-            kindsAhead.emplace(catalogue->store);
+            kindsAhead.emplace(catalogue->store, catalogue->hurdles_info);
             catalogue->PrepareHandOut();
         } else if (!playerParts) {
             playerParts.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/render/sprite.h"
 #include "game/core/assets_ahead.h"
 #include "game/core/main_manager.h"
 #include "game/farming/base_production_behaviour.h"
@@ -11,15 +12,28 @@
 
 namespace farm {
 
-KindAssetsAhead::KindAssetsAhead(const StoreManager::Info& catalogue) {
+namespace {
+
+// A sprite keeps its outline, so the collider that asks for it in the farm's build finds it made.
+// Only pixels already in memory are read: a picture still being decoded is left to the build, so
+// nothing waits here and a picture that fails to decode logs where it did.
+void OutlineAhead(const std::shared_ptr<const engine::Sprite>& sprite) {
+    if (sprite && !sprite->texture()->pending()) (void)sprite->Outline();
+}
+
+}  // namespace
+
+KindAssetsAhead::KindAssetsAhead(const StoreManager::Info& catalogue,
+                                 const std::vector<records::HurdleInfo>& hurdles) {
     m_Kinds.reserve(catalogue.trees.size() + catalogue.plants.size() + catalogue.decorations.size() +
-                    catalogue.productions.size());
+                    catalogue.productions.size() + hurdles.size());
     for (const auto& tree : catalogue.trees) m_Kinds.push_back({Family::Tree, tree.name_id});
     for (const auto& plant : catalogue.plants) m_Kinds.push_back({Family::Plant, plant.name_id});
     for (const auto& decoration : catalogue.decorations)
         m_Kinds.push_back({Family::Decoration, decoration.name_id});
     for (const auto& production : catalogue.productions)
         m_Kinds.push_back({Family::Production, production.name_id});
+    for (const auto& hurdle : hurdles) m_Kinds.push_back({Family::Hurdle, hurdle.name_id});
 }
 
 bool KindAssetsAhead::Step(std::size_t kinds) {
@@ -42,7 +56,8 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
         switch (kind.family) {
             // The land picture: MapObjectBehaviour::TryAddGrassSpriteRender.
             case Family::Tree:  // TreeBehaviour::SetInfo
-                for (int stage = 1; stage <= 4; ++stage)
+                OutlineAhead(MainManager::LoadSpriteMap(kind.name_id + "_1"));
+                for (int stage = 2; stage <= 4; ++stage)
                     MainManager::LoadSpriteMap(kind.name_id + "_" + std::to_string(stage));
                 MainManager::LoadSpriteGrass(kind.name_id);
                 break;
@@ -64,6 +79,9 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
                 MainManager::LoadAnimation(kind.name_id,
                                            BaseProductionBehaviour::PRODUCTION_ANIMATION_CLIP_NAME);
                 clips(kind.name_id);
+                break;
+            case Family::Hurdle:  // HurdleBehaviour::SetInfo
+                OutlineAhead(MainManager::LoadSpriteMap(kind.name_id));
                 break;
         }
     }

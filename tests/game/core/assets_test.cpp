@@ -283,7 +283,7 @@ TEST_F(AssetsTest, KindLookupsAheadWaitForTheStartBundle) {
     StoreManager::Info catalogue;
     catalogue.trees.emplace_back().name_id = "bench";
     catalogue.plants.emplace_back().name_id = "agro_wheat";
-    KindAssetsAhead ahead(catalogue);
+    KindAssetsAhead ahead(catalogue, {});
     EXPECT_FALSE(ahead.Step(10));
     MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {}, Png(4, 2, 20));
     EXPECT_FALSE(ahead.Step(1));
