@@ -1,5 +1,9 @@
 #include "game/core/game_scene.h"
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "engine/anim/animator.h"
 #include "engine/assets/anim_assets.h"
 #include "engine/assets/bundle_cache.h"
@@ -9,6 +13,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/task.h"
 #include "engine/json/record.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
@@ -30,6 +35,7 @@
 #include "game/core/profile_manager.h"
 #include "game/core/sorting_layers.h"
 #include "game/core/startup_pictures.h"
+#include "game/core/statics.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
 #include "game/farming/animal_house_ui_behaviour.h"
@@ -510,6 +516,62 @@ void BuildMap(engine::GameObject* managers) {
     map->achievementsShield->SetActive(false);
 }
 
+// The windows the scene's build leaves to the start-up's wait for a reply: installs that only
+// append under the canvas, run in their order, each placing what it made right before `before`,
+// the sibling that follows them all, so the canvas ends in the order a build at once gives it.
+// They are inactive when made, so nothing of theirs wakes, starts or draws before it is shown.
+struct LaterWindows {
+    engine::Ref<UIManager> ui;
+    engine::Ref<engine::Transform> canvas;
+    engine::Ref<engine::Transform> before;
+    std::vector<CanvasWindowInstall> installs;
+    std::size_t next = 0;
+
+    // Runs the next install; false when none is left (or the scene that asked for them is gone).
+    bool BuildNext() {
+        UIManager* manager = ui.Get();
+        engine::Transform* parent = canvas.Get();
+        if (manager == nullptr || parent == nullptr || next >= installs.size()) {
+            next = installs.size();
+            return false;
+        }
+        const int first = parent->childCount();
+        installs[next++](*manager, parent);
+        if (engine::Transform* anchor = before.Get(); anchor != nullptr && anchor->parent() == parent)
+            for (int i = first; i < parent->childCount(); ++i)
+                parent->GetChild(i)->SetSiblingIndex(anchor->GetSiblingIndex());
+        return next < installs.size();
+    }
+};
+
+// The current scene's windows still to build; empty once all are built.
+std::shared_ptr<LaterWindows> laterWindows;
+const engine::RegisterReset laterWindowsReset(GameStatics(), "scene windows built later",
+                                              engine::ResetStage::State, [] { laterWindows.reset(); });
+
+void BuildAll(const std::shared_ptr<LaterWindows>& later) {
+    while (later->BuildNext()) {
+    }
+    if (laterWindows == later) laterWindows.reset();
+}
+
+// The end of a frame comes after the frame's requests are sent: the build fills the wait for
+// their replies.
+engine::Task BuildAtFrameEnd(std::shared_ptr<LaterWindows> later) {
+    co_await engine::EndOfFrame();
+    BuildAll(later);
+}
+
+void BuildWindowsLater(UIManager& ui, engine::Transform* canvas, engine::Transform* before,
+                       std::vector<CanvasWindowInstall> installs) {
+    auto later = std::make_shared<LaterWindows>();
+    later->ui = &ui;
+    later->canvas = canvas;
+    later->before = before;
+    later->installs = std::move(installs);
+    laterWindows = std::move(later);
+}
+
 // The canvas and its windows, handed to the window manager; the loading screen's widgets are
 // handed to the main manager.
 void BuildInterface(UIManager& ui, MainManager& main) {
@@ -532,12 +594,20 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     }
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
-    InstallFarmingWindows(ui, root);
+    // The game's windows that only a tap or the initialisation opens stand here, built while the
+    // start-up waits for a reply (BuildSceneWindowsAtFrameEnd).
+    const int laterAt = root->childCount();
+    std::vector<CanvasWindowInstall> later(FarmingCanvasWindowInstalls().begin(),
+                                           FarmingCanvasWindowInstalls().end());
+    later.push_back(&InstallAnimalHouseWindow);
+    later.push_back(&InstallUnlockWindows);
+    later.push_back(
+        [](UIManager& manager, engine::Transform* canvas) { ShopUIBehaviour::Install(manager, canvas); });
+    later.push_back(
+        [](UIManager& manager, engine::Transform* canvas) { InstallInventoryWindow(manager, canvas); });
+    RegisterProductionWindowTemplateTypes();
+    InstallCapacityPopup(ui);
     if (hud != nullptr) InstallTutorialArrow(*hud);
-    InstallAnimalHouseWindow(ui, root);
-    InstallUnlockWindows(ui, root);
-    ShopUIBehaviour::Install(ui, root);
-    InstallInventoryWindow(ui, root);
     if (engine::GameObject* update = InstantiateUITemplate(UPDATE_INFO_TEMPLATE, root))
         ui.updateRewardInfoBehaviour = update->GetComponent<UpdateRewardInfoBehaviour>();
     if (hud != nullptr) InstallHudAboveLayer(*hud, root);
@@ -546,6 +616,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.hintUI = BuildHint(root);
     BuildTouchParticles(root);
     InstallErrorOverlay(ui, root);
+    BuildWindowsLater(ui, root, root->GetChild(laterAt), std::move(later));
 }
 
 }  // namespace
@@ -819,6 +890,18 @@ void BuildGameScene() {
     tools->transform()->SetSiblingIndex(ui->curtainTop->transform()->GetSiblingIndex());
     if (HudUIBehaviour* hud = ui->hudUI.Get()) hud->toolsUIBehaviour = tools;
     managers->SetActive(true);
+}
+
+void BuildSceneWindowsNow() {
+    if (const std::shared_ptr<LaterWindows> later = laterWindows) BuildAll(later);
+}
+
+void BuildSceneWindowsAtFrameEnd() {
+    const std::shared_ptr<LaterWindows> later = laterWindows;
+    engine::Transform* canvas = later ? later->canvas.Get() : nullptr;
+    auto* owner = canvas ? canvas->gameObject()->GetComponent<engine::Canvas>() : nullptr;
+    if (owner != nullptr && owner->isActiveAndEnabled())
+        owner->StartCoroutine(BuildAtFrameEnd(later), "scene windows");
 }
 
 void InstallSubsystemLinks() {

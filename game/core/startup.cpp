@@ -363,6 +363,9 @@ void MainManager::OnServerDataLoaded(const engine::JsonNode& reply) {
     if (!ChainReplyUsable(reply, "player data")) return;
     m_JSONNodeData = reply;
     WWWManager::Singleton()->LoadInfo(Handler(this, &MainManager::OnServerInfoLoaded));
+    // The server takes longest over the catalogue: the windows left to the start-up are built
+    // while it does.
+    BuildSceneWindowsAtFrameEnd();
     IncLoadingProgress();
     InitializeBankAndOffers();
     AdManager::InitializeAdParameters(m_JSONNodeConfig);
@@ -424,6 +427,8 @@ void MainManager::InitializeBankAndOffers() {
 // --- the initialisation -----------------------------------------------------------------------
 
 void MainManager::Initialize() {
+    // Every window stands on the canvas before the initialisation reads them.
+    BuildSceneWindowsNow();
     engine::Log::Debug("MainManager.Initialize");
     StartCoroutine(InitializeTask(), "MainManager.Initialize");
 }

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,15 @@ void RegisterProductionWindowTemplateTypes();
 // Instantiates the production window and its upgrade window, the storage window and the storage
 // upgrade and completion dialogs under the canvas and hands them to the window manager; the
 // capacity pop-up and the tutorial's pointer go onto the HUD when the window manager has one.
+// The same as each of FarmingCanvasWindowInstalls in turn, then InstallCapacityPopup.
 void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas);
+// One install of windows under the canvas: a window, or a window with its dialog.
+using CanvasWindowInstall = void (*)(UIManager& ui, engine::Transform* canvas);
+// The farming windows' installs under the canvas, in their sibling order: the production window,
+// the storage upgrade and completion dialogs, the chef's window and hint, the fishing windows,
+// the storage window and the production upgrade window.
+std::span<const CanvasWindowInstall> FarmingCanvasWindowInstalls();
+// Puts the capacity pop-up onto the HUD, above its counters, when the window manager has a HUD.
+void InstallCapacityPopup(UIManager& ui);
 
 }  // namespace farm

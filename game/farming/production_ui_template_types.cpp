@@ -159,27 +159,62 @@ void RegisterProductionWindowTemplateTypes() {
         .Field("baseUI", &C::baseUI);
 }
 
-void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
-    RegisterProductionWindowTemplateTypes();
+namespace {
+
+void InstallProductionWindow(UIManager& ui, engine::Transform* canvas) {
     if (auto* production = InstallWindow<ProductionUIBehaviour>(PRODUCTION_TEMPLATE, canvas))
         ui.productionUI = production;
+}
+
+void InstallStorageUpgradeWindow(UIManager& ui, engine::Transform* canvas) {
     if (auto* upgrade = InstallWindow<StorageUpgradeUIBehaviour>(STORAGE_UPGRADE_TEMPLATE, canvas))
         ui.storageUpgradeUIBehaviour = upgrade;
+}
+
+void InstallStorageUpgradeCompleteWindow(UIManager& ui, engine::Transform* canvas) {
     if (auto* complete =
             InstallWindow<StorageUpgradeCompleteUIBehaviour>(STORAGE_UPGRADE_COMPLETE_TEMPLATE, canvas))
         ui.storageUpgradeCompleteUIBehaviour = complete;
-    InstallChefWindows(ui, canvas);
-    InstallFishingWindows(ui, canvas);
+}
+
+void InstallStorageWindow(UIManager& ui, engine::Transform* canvas) {
     if (auto* storage = InstallWindow<StorageUIBehaviour>(STORAGE_TEMPLATE, canvas)) ui.storageUI = storage;
+}
+
+void InstallProductionUpgradeWindow(UIManager& ui, engine::Transform* canvas) {
     if (auto* upgrades = InstallWindow<ProductionUpgradeUIBehaviour>(PRODUCTION_UPGRADE_TEMPLATE, canvas))
         ui.productionUpgradeUI = upgrades;
+}
 
+constexpr CanvasWindowInstall FARMING_CANVAS_WINDOWS[] = {
+    &InstallProductionWindow,
+    &InstallStorageUpgradeWindow,
+    &InstallStorageUpgradeCompleteWindow,
+    &InstallChefWindows,
+    &InstallFishingWindows,
+    &InstallStorageWindow,
+    &InstallProductionUpgradeWindow,
+};
+
+}  // namespace
+
+std::span<const CanvasWindowInstall> FarmingCanvasWindowInstalls() {
+    return FARMING_CANVAS_WINDOWS;
+}
+
+void InstallCapacityPopup(UIManager& ui) {
     // The HUD's capacity pop-up sits on the HUD panel, above its counters (the tutorial's pointer
     // joins it there next, InstallTutorialArrow).
     HudUIBehaviour* hud = ui.hudUI.Get();
     if (hud == nullptr) return;
     if (auto* capacity = InstallWindow<CapacityUIBehaviour>(CAPACITY_POPUP_TEMPLATE, hud->transform()))
         hud->capacityUI = capacity;
+}
+
+void InstallFarmingWindows(UIManager& ui, engine::Transform* canvas) {
+    RegisterProductionWindowTemplateTypes();
+    for (CanvasWindowInstall install : FARMING_CANVAS_WINDOWS) install(ui, canvas);
+    InstallCapacityPopup(ui);
 }
 
 }  // namespace farm

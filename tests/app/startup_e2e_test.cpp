@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "engine/services/analytics_service.h"
 #include "engine/store/data_dir.h"
 #include "engine/store/device_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
@@ -39,6 +41,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/statics.h"
+#include "game/map/hud_ui_behaviour.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
 #include "game/net/www_manager.h"
@@ -260,6 +263,49 @@ private:
 const std::vector<std::string> CHAIN = {"Settings/get",    "Settings/locale", "data",
                                         "Shop/get",        "Sklad/get_sklad", "Tasks/get_data",
                                         "Achievement/get", "Chef/get",        "CommisVoyageur/get"};
+
+// The windows that only a tap or the initialisation opens are built while the start-up waits
+// for a reply, each where a build at once puts it: after the framework's windows, before the
+// update window, in their install order, every other child of the canvas keeping its order; the
+// window manager knows each of them once the start-up is over.
+TEST_F(StartupEndToEnd, TheWindowsBuiltDuringTheStartUpStandInTheirPlacesOnTheCanvas) {
+    const std::vector<std::string> later = {
+        "default_production",   "default_storage_upgrade", "default_storage_upgrade_complete",
+        "default_chef",         "default_chef_hint",       "default_unlock_fishing_spot",
+        "default_fishing",      "default_storage",         "default_production_upgrade",
+        "default_animal_house", "default_unlock",          "default_land_unlocked",
+        "default_shop",         "default_inventory",
+    };
+    const auto children = [] {
+        std::vector<std::string> names;
+        engine::Transform* canvas = UIManager::Singleton()->canvas->transform();
+        for (int i = 0; i < canvas->childCount(); ++i)
+            names.push_back(canvas->GetChild(i)->gameObject()->name);
+        return names;
+    };
+    StartServer();
+    Launch();
+    UIManager* ui = UIManager::Singleton();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(UIManager::ObjectOf(ui->shopUI.handle()), nullptr) << "built before the first frame";
+    std::vector<std::string> expected = children();
+    const auto update = std::find(expected.begin(), expected.end(), "default_update_reward_info");
+    ASSERT_NE(update, expected.end());
+    expected.insert(update, later.begin(), later.end());
+
+    const StartupOutcome outcome = RunToOutcome();
+    EXPECT_EQ(outcome.kind, Kind::Ready);
+    EXPECT_EQ(children(), expected);
+    for (const std::string& name : later) EXPECT_NE(ui->GetBaseUI(name), nullptr) << name;
+    // The window manager's fields name them.
+    for (const engine::ObjectHandle window :
+         {ui->productionUI.handle(), ui->storageUI.handle(), ui->chefUI.handle(), ui->fishingUI.handle(),
+          ui->animalHouseUI.handle(), ui->unlockUI.handle(), ui->landUnlockedUI.handle(), ui->shopUI.handle(),
+          ui->inventoryUIBehaviour.handle()})
+        EXPECT_NE(UIManager::ObjectOf(window), nullptr);
+    EXPECT_TRUE(ui->hudUI && UIManager::ObjectOf(ui->hudUI->capacityUI.handle()))
+        << "the HUD's pop-up is built with the HUD";
+}
 
 TEST_F(StartupEndToEnd, ANewPlayerIsRegisteredAcceptsTheTermsAndComesBackWithTheSameIdentity) {
     engine::DesktopAnalyticsService analytics;
