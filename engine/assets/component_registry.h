@@ -482,6 +482,11 @@ public:
         std::string name;
         std::function<Component*(GameObject&)> add;
         std::map<std::string, Field, std::less<>> fields;
+        // Run by a template before and after it sets the fields of a component it has just added
+        // (both or neither), for a type whose setters each redo work that only the values set
+        // last decide (a rectangle's layout): the work can be held over the fields and done once.
+        void (*holdFields)(Component&) = nullptr;
+        void (*releaseFields)(Component&) = nullptr;
     };
 
     // Registers (or replaces) a component type under `name`; add fields through the result.
@@ -630,6 +635,18 @@ public:
                     return true;
                 });
         });
+        return *this;
+    }
+
+    // `Hold` and `Release` run around a template's setting of the fields of a new component
+    // (Type::holdFields); what the component is after `Release` must be what the fields' setters
+    // alone make of it.
+    template <void (T::*Hold)(), void (T::*Release)()>
+    ComponentTypeBuilder& HoldFields() {
+        std::lock_guard lock(ComponentRegistry::Lock());
+        ComponentRegistry::Changed();
+        m_Type->holdFields = [](Component& component) { (static_cast<T&>(component).*Hold)(); };
+        m_Type->releaseFields = [](Component& component) { (static_cast<T&>(component).*Release)(); };
         return *this;
     }
 

@@ -525,6 +525,8 @@ GameObject* Template::Instantiate(Transform* parent) const {
                                  ": \"enabled\" on a component that has no enabled flag; ignored");
                 }
             }
+            const bool hold = entry.type->holdFields && !entry.fields.empty();
+            if (hold) entry.type->holdFields(*component);
             for (const BuildPlan::FieldStep& field : entry.fields) {
                 if (field.prepared) {
                     if (field.apply) {
@@ -540,6 +542,7 @@ GameObject* Template::Instantiate(Transform* parent) const {
                         context.Warn(RefusedLine(entry.where, *field.name, field.value));
                 }
             }
+            if (hold) entry.type->releaseFields(*component);
         }
     }
     context.where = ".";

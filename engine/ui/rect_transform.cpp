@@ -125,13 +125,29 @@ void RectTransform::ApplyChildren() const {
     }
 }
 
+void RectTransform::HoldLayout() {
+    GameObject* go = gameObject();
+    m_Held = go && !m_Bound && go->transform()->childCount() == 0 && !go->activeInHierarchy();
+    m_HeldSet = false;
+}
+
+void RectTransform::ReleaseLayout() {
+    const bool laidOut = Holding() && m_HeldSet;
+    m_Held = m_HeldSet = false;
+    // The setters one by one: the first bound the rectangle (a never laid out rectangle takes no
+    // position from its Transform), each laid it out with the values set so far, and the last
+    // left it laid out with all of them. Only that last layout can be seen: there are no
+    // children to carry the changes to, and no live component to tell of them.
+    if (laidOut) ApplyWith(ParentRect());
+}
+
 void RectTransform::NotifyDimensionsChanged() const {
     GameObject* go = gameObject();
     if (!go) return;
     // A listener may add components; walk by index over a snapshot of the count.
     const auto& comps = go->components();
     for (size_t i = 0; i < comps.size(); ++i)
-        if (auto* ui = dynamic_cast<UIBehaviour*>(comps[i].get()); ui && ui->isActiveAndEnabled())
+        if (auto* ui = detail::ComponentCast<UIBehaviour>(comps[i].get()); ui && ui->isActiveAndEnabled())
             ui->OnRectTransformDimensionsChange();
 }
 
@@ -144,18 +160,33 @@ void RectTransform::Changed(bool alreadyChanged) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (Holding()) {
+        m_AnchorMin = v;
+        m_HeldSet = true;
+        return;
+    }
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_AnchorMin = v;
     Changed(pre);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (Holding()) {
+        m_AnchorMax = v;
+        m_HeldSet = true;
+        return;
+    }
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_AnchorMax = v;
     Changed(pre);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    if (Holding()) {
+        m_Pivot = v;
+        m_HeldSet = true;
+        return;
+    }
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_Pivot = v;
     Changed(pre);
@@ -167,12 +198,22 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
+    if (Holding()) {
+        m_AnchoredPosition = v;
+        m_HeldSet = true;
+        return;
+    }
     Apply();
     m_AnchoredPosition = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+    if (Holding()) {
+        m_SizeDelta = v;
+        m_HeldSet = true;
+        return;
+    }
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_SizeDelta = v;
     Changed(pre);

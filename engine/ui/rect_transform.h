@@ -90,6 +90,15 @@ public:
     // written straight to the Transform). Called by every reader; the UI pass calls it for all.
     void Apply() const;
 
+    // For a template that sets the fields of a rectangle it has just added: while held, the five
+    // setters of anchorMin, anchorMax, pivot, anchoredPosition and sizeDelta only take their
+    // values, and ReleaseLayout lays the rectangle out once, leaving it, its Transform and its
+    // object as the setters one by one would have. That holds for a rectangle that was never laid
+    // out, on an object without children and not active in the hierarchy: nothing can have read
+    // its layout or heard of a change. For any other rectangle holding does nothing.
+    void HoldLayout();
+    void ReleaseLayout();
+
     // The enabled UI components on this object (graphics, groups, masks), kept by the components
     // themselves as they are enabled and disabled, so the UI pass needs no type lookups.
     const std::vector<UIBehaviour*>& liveComponents() const { return m_Live; }
@@ -106,6 +115,8 @@ private:
     void Changed(bool alreadyChanged);  // applies a change of this rectangle and carries it to the children
     void ApplyChildren() const;
     void NotifyDimensionsChanged() const;
+    // Whether a setter only takes its value (HoldLayout, until anything lays the rectangle out).
+    bool Holding() const { return m_Held && !m_Bound; }
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
@@ -115,6 +126,8 @@ private:
     mutable Vector2 m_AppliedLocal{};  // the local position last written to the Transform
     mutable Rect m_AppliedRect{};      // the own rect when last applied (change detection)
     mutable bool m_Bound = false;      // false until the first Apply wrote the Transform
+    bool m_Held = false;               // HoldLayout took effect; the setters only take their values
+    bool m_HeldSet = false;            // a setter took its value while held
     mutable Ref<RectTransform> m_ParentCache;
     mutable const Transform* m_ParentKey = nullptr;
     std::vector<UIBehaviour*> m_Live;

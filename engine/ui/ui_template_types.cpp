@@ -86,7 +86,9 @@ void RegisterUiTemplateTypes() {
         .Field("anchorMax", &RectTransform::SetAnchorMax)
         .Field("pivot", &RectTransform::SetPivot)
         .Field("anchoredPosition", &RectTransform::SetAnchoredPosition)
-        .Field("sizeDelta", &RectTransform::SetSizeDelta);
+        .Field("sizeDelta", &RectTransform::SetSizeDelta)
+        // A new rectangle is laid out once for all its fields.
+        .HoldFields<&RectTransform::HoldLayout, &RectTransform::ReleaseLayout>();
     ComponentRegistry::Register<Canvas>("Canvas")
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("scaleMode", &Canvas::scaleMode)

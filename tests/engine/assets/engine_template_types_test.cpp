@@ -19,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -198,6 +199,109 @@ TEST_F(EngineTemplateTypesTest, AWindowTemplateSetsTheToolkitsLayoutAndInputComp
     EXPECT_FLOAT_EQ(slider->value(), 7);
     EXPECT_EQ(slider->direction(), Slider::Direction::BottomToTop);
     EXPECT_EQ(slider->fillRect(), amount->Find("Fill")->GetComponent<RectTransform>());
+    EXPECT_TRUE(m_Warnings.empty()) << m_Warnings.front();
+}
+
+// A template's rectangles end laid out as the setters of their fields, called one by one on a
+// tree built by hand in the same order, lay them out: the Transforms' local positions as written
+// (read before anything lays them out again), the rectangles, their world bounds, and a position
+// written straight to a Transform afterwards taken as the new anchored position. The data gives
+// fields in an unusual order, a Transform position that a rectangle overrides, a rectangle with
+// one field only, and a fill whose anchors its slider sets once the tree stands, after the fill's
+// own fields.
+TEST_F(EngineTemplateTypesTest, ATemplatesRectanglesAreLaidOutAsTheirSettersLayThemOneByOne) {
+    auto t = Template::Parse(R"({"name": "Panel", "components": [
+        {"type": "RectTransform", "fields": {"anchorMin": [0.1, 0.2], "anchorMax": [0.9, 0.8],
+          "pivot": [0, 1], "anchoredPosition": [5, -7], "sizeDelta": [-20, -10]}}],
+      "children": [
+        {"name": "Header", "transform": {"position": [30, 40]}, "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+            "anchoredPosition": [0, -4], "sizeDelta": [-8, 60]}}],
+         "children": [{"name": "Title", "components": [
+          {"type": "RectTransform", "fields": {"sizeDelta": [120, 30], "anchorMax": [0.75, 0.5],
+            "anchorMin": [0.25, 0.5], "anchoredPosition": [3, 2], "pivot": [0, 0]}}]}]},
+        {"name": "Amount", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+            "anchoredPosition": [0, 10], "sizeDelta": [-40, 24]}},
+          {"type": "Slider", "fields": {"value": 3, "maxValue": 4, "fillRect": "Amount/Fill"}}],
+         "children": [{"name": "Fill", "components": [
+          {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-2, -2]}}]}]},
+        {"name": "Badge", "transform": {"scale": 2}, "components": [
+          {"type": "RectTransform", "fields": {"anchoredPosition": [12, 3]}}]}]})");
+    ASSERT_TRUE(t);
+    RectTransform* screen = CreateUIRect("Screen");
+    screen->SetSizeDelta({800, 600});
+    GameObject* copy = t->Instantiate(screen->transform());
+
+    // The same tree by hand, built inactive as a template builds it.
+    GameObject* panel = GameObject::Create("Panel", screen->transform());
+    panel->SetActive(false);
+    auto* panelRect = panel->AddComponent<RectTransform>();
+    panelRect->SetAnchorMin({0.1f, 0.2f});
+    panelRect->SetAnchorMax({0.9f, 0.8f});
+    panelRect->SetPivot({0, 1});
+    panelRect->SetAnchoredPosition({5, -7});
+    panelRect->SetSizeDelta({-20, -10});
+    GameObject* header = GameObject::Create("Header", panel->transform());
+    header->transform()->SetLocalPosition({30, 40, 0});
+    auto* headerRect = header->AddComponent<RectTransform>();
+    headerRect->SetAnchorMin({0, 1});
+    headerRect->SetAnchorMax({1, 1});
+    headerRect->SetPivot({0.5f, 1});
+    headerRect->SetAnchoredPosition({0, -4});
+    headerRect->SetSizeDelta({-8, 60});
+    auto* titleRect = GameObject::Create("Title", header->transform())->AddComponent<RectTransform>();
+    titleRect->SetSizeDelta({120, 30});
+    titleRect->SetAnchorMax({0.75f, 0.5f});
+    titleRect->SetAnchorMin({0.25f, 0.5f});
+    titleRect->SetAnchoredPosition({3, 2});
+    titleRect->SetPivot({0, 0});
+    GameObject* amount = GameObject::Create("Amount", panel->transform());
+    auto* amountRect = amount->AddComponent<RectTransform>();
+    amountRect->SetAnchorMin({0, 0});
+    amountRect->SetAnchorMax({1, 0});
+    amountRect->SetPivot({0.5f, 0});
+    amountRect->SetAnchoredPosition({0, 10});
+    amountRect->SetSizeDelta({-40, 24});
+    auto* slider = amount->AddComponent<Slider>();
+    slider->SetMaxValue(4);
+    auto* fillRect = GameObject::Create("Fill", amount->transform())->AddComponent<RectTransform>();
+    fillRect->SetAnchorMin({0, 0});
+    fillRect->SetAnchorMax({1, 1});
+    fillRect->SetSizeDelta({-2, -2});
+    GameObject* badge = GameObject::Create("Badge", panel->transform());
+    badge->transform()->SetLocalScale({2, 2, 2});
+    badge->AddComponent<RectTransform>()->SetAnchoredPosition({12, 3});
+    slider->SetFillRect(fillRect);
+    slider->SetValueWithoutNotify(3);
+    panel->SetActive(true);
+
+    std::vector<Transform*> made, byHand;
+    const auto collect = [](GameObject* root, std::vector<Transform*>& out) {
+        root->Visit([&out](GameObject& go) {
+            out.push_back(go.transform());
+            return true;
+        });
+    };
+    collect(copy, made);
+    collect(panel, byHand);
+    ASSERT_EQ(made.size(), byHand.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i]->gameObject()->name);
+        EXPECT_EQ(made[i]->localPosition(), byHand[i]->localPosition());
+    }
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(made[i]->gameObject()->name);
+        auto* a = made[i]->gameObject()->GetComponent<RectTransform>();
+        auto* b = byHand[i]->gameObject()->GetComponent<RectTransform>();
+        EXPECT_EQ(a->rect(), b->rect());
+        EXPECT_EQ(a->anchorMax(), b->anchorMax());
+        EXPECT_EQ(a->WorldBounds(), b->WorldBounds());
+        a->transform()->SetLocalPosition({-9, 17, 0});
+        b->transform()->SetLocalPosition({-9, 17, 0});
+        EXPECT_EQ(a->anchoredPosition(), b->anchoredPosition());
+    }
+    EXPECT_EQ(fillRect->anchorMax(), Vector2(0.75f, 1));  // the slider's value did set the fill
     EXPECT_TRUE(m_Warnings.empty()) << m_Warnings.front();
 }
 
