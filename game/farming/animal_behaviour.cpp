@@ -46,6 +46,7 @@ constexpr const char* SORTING_LAYER_SKY = "Sky";
 constexpr const char* SORTING_LAYER_DEFAULT = "Default";
 constexpr const char* TAG_RARE_ANIMAL = "RareAnimal";
 constexpr float IDLE_SPEED_AT_START = 0.1f;
+const std::vector<std::string> ANIMAL_CLIPS = {"eat", "idle"};
 
 int PlayerLevel() {
     const ProfileManager* profile = ProfileManager::Find();
@@ -345,11 +346,6 @@ float AnimalBehaviour::NextStartDelay(float random) {
     return d;
 }
 
-const std::vector<std::string>& AnimalBehaviour::Clips() {
-    static const std::vector<std::string> clips = {"eat", "idle"};
-    return clips;
-}
-
 void AnimalBehaviour::SetInfo(const Info& value) {
     BaseAnimalBehaviour* base = Base();
     base->Bind();
@@ -396,9 +392,9 @@ void AnimalBehaviour::LoadClips() {
     if (visual == nullptr || placement == nullptr) return;
     const engine::SkeletonAnimation* skeleton = visual->skeletonAnimation.Get();
     if (skeleton != nullptr && skeleton->hasData())
-        placement->LoadSkeletonAnimations(false, {}, Clips());
+        placement->LoadSkeletonAnimations(false, {}, ANIMAL_CLIPS);
     else
-        placement->LoadAnimations(false, static_cast<int>(m_Age), {}, Clips());
+        placement->LoadAnimations(false, static_cast<int>(m_Age), {}, ANIMAL_CLIPS);
 }
 
 void AnimalBehaviour::ResetNormalSpeedOfAnimation() {
@@ -533,8 +529,7 @@ void RareAnimalBehaviour::SetInfo(const Info& value) {
     base->SetFood(value.food);
     // 5. The clips of the plain name id (no age, no skeleton).
     if (MapObjectBehaviour* placement = mapObjectBehaviour())
-        placement->LoadAnimations(false, static_cast<int>(AnimalBehaviour::Age::None), {},
-                                  AnimalBehaviour::Clips());
+        placement->LoadAnimations(false, static_cast<int>(AnimalBehaviour::Age::None), {}, ANIMAL_CLIPS);
     // 6, 7.
     m_Info = value;
     base->SetGround();

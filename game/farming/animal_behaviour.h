@@ -154,8 +154,6 @@ public:
     static constexpr const char* SUBTYPE_PIG = "pig";
     static constexpr std::array<const char*, 3> ANIMAL_COLORS = {"white", "brown", "black"};
     static constexpr const char* SOUND_GROWED_UP_FAIR = "growed_up_fair";
-    // The clips an animal without a skeleton plays, looked up by its name id and age.
-    static const std::vector<std::string>& Clips();
     // Seconds from an animal turning fair to the fair hint.
     static constexpr float FAIR_HINT_DELAY = 1.5f;
 

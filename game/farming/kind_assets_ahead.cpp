@@ -6,7 +6,6 @@
 #include "engine/render/sprite.h"
 #include "game/core/assets_ahead.h"
 #include "game/core/main_manager.h"
-#include "game/farming/animal_behaviour.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -27,14 +26,13 @@ void OutlineAhead(const std::shared_ptr<const engine::Sprite>& sprite) {
 KindAssetsAhead::KindAssetsAhead(const StoreManager::Info& catalogue,
                                  const std::vector<records::HurdleInfo>& hurdles) {
     m_Kinds.reserve(catalogue.trees.size() + catalogue.plants.size() + catalogue.decorations.size() +
-                    catalogue.productions.size() + catalogue.animals.size() + hurdles.size());
+                    catalogue.productions.size() + hurdles.size());
     for (const auto& tree : catalogue.trees) m_Kinds.push_back({Family::Tree, tree.name_id});
     for (const auto& plant : catalogue.plants) m_Kinds.push_back({Family::Plant, plant.name_id});
     for (const auto& decoration : catalogue.decorations)
         m_Kinds.push_back({Family::Decoration, decoration.name_id});
     for (const auto& production : catalogue.productions)
         m_Kinds.push_back({Family::Production, production.name_id});
-    for (const auto& animal : catalogue.animals) m_Kinds.push_back({Family::Animal, animal.name_id});
     for (const auto& hurdle : hurdles) m_Kinds.push_back({Family::Hurdle, hurdle.name_id});
 }
 
@@ -82,17 +80,6 @@ bool KindAssetsAhead::Step(std::size_t kinds) {
                                            BaseProductionBehaviour::PRODUCTION_ANIMATION_CLIP_NAME);
                 clips(kind.name_id);
                 break;
-            case Family::Animal: {  // AnimalBehaviour::SetInfo, LoadClips, UpdateAge
-                const std::string type = kind.name_id.substr(0, kind.name_id.find('_'));
-                MainManager::LoadSkeletonDataAsset(kind.name_id, type, false);
-                using Age = records::AnimalNameIds::Age;
-                for (const Age age : {Age::None, Age::Adult, Age::Fair}) {
-                    const std::string name = records::AnimalNameIds::FullNameId(kind.name_id, age);
-                    for (const std::string& clip : AnimalBehaviour::Clips())
-                        MainManager::LoadAnimation(name, clip);
-                }
-                break;
-            }
             case Family::Hurdle:  // HurdleBehaviour::SetInfo
                 OutlineAhead(MainManager::LoadSpriteMap(kind.name_id));
                 break;

@@ -14,8 +14,7 @@ namespace farm {
 // The lookups each kind of the shop's catalogue makes when an object of it is built: a tree's four
 // stage pictures, a crop's seed icon and three stage pictures, a decoration's picture and hover
 // and idle clips, a production's picture, skeleton and production, hover and idle clips, the land
-// picture of a tree, a decoration or a production on a land patch; an animal's skeleton and its
-// clips at each age; a hurdle's picture; and the
+// picture of a tree, a decoration or a production on a land patch; a hurdle's picture; and the
 // default shadow every object starts with. A tree's first stage and a hurdle take their shadow's
 // size from their collider, so the outlines of those pictures are taken too, when their pixels are
 // at hand. The names are copied when it is made; Step makes the lookups of the next kinds.
@@ -28,7 +27,7 @@ public:
     bool done() const { return m_Next >= m_Kinds.size(); }
 
 private:
-    enum class Family { Tree, Plant, Decoration, Production, Animal, Hurdle };
+    enum class Family { Tree, Plant, Decoration, Production, Hurdle };
     struct Kind {
         Family family;
         std::string name_id;
