@@ -447,7 +447,16 @@ Template::~Template() {
     if (!AheadPlans().empty()) AheadPlans().erase(this);
 }
 
+namespace {
+std::uint64_t g_BuildPlanDrops = 0;
+}  // namespace
+
+std::uint64_t Template::buildPlanDrops() {
+    return g_BuildPlanDrops;
+}
+
 void Template::DropBuildPlans() {
+    ++g_BuildPlanDrops;
     // A plan may hold the last reference to another template (a template field), which then
     // leaves the list itself as it goes.
     auto& planned = PlannedTemplates();

@@ -19,6 +19,7 @@
 // Load one at once with Resources::Load<Template>(path) or AssetBundle::LoadAsset<Template>, or
 // over frames with their LoadAsync variants. Main thread.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -56,6 +57,9 @@ public:
     // their unused assets, a bundle loaded, unloaded or gone, a component type registered or
     // removed.
     static void DropBuildPlans();
+    // How many times the plans were dropped in this run: a tree built before a drop may differ
+    // from one built after it.
+    static std::uint64_t buildPlanDrops();
 
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;

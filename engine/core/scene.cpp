@@ -175,6 +175,12 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* go) {
     return nullptr;
 }
 
+std::unique_ptr<GameObject> Scene::DetachRoot(GameObject* go) {
+    std::unique_ptr<GameObject> owned = go && !go->m_Parent ? Detach(go) : nullptr;
+    if (!owned) Log::Error("DetachRoot: ", go ? go->name : "null", " is not a root of the scene");
+    return owned;
+}
+
 void Scene::AttachRoot(std::unique_ptr<GameObject> go, int index) {
     go->m_Parent = nullptr;
     go->m_Scene = this;

@@ -42,6 +42,13 @@ public:
     size_t objectCount() const;
     size_t updateCount() const { return m_UpdateLive; }
 
+    // Takes the root `go` out of the scene and hands its tree to the caller: no walk of the scene
+    // (finds, counts, reload, Clear) meets it any more. Kept inactive, the tree runs no lifecycle
+    // call, and the caller may free it as it is (nothing in it woke up, so nothing is owed an
+    // OnDestroy); its children join the scene through Transform::SetParent, which runs theirs as
+    // for any object moved into the scene. Null (logged) when `go` is not a root of this scene.
+    std::unique_ptr<GameObject> DetachRoot(GameObject* go);
+
 private:
     friend class GameObject;
     friend class Behaviour;

@@ -54,6 +54,10 @@ Collider2D::~Collider2D() {
     Unlist();
 }
 
+void Collider2D::RenewSequence() {
+    m_Sequence = ++g_NextColliderSequence;
+}
+
 const std::vector<Collider2D*>& Collider2D::Active() {
     return ActiveList();
 }

@@ -35,7 +35,10 @@ public:
     // True when the world point lies inside (or on the edge of) the shape; ignores `enabled`.
     bool OverlapPoint(Vector2 worldPoint) const;
 
+    // Set at creation; breaks ties of rank between overlapping colliders (the later-made wins).
     std::uint64_t sequence() const { return m_Sequence; }
+    // Takes the next sequence, as if the collider were made now (RendererComponent::RenewSequence).
+    void RenewSequence();
     // The colliders taking part at this moment, in no particular order.
     static const std::vector<Collider2D*>& Active();
 

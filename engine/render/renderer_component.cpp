@@ -124,6 +124,15 @@ RendererComponent::~RendererComponent() {
     Unlist();
 }
 
+void RendererComponent::RenewSequence() {
+    m_Sequence = ++g_NextSequence;
+    // A drawing renderer's record carries the sequence, and the records' order follows from it.
+    if (m_RecordIndex >= 0) {
+        RecordChanged();
+        Store().orderChanged = true;
+    }
+}
+
 const std::vector<RendererComponent*>& RendererComponent::Appending() {
     return DrawingList();
 }

@@ -194,8 +194,11 @@ public:
         RecordChanged();
     }
 
-    // Fixed at creation; breaks ties of layer and order (later-made renderers draw on top).
+    // Set at creation; breaks ties of layer and order (later-made renderers draw on top).
     std::uint64_t sequence() const { return m_Sequence; }
+    // Takes the next sequence, as if the renderer were made now: a tree built ahead of the moment
+    // it joins the scene then draws, where layer and order tie, as if built at that moment.
+    void RenewSequence();
     SortingKey sortingKey() const { return {SortingLayer::GetLayerValue(m_Layer), m_Order, m_Sequence}; }
 
     void SetMaterialFloat(std::string_view property, float value);

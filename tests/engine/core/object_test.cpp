@@ -1,9 +1,11 @@
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 
 using namespace engine;
 
@@ -61,6 +63,39 @@ TEST_F(ObjectTest, LifecycleOrderAcrossFrames) {
     EXPECT_TRUE(Take().empty());  // nothing happens before the end of the frame
     Frame();
     EXPECT_EQ(Take(), (Calls{"a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// A tree taken out of the scene is met by no find or count and runs nothing; a child moved from
+// it into the scene gets the calls, in the order, of a tree activated there; what is left goes with
+// its owner, without calls (nothing in it woke up). Only a root can be taken out.
+TEST_F(ObjectTest, ADetachedTreeRunsNothingAndItsChildJoinsTheSceneAsIfActivatedThere) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    GameObject* copy = GameObject::Create("copy", holder->transform());
+    copy->SetActive(false);
+    copy->AddComponent<Recorder>();
+    GameObject::Create("inner", copy->transform())->AddComponent<Recorder>();
+    GameObject::Create("left", holder->transform())->AddComponent<Recorder>();
+    copy->SetActive(true);
+    std::unique_ptr<GameObject> detached = Scene::Current().DetachRoot(holder);
+    ASSERT_EQ(detached.get(), holder);
+    EXPECT_EQ(Scene::Current().objectCount(), 0u);
+    EXPECT_EQ(FindObjectOfType<Recorder>(true), nullptr);
+    Frame();
+    EXPECT_TRUE(Take().empty());
+
+    GameObject* parent = GameObject::Create("parent");
+    copy->transform()->SetParent(parent->transform(), false);
+    EXPECT_EQ(Take(), (Calls{"copy.Awake", "copy.OnEnable", "inner.Awake", "inner.OnEnable"}));
+    EXPECT_EQ(Scene::Current().objectCount(), 3u);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"copy.Start", "inner.Start", "copy.Update", "inner.Update", "copy.LateUpdate",
+                             "inner.LateUpdate"}));
+    detached.reset();
+    EXPECT_TRUE(Take().empty());
+
+    EXPECT_EQ(Scene::Current().DetachRoot(copy), nullptr);
+    EXPECT_EQ(copy->transform()->parent(), parent->transform());
 }
 
 TEST_F(ObjectTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourStillAwakes) {
