@@ -39,6 +39,7 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/template_copies.h"
 #include "game/map/terrain_manager.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/socket_connection_manager.h"
@@ -489,11 +490,14 @@ engine::Task MainManager::InitializeTask() {
     // state that read only the reply trees (all but the profile, whose snapshot reads the live
     // profile manager), their effects held for step 5. Over the frames after that, the pictures,
     // clips and skeletons the farm's build asks for by kind are looked up (their lines are written
-    // when the build first asks for them).
+    // when the build first asks for them), and the copies of the map objects' templates the farm's
+    // build takes are made (TemplateCopies: nothing sees them before the build takes them, what
+    // their builds logged is written there, and those the build does not take go at the end).
     std::optional<Info> catalogue;
     engine::HeldEffects catalogueEffects;
     std::optional<CatalogueDataParts> playerParts;
     std::optional<KindAssetsAhead> kindsAhead;
+    std::optional<TemplateCopies> copies;
     while (!StepBundleWait(returning, baseValue)) {
         if (!catalogue) {
             if (m_BundlesCompleteAt >= 0) {
@@ -508,9 +512,12 @@ engine::Task MainManager::InitializeTask() {
         } else if (!playerParts) {
             playerParts.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
                                 m_JSONNodeAchievements);
+            if (playerParts->map) copies.emplace(playerParts->map->player_objects);
         } else {
-            // The lookups the farm's build makes by kind, a few hundred kinds a frame.
+            // The lookups the farm's build makes by kind, a few hundred kinds a frame, and the
+            // copies of its objects, a hundred a frame.
             kindsAhead->Step(KINDS_AHEAD_PER_FRAME);
+            if (copies) copies->Step(TemplateCopies::perFrame);
         }
         co_await engine::EndOfFrame();
     }
@@ -655,6 +662,7 @@ engine::Task MainManager::InitializeTask() {
     m_JSONNodeSalesman = {};
     // What the scene and the farm did not take of the pictures decoded ahead is not kept.
     DropPicturesDecodedAhead();
+    copies.reset();
     EndHeapAhead();
     isInited = true;
     OnStartupStep.Invoke("initialisation");

@@ -27,6 +27,7 @@
 #include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
+#include "game/map/template_copies.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
@@ -136,7 +137,9 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
         engine::Log::Error("MapObjectBehaviour.Instantiate: no template for ", name_id);
         return nullptr;
     }
-    engine::GameObject* root = source->Instantiate(parent);
+    // A copy made ahead of the farm's build is the tree this instantiation would make.
+    engine::GameObject* root = TemplateCopies::Take(source, parent);
+    if (root == nullptr) root = source->Instantiate(parent);
     if (root == nullptr) return nullptr;
     root->name = name_id;
     auto* placement = root->GetComponentInChildren<MapObjectBehaviour>(true);

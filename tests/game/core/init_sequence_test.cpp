@@ -5,15 +5,25 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "engine/anim/anim_template_types.h"
+#include "engine/assets/component_registry.h"
 #include "engine/assets/decode_ahead.h"
 #include "engine/assets/render_assets.h"
+#include "engine/assets/resources.h"
+#include "engine/render/collider.h"
+#include "engine/render/render_template_types.h"
+#include "engine/render/renderer_component.h"
 #include "engine/services/push_service.h"
 #include "engine/ui/text.h"
+#include "game/core/game_scene.h"
 #include "game/farming/farming_records.h"
 #include "game/farming/storages_manager.h"
+#include "game/map/map_object_behaviour.h"
+#include "game/map/template_copies.h"
 #include "game/net/platform_hooks.h"
 #include "game/orders/parcel_receive_ui_behaviour.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
@@ -36,6 +46,70 @@ public:
     void SetTokenHandler(std::function<void(std::string)>) override {}
     int checks = 0;
 };
+
+std::string PathOf(const engine::GameObject& object) {
+    std::string path = object.name;
+    for (const engine::Transform* t = object.transform()->parent(); t != nullptr; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
+    return path;
+}
+
+// The scene as the game and a player meet it: every object with its tag, active flag, position
+// and components (kind, enabled, live), in hierarchy order; the live colliders in the order they
+// came alive; the renderers' and the colliders' objects in the order they were made (it breaks
+// ties of the drawing order and of taps).
+struct SceneView {
+    std::vector<std::string> objects;
+    std::vector<std::string> colliders;
+    std::vector<std::string> renderers;
+    std::vector<std::string> made;  // the colliders' objects, in the order the colliders were made
+};
+
+// The objects of the components of type T, in the order the components were made.
+template <class T>
+std::vector<std::string> ByCreation() {
+    std::vector<T*> found = engine::FindObjectsOfType<T>(true);
+    std::sort(found.begin(), found.end(),
+              [](const T* a, const T* b) { return a->sequence() < b->sequence(); });
+    std::vector<std::string> paths;
+    for (const T* component : found) paths.push_back(PathOf(*component->gameObject()));
+    return paths;
+}
+
+SceneView ViewOfScene() {
+    SceneView view;
+    for (const auto& root : engine::Scene::Current().roots())
+        root->Visit([&view](engine::GameObject& object) {
+            const engine::Vector3 at = object.transform()->localPosition();
+            std::string line = PathOf(object) + " [" + object.tag + "] " +
+                               (object.activeSelf() ? "on" : "off") + " at " + std::to_string(at.x) + "," +
+                               std::to_string(at.y) + "," + std::to_string(at.z);
+            for (const auto& component : object.components()) {
+                line += " " + engine::detail::ClassName(typeid(*component));
+                if (const auto* behaviour = dynamic_cast<const engine::Behaviour*>(component.get()))
+                    line += std::string(behaviour->enabled() ? "+" : "-") +
+                            (behaviour->isActiveAndEnabled() ? "live" : "");
+            }
+            view.objects.push_back(line);
+            return true;
+        });
+    for (const engine::Collider2D* collider : engine::Collider2D::Active())
+        view.colliders.push_back(PathOf(*collider->gameObject()));
+    view.renderers = ByCreation<engine::RendererComponent>();
+    view.made = ByCreation<engine::Collider2D>();
+    return view;
+}
+
+// The objects and components alive outside the scene's trees.
+std::size_t OutsideTheScene() {
+    std::size_t inScene = 0;
+    for (const auto& root : engine::Scene::Current().roots())
+        root->Visit([&inScene](engine::GameObject& object) {
+            inScene += 1 + object.components().size();
+            return true;
+        });
+    return engine::Object::LiveCount() - inScene;
+}
 
 class InitSequenceTest : public test::StartupTest {
 protected:
@@ -60,6 +134,13 @@ protected:
         });
         ScriptChain();
         Start();
+    }
+    // The farm's objects are made from the built-in map templates.
+    static void UseMapTemplates() {
+        engine::Resources::SetRoot(FARM_RESOURCE_DIR);
+        engine::RegisterRenderTemplateTypes();
+        engine::RegisterAnimTemplateTypes();
+        RegisterMapKindTemplateTypes();
     }
     float FullBar() const { return main->loadingProgressExceptAssets + main->loadingProgressForAssets; }
 
@@ -338,6 +419,98 @@ TEST_F(InitSequenceTest, ARestartInTheFillDropsTheCatalogueBuiltAheadAndTheNextS
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("second_coin"));
     EXPECT_EQ(main->tables().products_info.size(), 5u);
     EXPECT_EQ(Logged("MapObjectsManager.PreInitialize").size(), 1u);
+}
+
+// The farm's build takes the copies of its objects made while the bar fills, which nothing in the
+// scene sees before; the farm, the order in which its parts came alive and were made, and the log
+// lines with their frames are those of a build that instantiates every object in its step. A
+// component type that the tree's template names and the registry lacks makes the template warn
+// once: the warning comes in the farm's step either way.
+TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWouldInstantiate) {
+    struct Run {
+        SceneView view;
+        std::vector<std::string> lines;    // from the task's start, with the frame counted from there
+        std::size_t outsideInTheFill = 0;  // objects and components alive outside the scene
+    };
+    const auto run = [this](std::size_t perFrame) {
+        TemplateCopies::perFrame = perFrame;
+        UseMapTemplates();
+        engine::ComponentRegistry::Unregister("CutDownBehaviour");
+        SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+        log.clear();
+        logFrames.clear();
+        http.ClearRules();
+        StartLogged();
+        Run result;
+        EXPECT_TRUE(
+            engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+        Frame(10);
+        EXPECT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+        EXPECT_TRUE(engine::FindObjectsOfType<MapObjectBehaviour>(true).empty());
+        result.outsideInTheFill = OutsideTheScene();
+        EXPECT_TRUE(RunUntilInited());
+        Frame(6);  // the end of the start-up and the first Start and Update of everything made
+        EXPECT_TRUE(main->isInitialized());
+        result.view = ViewOfScene();
+        const int start = FrameOf("MainManager.Initialize");
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (logFrames[i] >= start)  // audio sources are numbered for the whole run
+                result.lines.push_back(std::to_string(logFrames[i] - start) + " " +
+                                       std::regex_replace(log[i], std::regex("source [0-9]+"), "source #"));
+        EXPECT_EQ(OutsideTheScene(), 0u) << "the copies nothing took are gone";
+        return result;
+    };
+    const Run copied = run(TemplateCopies::PER_FRAME);
+    TearDown();
+    SetUp();
+    const Run instantiated = run(0);
+    engine::ComponentRegistry::Unregister("MapObjectBehaviour");
+    RegisterMapKindTemplateTypes();
+
+    EXPECT_GT(copied.outsideInTheFill, 0u) << "the copies, which nothing in the scene meets";
+    EXPECT_EQ(instantiated.outsideInTheFill, 0u);
+    EXPECT_GE(std::count_if(copied.view.objects.begin(), copied.view.objects.end(),
+                            [](const std::string& line) {
+                                return line.find("MapObjectBehaviour+live") != std::string::npos;
+                            }),
+              21)
+        << "the farm's 21 objects";
+    EXPECT_EQ(copied.view.objects, instantiated.view.objects);
+    EXPECT_EQ(copied.view.colliders, instantiated.view.colliders);
+    EXPECT_EQ(copied.view.renderers, instantiated.view.renderers);
+    EXPECT_EQ(copied.view.made, instantiated.view.made);
+    EXPECT_EQ(copied.lines, instantiated.lines);
+    const auto step = [](const Run& r, std::string_view line) {
+        for (const std::string& l : r.lines)
+            if (l.find(line) != std::string::npos) return l.substr(0, l.find(' '));
+        return std::string("none");
+    };
+    EXPECT_NE(step(copied, "CutDownBehaviour"), "none");
+    EXPECT_EQ(step(copied, "CutDownBehaviour"), step(copied, "MapObjectsManager.data"));
+}
+
+// A restart while the bar fills frees the copies made for the farm with the task; the next
+// start-up makes and takes its own.
+TEST_F(InitSequenceTest, ARestartInTheFillFreesTheCopiesMadeForTheFarm) {
+    UseMapTemplates();
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+    Frame(10);
+    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    EXPECT_GT(OutsideTheScene(), 0u) << "the copies";
+
+    // The restart's new scene: the old managers leave with the frame, the new ones start at once.
+    engine::Destroy(main->gameObject());
+    http.ClearRules();
+    ScriptChain();
+    Start();
+    Frame(1);
+    EXPECT_EQ(OutsideTheScene(), 0u);
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(Logged("MapObjectsManager.data 21 objects").size(), 1u);
+    EXPECT_EQ(OutsideTheScene(), 0u);
 }
 
 // A scene without some managers still starts; each step that needs one names the step and the

@@ -1,0 +1,141 @@
+#include "game/map/template_copies.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/assets/template.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/statics.h"
+#include "engine/render/collider.h"
+#include "engine/render/renderer_component.h"
+#include "game/core/asset_lookup.h"
+#include "game/core/assets_ahead.h"
+#include "game/core/names.h"
+#include "game/core/statics.h"
+#include "game/map/map_records.h"
+
+namespace farm {
+
+namespace {
+
+TemplateCopies* g_Live = nullptr;
+
+const engine::RegisterReset templateCopiesReset(GameStatics(), "template copies", engine::ResetStage::State,
+                                                [] { TemplateCopies::ResetStatics(); });
+
+std::string_view TypeOf(std::string_view nameId) {
+    return nameId.substr(0, nameId.find('_'));
+}
+
+// The tree's components of type T in the order they were made.
+template <class T>
+std::vector<T*> ByCreation(const engine::GameObject& root) {
+    std::vector<T*> found = root.GetComponentsInChildren<T>(true);
+    std::sort(found.begin(), found.end(),
+              [](const T* a, const T* b) { return a->sequence() < b->sequence(); });
+    return found;
+}
+
+}  // namespace
+
+std::size_t TemplateCopies::perFrame = TemplateCopies::PER_FRAME;
+
+void TemplateCopies::ResetStatics() {
+    perFrame = PER_FRAME;
+    g_Live = nullptr;
+}
+
+TemplateCopies::TemplateCopies(const records::PlayerObjects& objects)
+    : m_PlanDrops(engine::Template::buildPlanDrops()) {
+    const auto add = [this](std::string_view nameId) {
+        const std::string_view type = TypeOf(nameId);
+        auto it =
+            std::find_if(m_Kinds.begin(), m_Kinds.end(), [&](const Kind& kind) { return kind.type == type; });
+        if (it == m_Kinds.end()) {
+            m_Kinds.push_back(Kind{std::string(type)});
+            it = m_Kinds.end() - 1;
+        }
+        m_Order.push_back(static_cast<std::size_t>(it - m_Kinds.begin()));
+    };
+    // The groups in the order the farm's build makes them.
+    for (const records::Upgradable& record : objects.upgradable) add(record.tile.name_id);
+    for (std::size_t i = 0; i < objects.fields.size(); ++i) add(NameIds::NAME_ID_FIELD);
+    for (const records::TreeData& record : objects.trees) add(record.name_id);
+    for (const records::ProductionData& record : objects.productions) add(record.tile.name_id);
+    for (const records::MapObjectData& record : objects.decorations) add(record.name_id);
+    for (const records::AutoBuildingData& record : objects.autoBuildings) add(record.name_id);
+    for (const records::AnimalData& record : objects.animals) add(record.name_id);
+    g_Live = this;
+}
+
+TemplateCopies::~TemplateCopies() {
+    if (g_Live == this) g_Live = nullptr;
+}
+
+std::size_t TemplateCopies::waiting() const {
+    std::size_t count = 0;
+    for (const Kind& kind : m_Kinds) count += kind.copies.size() - kind.taken;
+    return count;
+}
+
+bool TemplateCopies::Step(std::size_t copies) {
+    // Copies made after a plan was dropped would not be taken.
+    if (engine::Template::buildPlanDrops() != m_PlanDrops) return done();
+    const std::size_t end = std::min(m_Order.size(), m_Next + copies);
+    for (; m_Next < end; ++m_Next) {
+        Kind& kind = m_Kinds[m_Order[m_Next]];
+        if (!kind.looked) {
+            kind.looked = true;
+            // What the lookup logs is written where the build first asks for the template.
+            const LookupsAhead ahead;
+            kind.source = AssetLookup::LoadTemplate(kind.type);
+        }
+        if (!kind.source) continue;
+        if (!kind.holder) {
+            engine::GameObject* holder = engine::GameObject::Create("template copies " + kind.type);
+            holder->SetActive(false);
+            kind.holder = engine::Scene::Current().DetachRoot(holder);
+            if (!kind.holder) continue;
+        }
+        Copy& copy = kind.copies.emplace_back();
+        {
+            const engine::HeldEffects::Hold hold(copy.effects);
+            copy.root = kind.source->Instantiate(kind.holder->transform());
+        }
+        if (copy.root == nullptr) {
+            kind.copies.pop_back();
+            continue;
+        }
+        // The copy to take next stays the holder's last child.
+        copy.root->transform()->SetSiblingIndex(0);
+        copy.renderers = ByCreation<engine::RendererComponent>(*copy.root);
+        copy.colliders = ByCreation<engine::Collider2D>(*copy.root);
+    }
+    return done();
+}
+
+engine::GameObject* TemplateCopies::Take(const std::shared_ptr<const engine::Template>& source,
+                                         engine::Transform* parent) {
+    if (g_Live == nullptr || !source) return nullptr;
+    for (Kind& kind : g_Live->m_Kinds)
+        if (kind.source == source) return g_Live->TakeOf(kind, parent);
+    return nullptr;
+}
+
+engine::GameObject* TemplateCopies::TakeOf(Kind& kind, engine::Transform* parent) {
+    if (kind.taken >= kind.copies.size()) return nullptr;
+    Copy& copy = kind.copies[kind.taken++];
+    // The lines of the build come where the build would have run.
+    copy.effects.Apply();
+    if (engine::Template::buildPlanDrops() != m_PlanDrops) return nullptr;
+    engine::GameObject& root = *copy.root;
+    // Its renderers and colliders rank as if made now (nothing added or removed any since the
+    // build: no call of the copy's own ran).
+    for (engine::RendererComponent* renderer : copy.renderers) renderer->RenewSequence();
+    for (engine::Collider2D* collider : copy.colliders) collider->RenewSequence();
+    root.transform()->SetParent(parent, false);
+    return &root;
+}
+
+}  // namespace farm
