@@ -1,5 +1,6 @@
 #include "game/core/game_scene.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -520,11 +521,12 @@ void BuildMap(engine::GameObject* managers) {
 // append under the canvas, run in their order, each placing what it made right before `before`,
 // the sibling that follows them all, so the canvas ends in the order a build at once gives it.
 // They are inactive when made, so nothing of theirs wakes, starts or draws before it is shown.
+using LaterInstall = std::function<void(UIManager& ui, engine::Transform* canvas)>;
 struct LaterWindows {
     engine::Ref<UIManager> ui;
     engine::Ref<engine::Transform> canvas;
     engine::Ref<engine::Transform> before;
-    std::vector<CanvasWindowInstall> installs;
+    std::vector<LaterInstall> installs;
     std::size_t next = 0;
 
     // Runs the next install; false when none is left (or the scene that asked for them is gone).
@@ -563,7 +565,7 @@ engine::Task BuildAtFrameEnd(std::shared_ptr<LaterWindows> later) {
 }
 
 void BuildWindowsLater(UIManager& ui, engine::Transform* canvas, engine::Transform* before,
-                       std::vector<CanvasWindowInstall> installs) {
+                       std::vector<LaterInstall> installs) {
     auto later = std::make_shared<LaterWindows>();
     later->ui = &ui;
     later->canvas = canvas;
@@ -593,12 +595,15 @@ void BuildInterface(UIManager& ui, MainManager& main) {
         main.versionTextUI = ComponentAt<engine::Text>(start, "VersionText");
     }
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
-    for (const char* name : FrameworkWindowTemplates()) InstantiateUITemplate(name, root);
-    // The game's windows that only a tap or the initialisation opens stand here, built while the
-    // start-up waits for a reply (BuildSceneWindowsAtFrameEnd).
+    // The framework's windows and the game's windows that only a tap or the initialisation opens
+    // stand here, built while the start-up waits for a reply (BuildSceneWindowsAtFrameEnd): the
+    // window manager finds them all when it is initialised, and nothing before that reaches them.
     const int laterAt = root->childCount();
-    std::vector<CanvasWindowInstall> later(FarmingCanvasWindowInstalls().begin(),
-                                           FarmingCanvasWindowInstalls().end());
+    std::vector<LaterInstall> later;
+    for (const char* name : FrameworkWindowTemplates())
+        later.push_back(
+            [name](UIManager&, engine::Transform* canvas) { InstantiateUITemplate(name, canvas); });
+    for (CanvasWindowInstall install : FarmingCanvasWindowInstalls()) later.push_back(install);
     later.push_back(&InstallAnimalHouseWindow);
     later.push_back(&InstallUnlockWindows);
     later.push_back(

@@ -44,8 +44,9 @@ void ReadGameSceneBundlesAhead();
 void InstallWindowLinks();
 
 // Builds the game scene into the current scene. The main manager's scene start begins the
-// start-up at once. The game's windows that only a tap or the initialisation opens (the farming
-// windows, the animal house, the unlock windows, the shop, the inventory) are left to the
+// start-up at once. The framework's windows and the game's windows that only a tap or the
+// initialisation opens (the farming windows, the animal house, the unlock windows, the shop, the
+// inventory) are left to the
 // start-up (BuildSceneWindowsAtFrameEnd, BuildSceneWindowsNow); each then takes its place among
 // the canvas's children, where a build at once would have put it.
 void BuildGameScene();

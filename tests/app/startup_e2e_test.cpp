@@ -51,6 +51,7 @@
 #include "game/ui/settings_ui.h"
 #include "game/ui/text_util.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/window_set.h"
 #include "sandbox/config.h"
 #include "sandbox/faults.h"
 #include "sandbox/server.h"
@@ -264,18 +265,21 @@ const std::vector<std::string> CHAIN = {"Settings/get",    "Settings/locale", "d
                                         "Shop/get",        "Sklad/get_sklad", "Tasks/get_data",
                                         "Achievement/get", "Chef/get",        "CommisVoyageur/get"};
 
-// The windows that only a tap or the initialisation opens are built while the start-up waits
-// for a reply, each where a build at once puts it: after the framework's windows, before the
-// update window, in their install order, every other child of the canvas keeping its order; the
-// window manager knows each of them once the start-up is over.
+// The framework's windows and the game's windows that only a tap or the initialisation opens are
+// built while the start-up waits for a reply, each where a build at once puts it: after the
+// upper curtain, before the update window, in their install order, every other child of the
+// canvas keeping its order; the window manager knows each of them once the start-up is over.
 TEST_F(StartupEndToEnd, TheWindowsBuiltDuringTheStartUpStandInTheirPlacesOnTheCanvas) {
-    const std::vector<std::string> later = {
+    std::vector<std::string> later(farm::FrameworkWindowTemplates().begin(),
+                                   farm::FrameworkWindowTemplates().end());
+    const std::vector<std::string> game = {
         "default_production",   "default_storage_upgrade", "default_storage_upgrade_complete",
         "default_chef",         "default_chef_hint",       "default_unlock_fishing_spot",
         "default_fishing",      "default_storage",         "default_production_upgrade",
         "default_animal_house", "default_unlock",          "default_land_unlocked",
         "default_shop",         "default_inventory",
     };
+    later.insert(later.end(), game.begin(), game.end());
     const auto children = [] {
         std::vector<std::string> names;
         engine::Transform* canvas = UIManager::Singleton()->canvas->transform();
@@ -287,8 +291,10 @@ TEST_F(StartupEndToEnd, TheWindowsBuiltDuringTheStartUpStandInTheirPlacesOnTheCa
     Launch();
     UIManager* ui = UIManager::Singleton();
     ASSERT_NE(ui, nullptr);
-    EXPECT_EQ(UIManager::ObjectOf(ui->shopUI.handle()), nullptr) << "built before the first frame";
     std::vector<std::string> expected = children();
+    for (const std::string& name : later)
+        EXPECT_EQ(std::count(expected.begin(), expected.end(), name), 0)
+            << name << " built before the first frame";
     const auto update = std::find(expected.begin(), expected.end(), "default_update_reward_info");
     ASSERT_NE(update, expected.end());
     expected.insert(update, later.begin(), later.end());
