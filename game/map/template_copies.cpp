@@ -53,8 +53,8 @@ TemplateCopies::TemplateCopies(const records::PlayerObjects& objects)
         auto it =
             std::find_if(m_Kinds.begin(), m_Kinds.end(), [&](const Kind& kind) { return kind.type == type; });
         if (it == m_Kinds.end()) {
-            m_Kinds.push_back(Kind{std::string(type)});
-            it = m_Kinds.end() - 1;
+            it = m_Kinds.emplace(m_Kinds.end());
+            it->type = type;
         }
         m_Order.push_back(static_cast<std::size_t>(it - m_Kinds.begin()));
     };
