@@ -512,7 +512,9 @@ engine::Task MainManager::InitializeTask() {
         } else if (!playerParts) {
             playerParts.emplace(m_JSONNodeData, m_JSONNodeInventory, m_JSONNodeQuests,
                                 m_JSONNodeAchievements);
-            if (playerParts->map) copies.emplace(playerParts->map->player_objects);
+            if (playerParts->map)
+                copies.emplace(*playerParts->map, catalogue->handOut->tables.hurdles_location,
+                               catalogue->handOut->tables.chests_location);
         } else {
             // The lookups the farm's build makes by kind, a few hundred kinds a frame, and the
             // copies of its objects, a hundred a frame.

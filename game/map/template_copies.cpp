@@ -13,6 +13,7 @@
 #include "game/core/assets_ahead.h"
 #include "game/core/names.h"
 #include "game/core/statics.h"
+#include "game/map/grass_behaviour.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -46,7 +47,9 @@ void TemplateCopies::ResetStatics() {
     g_Live = nullptr;
 }
 
-TemplateCopies::TemplateCopies(const records::PlayerObjects& objects)
+TemplateCopies::TemplateCopies(const records::MapData& farm,
+                               const std::vector<records::HurdleLocation>& hurdles,
+                               const std::vector<records::ChestLocation>& chests)
     : m_PlanDrops(engine::Template::buildPlanDrops()) {
     const auto add = [this](std::string_view nameId) {
         const std::string_view type = TypeOf(nameId);
@@ -58,7 +61,28 @@ TemplateCopies::TemplateCopies(const records::PlayerObjects& objects)
         }
         m_Order.push_back(static_cast<std::size_t>(it - m_Kinds.begin()));
     };
-    // The groups in the order the farm's build makes them.
+    const auto listed = [](const std::vector<std::uint64_t>& ids, std::uint64_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    // The fixed objects as the registry's Initialize makes them (GenerateGrass, GenerateHurdles,
+    // GenerateChests): a copy counted here that the build does not make is freed at the end, an
+    // object made without a copy is instantiated.
+    const records::StaticObjects& statics = farm.static_objects;
+    for (int k = 0; k < records::MapIds::GRASS_COUNT; ++k) {
+        const std::uint64_t id = records::MapIds::MAP_ID_GRASS + static_cast<std::uint64_t>(k);
+        if (GrassBehaviour::IsDefault(k) || listed(statics.unlocked_lands, id) ||
+            listed(statics.unlocked_features, id))
+            continue;
+        add("grass");
+    }
+    for (std::size_t p = 0; p < hurdles.size(); ++p)
+        if (!listed(statics.removed_hurdles, records::MapIds::MAP_ID_HURDLES + p)) add(hurdles[p].name_id);
+    for (const records::ChestLocation& place : chests)
+        if (!listed(statics.opened_chests,
+                    records::MapIds::MAP_ID_CHESTS + static_cast<std::uint64_t>(place.index)))
+            add("chest");
+    // The player's objects, group by group in the order the build makes them.
+    const records::PlayerObjects& objects = farm.player_objects;
     for (const records::Upgradable& record : objects.upgradable) add(record.tile.name_id);
     for (std::size_t i = 0; i < objects.fields.size(); ++i) add(NameIds::NAME_ID_FIELD);
     for (const records::TreeData& record : objects.trees) add(record.name_id);

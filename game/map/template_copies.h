@@ -21,11 +21,14 @@ class Transform;
 namespace farm {
 
 namespace records {
-struct PlayerObjects;
-}
+struct ChestLocation;
+struct HurdleLocation;
+struct MapData;
+}  // namespace records
 
-// One copy of its type's template for every object the farm's records list, made in the order
-// the farm's build makes the objects (MapObjectsManager::SetData), a few per Step. A copy is
+// One copy of its type's template for every object the farm's build makes from its records and
+// the catalogue's places (MapObjectsManager::SetData: the locked land patches, the hurdles not
+// cleared, the chests not opened, then the player's objects), in that order, a few per Step. A copy is
 // what Template::Instantiate builds, in an inactive tree held outside the scene: no lifecycle
 // call runs for it and no walk of the scene meets it. The lines its build logs are held with it.
 // Take moves the next copy of a template into the scene: its lines are written there, its
@@ -35,7 +38,9 @@ struct PlayerObjects;
 // changed). One lives at a time: the start-up's. Main thread.
 class TemplateCopies {
 public:
-    explicit TemplateCopies(const records::PlayerObjects& objects);
+    // `hurdles` and `chests`: the catalogue's places of the hurdles and the chests.
+    TemplateCopies(const records::MapData& farm, const std::vector<records::HurdleLocation>& hurdles,
+                   const std::vector<records::ChestLocation>& chests);
     ~TemplateCopies();
     TemplateCopies(const TemplateCopies&) = delete;
     TemplateCopies& operator=(const TemplateCopies&) = delete;
