@@ -527,7 +527,7 @@ GameObject* Template::Instantiate(Transform* parent) const {
             Component* component = entry.type->add(*go);
             if (!component) continue;
             if (entry.enabled) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component)) {
+                if (auto* behaviour = detail::ComponentCast<Behaviour>(component)) {
                     behaviour->SetEnabled(*entry.enabled);
                 } else {
                     context.Warn(entry.where +

@@ -308,9 +308,15 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
         Log::Error("AddComponent: ", name, " already has a Transform");
         return m_Transform;
     }
+    return Attach(std::move(component), detail::ComponentCast<Behaviour>(raw));
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> component, Behaviour* behaviour) {
+    Component* raw = component.get();
+    raw->m_GameObject = this;
     m_Components.push_back(std::move(component));
     if (raw->m_IsManager) detail::CountAttachedManager();
-    if (auto* b = detail::ComponentCast<Behaviour>(raw)) b->RefreshActive();
+    if (behaviour) behaviour->RefreshActive();
     return raw;
 }
 

@@ -149,8 +149,11 @@ private:
     friend class Transform;
     GameObject* m_GameObject = nullptr;
     std::unique_ptr<Component> (*m_Copier)(const Component&) = nullptr;
+    template <class T>
+    friend T* detail::ComponentCast(Component* c);
     // Whether the component is a manager found through SingletonAccess.
     bool m_IsManager = false;
+    bool m_IsBehaviour = false;  // set by Behaviour's constructors: a cast to it needs no lookup
     bool m_DestroyQueued = false;
     bool m_WatchesTransform = false;
 };
@@ -158,10 +161,12 @@ private:
 // A component with an enabled flag, the lifecycle calls and tasks.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour() { m_IsBehaviour = true; }
     // A copy starts fresh: not awoken, not started, no tasks; `enabled` is copied.
     Behaviour(const Behaviour& other)
-        : Component(other), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates) {}
+        : Component(other), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates) {
+        m_IsBehaviour = true;
+    }
     ~Behaviour() override;
 
     bool enabled() const { return m_Enabled; }
@@ -306,6 +311,9 @@ private:
     friend void DontDestroyOnLoad(GameObject*);
     GameObject() = default;
     Component* AttachComponent(std::unique_ptr<Component> component);
+    // The same for a component known to be no Transform; `behaviour`: the component as a
+    // Behaviour, or null when it is none.
+    Component* Attach(std::unique_ptr<Component> component, Behaviour* behaviour);
     template <class T>
     friend T* FindObjectOfType(bool);
     template <class T>
@@ -409,7 +417,14 @@ T* GameObject::AddComponent(Args&&... args) {
     static_cast<Component*>(component.get())->m_Copier = &detail::CopyComponent<T>;
     static_cast<Component*>(component.get())->m_IsManager =
         std::is_base_of_v<detail::ManagerMarker, T> || detail::lookedUpAsManager<T>;
-    return static_cast<T*>(AttachComponent(std::move(component)));
+    if constexpr (std::is_same_v<T, Transform>) {
+        return static_cast<T*>(AttachComponent(std::move(component)));  // refused: the object has one
+    } else {
+        // The new component is a T and nothing else, so what it is follows from T.
+        Behaviour* behaviour = nullptr;
+        if constexpr (std::is_base_of_v<Behaviour, T>) behaviour = component.get();
+        return static_cast<T*>(Attach(std::move(component), behaviour));
+    }
 }
 
 namespace detail {
@@ -417,6 +432,8 @@ template <class T>
 T* ComponentCast(Component* c) {
     if constexpr (std::is_base_of_v<T, Component>) {
         return c;  // an upcast: nothing to look up
+    } else if constexpr (std::is_same_v<T, Behaviour>) {
+        return c != nullptr && c->m_IsBehaviour ? static_cast<Behaviour*>(c) : nullptr;
     } else {
         // A slot emptied while a vector of components shifts holds null; it casts to null.
         if (c == nullptr) return nullptr;
