@@ -14,7 +14,6 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/task.h"
 #include "engine/json/record.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
@@ -517,10 +516,10 @@ void BuildMap(engine::GameObject* managers) {
     map->achievementsShield->SetActive(false);
 }
 
-// The windows the scene's build leaves to the start-up's wait for a reply: installs that only
-// append under the canvas, run in their order, each placing what it made right before `before`,
-// the sibling that follows them all, so the canvas ends in the order a build at once gives it.
-// They are inactive when made, so nothing of theirs wakes, starts or draws before it is shown.
+// The windows the scene's build leaves to the start-up's last reply: installs that only append
+// under the canvas, run in their order, each placing what it made right before `before`, the
+// sibling that follows them all, so the canvas ends in the order a build at once gives it. They
+// are inactive when made, so nothing of theirs wakes, starts or draws before it is shown.
 using LaterInstall = std::function<void(UIManager& ui, engine::Transform* canvas)>;
 struct LaterWindows {
     engine::Ref<UIManager> ui;
@@ -557,13 +556,6 @@ void BuildAll(const std::shared_ptr<LaterWindows>& later) {
     if (laterWindows == later) laterWindows.reset();
 }
 
-// The end of a frame comes after the frame's requests are sent: the build fills the wait for
-// their replies.
-engine::Task BuildAtFrameEnd(std::shared_ptr<LaterWindows> later) {
-    co_await engine::EndOfFrame();
-    BuildAll(later);
-}
-
 void BuildWindowsLater(UIManager& ui, engine::Transform* canvas, engine::Transform* before,
                        std::vector<LaterInstall> installs) {
     auto later = std::make_shared<LaterWindows>();
@@ -596,8 +588,9 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     }
     ui.curtainTop = Curtain("CurtainTop", root, {0, 0, 0, 0.6f});
     // The framework's windows and the game's windows that only a tap or the initialisation opens
-    // stand here, built while the start-up waits for a reply (BuildSceneWindowsAtFrameEnd): the
-    // window manager finds them all when it is initialised, and nothing before that reaches them.
+    // stand here, built when the start-up's last reply starts the initialisation
+    // (BuildSceneWindowsNow): the window manager finds them all when it is initialised, and
+    // nothing before that reaches them.
     const int laterAt = root->childCount();
     std::vector<LaterInstall> later;
     for (const char* name : FrameworkWindowTemplates())
@@ -899,14 +892,6 @@ void BuildGameScene() {
 
 void BuildSceneWindowsNow() {
     if (const std::shared_ptr<LaterWindows> later = laterWindows) BuildAll(later);
-}
-
-void BuildSceneWindowsAtFrameEnd() {
-    const std::shared_ptr<LaterWindows> later = laterWindows;
-    engine::Transform* canvas = later ? later->canvas.Get() : nullptr;
-    auto* owner = canvas ? canvas->gameObject()->GetComponent<engine::Canvas>() : nullptr;
-    if (owner != nullptr && owner->isActiveAndEnabled())
-        owner->StartCoroutine(BuildAtFrameEnd(later), "scene windows");
 }
 
 void InstallSubsystemLinks() {

@@ -46,17 +46,13 @@ void InstallWindowLinks();
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once. The framework's windows and the game's windows that only a tap or the
 // initialisation opens (the farming windows, the animal house, the unlock windows, the shop, the
-// inventory) are left to the
-// start-up (BuildSceneWindowsAtFrameEnd, BuildSceneWindowsNow); each then takes its place among
-// the canvas's children, where a build at once would have put it.
+// inventory) are left to the start-up's last reply (BuildSceneWindowsNow); each then takes its
+// place among the canvas's children, where a build at once would have put it.
 void BuildGameScene();
 
-// Builds those windows at the end of the current frame, once its requests are sent. The start-up
-// asks for it when it sends the catalogue request, the chain's longest wait for the server.
-void BuildSceneWindowsAtFrameEnd();
-
 // Builds at once whatever of those windows is not built yet; nothing when all are. The
-// initialisation's start calls it, so every window stands before the window manager reads them.
+// initialisation's start calls it, in the frame whose start the loading bar's minimum fill
+// counts from, so every window stands before the window manager reads them.
 void BuildSceneWindowsNow();
 
 // Gives the server client what it asks of the subsystems above it (WWWManager::subsystems): the

@@ -364,9 +364,6 @@ void MainManager::OnServerDataLoaded(const engine::JsonNode& reply) {
     if (!ChainReplyUsable(reply, "player data")) return;
     m_JSONNodeData = reply;
     WWWManager::Singleton()->LoadInfo(Handler(this, &MainManager::OnServerInfoLoaded));
-    // The server takes longest over the catalogue: the windows left to the start-up are built
-    // while it does.
-    BuildSceneWindowsAtFrameEnd();
     IncLoadingProgress();
     InitializeBankAndOffers();
     AdManager::InitializeAdParameters(m_JSONNodeConfig);

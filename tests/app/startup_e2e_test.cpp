@@ -266,9 +266,10 @@ const std::vector<std::string> CHAIN = {"Settings/get",    "Settings/locale", "d
                                         "Achievement/get", "Chef/get",        "CommisVoyageur/get"};
 
 // The framework's windows and the game's windows that only a tap or the initialisation opens are
-// built while the start-up waits for a reply, each where a build at once puts it: after the
-// upper curtain, before the update window, in their install order, every other child of the
-// canvas keeping its order; the window manager knows each of them once the start-up is over.
+// built when the start-up's last reply starts the initialisation, each where a build at once puts
+// it: after the upper curtain, before the update window, in their install order, every other
+// child of the canvas keeping its order; the window manager knows each of them once the start-up
+// is over.
 TEST_F(StartupEndToEnd, TheWindowsBuiltDuringTheStartUpStandInTheirPlacesOnTheCanvas) {
     std::vector<std::string> later(farm::FrameworkWindowTemplates().begin(),
                                    farm::FrameworkWindowTemplates().end());
