@@ -14,6 +14,7 @@
 #include "engine/assets/decode_ahead.h"
 #include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/template.h"
 #include "engine/render/collider.h"
 #include "engine/render/render_template_types.h"
 #include "engine/render/renderer_component.h"
@@ -511,6 +512,34 @@ TEST_F(InitSequenceTest, ARestartInTheFillFreesTheCopiesMadeForTheFarm) {
     ASSERT_TRUE(RunUntilInited());
     EXPECT_EQ(Logged("MapObjectsManager.data 21 objects").size(), 1u);
     EXPECT_EQ(OutsideTheScene(), 0u);
+}
+
+// Copies made before a build plan is dropped (a bundle loaded, a type registered) are not taken:
+// the farm's build instantiates its objects, the lines the copies held still come in its step, and
+// the copies go at the end.
+TEST_F(InitSequenceTest, CopiesMadeBeforeAPlanWasDroppedAreNotTakenAndTheirLinesStillCome) {
+    UseMapTemplates();
+    engine::ComponentRegistry::Unregister("CutDownBehaviour");
+    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+    StartLogged();
+    ASSERT_TRUE(
+        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+    Frame(10);
+    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    const std::size_t copies = OutsideTheScene();
+    EXPECT_GT(copies, 0u);
+    engine::Template::DropBuildPlans();
+    ASSERT_TRUE(engine::FrameLoop::RunUntil(
+        [this] { return FrameOf("MapObjectsManager.data 21 objects") >= 0; }, 200, DT));
+    EXPECT_EQ(OutsideTheScene(), copies) << "none taken";
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(FrameOf("Template tree: Object: the component type \"CutDownBehaviour\""),
+              FrameOf("MapObjectsManager.data 21 objects"));
+    EXPECT_EQ(Logged("Template tree: Object: the component type \"CutDownBehaviour\"").size(), 1u);
+    EXPECT_GE(engine::FindObjectsOfType<MapObjectBehaviour>(true).size(), 21u);
+    EXPECT_EQ(OutsideTheScene(), 0u);
+    engine::ComponentRegistry::Unregister("MapObjectBehaviour");
+    RegisterMapKindTemplateTypes();
 }
 
 // A scene without some managers still starts; each step that needs one names the step and the
