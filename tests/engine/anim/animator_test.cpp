@@ -217,6 +217,37 @@ TEST_F(AnimatorTest, ConditionsCompareParametersWithThresholds) {
     }
 }
 
+// A transition fires only when every one of its conditions holds, however many it has, and
+// consumes every trigger it tested.
+TEST_F(AnimatorTest, ATransitionNeedsAllItsConditionsAndConsumesItsTriggers) {
+    for (int count = 1; count <= 4; ++count) {
+        auto controller = std::make_shared<AnimatorController>();
+        std::vector<AnimatorCondition> conditions;
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "t" + std::to_string(i);
+            controller->AddParameter(name, PT::Trigger);
+            conditions.push_back({CM::If, name});
+        }
+        const int layer = controller->AddLayer("Base Layer");
+        controller->AddState(layer, "a").transitions.push_back(To("b", conditions));
+        controller->AddState(layer, "b").transitions.push_back(AfterExitTime("a", 0));
+        animator->SetController(controller);
+        for (int missing = 0; missing < count; ++missing) {
+            for (int i = 0; i < count; ++i)
+                if (i != missing) animator->SetTrigger("t" + std::to_string(i));
+            Run(1, 0.1f);
+            EXPECT_TRUE(In("a")) << count << " conditions, t" << missing << " not set";
+            animator->SetTrigger("t" + std::to_string(missing));
+            Run(1, 0.1f);
+            EXPECT_TRUE(In("b")) << count << " conditions, all set";
+            Run(1, 0.1f);  // back to a at once (exit time 0)
+            EXPECT_TRUE(In("a"));
+            Run(1, 0.1f);
+            EXPECT_TRUE(In("a")) << count << " conditions: a trigger was left set";
+        }
+    }
+}
+
 TEST_F(AnimatorTest, ExitTimeAndAnyStateTransitions) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("goB", PT::Bool);
