@@ -56,6 +56,28 @@ std::size_t CountObjects(engine::GameObject* root) {
     return count;
 }
 
+// Times `copy` alone, each copy destroyed in an untimed frame; then the holder goes too.
+template <class Copy>
+void TimeCopies(benchmark::State& state, farm_test::FarmSession& session, engine::GameObject* holder,
+                Copy copy, const char* failed) {
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        engine::GameObject* made = copy();
+        state.PauseTiming();
+        if (made == nullptr) {
+            state.SkipWithError(failed);
+            break;
+        }
+        objects = CountObjects(made);
+        engine::Destroy(made);
+        session.Frames(1);
+        state.ResumeTiming();
+    }
+    engine::Destroy(holder);
+    session.Frames(1);
+    state.counters["objects"] = static_cast<double>(objects);
+}
+
 const char* const WINDOWS[] = {"production", "hud", "default_settings", "default_terms"};
 
 void BM_WindowCopy(benchmark::State& state) {
@@ -73,22 +95,9 @@ void BM_WindowCopy(benchmark::State& state) {
     // copy runs no lifecycle call beside the scene's own HUD.
     engine::GameObject* holder = engine::GameObject::Create("bench holder", canvas->transform());
     holder->SetActive(false);
-    std::size_t objects = 0;
-    for (auto _ : state) {
-        engine::GameObject* copy = farm::InstantiateUITemplate(name, holder->transform());
-        state.PauseTiming();
-        if (copy == nullptr) {
-            state.SkipWithError("no such window template");
-            break;
-        }
-        objects = CountObjects(copy);
-        engine::Destroy(copy);
-        session->Frames(1);
-        state.ResumeTiming();
-    }
-    engine::Destroy(holder);
-    session->Frames(1);
-    state.counters["objects"] = static_cast<double>(objects);
+    TimeCopies(
+        state, *session, holder, [&] { return farm::InstantiateUITemplate(name, holder->transform()); },
+        "no such window template");
 }
 BENCHMARK(BM_WindowCopy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
@@ -105,18 +114,9 @@ void BM_MapObjectCopy(benchmark::State& state) {
         return;
     }
     engine::GameObject* holder = engine::GameObject::Create("bench holder");
-    std::size_t objects = 0;
-    for (auto _ : state) {
-        engine::GameObject* copy = source->Instantiate(holder->transform());
-        state.PauseTiming();
-        objects = CountObjects(copy);
-        engine::Destroy(copy);
-        session->Frames(1);
-        state.ResumeTiming();
-    }
-    engine::Destroy(holder);
-    session->Frames(1);
-    state.counters["objects"] = static_cast<double>(objects);
+    TimeCopies(
+        state, *session, holder, [&] { return source->Instantiate(holder->transform()); },
+        "no copy was made");
 }
 BENCHMARK(BM_MapObjectCopy)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 

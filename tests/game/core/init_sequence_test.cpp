@@ -144,6 +144,16 @@ protected:
         RegisterMapKindTemplateTypes();
     }
     float FullBar() const { return main->loadingProgressExceptAssets + main->loadingProgressForAssets; }
+    // A returning player's start-up run until ten frames into the loading bar's fill, the farm's
+    // copies made by then.
+    void RunIntoTheFill() {
+        SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+        StartLogged();
+        ASSERT_TRUE(
+            engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
+        Frame(10);
+        ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    }
 
     RecordingPush push;
     std::vector<int> logFrames;
@@ -494,12 +504,7 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
 // start-up makes and takes its own.
 TEST_F(InitSequenceTest, ARestartInTheFillFreesTheCopiesMadeForTheFarm) {
     UseMapTemplates();
-    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
-    StartLogged();
-    ASSERT_TRUE(
-        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
-    Frame(10);
-    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    ASSERT_NO_FATAL_FAILURE(RunIntoTheFill());
     EXPECT_GT(OutsideTheScene(), 0u) << "the copies";
 
     // The restart's new scene: the old managers leave with the frame, the new ones start at once.
@@ -520,12 +525,7 @@ TEST_F(InitSequenceTest, ARestartInTheFillFreesTheCopiesMadeForTheFarm) {
 TEST_F(InitSequenceTest, CopiesMadeBeforeAPlanWasDroppedAreNotTakenAndTheirLinesStillCome) {
     UseMapTemplates();
     engine::ComponentRegistry::Unregister("CutDownBehaviour");
-    SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
-    StartLogged();
-    ASSERT_TRUE(
-        engine::FrameLoop::RunUntil([this] { return FrameOf("MainManager.Initialize") >= 0; }, 200, DT));
-    Frame(10);
-    ASSERT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
+    ASSERT_NO_FATAL_FAILURE(RunIntoTheFill());
     const std::size_t copies = OutsideTheScene();
     EXPECT_GT(copies, 0u);
     engine::Template::DropBuildPlans();
