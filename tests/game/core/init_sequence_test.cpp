@@ -86,7 +86,8 @@ SceneView ViewOfScene() {
                                (object.activeSelf() ? "on" : "off") + " at " + std::to_string(at.x) + "," +
                                std::to_string(at.y) + "," + std::to_string(at.z);
             for (const auto& component : object.components()) {
-                line += " " + engine::detail::ClassName(typeid(*component));
+                const engine::Component& made = *component;
+                line += " " + engine::detail::ClassName(typeid(made));
                 if (const auto* behaviour = dynamic_cast<const engine::Behaviour*>(component.get()))
                     line += std::string(behaviour->enabled() ? "+" : "-") +
                             (behaviour->isActiveAndEnabled() ? "live" : "");
