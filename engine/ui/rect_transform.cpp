@@ -141,6 +141,13 @@ void RectTransform::ReleaseLayout() {
     if (laidOut) ApplyWith(ParentRect());
 }
 
+bool RectTransform::TakeHeld(Vector2& field, Vector2 v) {
+    if (!Holding()) return false;
+    field = v;
+    m_HeldSet = true;
+    return true;
+}
+
 void RectTransform::NotifyDimensionsChanged() const {
     GameObject* go = gameObject();
     if (!go) return;
@@ -160,33 +167,21 @@ void RectTransform::Changed(bool alreadyChanged) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    if (Holding()) {
-        m_AnchorMin = v;
-        m_HeldSet = true;
-        return;
-    }
+    if (TakeHeld(m_AnchorMin, v)) return;
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_AnchorMin = v;
     Changed(pre);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    if (Holding()) {
-        m_AnchorMax = v;
-        m_HeldSet = true;
-        return;
-    }
+    if (TakeHeld(m_AnchorMax, v)) return;
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_AnchorMax = v;
     Changed(pre);
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    if (Holding()) {
-        m_Pivot = v;
-        m_HeldSet = true;
-        return;
-    }
+    if (TakeHeld(m_Pivot, v)) return;
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_Pivot = v;
     Changed(pre);
@@ -198,22 +193,14 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
-    if (Holding()) {
-        m_AnchoredPosition = v;
-        m_HeldSet = true;
-        return;
-    }
+    if (TakeHeld(m_AnchoredPosition, v)) return;
     Apply();
     m_AnchoredPosition = v;
     Apply();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    if (Holding()) {
-        m_SizeDelta = v;
-        m_HeldSet = true;
-        return;
-    }
+    if (TakeHeld(m_SizeDelta, v)) return;
     const bool pre = gameObject() && ApplyWith(ParentRect());
     m_SizeDelta = v;
     Changed(pre);

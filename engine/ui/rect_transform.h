@@ -117,6 +117,8 @@ private:
     void NotifyDimensionsChanged() const;
     // Whether a setter only takes its value (HoldLayout, until anything lays the rectangle out).
     bool Holding() const { return m_Held && !m_Bound; }
+    // While holding, stores a setter's value in `field` and returns true.
+    bool TakeHeld(Vector2& field, Vector2 v);
 
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};

@@ -1,7 +1,7 @@
 #include "game/core/game_scene.h"
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -526,45 +526,12 @@ struct LaterWindows {
     engine::Ref<engine::Transform> canvas;
     engine::Ref<engine::Transform> before;
     std::vector<LaterInstall> installs;
-    std::size_t next = 0;
-
-    // Runs the next install; false when none is left (or the scene that asked for them is gone).
-    bool BuildNext() {
-        UIManager* manager = ui.Get();
-        engine::Transform* parent = canvas.Get();
-        if (manager == nullptr || parent == nullptr || next >= installs.size()) {
-            next = installs.size();
-            return false;
-        }
-        const int first = parent->childCount();
-        installs[next++](*manager, parent);
-        if (engine::Transform* anchor = before.Get(); anchor != nullptr && anchor->parent() == parent)
-            for (int i = first; i < parent->childCount(); ++i)
-                parent->GetChild(i)->SetSiblingIndex(anchor->GetSiblingIndex());
-        return next < installs.size();
-    }
 };
 
-// The current scene's windows still to build; empty once all are built.
-std::shared_ptr<LaterWindows> laterWindows;
+// The current scene's windows still to build; empty once they are built.
+std::optional<LaterWindows> laterWindows;
 const engine::RegisterReset laterWindowsReset(GameStatics(), "scene windows built later",
                                               engine::ResetStage::State, [] { laterWindows.reset(); });
-
-void BuildAll(const std::shared_ptr<LaterWindows>& later) {
-    while (later->BuildNext()) {
-    }
-    if (laterWindows == later) laterWindows.reset();
-}
-
-void BuildWindowsLater(UIManager& ui, engine::Transform* canvas, engine::Transform* before,
-                       std::vector<LaterInstall> installs) {
-    auto later = std::make_shared<LaterWindows>();
-    later->ui = &ui;
-    later->canvas = canvas;
-    later->before = before;
-    later->installs = std::move(installs);
-    laterWindows = std::move(later);
-}
 
 // The canvas and its windows, handed to the window manager; the loading screen's widgets are
 // handed to the main manager.
@@ -614,7 +581,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     ui.hintUI = BuildHint(root);
     BuildTouchParticles(root);
     InstallErrorOverlay(ui, root);
-    BuildWindowsLater(ui, root, root->GetChild(laterAt), std::move(later));
+    laterWindows = LaterWindows{&ui, root, root->GetChild(laterAt), std::move(later)};
 }
 
 }  // namespace
@@ -891,7 +858,19 @@ void BuildGameScene() {
 }
 
 void BuildSceneWindowsNow() {
-    if (const std::shared_ptr<LaterWindows> later = laterWindows) BuildAll(later);
+    if (!laterWindows) return;
+    const LaterWindows later = std::move(*laterWindows);
+    laterWindows.reset();
+    UIManager* ui = later.ui.Get();
+    engine::Transform* canvas = later.canvas.Get();
+    if (ui == nullptr || canvas == nullptr) return;  // the scene that asked for them is gone
+    for (const LaterInstall& install : later.installs) {
+        const int first = canvas->childCount();
+        install(*ui, canvas);
+        if (engine::Transform* anchor = later.before.Get(); anchor != nullptr && anchor->parent() == canvas)
+            for (int i = first; i < canvas->childCount(); ++i)
+                canvas->GetChild(i)->SetSiblingIndex(anchor->GetSiblingIndex());
+    }
 }
 
 void InstallSubsystemLinks() {

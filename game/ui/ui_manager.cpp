@@ -34,28 +34,10 @@ void OnceHidden(BaseUIBehaviour* window, std::function<void()> action) {
     });
 }
 
-// Fills each empty slot with the first component of its type under the root (inactive objects
-// included, in hierarchy order): what a walk per type would find, in one walk.
-template <class... T>
-void FindFirstOfEach(engine::GameObject& root, T*&... slots) {
-    root.Visit([&](engine::GameObject& object) {
-        if ((slots && ...)) return false;
-        for (const auto& component : object.components())
-            ((slots = slots ? slots : engine::detail::ComponentCast<T>(component.get())), ...);
-        return true;
-    });
-}
-
-// The window a field holds; nullptr when it is empty, so that the walk fills it.
+// Fills an empty window field with the first window under the root that carries its type.
 template <class T>
-T* Held(const engine::Ref<T>& field) {
-    return field.Get();
-}
-
-// An empty window field takes what the walk found for it (nothing when it found none).
-template <class T>
-void Fill(engine::Ref<T>& field, T* found) {
-    if (!field) field = found;
+void FillByType(engine::Ref<T>& field, engine::GameObject* root) {
+    if (!field && root) field = root->GetComponentInChildren<T>(true);
 }
 
 // The level-up window through its base; nullptr when the field is empty or the window gone.
@@ -118,28 +100,17 @@ void UIManager::Initialize() {
         m_BaseUIs.emplace(name, window);
     }
 
-    if (root) {
-        SettingsUIBehaviour* settings = Held(settingsUI);
-        AdvancedSettingsUIBehaviour* advanced = Held(advancedSettingsUIBehaviour);
-        TermsUIBehaviour* terms = Held(termsUI);
-        LanguageSettingsUIBehaviour* language = Held(languageSettingsUIBehaviour);
-        SupportUIBehaviour* support = Held(supportUIBehaviour);
-        AboutTheGameUIBehaviour* about = Held(aboutTheGameUIBehaviour);
-        MessageDialogByDataUIBehaviour* blocker = Held(messageDialogByDataUIBlocker);
-        LevelUpWindowFace* levelUp = LevelUpWindow(levelUpUI);
-        const bool levelUpHeld = levelUp != nullptr;
-        FindFirstOfEach(*root, settings, advanced, terms, language, support, about, blocker, levelUp);
-        Fill(settingsUI, settings);
-        Fill(advancedSettingsUIBehaviour, advanced);
-        Fill(termsUI, terms);
-        Fill(languageSettingsUIBehaviour, language);
-        Fill(supportUIBehaviour, support);
-        Fill(aboutTheGameUIBehaviour, about);
-        Fill(messageDialogByDataUIBlocker, blocker);
-        // The level-up window's base has that window as its only derived class.
-        if (!levelUpHeld && levelUp != nullptr)
+    FillByType(settingsUI, root);
+    FillByType(advancedSettingsUIBehaviour, root);
+    FillByType(termsUI, root);
+    FillByType(languageSettingsUIBehaviour, root);
+    FillByType(supportUIBehaviour, root);
+    FillByType(aboutTheGameUIBehaviour, root);
+    FillByType(messageDialogByDataUIBlocker, root);
+    // The level-up window's base has that window as its only derived class.
+    if (LevelUpWindow(levelUpUI) == nullptr && root)
+        if (LevelUpWindowFace* levelUp = root->GetComponentInChildren<LevelUpWindowFace>(true))
             levelUpUI = engine::Ref<LevelUpUIBehaviour>::FromHandle(levelUp->handle());
-    }
     if (!messageDialogUI)
         if (BaseUIBehaviour* dialog = GetBaseUI(MESSAGE_DIALOG_NAME))
             messageDialogUI = dialog->GetComponent<MessageDialogUIBehaviour>();
