@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/skeleton.h"
 #include "engine/assets/anim_assets.h"
@@ -89,7 +91,7 @@ public:
     std::shared_ptr<const T> Get(std::string_view key, Find&& find) {
         if (!SameStores()) {
             KeepHeldLines();
-            m_Answers.clear();
+            ClearAnswers();
             m_Root = engine::Resources::root().native();
             m_Start.Take(MainManager::m_StaticAssetBundleStart);
             m_Main.Take(MainManager::m_StaticAssetBundle);
@@ -101,15 +103,19 @@ public:
                 m_Orphans.erase(orphan);
                 lines.Apply();
             }
-        auto it = m_Answers.find(key);
-        if (it != m_Answers.end()) {
-            if (!ahead && !it->second.lines.empty()) it->second.lines.Apply();
-            if (!it->second.found) return nullptr;
-            if (auto asset = it->second.asset.lock()) return asset;
+        const std::size_t hash = std::hash<std::string_view>{}(key);
+        Answer* answer = FindAnswer(key, hash);
+        if (answer != nullptr && !ahead && answer->hasLines) {
+            TakeLines(*answer).Apply();
+            answer = FindAnswer(key, hash);
+        }
+        if (answer != nullptr) {
+            if (!answer->found) return nullptr;
+            if (auto asset = answer->asset.lock()) return asset;
         }
         // An answer looked up again keeps the lines still waiting from before.
         engine::HeldEffects lines;
-        if (it != m_Answers.end()) lines = std::move(it->second.lines);
+        if (answer != nullptr && answer->hasLines) lines = TakeLines(*answer);
         std::shared_ptr<const T> asset;
         if (ahead) {
             engine::HeldEffects::Hold hold(lines);
@@ -117,12 +123,16 @@ public:
         } else {
             asset = find();
         }
-        if (it == m_Answers.end()) it = m_Answers.emplace(std::string(key), Answer{}).first;
-        it->second = Answer{asset, asset != nullptr, std::move(lines)};
+        answer = FindAnswer(key, hash);
+        if (answer == nullptr) answer = &AddAnswer(key, hash);
+        answer->asset = asset;
+        answer->found = asset != nullptr;
+        answer->hasLines = !lines.empty();
+        if (answer->hasLines) m_Lines.insert_or_assign(std::string(key), std::move(lines));
         return asset;
     }
     void Clear() {
-        m_Answers.clear();
+        ClearAnswers();
         m_Orphans.clear();
         m_Root.clear();
         m_Start = {};
@@ -130,11 +140,21 @@ public:
     }
 
 private:
-    struct Answer {
+    // One remembered answer in one cache line, key included (a longer key is kept aside): a
+    // step asks for thousands of names answered ahead in the fill, long out of the cache, and an
+    // ask that finds its answer at its first slot reads that line alone.
+    static constexpr std::size_t INLINE_KEY = 32;
+    struct alignas(64) Answer {
+        std::size_t hash = 0;
         std::weak_ptr<const T> asset;
+        // 1 + the place of the key in m_LongKeys, or 0 when the key is held inline.
+        std::uint32_t longKey = 0;
+        std::uint8_t length = 0;
+        bool used = false;
         bool found = false;
-        // Lines logged by a lookup made ahead, not written yet.
-        engine::HeldEffects lines;
+        // Lines logged by a lookup made ahead and not written yet wait in m_Lines.
+        bool hasLines = false;
+        char inlineKey[INLINE_KEY] = {};
     };
     struct KeyHash {
         using is_transparent = void;
@@ -163,15 +183,74 @@ private:
                m_Main.Same(MainManager::m_StaticAssetBundle) && !m_Root.empty() &&
                m_Root == engine::Resources::root().native();
     }
+    std::string_view KeyOf(const Answer& answer) const {
+        if (answer.longKey != 0) return m_LongKeys[answer.longKey - 1];
+        return {answer.inlineKey, answer.length};
+    }
+    // Open addressing with linear probing over a power-of-two table at most half full.
+    Answer* FindAnswer(std::string_view key, std::size_t hash) {
+        if (m_Table.empty()) return nullptr;
+        const std::size_t mask = m_Table.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            Answer& answer = m_Table[slot];
+            if (!answer.used) return nullptr;
+            if (answer.hash == hash && KeyOf(answer) == key) return &answer;
+        }
+    }
+    Answer& AddAnswer(std::string_view key, std::size_t hash) {
+        if ((m_Count + 1) * 2 > m_Table.size()) {
+            std::vector<Answer> old = std::move(m_Table);
+            m_Table = std::vector<Answer>(std::max<std::size_t>(64, old.size() * 2));
+            for (Answer& answer : old)
+                if (answer.used) Slot(answer.hash) = std::move(answer);
+        }
+        Answer& answer = Slot(hash);
+        answer.used = true;
+        answer.hash = hash;
+        if (key.size() <= INLINE_KEY) {
+            std::copy(key.begin(), key.end(), answer.inlineKey);
+            answer.length = static_cast<std::uint8_t>(key.size());
+        } else {
+            m_LongKeys.emplace_back(key);
+            answer.longKey = static_cast<std::uint32_t>(m_LongKeys.size());
+        }
+        ++m_Count;
+        return answer;
+    }
+    // The first free slot of a hash.
+    Answer& Slot(std::size_t hash) {
+        const std::size_t mask = m_Table.size() - 1;
+        std::size_t slot = hash & mask;
+        while (m_Table[slot].used) slot = (slot + 1) & mask;
+        return m_Table[slot];
+    }
+    engine::HeldEffects TakeLines(Answer& answer) {
+        answer.hasLines = false;
+        auto it = m_Lines.find(KeyOf(answer));
+        if (it == m_Lines.end()) return {};
+        engine::HeldEffects lines = std::move(it->second);
+        m_Lines.erase(it);
+        return lines;
+    }
+    void ClearAnswers() {
+        m_Table.clear();
+        m_LongKeys.clear();
+        m_Lines.clear();
+        m_Count = 0;
+    }
     void KeepHeldLines() {
-        for (auto& [key, answer] : m_Answers)
-            if (!answer.lines.empty()) {
+        for (auto& [key, lines] : m_Lines)
+            if (!lines.empty()) {
                 engine::HeldEffects& kept = m_Orphans[key];
-                kept.Add([lines = std::move(answer.lines)]() mutable { lines.Apply(); });
+                kept.Add([lines = std::move(lines)]() mutable { lines.Apply(); });
             }
     }
 
-    std::unordered_map<std::string, Answer, KeyHash, std::equal_to<>> m_Answers;
+    std::vector<Answer> m_Table;
+    std::size_t m_Count = 0;
+    std::vector<std::string> m_LongKeys;
+    // The waiting lines by name.
+    std::unordered_map<std::string, engine::HeldEffects, KeyHash, std::equal_to<>> m_Lines;
     std::unordered_map<std::string, engine::HeldEffects, KeyHash, std::equal_to<>> m_Orphans;
     std::filesystem::path::string_type m_Root;
     BundleSeen m_Start, m_Main;

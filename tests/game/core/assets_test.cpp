@@ -277,6 +277,52 @@ TEST_F(AssetsTest, LookupsMadeAheadLogAtTheirFirstAsk) {
                                                  "cracked", "cracked", "torn", "torn", "worn", "worn"}));
 }
 
+// The remembered answers of a farm's worth of names (the seeds' icons), short and longer than an
+// answer holds in place: each is the stores' own picture however far the table grew after it was given, and
+// each unreadable picture's lines are written once, at its first ask, also after its stores changed.
+TEST_F(AssetsTest, ManyRememberedNamesKeepTheirAnswersAndLines) {
+    const std::string longName = "decoration_with_a_name_longer_than_an_answer_holds_";
+    std::vector<std::string> names;
+    for (int i = 0; i < 150; ++i) {
+        names.push_back((i % 2 ? longName : "tree_") + std::to_string(i));
+        WriteFile("resources/Images/Icons/" + names.back() + ".png", Png(2, 2, 10));
+    }
+    const std::vector<std::string> broken = {"broken_1", longName + "broken_2", longName + "broken_3"};
+    for (const std::string& name : broken) WriteFile("resources/Images/Icons/" + name + ".png", "x");
+    test::LogCapture log;
+    {
+        const LookupsAhead ahead;
+        // The unreadable ones first: their lines wait through every growth of the table.
+        for (const std::string& name : broken) MainManager::LoadSpriteIcon(name);
+        for (const std::string& name : names) MainManager::LoadSpriteIcon(name);
+    }
+    EXPECT_EQ(log.lines, std::vector<std::string>{});
+    const auto mentions = [&](const std::string& name) {
+        int count = 0;
+        for (const std::string& line : log.lines)
+            if (line.find(name + ".png") != std::string::npos) ++count;
+        return count;
+    };
+    for (const std::string& name : names) {
+        auto held = engine::Resources::Load<engine::Sprite>("Images/Icons/" + name);
+        ASSERT_NE(held, nullptr) << name;
+        EXPECT_EQ(MainManager::LoadSpriteIcon(name), held) << name;
+    }
+    EXPECT_EQ(MainManager::LoadSpriteIcon(broken[0]), MainManager::TestSprite());
+    EXPECT_EQ(MainManager::LoadSpriteIcon(broken[1]), MainManager::TestSprite());
+    MainManager::LoadSpriteIcon(broken[1]);
+    EXPECT_EQ(mentions(broken[0]), 1);
+    EXPECT_EQ(mentions(broken[1]), 1) << "each line once";
+    EXPECT_EQ(mentions(broken[2]), 0) << "not asked yet";
+    // The stores change: the waiting lines wait for the next ask of their name.
+    MainManager::m_StaticAssetBundleStart = Bundle("assetsbundlestart", {});
+    EXPECT_EQ(MainManager::LoadSpriteIcon(names[1]),
+              engine::Resources::Load<engine::Sprite>("Images/Icons/" + names[1]));
+    EXPECT_EQ(mentions(broken[2]), 0);
+    MainManager::LoadSpriteIcon(broken[2]);
+    EXPECT_EQ(mentions(broken[2]), 1) << "the waiting line, once";
+}
+
 // The kinds' lookups wait for the start bundle: the map pictures' cache built without it would
 // never hold the bundle's pictures.
 TEST_F(AssetsTest, KindLookupsAheadWaitForTheStartBundle) {
