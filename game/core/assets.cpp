@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -598,9 +597,17 @@ AssetLookup::BaseItem::BaseItem(const records::Item& item)
     : name_id(item.name_id), server_name_id(records::ServerCore::GetNameId_Server(item.name_id)) {}
 
 namespace {
-// The name ids whose icon entry a hold keeps already.
+// The name ids whose icon entry a hold keeps already, sorted. A list: the names are short and
+// few, and it is freed in the step that makes the held effects, with nearly nothing to free.
 struct HeldIconNames {
-    std::set<std::string, std::less<>> names;
+    std::vector<std::string> names;
+    // Notes the name; false when it was noted already.
+    bool Insert(const std::string& name) {
+        const auto at = std::lower_bound(names.begin(), names.end(), name);
+        if (at != names.end() && *at == name) return false;
+        names.insert(at, name);
+        return true;
+    }
 };
 }  // namespace
 
@@ -611,9 +618,10 @@ void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
         // Registering keeps the first entry of a name id and only the statics' reset takes entries
         // out, so an item whose name id the hold has met keeps no effect: a catalogue builds
         // thousands of items of a few dozen names.
-        if (!held->Note<HeldIconNames>().names.insert(item.name_id).second) return;
-        held->Add(
-            [entry = std::make_shared<BaseItem>(item)] { itemDictionary.emplace(entry->name_id, entry); });
+        if (!held->Note<HeldIconNames>().Insert(item.name_id)) return;
+        held->Add([entry = std::make_shared<BaseItem>(item)] {
+            itemDictionary.try_emplace(entry->name_id, entry);
+        });
         return;
     }
     if (itemDictionary.find(item.name_id) != itemDictionary.end()) return;
