@@ -176,9 +176,9 @@ void BaseMapObjectBehaviour::Update() {
 }
 
 engine::RendererComponent* BaseMapObjectBehaviour::SkeletonMesh(bool activeOnly) const {
-    for (engine::MeshRenderer* mesh : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
-        if (!activeOnly || mesh->gameObject()->activeInHierarchy()) return mesh;
-    return nullptr;
+    // The first mesh in hierarchy order (with `activeOnly`, on an object active in the hierarchy:
+    // the walk passes over inactive subtrees, where no such object lies); the walk stops there.
+    return gameObject()->GetComponentInChildren<engine::MeshRenderer>(!activeOnly);
 }
 
 void BaseMapObjectBehaviour::InitializeContent() {
