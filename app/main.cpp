@@ -1,6 +1,7 @@
 // The desktop shell: reads the command line and the deployment settings, opens the device store
 // and runs the frame loop in a window or headless.
 
+#include <malloc.h>
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -59,6 +60,25 @@ constexpr auto SCREENSHOT_SETTLE = std::chrono::milliseconds(800);
 // do (a reply arriving) ends the wait, so that its frame runs at once.
 constexpr auto HEADLESS_FRAME_FLOOR = std::chrono::milliseconds(1);
 constexpr int PICTURE_DECODERS_MAX = 8;
+// The allocator grows a heap by this much beyond what an allocation needs. Its default grows a
+// thread's heap by the pages the allocation needs, one system call each, and each call takes the
+// process's memory map for writing: the picture decoders and the template reader made about 1,400
+// of them while the scene was built, and the main thread's own heap growth, mappings and thread
+// starts waited behind them. Pages grown into but not touched cost no memory.
+constexpr int HEAP_GROWTH_PAD = 16 << 20;
+// Setting the pad fixes the allocator's thresholds, which it otherwise raises as large blocks are
+// freed: blocks below the largest it would raise the mapping threshold to come from the heaps, and
+// a heap's free top is given back to the system beyond twice the pad.
+constexpr int HEAP_MAPPING_THRESHOLD = 32 << 20;
+constexpr int HEAP_TRIM_THRESHOLD = 2 * HEAP_GROWTH_PAD;
+
+// Before any thread starts: a thread's heap takes the settings when it is made. A setting the
+// allocator refuses leaves its default, which only costs time.
+void SetHeapGrowth() {
+    mallopt(M_TOP_PAD, HEAP_GROWTH_PAD);
+    mallopt(M_MMAP_THRESHOLD, HEAP_MAPPING_THRESHOLD);
+    mallopt(M_TRIM_THRESHOLD, HEAP_TRIM_THRESHOLD);
+}
 
 // The scene of the demo and of the window showcase: the main camera.
 void BuildCameraScene() {
@@ -329,5 +349,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    SetHeapGrowth();
     return Run(options);
 }
