@@ -1,6 +1,6 @@
 // One frame of the object model: 10,000 objects with one updating behaviour each, and the same
-// with a task per object waiting a frame; and the lookups by type over 2,000 objects of mixed
-// component classes.
+// with a task per object waiting a frame; a frame of 8,000 behaviours of which half update; and
+// the lookups by type over 2,000 objects of mixed component classes.
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +48,51 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
     engine::Scene::Current().Clear();
 }
 BENCHMARK(BM_FrameOf10000Objects)->Arg(0)->Arg(1)->ArgName("tasks")->Unit(benchmark::kMicrosecond);
+
+// A frame of a farm's behaviours: 1,000 objects with eight behaviours each, half of them with an
+// Update (a counter), half with neither Update nor LateUpdate, as about half of a large farm's
+// live behaviours are; with `cold`, a buffer larger than the caches is read before each frame, as
+// the start-up's frames find the new objects in memory, not in the caches.
+struct Ticks : engine::Behaviour {
+    int ticks = 0;
+    void Update() override { ++ticks; }
+};
+struct Idle : engine::Behaviour {
+    int state = 0;
+};
+
+void ReadPastTheCaches() {
+    static std::vector<long> junk(8u << 20);  // 64 MB
+    long sum = 0;
+    for (size_t i = 0; i < junk.size(); i += 8) sum += junk[i]++;
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_FrameOfAFarmsBehaviours(benchmark::State& state) {
+    engine::Scene::Current().Clear();
+    engine::Time::UseManualClock(true);
+    engine::GameObject* root = engine::GameObject::Create("root");
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("o", root->transform());
+        for (int k = 0; k < 4; ++k) {
+            go->AddComponent<Idle>();
+            go->AddComponent<Ticks>();
+        }
+    }
+    engine::FrameLoop::RunFrame(1.0f / 60);  // Start runs once, outside the measured frames
+    const bool cold = state.range(0) != 0;
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            ReadPastTheCaches();
+            state.ResumeTiming();
+        }
+        engine::FrameLoop::RunFrame(1.0f / 60);
+    }
+    state.SetItemsProcessed(state.iterations() * 8000);
+    engine::Scene::Current().Clear();
+}
+BENCHMARK(BM_FrameOfAFarmsBehaviours)->Arg(0)->Arg(1)->ArgName("cold")->Unit(benchmark::kMicrosecond);
 
 // Lookups by type: an interface some classes carry (a cross cast), a base every behaviour has,
 // a class no object holds, and a scene search for the one object of a class, placed last.

@@ -57,16 +57,62 @@ Scene& Scene::Current() {
     return *scene;
 }
 
+namespace {
+
+enum : std::uint8_t { CALLS_UPDATE = 1, CALLS_LATE_UPDATE = 2 };
+
+// Which of the frame's calls a behaviour's class defines (itself or through a base between it and
+// Behaviour). Behaviour's own do nothing, so a walk may pass over a behaviour whose call would be
+// one of them. Told from the class's virtual table where the compiler reads a bound member
+// pointer as the function it calls (GCC); elsewhere every call counts as defined, and the walks
+// call every behaviour.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+using CallAddress = void (*)(Behaviour*);
+// (CallAddress)(b->*&Behaviour::F) is the function b's class runs; (CallAddress)&Behaviour::F the
+// base's own.
+#define FARM_OVERRIDES(b, F) ((CallAddress)((b)->*(&Behaviour::F)) != (CallAddress)(&Behaviour::F))
+std::uint8_t UpdateCallsOf(Behaviour* b) {
+    return static_cast<std::uint8_t>((FARM_OVERRIDES(b, Update) ? CALLS_UPDATE : 0) |
+                                     (FARM_OVERRIDES(b, LateUpdate) ? CALLS_LATE_UPDATE : 0));
+}
+bool OverridesStart(Behaviour* b) {
+    return FARM_OVERRIDES(b, Start);
+}
+#undef FARM_OVERRIDES
+#pragma GCC diagnostic pop
+#else
+std::uint8_t UpdateCallsOf(Behaviour*) {
+    return CALLS_UPDATE | CALLS_LATE_UPDATE;
+}
+bool OverridesStart(Behaviour*) {
+    return true;
+}
+#endif
+
+}  // namespace
+
 void Scene::Register(Behaviour* b) {
     if (b->m_UpdateIndex >= 0 || !b->m_Updates) return;
     b->m_UpdateIndex = static_cast<int>(m_Updatables.size());
     m_Updatables.push_back(b);
+    m_UpdateCalls.push_back(UpdateCallsOf(b));
     ++m_UpdateLive;
+}
+
+void Scene::QueueStart(Behaviour* b) {
+    // The start phase gives a behaviour its Start and opens its Update and LateUpdate: one whose
+    // class defines none of them has nothing to wait for there.
+    if (!OverridesStart(b) && UpdateCallsOf(b) == 0) return;
+    m_StartQueue.emplace_back(b);
 }
 
 void Scene::Unregister(Behaviour* b) {
     if (b->m_UpdateIndex < 0) return;
     m_Updatables[static_cast<size_t>(b->m_UpdateIndex)] = nullptr;
+    m_UpdateCalls[static_cast<size_t>(b->m_UpdateIndex)] = 0;
     b->m_UpdateIndex = -1;
     --m_UpdateLive;
     m_NeedsCompact = true;
@@ -75,12 +121,15 @@ void Scene::Unregister(Behaviour* b) {
 void Scene::Compact() {
     if (!m_NeedsCompact) return;
     size_t out = 0;
-    for (Behaviour* b : m_Updatables) {
+    for (size_t i = 0; i < m_Updatables.size(); ++i) {
+        Behaviour* b = m_Updatables[i];
         if (!b) continue;
         b->m_UpdateIndex = static_cast<int>(out);
+        m_UpdateCalls[out] = m_UpdateCalls[i];
         m_Updatables[out++] = b;
     }
     m_Updatables.resize(out);
+    m_UpdateCalls.resize(out);
     m_NeedsCompact = false;
 }
 
@@ -109,13 +158,14 @@ void Scene::RunStart() {
             continue;
         }
         b->m_Started = true;
-        Guarded("Start", b, [b] { b->Start(); });
+        if (OverridesStart(b)) Guarded("Start", b, [b] { b->Start(); });
     }
 }
 
 void Scene::RunUpdate() {
     const size_t count = m_Updatables.size();  // behaviours added during Update wait a frame
     for (size_t i = 0; i < count; ++i) {
+        if ((m_UpdateCalls[i] & CALLS_UPDATE) == 0) continue;
         Behaviour* b = m_Updatables[i];
         if (b && b->m_Live && b->m_Started) Guarded("Update", b, [b] { b->Update(); });
     }
@@ -125,6 +175,7 @@ void Scene::RunUpdate() {
 void Scene::RunLateUpdate() {
     const size_t count = m_Updatables.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((m_UpdateCalls[i] & CALLS_LATE_UPDATE) == 0) continue;
         Behaviour* b = m_Updatables[i];
         if (b && b->m_Live && b->m_Started) Guarded("LateUpdate", b, [b] { b->LateUpdate(); });
     }

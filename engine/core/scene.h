@@ -1,6 +1,7 @@
 #pragma once
 // The scene: its root objects, the per-frame lists of behaviours, deferred destruction and reload.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,7 +60,7 @@ private:
 
     void Register(Behaviour* b);
     void Unregister(Behaviour* b);
-    void QueueStart(Behaviour* b) { m_StartQueue.emplace_back(b); }
+    void QueueStart(Behaviour* b);
     void QueueDestroy(Object* object);
     void DestroyNow(Object* object);
     void Compact();
@@ -69,6 +70,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_Roots;
     std::vector<Behaviour*> m_Updatables;
+    // Beside each slot of m_Updatables, which of Update and LateUpdate its class overrides: the
+    // walks pass over a slot whose call would be the base's empty one without reading the
+    // behaviour (0 for an emptied slot).
+    std::vector<std::uint8_t> m_UpdateCalls;
     size_t m_UpdateLive = 0;
     bool m_NeedsCompact = false;
     std::vector<Ref<Behaviour>> m_StartQueue;

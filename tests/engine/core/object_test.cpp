@@ -318,6 +318,54 @@ TEST_F(ObjectTest, DestroyFromUpdateAndAddDuringUpdateAreSafe) {
     EXPECT_EQ(Scene::Current().objectCount(), 1u);
 }
 
+// Behaviours that each override some of the frame's calls, one through a class between it and
+// the behaviour it inherits them from.
+struct Named : Behaviour {
+    void Note(const char* what) { g_Calls.push_back(gameObject()->name + "." + what); }
+};
+struct UpdatesOnly : Named {
+    void Update() override { Note("Update"); }
+};
+struct InheritsUpdate final : UpdatesOnly {};
+struct LateOnly : Named {
+    void LateUpdate() override { Note("LateUpdate"); }
+};
+struct StartsOnly : Named {
+    void Start() override { Note("Start"); }
+};
+struct Silent : Named {};
+
+// Each call reaches every behaviour whose class (or a base between it and Behaviour) defines it,
+// in the order they became live, also once emptied slots were compacted away, and for behaviours
+// that join or come back later.
+TEST_F(ObjectTest, EachFrameCallReachesTheClassesThatDefineItInOrderAcrossCompaction) {
+    GameObject* n = GameObject::Create("n");
+    n->AddComponent<Silent>();
+    GameObject* u = GameObject::Create("u");
+    u->AddComponent<UpdatesOnly>();
+    auto* late = GameObject::Create("l")->AddComponent<LateOnly>();
+    GameObject::Create("s")->AddComponent<StartsOnly>();
+    GameObject::Create("i")->AddComponent<InheritsUpdate>();
+    GameObject::Create("r")->AddComponent<Recorder>();
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"s.Start", "r.Start", "u.Update", "i.Update", "r.Update", "l.LateUpdate",
+                             "r.LateUpdate"}));
+
+    Destroy(n);
+    Destroy(u);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"u.Update", "i.Update", "r.Update", "l.LateUpdate", "r.LateUpdate"}));
+
+    late->SetEnabled(false);
+    GameObject::Create("j")->AddComponent<LateOnly>();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"i.Update", "r.Update", "r.LateUpdate", "j.LateUpdate"}));
+    late->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"i.Update", "r.Update", "r.LateUpdate", "j.LateUpdate", "l.LateUpdate"}));
+}
+
 struct LateManager : Behaviour, SingletonAccess<LateManager> {};
 
 // A miss is remembered until a component is attached somewhere; then the manager is found,
