@@ -179,11 +179,32 @@ void Animation::Apply(AnimationState& state) {
     state.m_Sampler.Apply(anim_detail::WrapClipTime(state.m_Time, state.length(), EffectiveWrap(state)));
 }
 
+AnimationState* Animation::OnlyPlaying(bool& several) const {
+    AnimationState* only = nullptr;
+    several = false;
+    for (const auto& s : m_States) {
+        if (!s->m_Enabled) continue;
+        if (only != nullptr) {
+            several = true;
+            return nullptr;
+        }
+        only = s.get();
+    }
+    return only;
+}
+
 void Animation::Sample() {
+    bool several = false;
+    if (AnimationState* only = OnlyPlaying(several)) return Apply(*only);
+    if (!several) return;
     for (AnimationState* s : PlayingByLayer()) Apply(*s);
 }
 
 void Animation::Step(float deltaTime) {
+    // Most animations play one clip at a time: that state steps without the layer-ordered list.
+    bool several = false;
+    if (AnimationState* only = OnlyPlaying(several)) return Advance(*only, deltaTime);
+    if (!several) return;
     const std::uint64_t version = m_Version;
     for (AnimationState* s : PlayingByLayer()) {
         // An event handler of an earlier state may have added or removed clips, or stopped this one.

@@ -112,6 +112,9 @@ private:
     void Apply(AnimationState& state);
     WrapMode EffectiveWrap(const AnimationState& state) const;
     std::vector<AnimationState*> PlayingByLayer() const;
+    // The one playing state when exactly one plays; null otherwise, with `several` set when more
+    // than one does.
+    AnimationState* OnlyPlaying(bool& several) const;
 
     std::shared_ptr<const AnimationClip> m_DefaultClip;
     std::vector<std::unique_ptr<AnimationState>> m_States;
