@@ -8,9 +8,18 @@
 
 namespace engine {
 
+namespace {
+// The objects and components freed so far. A walk that finds it unchanged after a lifecycle
+// call knows that nothing it holds was freed by the call, without looking its references up
+// in the object table (a cold line per object when a new tree comes alive).
+constinit std::uint64_t g_Freed = 0;
+}  // namespace
+
 // --- Component ---------------------------------------------------------------------------------
 
-Component::~Component() = default;
+Component::~Component() {
+    ++g_Freed;
+}
 
 Transform* Component::transform() const {
     return m_GameObject ? m_GameObject->transform() : nullptr;
@@ -57,8 +66,9 @@ void Behaviour::RefreshActive() {
     if (!m_Awoken && active()) {
         m_Awoken = true;
         const Ref<Behaviour> self(this);
+        const std::uint64_t freed = g_Freed;
         Awake();
-        if (!self) return;
+        if (g_Freed != freed && !self) return;
     }
     const bool live = m_Enabled && active();  // Awake may have changed either
     if (live && !m_Live) {
@@ -269,6 +279,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 }
 
 GameObject::~GameObject() {
+    ++g_Freed;
     // Children first, then components in reverse order of addition (the Transform last).
     m_Children.clear();
     while (!m_Components.empty()) m_Components.pop_back();
@@ -288,16 +299,19 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::RefreshActiveTree() {
     const Ref<GameObject> self(this);
-    // Index loops: lifecycle calls may add components or children while we walk.
+    // Index loops: lifecycle calls may add components or children while we walk, or free this
+    // object (only possible when the call freed something).
     for (size_t i = 0; i < m_Components.size(); ++i) {
         if (auto* b = detail::ComponentCast<Behaviour>(m_Components[i].get())) {
+            const std::uint64_t freed = g_Freed;
             b->RefreshActive();
-            if (!self) return;
+            if (g_Freed != freed && !self) return;
         }
     }
     for (size_t i = 0; i < m_Children.size(); ++i) {
+        const std::uint64_t freed = g_Freed;
         m_Children[i]->RefreshActiveTree();
-        if (!self) return;
+        if (g_Freed != freed && !self) return;
     }
 }
 

@@ -98,6 +98,35 @@ TEST_F(ObjectTest, ADetachedTreeRunsNothingAndItsChildJoinsTheSceneAsIfActivated
     EXPECT_EQ(copy->transform()->parent(), parent->transform());
 }
 
+// Frees `victim` at once from its Awake, as a tree's owner dropping it does.
+struct FreesInAwake : Behaviour {
+    GameObject* victim = nullptr;
+    void Awake() override {
+        g_Calls.push_back(gameObject()->name + ".Awake frees " + victim->name);
+        Scene::Current().DetachRoot(victim).reset();
+    }
+};
+
+// A lifecycle call may free objects at once: the activation walk stops where the object it walks
+// was freed, and goes on past any other.
+TEST_F(ObjectTest, AnActivationWalkStopsOnlyWhereALifecycleCallFreedItsObject) {
+    for (const bool itself : {true, false}) {
+        GameObject* other = GameObject::Create("other");
+        GameObject* a = GameObject::Create("a");
+        a->SetActive(false);
+        a->AddComponent<FreesInAwake>()->victim = itself ? a : other;
+        a->AddComponent<Recorder>();
+        GameObject::Create("child", a->transform())->AddComponent<Recorder>();
+        a->SetActive(true);
+        const Calls expected =
+            itself ? Calls{"a.Awake frees a"}
+                   : Calls{"a.Awake frees other", "a.Awake", "a.OnEnable", "child.Awake", "child.OnEnable"};
+        EXPECT_EQ(Take(), expected) << itself;
+        Scene::Current().Clear();
+        Take();
+    }
+}
+
 TEST_F(ObjectTest, InactiveObjectWakesOnFirstActivationAndDisabledBehaviourStillAwakes) {
     GameObject* parent = GameObject::Create("p");
     parent->SetActive(false);
