@@ -215,7 +215,10 @@ void Scene::QueueDestroy(Object* object) {
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* go) {
     auto& list = go->m_Parent ? go->m_Parent->m_Children : m_Roots;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    // From the back: an object moved out of a long list is most often its last (a batch of
+    // copies taken in turn, a child just added), which the search then meets first.
+    for (auto it = list.end(); it != list.begin();) {
+        --it;
         if (it->get() == go) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
