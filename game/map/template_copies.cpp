@@ -38,6 +38,40 @@ std::vector<T*> ByCreation(const engine::GameObject& root) {
     return found;
 }
 
+// Adds the cache lines of `bytes` from `at` that `lines` does not end with.
+void AddLines(std::vector<const void*>& lines, const void* at, std::size_t bytes) {
+    constexpr std::uintptr_t LINE = 64;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(at) & ~(LINE - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(at) + bytes;
+    for (std::uintptr_t line = first; line < end; line += LINE) {
+        const void* address = reinterpret_cast<const void*>(line);
+        if (lines.empty() || lines.back() != address) lines.push_back(address);
+    }
+}
+
+// The lines the activation walk reads first in a copy's tree: each object, its component list
+// and the base state of each component.
+std::vector<const void*> LinesOf(engine::GameObject& root) {
+    std::vector<const void*> lines;
+    root.Visit([&lines](engine::GameObject& object) {
+        AddLines(lines, &object, sizeof(engine::GameObject));
+        const auto& components = object.components();
+        AddLines(lines, components.data(), components.size() * sizeof(components[0]));
+        for (const auto& component : components)
+            AddLines(lines, component.get(),
+                     component.get() == object.transform() ? sizeof(engine::Transform)
+                                                           : sizeof(engine::Behaviour));
+        return true;
+    });
+    return lines;
+}
+
+// Asks for the lines ahead of their reads: the copy's memory has gone to the far caches since
+// it was made, and lines asked for together arrive together where the walk would wait for each.
+void Prefetch(const std::vector<const void*>& lines) {
+    for (const void* line : lines) __builtin_prefetch(line, 1, 2);
+}
+
 }  // namespace
 
 std::size_t TemplateCopies::perFrame = TemplateCopies::PER_FRAME;
@@ -135,6 +169,7 @@ bool TemplateCopies::Step(std::size_t copies) {
         copy.root->transform()->SetSiblingIndex(0);
         copy.renderers = ByCreation<engine::RendererComponent>(*copy.root);
         copy.colliders = ByCreation<engine::Collider2D>(*copy.root);
+        copy.lines = LinesOf(*copy.root);
     }
     return done();
 }
@@ -150,6 +185,7 @@ engine::GameObject* TemplateCopies::Take(const std::shared_ptr<const engine::Tem
 engine::GameObject* TemplateCopies::TakeOf(Kind& kind, engine::Transform* parent) {
     if (kind.taken >= kind.copies.size()) return nullptr;
     Copy& copy = kind.copies[kind.taken++];
+    Prefetch(copy.lines);
     // The lines of the build come where the build would have run.
     copy.effects.Apply();
     if (engine::Template::buildPlanDrops() != m_PlanDrops) return nullptr;
@@ -159,6 +195,8 @@ engine::GameObject* TemplateCopies::TakeOf(Kind& kind, engine::Transform* parent
     for (engine::RendererComponent* renderer : copy.renderers) renderer->RenewSequence();
     for (engine::Collider2D* collider : copy.colliders) collider->RenewSequence();
     root.transform()->SetParent(parent, false);
+    // The next copy of the kind is most often the next taken, after this object's set-up.
+    if (kind.taken < kind.copies.size()) Prefetch(kind.copies[kind.taken].lines);
     return &root;
 }
 

@@ -69,6 +69,9 @@ private:
         // Its renderers and its colliders, each in the order they were made.
         std::vector<engine::RendererComponent*> renderers;
         std::vector<engine::Collider2D*> colliders;
+        // The cache lines its take reads first, in the order it reads them: each object and the
+        // lifecycle state of each of its components.
+        std::vector<const void*> lines;
     };
     struct Kind {
         std::string type;
