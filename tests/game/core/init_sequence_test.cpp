@@ -435,14 +435,15 @@ TEST_F(InitSequenceTest, ARestartInTheFillDropsTheCatalogueBuiltAheadAndTheNextS
 
 // The farm's build takes the copies of its objects made while the bar fills, which nothing in the
 // scene sees before; the farm, the order in which its parts came alive and were made, and the log
-// lines with their frames are those of a build that instantiates every object in its step. A
-// component type that the tree's template names and the registry lacks makes the template warn
-// once: the warning comes in the farm's step either way.
+// lines with their frames are those of a build that instantiates every object in its step, also
+// when the fill ended before every copy was made. A component type that the tree's template names and the
+// registry lacks makes the template warn once: the warning comes in the farm's step either way.
 TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWouldInstantiate) {
     struct Run {
         SceneView view;
         std::vector<std::string> lines;    // from the task's start, with the frame counted from there
         std::size_t outsideInTheFill = 0;  // objects and components alive outside the scene
+        std::size_t outsideAtItsEnd = 0;   // the same in the fill's last frame
     };
     const auto run = [this](std::size_t perFrame) {
         TemplateCopies::perFrame = perFrame;
@@ -460,6 +461,10 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
         EXPECT_EQ(FrameOf("MapObjectsManager.PreInitialize"), -1) << "still filling";
         EXPECT_TRUE(engine::FindObjectsOfType<MapObjectBehaviour>(true).empty());
         result.outsideInTheFill = OutsideTheScene();
+        for (int frames = 0; FrameOf("MapObjectsManager.PreInitialize") < 0 && frames < 200; ++frames) {
+            result.outsideAtItsEnd = OutsideTheScene();
+            Frame(1);
+        }
         EXPECT_TRUE(RunUntilInited());
         Frame(6);  // the end of the start-up and the first Start and Update of everything made
         EXPECT_TRUE(main->isInitialized());
@@ -475,12 +480,22 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
     const Run copied = run(TemplateCopies::PER_FRAME);
     TearDown();
     SetUp();
+    const Run partly = run(1);  // a copy a frame: the fill ends before the farm's copies are made
+    TearDown();
+    SetUp();
     const Run instantiated = run(0);
     engine::ComponentRegistry::Unregister("MapObjectBehaviour");
     RegisterMapKindTemplateTypes();
 
     EXPECT_GT(copied.outsideInTheFill, 0u) << "the copies, which nothing in the scene meets";
     EXPECT_EQ(instantiated.outsideInTheFill, 0u);
+    EXPECT_GT(partly.outsideAtItsEnd, 0u);
+    EXPECT_LT(partly.outsideAtItsEnd, copied.outsideAtItsEnd) << "objects left to the step";
+    EXPECT_EQ(partly.view.objects, instantiated.view.objects);
+    EXPECT_EQ(partly.view.colliders, instantiated.view.colliders);
+    EXPECT_EQ(partly.view.renderers, instantiated.view.renderers);
+    EXPECT_EQ(partly.view.made, instantiated.view.made);
+    EXPECT_EQ(partly.lines, instantiated.lines);
     EXPECT_GE(std::count_if(copied.view.objects.begin(), copied.view.objects.end(),
                             [](const std::string& line) {
                                 return line.find("MapObjectBehaviour+live") != std::string::npos;
