@@ -103,9 +103,12 @@ public:
         : m_Key(std::move(key)), m_Bytes(std::move(bytes)), m_Name(std::move(name)) {
         SetHeader(*m_Bytes);
     }
-    // A built-in file, whose header is read later.
-    Job(JobKey key, std::filesystem::path file, std::string name)
-        : m_Key(std::move(key)), m_File(std::move(file)), m_Name(std::move(name)) {}
+    // A built-in file, whose header is read later, and the small file beside it (or none).
+    Job(JobKey key, std::filesystem::path file, std::filesystem::path beside, std::string name)
+        : m_Key(std::move(key)),
+          m_File(std::move(file)),
+          m_Beside(std::move(beside)),
+          m_Name(std::move(name)) {}
 
     const JobKey& key() const { return m_Key; }
     // Whether the picture comes from a file the workers read (not from bytes held in memory).
@@ -114,8 +117,9 @@ public:
     bool handedOut = false;  // guarded by the pool's lock
 
     // Reads the file's header unless it is known or being read; false when it is no picture the
-    // decoders take (or the file cannot be read).
-    bool ReadFileHeader() {
+    // decoders take (or the file cannot be read). A worker reads the file beside it too; a load
+    // that comes first leaves that file to its own read, as without the workers.
+    bool ReadFileHeader(bool withBeside) {
         std::unique_lock lock(m_Mutex);
         if (m_Header == Header::Unread) {
             m_Header = Header::Reading;
@@ -123,8 +127,20 @@ public:
             std::string header;
             FileIdentity identity;
             const bool read = ReadHeader(m_File, header, identity);
+            std::optional<std::string> beside;
+            FileIdentity besideIdentity;
+            if (read && withBeside && !m_Beside.empty()) {
+                beside.emplace();
+                if (!ReadWholeFile(m_Beside, *beside, &besideIdentity)) beside.reset();
+            }
             lock.lock();
-            if (read && SetHeader(header)) m_Identity = identity;
+            if (read && SetHeader(header)) {
+                m_Identity = identity;
+                if (beside) {
+                    m_BesideText = std::move(beside);
+                    m_BesideIdentity = besideIdentity;
+                }
+            }
             if (m_Header == Header::Reading) m_Header = Header::Refused;
             m_HeaderRead.notify_all();
         }
@@ -134,12 +150,20 @@ public:
 
     // Whether the file is still the one the header was read from (its identity now, one stat).
     // From then on a load without the file's bytes is served. Gives the file's size.
-    std::optional<std::size_t> Claim() {
-        if (!ReadFileHeader()) return std::nullopt;
+    // With `beside`, gives the text of the file beside it once, when it is still that file.
+    std::optional<std::size_t> Claim(std::optional<std::string>* beside) {
+        if (!ReadFileHeader(false)) return std::nullopt;
         const std::optional<FileIdentity> now = IdentityOf(m_File);
-        std::lock_guard lock(m_Mutex);
-        if (!now || !m_Identity || *now != *m_Identity) return std::nullopt;
-        m_Claimed = true;
+        std::optional<std::string> besideText;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (!now || !m_Identity || *now != *m_Identity) return std::nullopt;
+            m_Claimed = true;
+            besideText = std::move(m_BesideText);
+            m_BesideText.reset();
+        }
+        if (beside != nullptr && besideText && IdentityOf(m_Beside) == m_BesideIdentity)
+            *beside = std::move(besideText);
         return static_cast<std::size_t>(now->size);
     }
 
@@ -269,14 +293,17 @@ private:
     std::shared_ptr<const std::string> m_Bytes;
     std::shared_ptr<const std::string> m_Expected;  // a load's bytes, given while the file was read
     const std::filesystem::path m_File;
+    const std::filesystem::path m_Beside;
     const std::string m_Name;
     std::mutex m_Mutex;
     std::condition_variable m_Finished, m_HeaderRead;
     State m_State = State::Queued;
     Header m_Header = Header::Unread;
-    int m_Width = 0, m_Height = 0;           // the header's
-    std::optional<FileIdentity> m_Identity;  // of the file the header was read from
-    bool m_Claimed = false;                  // a load took the file for the one the header came from
+    int m_Width = 0, m_Height = 0;            // the header's
+    std::optional<FileIdentity> m_Identity;   // of the file the header was read from
+    std::optional<std::string> m_BesideText;  // the file beside it, as a worker read it with the header
+    FileIdentity m_BesideIdentity;
+    bool m_Claimed = false;  // a load took the file for the one the header came from
     Decoded m_Result;
 };
 
@@ -315,14 +342,18 @@ public:
     // workers start on them. The workers read every queued file's header before they decode the
     // next picture, so that a load finds the size of a picture far back in the queue without
     // opening its file.
-    void Queue(const std::vector<const AssetSource*>& sources) {
+    void Queue(const std::vector<const AssetSource*>& sources,
+               const std::vector<const std::filesystem::path*>& besides) {
+        static const std::filesystem::path none;
         std::vector<std::shared_ptr<Job>> fresh;
         fresh.reserve(sources.size());
-        for (const AssetSource* source : sources) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const AssetSource* source = sources[i];
             JobKey key{source->cache, source->key};
+            const std::filesystem::path& beside = besides[i] != nullptr ? *besides[i] : none;
             fresh.push_back(source->bytes
                                 ? std::make_shared<Job>(std::move(key), source->bytes, source->name)
-                                : std::make_shared<Job>(std::move(key), source->file, source->name));
+                                : std::make_shared<Job>(std::move(key), source->file, beside, source->name));
         }
         if (fresh.empty()) return;
         {
@@ -339,7 +370,7 @@ public:
 
     // Whether the job queued for the built-in file is still the file's; an entry that is not is
     // dropped.
-    std::optional<std::size_t> Claim(const AssetSource& source) {
+    std::optional<std::size_t> Claim(const AssetSource& source, std::optional<std::string>* beside) {
         std::shared_ptr<Job> job;
         {
             std::lock_guard lock(m_Mutex);
@@ -347,7 +378,7 @@ public:
             if (it == m_Jobs.end()) return std::nullopt;
             job = it->second;
         }
-        const std::optional<std::size_t> size = job->Claim();
+        const std::optional<std::size_t> size = job->Claim(beside);
         if (!size) Forget(job);
         return size;
     }
@@ -415,7 +446,7 @@ private:
                 const std::shared_ptr<Job> job = std::move(m_Headers.front());
                 m_Headers.pop_front();
                 lock.unlock();
-                const bool taken = job->state() != Job::State::Dropped && job->ReadFileHeader();
+                const bool taken = job->state() != Job::State::Dropped && job->ReadFileHeader(true);
                 if (!taken) Forget(job);
                 lock.lock();
                 continue;
@@ -464,23 +495,28 @@ int workers() {
     return ThePool().count();
 }
 
-void Queue(const std::vector<const AssetSource*>& sources) {
+void Queue(const std::vector<const AssetSource*>& sources,
+           const std::vector<std::filesystem::path>& besides) {
     if (workers() == 0) return;
     std::vector<const AssetSource*> taken;
+    std::vector<const std::filesystem::path*> takenBesides;
     taken.reserve(sources.size());
-    for (const AssetSource* source : sources) {
+    takenBesides.reserve(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const AssetSource* source = sources[i];
         if (source == nullptr || (!source->bytes && source->file.empty())) continue;
         if (source->type != AssetType::Texture && source->type != AssetType::SpriteSheet) continue;
         if (source->cache != nullptr && source->cache->Find<Texture>(source->key) != nullptr) continue;
         if (source->bytes && !LooksLikeRgbaPng(*source->bytes)) continue;
         taken.push_back(source);
+        takenBesides.push_back(i < besides.size() && !besides[i].empty() ? &besides[i] : nullptr);
     }
-    ThePool().Queue(taken);
+    ThePool().Queue(taken, takenBesides);
 }
 
-std::optional<std::size_t> Claim(const AssetSource& source) {
+std::optional<std::size_t> Claim(const AssetSource& source, std::optional<std::string>* beside) {
     if (workers() == 0 || source.file.empty()) return std::nullopt;
-    return ThePool().Claim(source);
+    return ThePool().Claim(source, beside);
 }
 
 std::optional<std::shared_ptr<const Texture>> Take(const AssetSource& source) {

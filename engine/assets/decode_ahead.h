@@ -18,8 +18,10 @@
 // thread. Without workers (the default, and in tests that do not ask for them) Queue does nothing.
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -36,7 +38,11 @@ int workers();
 // decoded yet), in order. Items that are no 8-bit RGBA PNG are left out. A source without bytes
 // names its file, which the calling thread does not open: the workers read every queued file's
 // header before they decode the next picture, and leave out a file that is no such PNG then.
-void Queue(const std::vector<const AssetSource*>& sources);
+// `besides`, when given, has one entry per source: a small file beside a queued built-in file (its
+// metadata), which the worker that reads the file's header reads with it, for the load that
+// claims the picture; an empty path names none.
+void Queue(const std::vector<const AssetSource*>& sources,
+           const std::vector<std::filesystem::path>& besides = {});
 
 // For a load of a built-in file (the source's key, file and cache): whether the picture queued for
 // it is still of the file as it is now (one stat), so that the load need not read the file; then
@@ -44,7 +50,10 @@ void Queue(const std::vector<const AssetSource*>& sources);
 // worker is reading it, and read here when none has. Nothing when the item was not queued, is no
 // picture the decoders take, or the file changed or cannot be looked at: the entry is dropped and
 // the caller reads and decodes the file itself.
-std::optional<std::size_t> Claim(const AssetSource& source);
+// With `beside`, a claimed picture also gives the text of the file queued beside it, when a worker
+// read it and it is still the file as it is now (one more stat); otherwise `beside` is left empty
+// and the caller reads that file itself.
+std::optional<std::size_t> Claim(const AssetSource& source, std::optional<std::string>* beside = nullptr);
 
 // The picture queued for the source, at once: a texture of its header's size whose pixels, when
 // first read, are the decode's (waiting for a worker still at it, or decoded there and then when

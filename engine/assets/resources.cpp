@@ -107,6 +107,17 @@ void CollectFiles(const std::string& dir, std::vector<std::string>& out) {
     }
 }
 
+// Whether the item has a metadata file beside it, read from its folder's listing (the built-in
+// resources do not change while the game runs), which costs no system call per item.
+bool HasMetaFile(const std::string& key) {
+    const std::size_t slash = key.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : key.substr(0, slash);
+    const std::string metaName =
+        (slash == std::string::npos ? key : key.substr(slash + 1)) + std::string(META_SUFFIX);
+    const DirEntry* metaEntry = Named(Listing(folder), metaName);
+    return metaEntry != nullptr && !metaEntry->folder;
+}
+
 }  // namespace
 
 namespace detail {
@@ -175,10 +186,12 @@ std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* rea
     source.cache = &state.cache;
     // A picture decoded ahead from the file as it is now is taken without reading the file again.
     // So is a template's text that the template reader read from the file as it is now.
+    // A picture's decoder read its metadata file too, with its header.
     std::optional<std::size_t> claimed;
+    std::optional<std::string> metaAhead;
     const AssetType named = InferAssetType(key);
     if (named == AssetType::Texture) {
-        claimed = DecodeAhead::Claim(source);
+        claimed = DecodeAhead::Claim(source, &metaAhead);
     } else if (named == AssetType::Template) {
         source.bytes = ParseAhead::Claim(source);
         if (source.bytes && read) *read += source.bytes->size();
@@ -194,17 +207,11 @@ std::optional<AssetSource> ReadResource(const std::string& key, std::size_t* rea
         return true;
     };
     if (!claimed && !source.bytes && !readBytes()) return std::nullopt;
-    // Whether the metadata file is there is read from its folder's listing (the built-in resources
-    // do not change while the game runs), which costs no system call per item.
-    const std::size_t slash = key.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : key.substr(0, slash);
-    const std::string metaName =
-        (slash == std::string::npos ? key : key.substr(slash + 1)) + std::string(META_SUFFIX);
-    const DirEntry* metaEntry = Named(Listing(folder), metaName);
     const std::filesystem::path metaFile = state.root / (key + std::string(META_SUFFIX));
-    if (metaEntry != nullptr && !metaEntry->folder) {
+    if (HasMetaFile(key)) {
         std::string text;
-        if (ReadWholeFile(metaFile, text)) {
+        if (metaAhead) text = std::move(*metaAhead);
+        if (metaAhead || ReadWholeFile(metaFile, text)) {
             JsonNode meta = JsonNode::Parse(text);
             if (meta.IsObject()) {
                 source.meta = std::move(meta);
@@ -243,10 +250,9 @@ void Resources::UnloadUnusedAssets() {
 }
 
 namespace {
-// Lists the files of `type` below `path` (the file itself when it names one) and hands them to
-// `queue` in path order; a template loaded already is left out (nothing would take its tree).
-void QueueSources(std::string_view path, AssetType type,
-                  void (*queue)(const std::vector<const AssetSource*>&)) {
+// The files of `type` below `path` (the file itself when it names one), in path order; a template
+// loaded already is left out (nothing would take its tree).
+std::vector<AssetSource> ListSources(std::string_view path, AssetType type) {
     ResourceState& state = State();
     std::vector<AssetSource> sources;
     for (const std::string& key : detail::ResourceKeys(path, true)) {
@@ -259,22 +265,33 @@ void QueueSources(std::string_view path, AssetType type,
         source.file = state.root / key;
         source.cache = &state.cache;
     }
-    std::vector<const AssetSource*> queued;
-    queued.reserve(sources.size());
-    for (const AssetSource& source : sources) queued.push_back(&source);
-    queue(queued);
+    return sources;
+}
+
+std::vector<const AssetSource*> Pointers(const std::vector<AssetSource>& sources) {
+    std::vector<const AssetSource*> pointers;
+    pointers.reserve(sources.size());
+    for (const AssetSource& source : sources) pointers.push_back(&source);
+    return pointers;
 }
 }  // namespace
 
 void Resources::DecodePicturesAhead(std::string_view path) {
     if (DecodeAhead::workers() == 0) return;
-    // The files are read by the decoders, their headers too; this thread only lists them.
-    QueueSources(path, AssetType::Texture, &DecodeAhead::Queue);
+    // The files are read by the decoders, their headers and their metadata files too; this thread
+    // only lists them. A metadata file is named to the decoders when the folder's listing holds it.
+    ResourceState& state = State();
+    const std::vector<AssetSource> sources = ListSources(path, AssetType::Texture);
+    std::vector<std::filesystem::path> metas(sources.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (HasMetaFile(sources[i].key)) metas[i] = state.root / (sources[i].key + std::string(META_SUFFIX));
+    DecodeAhead::Queue(Pointers(sources), metas);
 }
 
 void Resources::ParseTemplatesAhead(std::string_view path) {
     // The files themselves are read by the reader; this thread only lists them.
-    QueueSources(path, AssetType::Template, &ParseAhead::Queue);
+    const std::vector<AssetSource> sources = ListSources(path, AssetType::Template);
+    ParseAhead::Queue(Pointers(sources));
 }
 
 const std::filesystem::path& Resources::root() {

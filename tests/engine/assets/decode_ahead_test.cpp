@@ -185,6 +185,41 @@ TEST_F(DecodeAheadTest, ASheetTakenWithoutItsBytesIsCutByItsMetadata) {
     EXPECT_TRUE(m_Warnings.empty());
 }
 
+TEST_F(DecodeAheadTest, AMetadataFileChangedAfterTheWorkersReadItIsReadAgainByTheLoad) {
+    namespace fs = std::filesystem;
+    const std::string before = R"({"pivot": [0, 1]})";
+    struct Case {
+        const char* name;
+        std::string after;
+        bool rename;  // replaced by another file of the same length and time, or written over
+    };
+    const std::vector<Case> cases{
+        {"rewritten", R"({"pivot": [1, 0], "pixelsPerUnit": 20})", false},
+        {"replaced", R"({"pivot": [1, 0]})", true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("Images/") + c.name;
+        farm_test::WriteText(ResourceFile(path + ".png"), Png(4, 4, 1));
+        farm_test::WriteText(ResourceFile(path + ".png.meta.json"), before);
+    }
+    for (const Case& c : cases) {
+        const std::string path = std::string("Images/") + c.name;
+        const fs::path meta = ResourceFile(path + ".png.meta.json");
+        Resources::DecodePicturesAhead(path);
+        AwaitDecoded(1);  // its header, and the metadata with it, were read before its decode
+        const auto time = fs::last_write_time(meta);
+        const fs::path written = c.rename ? fs::path(meta.string() + ".new") : meta;
+        farm_test::WriteText(written, c.after);
+        fs::last_write_time(written, time);
+        if (c.rename) fs::rename(written, meta);
+        const auto sprite = Resources::Load<engine::Sprite>(path);
+        ASSERT_TRUE(sprite) << c.name;
+        EXPECT_EQ(sprite->pivot(), engine::Vector2(1, 0)) << c.name;
+        EXPECT_EQ(DecodeAhead::pending(), 0u) << c.name;
+    }
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
 TEST_F(DecodeAheadTest, WhatIsNoPlainRgbaPngIsLeftToTheMainThreadAndABrokenBodyReadsTransparent) {
     const std::string rgb = Png(6, 4, 1, PNG_FORMAT_RGB);
     std::string cut = Png(64, 48, 2);
