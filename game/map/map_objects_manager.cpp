@@ -96,9 +96,8 @@ void MapObjectsManager::PreInitialize() {
     m_UnlockedLands.clear();
     m_UnlockedBuildings.clear();
     fishingSpotBehaviours.clear();
-    for (engine::Behaviour* behaviour : engine::FindObjectsOfType<engine::Behaviour>(true)) {
-        const auto* spot = dynamic_cast<const OutmapObject*>(behaviour);
-        if (spot == nullptr || !spot->isFishingSpot()) continue;
+    for (const auto& [behaviour, spot] : OutmapObject::SceneObjects()) {
+        if (!spot->isFishingSpot()) continue;
         const BaseMapObjectBehaviour* base = spot->baseMapObjectBehaviour.Get();
         if (base == nullptr) base = behaviour->GetComponent<BaseMapObjectBehaviour>();
         if (base == nullptr || base->map_id == 0) {

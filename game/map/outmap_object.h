@@ -5,6 +5,8 @@
 // and is reset, not rebuilt, by every farm load. The owners' components grow these operations;
 // until they do, the calls are counted so the load order can be followed.
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -16,7 +18,23 @@ class MapObjectsManager;
 
 class OutmapObject {
 public:
-    virtual ~OutmapObject() = default;
+    // Every face alive is known to the class, so that the scene's out-of-map objects are found
+    // without a walk over the whole scene.
+    OutmapObject();
+    OutmapObject(const OutmapObject& other);
+    OutmapObject& operator=(const OutmapObject&) = default;
+    virtual ~OutmapObject();
+
+    // A face of the current scene and the behaviour that carries it.
+    struct InScene {
+        engine::Behaviour* behaviour;
+        OutmapObject* face;
+    };
+    // The faces carried by behaviours of the current scene, in hierarchy order (an object's own
+    // components in their order, then its children's trees): what a search of the scene's
+    // behaviours meets, inactive ones included and those on objects queued for destruction left
+    // out.
+    static std::vector<InScene> SceneObjects();
 
     // The object's visual component (its fixed map id and name id).
     engine::Ref<BaseMapObjectBehaviour> baseMapObjectBehaviour;

@@ -1,5 +1,6 @@
 // The catalogue and player-state records, their hand-out and the re-sort after a full rebuild.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,39 @@ protected:
     AchievementsManager* achievements = nullptr;
     engine::JsonNode config, shop, data, quests, achievementsReply;
 };
+
+// The registry indexes the scene's fishing spots as a search of the scene's behaviours meets
+// them: inactive ones included, those queued for destruction or outside the scene left out, and
+// of two with one map id the later in hierarchy order, whatever order they were made in.
+TEST_F(CatalogueTest, TheFishingSpotsIndexedAreTheScenesInHierarchyOrder) {
+    engine::GameObject* first = engine::GameObject::Create("first root");
+    engine::GameObject* second = engine::GameObject::Create("second root");
+    const auto spot = [](std::uint64_t mapId, engine::GameObject* parent) {
+        auto* go = engine::GameObject::Create("spot", parent ? parent->transform() : nullptr);
+        go->AddComponent<BaseMapObjectBehaviour>()->map_id = mapId;
+        return go->AddComponent<FishingSpotBehaviour>();
+    };
+    FishingSpotBehaviour* later = spot(19, second);
+    spot(19, first);
+    spot(16, first);
+    first->SetActive(false);
+    spot(15, nullptr);
+    engine::Destroy(spot(17, nullptr)->gameObject());
+    engine::GameObject* held = engine::GameObject::Create("held");
+    spot(18, held);
+    const std::unique_ptr<engine::GameObject> detached = engine::Scene::Current().DetachRoot(held);
+    spot(0, nullptr);
+
+    test::LogCapture warnings;
+    map->PreInitialize();
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, ref] : map->fishingSpotBehaviours) ids.push_back(id);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{15, 16, 19}));
+    EXPECT_EQ(map->fishingSpotBehaviours.at(19).Get(), later);
+    EXPECT_EQ(
+        warnings.lines,
+        (std::vector<std::string>{"MapObjectsManager.PreInitialize: a fishing spot without its map id"}));
+}
 
 TEST_F(CatalogueTest, StarterWorldBuildsEveryPartOfTheCatalogue) {
     const MainManager::Info info = Catalogue();
