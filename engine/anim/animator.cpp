@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -133,7 +134,12 @@ Animator::Animator(const Animator& other)
       speed(other.speed),
       useUnscaledTime(other.useUnscaledTime),
       m_Controller(other.m_Controller) {
-    Build();
+    // The same controller resolves to the same graph; what resolving it logged is logged again,
+    // as resolving it anew would.
+    ++m_Generation;
+    if (!other.m_Graph) return;
+    for (const std::string& line : other.m_Graph->warnings) Log::Warning(line);
+    Adopt(other.m_Graph);
 }
 
 void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> controller) {
@@ -151,33 +157,40 @@ void Animator::SetController(std::shared_ptr<const RuntimeAnimatorController> co
 
 void Animator::Build() {
     ++m_Generation;
+    m_Graph.reset();
     m_Params.clear();
-    m_ParamIndex.clear();
     m_Layers.clear();
     const AnimatorController* base = m_Controller ? m_Controller->baseController() : nullptr;
     if (!base) return;
     const std::string& controllerName = m_Controller->name;
+    auto graph = std::make_shared<Graph>();
+    const auto warn = [&graph](const auto&... parts) {
+        std::ostringstream line;
+        (line << ... << parts);
+        graph->warnings.push_back(line.str());
+        Log::Warning(graph->warnings.back());
+    };
 
-    // Every copy of an animated object builds this anew: its parts are sized up front.
-    m_Params.reserve(base->parameters.size());
-    m_ParamIndex.reserve(base->parameters.size());
+    graph->paramNames.reserve(base->parameters.size());
+    graph->defaults.reserve(base->parameters.size());
+    graph->paramIndex.reserve(base->parameters.size());
     for (const auto& p : base->parameters) {
         const int id = StringToHash(p.name);
-        if (m_ParamIndex.count(id)) {
-            Log::Warning("Animator: controller '", controllerName, "' repeats parameter '", p.name,
-                         "'; the first is used");
+        if (graph->paramIndex.count(id)) {
+            warn("Animator: controller '", controllerName, "' repeats parameter '", p.name,
+                 "'; the first is used");
             continue;
         }
-        m_ParamIndex[id] = m_Params.size();
-        m_Params.push_back({p.type, p.name, p.defaultFloat, p.defaultInt,
-                            p.type == AnimatorControllerParameterType::Bool && p.defaultBool});
+        graph->paramIndex[id] = graph->defaults.size();
+        graph->paramNames.push_back(p.name);
+        graph->defaults.push_back({p.type, p.defaultFloat, p.defaultInt,
+                                   p.type == AnimatorControllerParameterType::Bool && p.defaultBool});
     }
 
-    m_Layers.resize(base->layers.size());
+    graph->layers.resize(base->layers.size());
     for (size_t li = 0; li < base->layers.size(); ++li) {
         const AnimatorControllerLayer& data = base->layers[li];
-        LayerRuntime& layer = m_Layers[li];
-        layer.data = &data;
+        LayerGraph& layer = graph->layers[li];
         const auto stateIndex = [&](const std::string& n) {
             for (size_t i = 0; i < data.states.size(); ++i)
                 if (data.states[i].name == n) return static_cast<int>(i);
@@ -192,25 +205,23 @@ void Animator::Build() {
             r.offset = t.offset;
             r.destination = stateIndex(t.destinationState);
             if (r.destination < 0) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
-                             "': transition from '", from, "' leads to unknown state '", t.destinationState,
-                             "'; ignored");
+                warn("Animator: controller '", controllerName, "' layer '", data.name, "': transition from '",
+                     from, "' leads to unknown state '", t.destinationState, "'; ignored");
                 return;
             }
             if (t.conditions.empty() && !t.hasExitTime) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
-                             "': transition from '", from, "' to '", t.destinationState,
-                             "' has neither conditions nor exit time; ignored");
+                warn("Animator: controller '", controllerName, "' layer '", data.name, "': transition from '",
+                     from, "' to '", t.destinationState, "' has neither conditions nor exit time; ignored");
                 return;
             }
             r.checks.reserve(t.conditions.size());
             for (const auto& c : t.conditions) {
-                const auto it = m_ParamIndex.find(StringToHash(c.parameter));
+                const auto it = graph->paramIndex.find(StringToHash(c.parameter));
                 int param = -1;
-                if (it == m_ParamIndex.end()) {
-                    Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
-                                 "': transition from '", from, "' tests unknown parameter '", c.parameter,
-                                 "'; it never fires");
+                if (it == graph->paramIndex.end()) {
+                    warn("Animator: controller '", controllerName, "' layer '", data.name,
+                         "': transition from '", from, "' tests unknown parameter '", c.parameter,
+                         "'; it never fires");
                 } else {
                     param = static_cast<int>(it->second);
                 }
@@ -228,13 +239,26 @@ void Animator::Build() {
                 resolve(t, data.states[si].name, layer.states[si].transitions);
         }
         if (!data.states.empty()) {
-            layer.current = data.defaultState.empty() ? 0 : stateIndex(data.defaultState);
-            if (layer.current < 0) {
-                Log::Warning("Animator: controller '", controllerName, "' layer '", data.name,
-                             "' has no default state '", data.defaultState, "'; the first state is used");
-                layer.current = 0;
+            layer.defaultState = data.defaultState.empty() ? 0 : stateIndex(data.defaultState);
+            if (layer.defaultState < 0) {
+                warn("Animator: controller '", controllerName, "' layer '", data.name,
+                     "' has no default state '", data.defaultState, "'; the first state is used");
+                layer.defaultState = 0;
             }
         }
+    }
+    Adopt(std::move(graph));
+}
+
+void Animator::Adopt(std::shared_ptr<const Graph> graph) {
+    m_Graph = std::move(graph);
+    m_Params = m_Graph->defaults;
+    const AnimatorController* base = m_Controller->baseController();
+    m_Layers.resize(m_Graph->layers.size());
+    for (size_t li = 0; li < m_Layers.size(); ++li) {
+        m_Layers[li].data = &base->layers[li];
+        m_Layers[li].graph = &m_Graph->layers[li];
+        m_Layers[li].current = m_Graph->layers[li].defaultState;
     }
 }
 
@@ -242,18 +266,21 @@ void Animator::Build() {
 
 const Animator::Param* Animator::Lookup(int id, std::string_view name,
                                         AnimatorControllerParameterType type) const {
-    const auto it = m_ParamIndex.find(id);
-    if (it == m_ParamIndex.end()) {
+    size_t at = m_Params.size();
+    if (m_Graph)
+        if (const auto it = m_Graph->paramIndex.find(id); it != m_Graph->paramIndex.end()) at = it->second;
+    if (at == m_Params.size()) {
         const std::string label = name.empty() ? std::to_string(id) : std::string(name);
         if (anim_detail::FirstReport("param\n" + (m_Controller ? m_Controller->name : std::string()) + "\n" +
                                      label))
             Log::Warning("Animator: parameter '", label, "' does not exist on '", gameObject()->name, "'");
         return nullptr;
     }
-    const Param& p = m_Params[it->second];
+    const Param& p = m_Params[at];
     if (p.type != type) {
-        if (anim_detail::FirstReport("paramtype\n" + p.name + "\n" + TypeName(type)))
-            Log::Warning("Animator: parameter '", p.name, "' is a ", TypeName(p.type), ", not a ",
+        const std::string& known = m_Graph->paramNames[at];
+        if (anim_detail::FirstReport("paramtype\n" + known + "\n" + TypeName(type)))
+            Log::Warning("Animator: parameter '", known, "' is a ", TypeName(p.type), ", not a ",
                          TypeName(type));
         return nullptr;
     }
@@ -333,7 +360,7 @@ std::shared_ptr<const AnimationClip> Animator::ClipOf(const LayerRuntime& layer)
     const std::uint64_t version = m_Controller->clipsVersion();
     if (layer.resolvedState != layer.current || layer.resolvedBy != m_Controller.get() ||
         layer.resolvedVersion != version) {
-        const auto& motion = layer.states[static_cast<size_t>(layer.current)].data->motion;
+        const auto& motion = layer.graph->states[static_cast<size_t>(layer.current)].data->motion;
         layer.resolved = motion ? m_Controller->ResolveClip(motion) : nullptr;
         layer.resolvedState = layer.current;
         layer.resolvedBy = m_Controller.get();
@@ -346,7 +373,7 @@ AnimatorStateInfo Animator::StateInfo(int layerIndex) const {
     AnimatorStateInfo info;
     const LayerRuntime& layer = m_Layers[static_cast<size_t>(layerIndex)];
     if (layer.current < 0) return info;
-    const AnimatorState& state = *layer.states[static_cast<size_t>(layer.current)].data;
+    const AnimatorState& state = *layer.graph->states[static_cast<size_t>(layer.current)].data;
     info.shortNameHash = StringToHash(state.name);
     info.fullPathHash = FullPathHash(layer.data->name, state.name);
     info.normalizedTime = layer.normalizedTime;
@@ -417,11 +444,11 @@ bool Animator::Holds(const LayerRuntime& layer, const Transition& t) const {
 }
 
 const Animator::Transition* Animator::PickTransition(const LayerRuntime& layer) const {
-    for (const auto& t : layer.anyState) {
+    for (const auto& t : layer.graph->anyState) {
         if (t.destination == layer.current && !t.canTransitionToSelf) continue;
         if (Holds(layer, t)) return &t;
     }
-    for (const auto& t : layer.states[static_cast<size_t>(layer.current)].transitions)
+    for (const auto& t : layer.graph->states[static_cast<size_t>(layer.current)].transitions)
         if (Holds(layer, t)) return &t;
     return nullptr;
 }
@@ -430,7 +457,7 @@ bool Animator::CallEnter(int layerIndex) {
     const std::uint64_t generation = m_Generation;
     const LayerRuntime& layer = m_Layers[static_cast<size_t>(layerIndex)];
     if (layer.current < 0) return true;
-    const auto& own = layer.states[static_cast<size_t>(layer.current)].data->behaviours;
+    const auto& own = layer.graph->states[static_cast<size_t>(layer.current)].data->behaviours;
     if (own.empty()) return true;
     const AnimatorStateInfo info = StateInfo(layerIndex);
     // A copy: a behaviour may replace the controller, which owns the list.
@@ -483,7 +510,7 @@ void Animator::Step(float deltaTime) {
         const bool includeFrom = layer.includeFrom;
         layer.includeFrom = false;
         layer.normalizedTime +=
-            deltaTime * layer.states[static_cast<size_t>(layer.current)].data->speed / length;
+            deltaTime * layer.graph->states[static_cast<size_t>(layer.current)].data->speed / length;
         if (!Play(index, clip, from, m_Layers[li].normalizedTime, includeFrom)) return;
 
         LayerRuntime& now = m_Layers[li];

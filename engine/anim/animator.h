@@ -227,7 +227,7 @@ public:
     void SetFloat(int id, float value);
     float GetFloat(std::string_view name) const;
     float GetFloat(int id) const;
-    bool HasParameter(int id) const { return m_ParamIndex.count(id) != 0; }
+    bool HasParameter(int id) const { return m_Graph && m_Graph->paramIndex.count(id) != 0; }
     int parameterCount() const { return static_cast<int>(m_Params.size()); }
 
     int layerCount() const { return static_cast<int>(m_Layers.size()); }
@@ -244,9 +244,9 @@ public:
     void Update() override;
 
 private:
+    // A parameter's value (its name is the graph's).
     struct Param {
         AnimatorControllerParameterType type;
-        std::string name;
         float f = 0;
         int i = 0;
         bool b = false;
@@ -297,10 +297,27 @@ private:
         const AnimatorState* data = nullptr;
         std::vector<Transition> transitions;
     };
-    struct LayerRuntime {
-        const AnimatorControllerLayer* data = nullptr;
+    // What an animator resolves from its controller: the parameters (each name once, with its
+    // type and default), each layer's states with their transitions and its any-state
+    // transitions, the parameters' indices in place of their names, and the lines the resolving
+    // logged. It follows from the underlying controller alone, which must not change while
+    // animators use it, so a copy shares its original's: the first transition tests of many
+    // copies read one graph.
+    struct LayerGraph {
         std::vector<StateRuntime> states;
         std::vector<Transition> anyState;
+        int defaultState = -1;
+    };
+    struct Graph {
+        std::vector<std::string> paramNames;
+        std::vector<Param> defaults;
+        std::unordered_map<int, size_t> paramIndex;
+        std::vector<LayerGraph> layers;
+        std::vector<std::string> warnings;
+    };
+    struct LayerRuntime {
+        const AnimatorControllerLayer* data = nullptr;
+        const LayerGraph* graph = nullptr;
         int current = -1;
         float normalizedTime = 0;
         bool pendingEnter = true;
@@ -316,6 +333,8 @@ private:
     };
 
     void Build();
+    // Takes `graph` (of the current controller) and starts afresh from it.
+    void Adopt(std::shared_ptr<const Graph> graph);
     std::shared_ptr<const AnimationClip> ClipOf(const LayerRuntime& layer) const;
     const Param* Lookup(int id, std::string_view name, AnimatorControllerParameterType type) const;
     Param* Lookup(int id, std::string_view name, AnimatorControllerParameterType type) {
@@ -332,8 +351,8 @@ private:
     AnimatorStateInfo StateInfo(int layerIndex) const;
 
     std::shared_ptr<const RuntimeAnimatorController> m_Controller;
+    std::shared_ptr<const Graph> m_Graph;
     std::vector<Param> m_Params;
-    std::unordered_map<int, size_t> m_ParamIndex;
     std::vector<LayerRuntime> m_Layers;
     std::uint64_t m_Generation = 0;  // changes when the controller is replaced
 };

@@ -476,6 +476,17 @@ TEST_F(AnimatorTest, BrokenControllerDataIsLoggedAndLeftOut) {
     EXPECT_TRUE(Logged("unknown state 'ghost'"));
     EXPECT_TRUE(Logged("unknown parameter 'ghostParam'"));
     EXPECT_TRUE(Logged("neither conditions nor exit time"));
+
+    // A copy resolves the same controller: the same lines again, in the same order, and the same
+    // states and transitions, with parameters of its own.
+    const std::vector<std::string> first = m_Lines;
+    m_Lines.clear();
+    auto* copied = Instantiate(*go)->GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(m_Lines, first);
+    EXPECT_TRUE(copied->GetCurrentAnimatorStateInfo(0).IsName("a"));
+    EXPECT_FALSE(copied->GetBool("p"));
+    EXPECT_TRUE(animator->GetBool("p"));
 }
 
 }  // namespace
