@@ -311,12 +311,23 @@ class Pool {
 public:
     ~Pool() { Stop(); }
 
+    // The caller starts one worker, which starts the others before it works: the main thread
+    // pays for one thread start in place of one per worker at the shell's start. A worker started
+    // after a stop ends at once.
     void Start(int count) {
         Stop();
-        std::lock_guard lock(m_Mutex);
-        m_Stopping = false;
-        for (int i = 0; i < count; ++i) m_Threads.emplace_back([this] { Work(); });
-        m_Count = count;
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stopping = false;
+            m_Count = count;
+        }
+        m_First = std::thread([this, count] {
+            std::vector<std::thread> others;
+            others.reserve(static_cast<std::size_t>(count - 1));
+            for (int i = 1; i < count; ++i) others.emplace_back([this] { Work(); });
+            Work();
+            for (std::thread& thread : others) thread.join();
+        });
     }
 
     void Stop() {
@@ -326,8 +337,7 @@ public:
             m_Stopping = true;
         }
         m_Wake.notify_all();
-        for (std::thread& thread : m_Threads) thread.join();
-        m_Threads.clear();
+        if (m_First.joinable()) m_First.join();
         m_Count = 0;
         // Handed-out jobs no worker started are decoded when their pixels are read.
         std::lock_guard lock(m_Mutex);
@@ -464,7 +474,7 @@ private:
     std::deque<std::shared_ptr<Job>> m_Queue;
     std::deque<std::shared_ptr<Job>> m_Headers;  // files whose header is still to be read
     std::map<JobKey, std::shared_ptr<Job>> m_Jobs;
-    std::vector<std::thread> m_Threads;
+    std::thread m_First;  // the worker that started and joins the others
     bool m_Stopping = false;
     int m_Count = 0;
 };

@@ -185,6 +185,22 @@ TEST_F(DecodeAheadTest, ASheetTakenWithoutItsBytesIsCutByItsMetadata) {
     EXPECT_TRUE(m_Warnings.empty());
 }
 
+TEST_F(DecodeAheadTest, WorkersStoppedBeforeTheyAllStartedEndAndANewPoolDecodes) {
+    // The first worker starts the others: a stop can come before they have all started.
+    for (int i = 0; i < 20; ++i) {
+        DecodeAhead::SetWorkers(8);
+        DecodeAhead::SetWorkers(0);
+    }
+    EXPECT_EQ(DecodeAhead::workers(), 0);
+    DecodeAhead::SetWorkers(3);
+    EXPECT_EQ(DecodeAhead::workers(), 3);
+    const std::string bytes = Png(5, 3, 4);
+    farm_test::WriteText(ResourceFile("Images/late.png"), bytes);
+    Resources::DecodePicturesAhead("Images");
+    AwaitDecoded(1);
+    ExpectSamePicture(Resources::Load<Texture>("Images/late"), Decoded(bytes), "late");
+}
+
 TEST_F(DecodeAheadTest, AMetadataFileChangedAfterTheWorkersReadItIsReadAgainByTheLoad) {
     namespace fs = std::filesystem;
     const std::string before = R"({"pivot": [0, 1]})";
