@@ -511,7 +511,8 @@ engine::Task MainManager::InitializeTask() {
                                 m_JSONNodeAchievements);
             if (playerParts->map)
                 copies.emplace(*playerParts->map, catalogue->handOut->tables.hurdles_location,
-                               catalogue->handOut->tables.chests_location);
+                               catalogue->handOut->tables.chests_location,
+                               catalogue->handOut->store.trees_info);
         } else {
             // The lookups the farm's build makes by kind, a few hundred kinds a frame, and the
             // copies of its objects, a hundred a frame.

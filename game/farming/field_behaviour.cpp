@@ -16,6 +16,7 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/map/template_copies.h"
 #include "game/net/www_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/window_faces.h"
@@ -48,6 +49,17 @@ bool TossDropGranted() {
     const engine::Button* button = hud ? hud->tossButton.Get() : nullptr;
     return button != nullptr && button->gameObject()->activeInHierarchy();
 }
+
+// The crop the load of a field copied ahead of the farm's build plants (SetData plants one when
+// the record names a seed).
+std::shared_ptr<const engine::Template> CropOfCopy(engine::GameObject& copy,
+                                                   const records::FieldData& record) {
+    if (record.plant_name_id.empty()) return nullptr;
+    const FieldBehaviour* field = copy.GetComponentInChildren<FieldBehaviour>(true);
+    return field ? field->plantTemplate : nullptr;
+}
+
+const bool cropsAnswered = TemplateCopies::AnswerCrops(&CropOfCopy);
 
 // Every renderer of a crop or overlay draws at the field's own sprite's place in the depth sort.
 void TakeSorting(engine::GameObject* object, const engine::SpriteRenderer* field) {
@@ -205,7 +217,9 @@ PlantBehaviour* FieldBehaviour::Plant(const std::string& name_id, double ts, con
     if (plant) RemovePlant();
     engine::GameObject* object = nullptr;
     if (plantTemplate) {
-        object = plantTemplate->Instantiate(transform());
+        // A copy made ahead of the farm's build is the tree this instantiation would make.
+        object = TemplateCopies::Take(plantTemplate, transform());
+        if (object == nullptr) object = plantTemplate->Instantiate(transform());
     } else {
         engine::Log::Warning("FieldBehaviour ", mapId(), ": no crop template; ", name_id, " grows unseen");
     }

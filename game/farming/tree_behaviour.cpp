@@ -21,6 +21,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
+#include "game/map/template_copies.h"
 #include "game/net/www_manager.h"
 #include "game/social/social_records.h"
 
@@ -50,6 +51,22 @@ std::string ChatCommand(std::initializer_list<std::string_view> fields) {
     }
     return out;
 }
+
+// A tree that has given its harvests bears no more fruit.
+bool Withered(int harvests, const records::TreeInfo& info) {
+    return harvests >= info.harvests;
+}
+
+// The fruit the load of a tree copied ahead of the farm's build plants (SetData plants one unless
+// the tree is withered).
+std::shared_ptr<const engine::Template> FruitOfCopy(engine::GameObject& copy, const records::TreeData& record,
+                                                    const records::TreeInfo& info) {
+    if (Withered(record.harvests, info)) return nullptr;
+    const TreeBehaviour* tree = copy.GetComponentInChildren<TreeBehaviour>(true);
+    return tree ? tree->fruitTemplate : nullptr;
+}
+
+const bool fruitsAnswered = TemplateCopies::AnswerFruits(&FruitOfCopy);
 
 }  // namespace
 
@@ -187,7 +204,7 @@ void TreeBehaviour::SetTreeSprite(int stage) {
 
 void TreeBehaviour::Plant(double ts, int plvl) {
     BaseMapObjectBehaviour* base = baseMapObjectBehaviour();
-    if (harvests >= m_Info.harvests) {
+    if (Withered(harvests, m_Info)) {
         SetTreeSprite(4);
         if (base) base->muteAnimation = true;
         return;
@@ -196,7 +213,9 @@ void TreeBehaviour::Plant(double ts, int plvl) {
         m_Info.drop_resources.empty() ? std::string("fruit") : m_Info.drop_resources.front().name_id;
     engine::GameObject* object = nullptr;
     if (fruitTemplate) {
-        object = fruitTemplate->Instantiate(transform());
+        // A copy made ahead of the farm's build is the tree this instantiation would make.
+        object = TemplateCopies::Take(fruitTemplate, transform());
+        if (object == nullptr) object = fruitTemplate->Instantiate(transform());
     } else {
         engine::Log::Warning("TreeBehaviour.Plant: ", m_Info.name_id, " has no fruit template; a bare fruit");
         object = engine::GameObject::Create(fruitNameId, transform());

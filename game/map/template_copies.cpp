@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "engine/assets/template.h"
 #include "engine/core/game_object.h"
@@ -12,7 +13,9 @@
 #include "game/core/asset_lookup.h"
 #include "game/core/assets_ahead.h"
 #include "game/core/names.h"
+#include "game/core/records.h"
 #include "game/core/statics.h"
+#include "game/farming/farming_records.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_records.h"
 
@@ -21,6 +24,10 @@ namespace farm {
 namespace {
 
 TemplateCopies* g_Live = nullptr;
+// Given once by the planting kinds' sources as the program starts (constant afterwards, so no
+// reset: a fresh process has them).
+TemplateCopies::CropAnswer g_CropAnswer = nullptr;
+TemplateCopies::FruitAnswer g_FruitAnswer = nullptr;
 
 const engine::RegisterReset templateCopiesReset(GameStatics(), "template copies", engine::ResetStage::State,
                                                 [] { TemplateCopies::ResetStatics(); });
@@ -76,6 +83,24 @@ void Prefetch(const std::vector<const void*>& lines) {
 
 std::size_t TemplateCopies::perFrame = TemplateCopies::PER_FRAME;
 
+struct TemplateCopies::Plantings {
+    std::size_t firstField = 0;  // the order of the first field's copy
+    std::vector<records::FieldData> fields;
+    std::size_t firstTree = 0;  // the order of the first tree's copy
+    std::vector<records::TreeData> trees;
+    std::vector<records::TreeInfo> treeInfos;  // each tree's store record
+};
+
+bool TemplateCopies::AnswerCrops(CropAnswer answer) {
+    g_CropAnswer = answer;
+    return true;
+}
+
+bool TemplateCopies::AnswerFruits(FruitAnswer answer) {
+    g_FruitAnswer = answer;
+    return true;
+}
+
 void TemplateCopies::ResetStatics() {
     perFrame = PER_FRAME;
     g_Live = nullptr;
@@ -83,8 +108,9 @@ void TemplateCopies::ResetStatics() {
 
 TemplateCopies::TemplateCopies(const records::MapData& farm,
                                const std::vector<records::HurdleLocation>& hurdles,
-                               const std::vector<records::ChestLocation>& chests)
-    : m_PlanDrops(engine::Template::buildPlanDrops()) {
+                               const std::vector<records::ChestLocation>& chests,
+                               const OrderedDictionary<std::string, records::TreeInfo>& trees)
+    : m_PlanDrops(engine::Template::buildPlanDrops()), m_Plantings(std::make_unique<Plantings>()) {
     const auto add = [this](std::string_view nameId) {
         const std::string_view type = TypeOf(nameId);
         auto it =
@@ -118,12 +144,22 @@ TemplateCopies::TemplateCopies(const records::MapData& farm,
     // The player's objects, group by group in the order the build makes them.
     const records::PlayerObjects& objects = farm.player_objects;
     for (const records::Upgradable& record : objects.upgradable) add(record.tile.name_id);
+    m_Plantings->firstField = m_Order.size();
     for (std::size_t i = 0; i < objects.fields.size(); ++i) add(NameIds::NAME_ID_FIELD);
+    m_Plantings->firstTree = m_Order.size();
     for (const records::TreeData& record : objects.trees) add(record.name_id);
     for (const records::ProductionData& record : objects.productions) add(record.tile.name_id);
     for (const records::MapObjectData& record : objects.decorations) add(record.name_id);
     for (const records::AutoBuildingData& record : objects.autoBuildings) add(record.name_id);
     for (const records::AnimalData& record : objects.animals) add(record.name_id);
+    // What the fields' and trees' loads plant is asked of their copies as they are made.
+    m_Plantings->fields = objects.fields;
+    m_Plantings->trees = objects.trees;
+    m_Plantings->treeInfos.reserve(objects.trees.size());
+    for (const records::TreeData& record : objects.trees) {
+        const records::TreeInfo* info = trees.Find(record.name_id);
+        m_Plantings->treeInfos.push_back(info ? *info : records::TreeInfo());
+    }
     g_Live = this;
 }
 
@@ -170,8 +206,33 @@ bool TemplateCopies::Step(std::size_t copies) {
         copy.renderers = ByCreation<engine::RendererComponent>(*copy.root);
         copy.colliders = ByCreation<engine::Collider2D>(*copy.root);
         copy.lines = LinesOf(*copy.root);
+        // Last: it may add a kind, which `kind` and `copy` would no longer name.
+        PlanPlanting(m_Next, *copy.root);
     }
     return done();
+}
+
+void TemplateCopies::PlanPlanting(std::size_t order, engine::GameObject& copy) {
+    const Plantings& plantings = *m_Plantings;
+    std::shared_ptr<const engine::Template> planted;
+    if (g_CropAnswer != nullptr && order >= plantings.firstField &&
+        order - plantings.firstField < plantings.fields.size())
+        planted = g_CropAnswer(copy, plantings.fields[order - plantings.firstField]);
+    else if (g_FruitAnswer != nullptr && order >= plantings.firstTree &&
+             order - plantings.firstTree < plantings.trees.size())
+        planted = g_FruitAnswer(copy, plantings.trees[order - plantings.firstTree],
+                                plantings.treeInfos[order - plantings.firstTree]);
+    if (!planted) return;
+    // Take finds a template's copies in the first kind of that source.
+    auto it = std::find_if(m_Kinds.begin(), m_Kinds.end(),
+                           [&](const Kind& kind) { return kind.source == planted; });
+    if (it == m_Kinds.end()) {
+        it = m_Kinds.emplace(m_Kinds.end());
+        it->type = planted->name();
+        it->looked = true;
+        it->source = std::move(planted);
+    }
+    m_Order.push_back(static_cast<std::size_t>(it - m_Kinds.begin()));
 }
 
 engine::GameObject* TemplateCopies::Take(const std::shared_ptr<const engine::Template>& source,

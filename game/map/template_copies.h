@@ -20,10 +20,16 @@ class Transform;
 
 namespace farm {
 
+template <class K, class V>
+class OrderedDictionary;
+
 namespace records {
 struct ChestLocation;
+struct FieldData;
 struct HurdleLocation;
 struct MapData;
+struct TreeData;
+struct TreeInfo;
 }  // namespace records
 
 // One copy of its type's template for every object the farm's build makes from its records and
@@ -36,11 +42,18 @@ struct MapData;
 // at the end of an instantiation there. Copies nothing took go with this object. A copy is only
 // taken while no build plan was dropped since this was made (what a plan looked up may have
 // changed). One lives at a time: the start-up's. Main thread.
+//
+// What the load of a field or a tree plants under it (the crop, the fruit) is copied too: after
+// the copy of each field and tree, one copy of the template its load will plant, asked of the
+// copy and its record (the answers below); those are made after the objects' copies and taken by
+// the planting (Take) in the order it asks for them.
 class TemplateCopies {
 public:
-    // `hurdles` and `chests`: the catalogue's places of the hurdles and the chests.
+    // `hurdles` and `chests`: the catalogue's places of the hurdles and the chests; `trees`: the
+    // store's tree records, by name id (a tree's record tells whether its load plants a fruit).
     TemplateCopies(const records::MapData& farm, const std::vector<records::HurdleLocation>& hurdles,
-                   const std::vector<records::ChestLocation>& chests);
+                   const std::vector<records::ChestLocation>& chests,
+                   const OrderedDictionary<std::string, records::TreeInfo>& trees);
     ~TemplateCopies();
     TemplateCopies(const TemplateCopies&) = delete;
     TemplateCopies& operator=(const TemplateCopies&) = delete;
@@ -61,6 +74,19 @@ public:
     static std::size_t perFrame;
     static constexpr std::size_t PER_FRAME = 100;
     static void ResetStatics();
+
+    // The template the load of a field (a tree) from `record` plants under it, read from the
+    // object's copy (built, none of its own calls run); null when it plants none. A tree's
+    // `info` is its store record, a default one when the store has none. Given once as the
+    // program starts by the kind that plants (its source registers it); while none is given,
+    // no such copy is made.
+    using CropAnswer = std::shared_ptr<const engine::Template> (*)(engine::GameObject& copy,
+                                                                   const records::FieldData& record);
+    using FruitAnswer = std::shared_ptr<const engine::Template> (*)(engine::GameObject& copy,
+                                                                    const records::TreeData& record,
+                                                                    const records::TreeInfo& info);
+    static bool AnswerCrops(CropAnswer answer);
+    static bool AnswerFruits(FruitAnswer answer);
 
 private:
     struct Copy {
@@ -85,10 +111,17 @@ private:
     };
     engine::GameObject* TakeOf(Kind& kind, engine::Transform* parent);
 
+    // The fields' and trees' records with the order of their copies (template_copies.cpp).
+    struct Plantings;
+    // Plans the copy of what the load of the object copied at `order` plants, made after the
+    // objects' copies. It may add a kind: no reference into m_Kinds outlives this call.
+    void PlanPlanting(std::size_t order, engine::GameObject& copy);
+
     std::vector<Kind> m_Kinds;
     std::vector<std::size_t> m_Order;  // the kind of each object, in the order of the build
     std::size_t m_Next = 0;
     std::uint64_t m_PlanDrops = 0;
+    std::unique_ptr<Plantings> m_Plantings;
 };
 
 }  // namespace farm

@@ -22,7 +22,9 @@
 #include "engine/ui/text.h"
 #include "game/core/game_scene.h"
 #include "game/farming/farming_records.h"
+#include "game/farming/field_behaviour.h"
 #include "game/farming/storages_manager.h"
+#include "game/farming/tree_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/template_copies.h"
 #include "game/net/platform_hooks.h"
@@ -143,6 +145,16 @@ protected:
         engine::RegisterRenderTemplateTypes();
         engine::RegisterAnimTemplateTypes();
         RegisterMapKindTemplateTypes();
+    }
+    // A field sown with rice, whose crop stands over a water overlay, and a tree that has given its
+    // harvests and bears no fruit.
+    void AddRiceAndAWitheredTree() {
+        auto& farm = replies["data.json"].as_object()["map"].as_object()["main"].as_object();
+        farm["i_plot_5"].as_object()["seed_sname"] = "agro_rice";
+        farm["i_plot_5"].as_object()["ts"] = 30;
+        farm["i_tree_2"] = boost::json::object{
+            {"sname", "tree_cherry"}, {"x", 16}, {"y", 1}, {"sub", 3}, {"ts", 0}, {"plvl", 1},
+            {"fertilized", 0}};
     }
     float FullBar() const { return main->loadingProgressExceptAssets + main->loadingProgressForAssets; }
     // A returning player's start-up run until ten frames into the loading bar's fill, the farm's
@@ -434,22 +446,26 @@ TEST_F(InitSequenceTest, ARestartInTheFillDropsTheCatalogueBuiltAheadAndTheNextS
 }
 
 // The farm's build takes the copies of its objects made while the bar fills, which nothing in the
-// scene sees before; the farm, the order in which its parts came alive and were made, and the log
-// lines with their frames are those of a build that instantiates every object in its step, also
-// when the fill ended before every copy was made. A component type that the tree's template names and the
-// registry lacks makes the template warn once: the warning comes in the farm's step either way.
+// scene sees before, and so do the fields' crops and the trees' fruits; the farm, the order in
+// which its parts came alive and were made, and the log lines with their frames are those of a
+// build that instantiates every object in its step, also when the fill ended before every copy
+// was made. A component type that the tree's template names and the registry lacks makes the
+// template warn once: the warning comes in the farm's step either way.
 TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWouldInstantiate) {
     struct Run {
         SceneView view;
         std::vector<std::string> lines;    // from the task's start, with the frame counted from there
         std::size_t outsideInTheFill = 0;  // objects and components alive outside the scene
         std::size_t outsideAtItsEnd = 0;   // the same in the fill's last frame
+        std::size_t planted = 0;           // the crops and fruits on the farm
+        std::size_t plantedInTheFill = 0;  // those made before the fill ended
     };
     const auto run = [this](std::size_t perFrame) {
         TemplateCopies::perFrame = perFrame;
         UseMapTemplates();
         engine::ComponentRegistry::Unregister("CutDownBehaviour");
         SetStoredUserInfo(R"({"main_tutorial": true, "accept_terms": true})");
+        AddRiceAndAWitheredTree();
         log.clear();
         logFrames.clear();
         http.ClearRules();
@@ -465,10 +481,23 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
             result.outsideAtItsEnd = OutsideTheScene();
             Frame(1);
         }
+        // Objects are numbered as they are made: those below this one were made in the fill.
+        const std::int64_t fillEnd = engine::Scene::Current()
+                                         .DetachRoot(engine::GameObject::Create("the fill's end"))
+                                         ->GetInstanceID();
         EXPECT_TRUE(RunUntilInited());
         Frame(6);  // the end of the start-up and the first Start and Update of everything made
         EXPECT_TRUE(main->isInitialized());
         result.view = ViewOfScene();
+        std::vector<engine::GameObject*> planted;
+        for (const PlantBehaviour* crop : engine::FindObjectsOfType<PlantBehaviour>(true))
+            planted.push_back(crop->gameObject());
+        for (const FruitBehaviour* fruit : engine::FindObjectsOfType<FruitBehaviour>(true))
+            planted.push_back(fruit->gameObject());
+        result.planted = planted.size();
+        result.plantedInTheFill = static_cast<std::size_t>(
+            std::count_if(planted.begin(), planted.end(),
+                          [fillEnd](const engine::GameObject* o) { return o->GetInstanceID() < fillEnd; }));
         const int start = FrameOf("MainManager.Initialize");
         for (std::size_t i = 0; i < log.size(); ++i)
             if (logFrames[i] >= start)  // audio sources are numbered for the whole run
@@ -502,6 +531,11 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
                             }),
               21)
         << "the farm's 21 objects";
+    EXPECT_EQ(copied.planted, 6u) << "five crops (one rice, over its water) and one fruit";
+    EXPECT_EQ(copied.plantedInTheFill, copied.planted) << "every crop and fruit from its copy";
+    EXPECT_EQ(partly.planted, copied.planted);
+    EXPECT_EQ(instantiated.planted, copied.planted);
+    EXPECT_EQ(instantiated.plantedInTheFill, 0u);
     EXPECT_EQ(copied.view.objects, instantiated.view.objects);
     EXPECT_EQ(copied.view.colliders, instantiated.view.colliders);
     EXPECT_EQ(copied.view.renderers, instantiated.view.renderers);
@@ -514,6 +548,34 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
     };
     EXPECT_NE(step(copied, "CutDownBehaviour"), "none");
     EXPECT_EQ(step(copied, "CutDownBehaviour"), step(copied, "MapObjectsManager.data"));
+}
+
+// While the bar fills, a copy is made of the crop of each sown field and of the fruit of each tree
+// that still bears one, none for an empty field or a withered tree; a planting that finds no copy
+// left instantiates its template.
+TEST_F(InitSequenceTest, TheFillCopiesTheCropOfEachSownFieldAndTheFruitOfEachTreeThatBearsOne) {
+    UseMapTemplates();
+    AddRiceAndAWitheredTree();
+    ASSERT_NO_FATAL_FAILURE(RunIntoTheFill());
+    // Taken under an inactive holder: no lifecycle call runs for them.
+    auto* taker = engine::GameObject::Create("taker");
+    taker->SetActive(false);
+    const auto takeAll = [taker](const char* path) {
+        const auto source = engine::Resources::Load<engine::Template>(path);
+        std::size_t taken = 0;
+        while (TemplateCopies::Take(source, taker->transform()) != nullptr) ++taken;
+        return taken;
+    };
+    EXPECT_EQ(takeAll("Templates/plant"), 5u) << "five of the eight fields are sown";
+    EXPECT_EQ(takeAll("Templates/fruit"), 1u) << "the cherry tree is withered";
+    engine::Destroy(taker);
+
+    ASSERT_TRUE(RunUntilInited());
+    EXPECT_EQ(engine::FindObjectsOfType<PlantBehaviour>(true).size(), 5u);
+    EXPECT_EQ(engine::FindObjectsOfType<FruitBehaviour>(true).size(), 1u);
+    EXPECT_EQ(OutsideTheScene(), 0u);
+    engine::ComponentRegistry::Unregister("MapObjectBehaviour");
+    RegisterMapKindTemplateTypes();
 }
 
 // A restart while the bar fills frees the copies made for the farm with the task; the next
