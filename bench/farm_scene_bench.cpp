@@ -11,6 +11,10 @@
 //                        made again), the storages' fills and the depth sort; with the trees
 //                        parsed once (argument 0) or the texts parsed each time (1). The frame
 //                        after it, which destroys the old objects, is not timed.
+//   BM_LargeFarmSort     the depth sort after a load (MainManager::SortAll) over the built farm,
+//                        every renderer's order changed before it as a load leaves them; with
+//                        the farm's memory in the caches (argument 0) or the caches filled with
+//                        other memory before each step (1), as the start-up meets it.
 //
 // Counters: map_objects (registered after the start-up), peak_heap_mb (the most heap bytes
 // allocated and not yet freed during one timed step, above the level before it, counted by this
@@ -36,6 +40,7 @@
 #include "game/core/main_manager.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
+#include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "tests/common/farm_session.h"
 
@@ -153,6 +158,36 @@ void BM_LargeFarmRebuild(benchmark::State& state) {
     state.counters["peak_rss_mb"] = PeakRssMb();
 }
 BENCHMARK(BM_LargeFarmRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_LargeFarmSort(benchmark::State& state) {
+    farm_test::FarmSession* session = Session(state);
+    if (!session) return;
+    farm::MainManager* main = farm::MainManager::Singleton();
+    farm::MapObjectsManager* map = farm::MapObjectsManager::Singleton();
+    if (!main || !map) {
+        state.SkipWithError("no MainManager or MapObjectsManager");
+        return;
+    }
+    const std::vector<farm::MapObjectBehaviour*> placed = map->GetMapObjects("");  // every registered object
+    const bool cold = state.range(0) == 1;
+    // Larger than the machine's last-level cache.
+    std::vector<unsigned char> other(cold ? std::size_t{64} << 20 : 0);
+    unsigned char round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The load's objects come with their templates' orders, which the sort then changes.
+        for (farm::MapObjectBehaviour* placement : placed) placement->SetSortingOrder(-1);
+        if (cold) {
+            ++round;
+            for (std::size_t at = 0; at < other.size(); at += 64) other[at] = round;
+            benchmark::DoNotOptimize(other.data());
+        }
+        state.ResumeTiming();
+        main->SortAll();
+    }
+    state.counters["map_objects"] = static_cast<double>(placed.size());
+}
+BENCHMARK(BM_LargeFarmSort)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

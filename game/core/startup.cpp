@@ -37,6 +37,7 @@
 #include "game/farming/kind_assets_ahead.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/camera_manager.h"
+#include "game/map/depth_order.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/template_copies.h"
@@ -495,6 +496,7 @@ engine::Task MainManager::InitializeTask() {
     std::optional<CatalogueDataParts> playerParts;
     std::optional<KindAssetsAhead> kindsAhead;
     std::optional<TemplateCopies> copies;
+    bool depthOrderMade = false;
     while (!StepBundleWait(returning, baseValue)) {
         if (!catalogue) {
             if (m_BundlesCompleteAt >= 0) {
@@ -518,6 +520,15 @@ engine::Task MainManager::InitializeTask() {
             // copies of its objects, a hundred a frame.
             kindsAhead->Step(KINDS_AHEAD_PER_FRAME);
             if (copies) copies->Step(TemplateCopies::perFrame);
+            // The depth order of the farm the build makes from these records, for step 7's sort
+            // (which uses it only if the farm it finds has exactly those footprints).
+            if (!depthOrderMade && playerParts->map) {
+                depthOrderMade = true;
+                const auto& tables = catalogue->handOut->tables;
+                DepthOrderAhead::Make(
+                    ExpectedFootprints(*playerParts->map, tables.hurdles_location, tables.chests_location,
+                                       [this](const std::string& nameId) { return GetSize(nameId); }));
+            }
         }
         co_await engine::EndOfFrame();
     }

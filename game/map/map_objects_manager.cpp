@@ -1,12 +1,8 @@
 #include "game/map/map_objects_manager.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -24,6 +20,7 @@
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
+#include "game/map/depth_order.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -599,80 +596,30 @@ engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::st
     return {p.x + size.x / 2, p.y + size.y / 2};
 }
 
-namespace {
-
-// Positions past the last that the scan below may read.
-constexpr std::size_t SCAN_PADDING = 4;
-
-// The first position from `j` on whose bottom corner (`xs`, `ys`) lies at or behind `top` in both
-// indexes, which is the depth sort's first test of a pair (MapObjectBehaviour::IsInFront); `n` or
-// more when none below `n` does. The columns hold SCAN_PADDING positions past `n`.
-std::size_t NextAtOrBehind(const int* xs, const int* ys, std::size_t j, std::size_t n,
-                           engine::Vector2Int top) {
-#if defined(__SSE2__)
-    const __m128i topX = _mm_set1_epi32(top.x);
-    const __m128i topY = _mm_set1_epi32(top.y);
-    for (; j < n; j += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(xs + j));
-        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ys + j));
-        const __m128i fails = _mm_or_si128(_mm_cmpgt_epi32(x, topX), _mm_cmpgt_epi32(y, topY));
-        const int passes = ~_mm_movemask_ps(_mm_castsi128_ps(fails)) & 0xF;
-        if (passes != 0) return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(passes)));
-    }
-    return n;
-#else
-    for (; j < n; ++j)
-        if (xs[j] <= top.x && ys[j] <= top.y) return j;
-    return n;
-#endif
-}
-
-}  // namespace
-
 void MapObjectsManager::Sort() {
     if (IsLoading()) return;
     ++sortCount;
     // The pass compares every pair, so each object's footprint corners are read once into one
-    // contiguous list, and the pairs are tested on those corners.
-    struct Footprint {
-        MapObjectBehaviour* placement;
-        engine::Vector2Int bottom, top;
-    };
-    std::vector<Footprint> list;
-    list.reserve(m_BySequence.size());
+    // contiguous list, and the pairs are tested on those corners. An order made ahead from the
+    // same footprints in the same order is the pass's own outcome.
+    std::vector<MapObjectBehaviour*> placements;
+    std::vector<DepthFootprint> footprints;
+    placements.reserve(m_BySequence.size());
+    footprints.reserve(m_BySequence.size());
     ForEach([&](std::uint64_t, const Entry& entry) {
         MapObjectBehaviour* placement = entry.placement.Get();
-        if (placement != nullptr && !placement->ignoreSorting && placement->nameType() != "decorationtile")
-            list.push_back(
-                {placement, placement->bottomIndexes(),
+        if (placement != nullptr && !placement->ignoreSorting && placement->nameType() != "decorationtile") {
+            placements.push_back(placement);
+            footprints.push_back(
+                {placement->bottomIndexes(),
                  TerrainManager::GetBasementTopIndexes(placement->bottomIndexes(), placement->m_Size)});
+        }
         return true;
     });
-    // Most pairs fail the first test, so the bottom corners' indexes are also kept as two columns
-    // (padded with positions that never pass it), scanned for the next pair that passes.
-    const std::size_t n = list.size();
-    std::vector<int> bottomX(n + SCAN_PADDING, std::numeric_limits<int>::max());
-    std::vector<int> bottomY(n + SCAN_PADDING, std::numeric_limits<int>::max());
-    for (std::size_t k = 0; k < n; ++k) {
-        bottomX[k] = list[k].bottom.x;
-        bottomY[k] = list[k].bottom.y;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        Footprint current = list[i];
-        for (std::size_t j = NextAtOrBehind(bottomX.data(), bottomY.data(), i + 1, n, current.top); j < n;
-             j = NextAtOrBehind(bottomX.data(), bottomY.data(), j + 1, n, current.top)) {
-            const Footprint other = list[j];
-            if (MapObjectBehaviour::IsInBack(other.top, current.bottom) && current.bottom != other.top)
-                continue;
-            list[j] = current;
-            bottomX[j] = current.bottom.x;
-            bottomY[j] = current.bottom.y;
-            current = other;
-        }
-        list[i] = current;
-    }
-    std::reverse(list.begin(), list.end());
-    for (std::size_t p = 0; p < n; ++p) list[p].placement->SetSortingOrder(static_cast<int>(p));
+    std::optional<std::vector<std::uint32_t>> order = DepthOrderAhead::Take(footprints);
+    if (!order) order = DepthOrder(footprints);
+    const std::size_t n = order->size();
+    for (std::size_t p = 0; p < n; ++p) placements[(*order)[p]]->SetSortingOrder(static_cast<int>(p));
     engine::Log::Debug("MapObjectsManager.Sort ", n, " objects");
 }
 

@@ -14,12 +14,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/bindings.h"
+#include "game/core/catalogue.h"
 #include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/records.h"
 #include "game/farming/debug_map_filler.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/depth_order.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -176,6 +178,63 @@ TEST_F(LandTest, APatchHoldsWhatStandsOnItUntilItIsBought) {
     registry->SetData(again);
     EXPECT_EQ(Patch(4), nullptr);
     EXPECT_EQ(Locked().size(), 59u);
+}
+
+TEST_F(LandTest, TheFootprintsExpectedFromAFarmsRecordsAreThoseItsLoadGivesTheDepthSort) {
+    // Hurdles and chests on open land and on locked patch 4, one of each gone; decorations on
+    // open land, one turned, one a path tile, one on patch 4, one off the grid, and one whose
+    // map id another record already has; an unlocked patch.
+    MainManager::Tables& tables = main->tables();
+    for (const Vector2Int at : {Vector2Int{-30, 18}, Vector2Int{-12, 27}, Vector2Int{-26, 18}}) {
+        records::HurdleLocation place;
+        place.name_id = "hurdle_1";
+        place.x = at.x;
+        place.y = at.y;
+        tables.hurdles_location.push_back(place);
+    }
+    tables.chests_location = {{0, true, -30, 24}, {1, false, -10, 28}, {2, false, -24, 24}};
+    MapObjectsManager::Data data;
+    data.static_objects.removed_hurdles = {MapObjectsManager::MAP_ID_HURDLES + 2};
+    data.static_objects.opened_chests = {MapObjectsManager::MAP_ID_CHESTS + 2};
+    data.static_objects.unlocked_lands = {MapObjectsManager::MAP_ID_GRASS + 5};
+    const auto decoration = [](std::uint64_t mapId, std::string nameId, Vector2Int at, bool turned) {
+        records::MapObjectData record;
+        record.map_id = mapId;
+        record.name_id = std::move(nameId);
+        record.x = at.x;
+        record.y = at.y;
+        record.r = turned;
+        return record;
+    };
+    data.player_objects.decorations = {
+        decoration(10001, "decoration_bench", {-28, 20}, false),
+        decoration(10002, "decoration_bench", {-22, 20}, true),
+        decoration(10003, "decorationtile_path", {-20, 28}, false),
+        decoration(10004, "decoration_bench", {-12, 26}, false),
+        decoration(10005, "decoration_bench", {60, 60}, false),
+        decoration(10001, "decoration_bench", {-18, 18}, false),
+    };
+    data.player_objects.map_id_counter = 10006;
+    const std::vector<DepthFootprint> expected =
+        ExpectedFootprints(data, tables.hurdles_location, tables.chests_location,
+                           [this](const std::string& nameId) { return main->GetSize(nameId); });
+    registry->SetData(data);
+
+    // What the sort reads: the registered objects in registry order, less those it passes over.
+    std::vector<DepthFootprint> loaded;
+    int held = 0;
+    for (MapObjectBehaviour* placement : registry->GetMapObjects("")) {
+        if (placement->ignoreSorting) ++held;
+        if (placement->ignoreSorting || placement->nameType() == "decorationtile") continue;
+        loaded.push_back({placement->bottomIndexes(), TerrainManager::GetBasementTopIndexes(
+                                                          placement->bottomIndexes(), placement->m_Size)});
+    }
+    EXPECT_EQ(held, 3) << "a hurdle, a chest and a bench on patch 4";
+    ASSERT_EQ(loaded.size(), expected.size());
+    for (std::size_t k = 0; k < loaded.size(); ++k) {
+        EXPECT_EQ(loaded[k].bottom, expected[k].bottom) << k;
+        EXPECT_EQ(loaded[k].top, expected[k].top) << k;
+    }
 }
 
 TEST_F(LandTest, FeaturesUnlockedByALoadAreOnlyRecorded) {
