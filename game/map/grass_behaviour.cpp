@@ -9,6 +9,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/scene_order.h"
 
 namespace farm {
 
@@ -71,33 +72,7 @@ GrassBehaviour::~GrassBehaviour() {
 }
 
 std::vector<GrassBehaviour*> GrassBehaviour::SceneLands() {
-    // A patch's place in hierarchy order is the list of sibling indices from its scene root down:
-    // comparing those lists orders the patches as a walk of the scene from its roots meets them.
-    struct Placed {
-        std::vector<int> path;
-        GrassBehaviour* land;
-    };
-    std::vector<Placed> placed;
-    for (GrassBehaviour* land : LiveLands()) {
-        const engine::GameObject* object = land->gameObject();
-        if (object == nullptr || object->destroyQueued()) continue;
-        Placed entry{{}, land};
-        const engine::Transform* top = nullptr;
-        for (const engine::Transform* node = object->transform(); node != nullptr; node = node->parent()) {
-            entry.path.push_back(node->GetSiblingIndex());
-            top = node;
-        }
-        // A root that is not one of the current scene's (-1) or is queued for destruction hides
-        // its whole tree.
-        if (top == nullptr || entry.path.back() < 0 || top->gameObject()->destroyQueued()) continue;
-        std::reverse(entry.path.begin(), entry.path.end());
-        placed.push_back(std::move(entry));
-    }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.path < b.path; });
-    std::vector<GrassBehaviour*> out;
-    out.reserve(placed.size());
-    for (const Placed& entry : placed) out.push_back(entry.land);
-    return out;
+    return InSceneOrder(LiveLands(), [](GrassBehaviour* land) { return land; });
 }
 
 MapObjectBehaviour* GrassBehaviour::Placement() const {

@@ -32,8 +32,8 @@ public:
     };
     // The faces carried by behaviours of the current scene, in hierarchy order (an object's own
     // components in their order, then its children's trees): what a search of the scene's
-    // behaviours meets, inactive ones included and those on objects queued for destruction left
-    // out.
+    // behaviours meets, inactive ones included and those on objects queued for destruction (or
+    // under a root queued for it) left out.
     static std::vector<InScene> SceneObjects();
 
     // The object's visual component (its fixed map id and name id).

@@ -80,7 +80,13 @@ TEST_F(CatalogueTest, TheFishingSpotsIndexedAreTheScenesInHierarchyOrder) {
     spot(16, first);
     first->SetActive(false);
     spot(15, nullptr);
+    // An object's own spot comes before its children's: the child's, met last, is the one kept.
+    FishingSpotBehaviour* child = spot(13, spot(13, nullptr)->gameObject());
     engine::Destroy(spot(17, nullptr)->gameObject());
+    // A child added under a root already queued for destruction is not queued itself.
+    engine::GameObject* doomed = engine::GameObject::Create("doomed root");
+    engine::Destroy(doomed);
+    spot(14, doomed);
     engine::GameObject* held = engine::GameObject::Create("held");
     spot(18, held);
     const std::unique_ptr<engine::GameObject> detached = engine::Scene::Current().DetachRoot(held);
@@ -90,8 +96,9 @@ TEST_F(CatalogueTest, TheFishingSpotsIndexedAreTheScenesInHierarchyOrder) {
     map->PreInitialize();
     std::vector<std::uint64_t> ids;
     for (const auto& [id, ref] : map->fishingSpotBehaviours) ids.push_back(id);
-    EXPECT_EQ(ids, (std::vector<std::uint64_t>{15, 16, 19}));
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{13, 15, 16, 19}));
     EXPECT_EQ(map->fishingSpotBehaviours.at(19).Get(), later);
+    EXPECT_EQ(map->fishingSpotBehaviours.at(13).Get(), child);
     EXPECT_EQ(
         warnings.lines,
         (std::vector<std::string>{"MapObjectsManager.PreInitialize: a fishing spot without its map id"}));
