@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/cold_caches.h"
 #include "engine/anim/animator.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
@@ -72,13 +73,6 @@ std::shared_ptr<const engine::AnimatorController> MapObjectController() {
     return c;
 }
 
-void EvictCaches() {
-    static std::vector<long> junk(8u << 20);  // 64 MB
-    long sum = 0;
-    for (size_t i = 0; i < junk.size(); i += 8) sum += junk[i]++;
-    benchmark::DoNotOptimize(sum);
-}
-
 void BM_FirstFrameOfAnimatedCopies(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     engine::Scene::Current().Clear();
@@ -91,7 +85,7 @@ void BM_FirstFrameOfAnimatedCopies(benchmark::State& state) {
         state.PauseTiming();
         engine::GameObject* root = engine::GameObject::Create("farm");
         for (int i = 0; i < count; ++i) engine::Instantiate(*source, root->transform())->SetActive(true);
-        EvictCaches();
+        bench_caches::Evict();
         state.ResumeTiming();
         engine::FrameLoop::RunFrame(1.0f / 60);
         state.PauseTiming();

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench/cold_caches.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -61,13 +62,6 @@ struct Idle : engine::Behaviour {
     int state = 0;
 };
 
-void ReadPastTheCaches() {
-    static std::vector<long> junk(8u << 20);  // 64 MB
-    long sum = 0;
-    for (size_t i = 0; i < junk.size(); i += 8) sum += junk[i]++;
-    benchmark::DoNotOptimize(sum);
-}
-
 void BM_FrameOfAFarmsBehaviours(benchmark::State& state) {
     engine::Scene::Current().Clear();
     engine::Time::UseManualClock(true);
@@ -84,7 +78,7 @@ void BM_FrameOfAFarmsBehaviours(benchmark::State& state) {
     for (auto _ : state) {
         if (cold) {
             state.PauseTiming();
-            ReadPastTheCaches();
+            bench_caches::Evict();
             state.ResumeTiming();
         }
         engine::FrameLoop::RunFrame(1.0f / 60);

@@ -31,6 +31,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/cold_caches.h"
 #include "bench/heap_counter.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
@@ -170,18 +171,11 @@ void BM_LargeFarmSort(benchmark::State& state) {
     }
     const std::vector<farm::MapObjectBehaviour*> placed = map->GetMapObjects("");  // every registered object
     const bool cold = state.range(0) == 1;
-    // Larger than the machine's last-level cache.
-    std::vector<unsigned char> other(cold ? std::size_t{64} << 20 : 0);
-    unsigned char round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The load's objects come with their templates' orders, which the sort then changes.
         for (farm::MapObjectBehaviour* placement : placed) placement->SetSortingOrder(-1);
-        if (cold) {
-            ++round;
-            for (std::size_t at = 0; at < other.size(); at += 64) other[at] = round;
-            benchmark::DoNotOptimize(other.data());
-        }
+        if (cold) bench_caches::Evict();
         state.ResumeTiming();
         main->SortAll();
     }
