@@ -11,12 +11,10 @@
 #include <utility>
 
 #include "engine/core/statics.h"
-#include "game/core/names.h"
 #include "game/core/statics.h"
-#include "game/map/grass_behaviour.h"
+#include "game/map/farm_build_order.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 
 namespace farm {
@@ -105,10 +103,6 @@ std::vector<DepthFootprint> ExpectedFootprints(
     const records::MapData& farm, const std::vector<records::HurdleLocation>& hurdles,
     const std::vector<records::ChestLocation>& chests,
     const std::function<engine::Vector2Int(const std::string&)>& sizeOf) {
-    using records::MapIds;
-    const auto listed = [](const std::vector<std::uint64_t>& ids, std::uint64_t id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
     std::vector<DepthFootprint> out;
     // The locked land patches, registered first; an object whose bottom tile one of them covers
     // is held by it and not sorted.
@@ -123,56 +117,24 @@ std::vector<DepthFootprint> ExpectedFootprints(
                    at.y <= patch.top.y;
         });
     };
-    // `made`: the name id the object is made from (its footprint's); `named`: its record's.
-    const auto add = [&](const std::string& made, std::string_view named, std::uint64_t mapId,
-                         engine::Vector2Int at, bool rotated) {
+    ForEachBuiltObject(farm, hurdles, chests, [&](const BuiltObject& object) {
         // The build skips a record whose map id an object already has. Map id 0 draws the
         // registry's counter, taken here to be free (when it is not, the farm's footprints differ
         // from these and the sort runs its pass).
-        if (mapId != 0 && !ids.insert(mapId).second) return;
-        engine::Vector2Int size = sizeOf(made);
-        if (rotated) size = {size.y, size.x};
-        if (TypeOf(named) == "decorationtile" || onPatch(at)) return;
-        out.push_back({at, TerrainManager::GetBasementTopIndexes(at, size)});
-    };
-    const records::StaticObjects& statics = farm.static_objects;
-    for (int k = 0; k < MapIds::GRASS_COUNT; ++k) {
-        const std::uint64_t id = MapIds::MAP_ID_GRASS + static_cast<std::uint64_t>(k);
-        if (GrassBehaviour::IsDefault(k) || listed(statics.unlocked_lands, id) ||
-            listed(statics.unlocked_features, id))
-            continue;
-        const std::string nameId = "grass_" + std::to_string(k);
-        const engine::Vector2Int size = sizeOf(nameId);
-        const engine::Vector2Int at = MapObjectsManager::GrassBottomIndexes(k, size.y);
-        if (!ids.insert(id).second) continue;
-        const DepthFootprint patch{at, TerrainManager::GetBasementTopIndexes(at, size)};
-        out.push_back(patch);
-        patches.push_back(patch);
-    }
-    for (std::size_t p = 0; p < hurdles.size(); ++p) {
-        const std::uint64_t id = MapIds::MAP_ID_HURDLES + p;
-        if (!listed(statics.removed_hurdles, id))
-            add(hurdles[p].name_id, hurdles[p].name_id, id, {hurdles[p].x, hurdles[p].y}, false);
-    }
-    for (const records::ChestLocation& place : chests) {
-        const std::uint64_t id = MapIds::MAP_ID_CHESTS + static_cast<std::uint64_t>(place.index);
-        if (listed(statics.opened_chests, id)) continue;
-        const std::string nameId = "chest_" + std::to_string(place.index);
-        add(nameId, nameId, id, {place.x, place.y}, place.r);
-    }
-    const records::PlayerObjects& objects = farm.player_objects;
-    const auto placed = [&add](const std::string& made, const records::MapObjectData& record) {
-        add(made, record.name_id, record.map_id, {record.x, record.y}, record.r);
-    };
-    const std::string field = NameIds::NAME_ID_FIELD;
-    for (const records::Upgradable& record : objects.upgradable) placed(record.tile.name_id, record.tile);
-    for (const records::FieldData& record : objects.fields) placed(field, record);
-    for (const records::TreeData& record : objects.trees) placed(record.name_id, record);
-    for (const records::ProductionData& record : objects.productions)
-        placed(record.tile.name_id, record.tile);
-    for (const records::MapObjectData& record : objects.decorations) placed(record.name_id, record);
-    for (const records::AutoBuildingData& record : objects.autoBuildings) placed(record.name_id, record);
-    for (const records::AnimalData& record : objects.animals) placed(record.name_id, record);
+        if (object.mapId != 0 && !ids.insert(object.mapId).second) return;
+        engine::Vector2Int size = sizeOf(std::string(object.made));
+        if (object.group == BuiltObject::Group::LandPatch) {
+            const engine::Vector2Int at =
+                MapObjectsManager::GrassBottomIndexes(static_cast<int>(object.index), size.y);
+            const DepthFootprint patch{at, TerrainManager::GetBasementTopIndexes(at, size)};
+            out.push_back(patch);
+            patches.push_back(patch);
+            return;
+        }
+        if (object.rotated) size = {size.y, size.x};
+        if (TypeOf(object.named) == "decorationtile" || onPatch(object.at)) return;
+        out.push_back({object.at, TerrainManager::GetBasementTopIndexes(object.at, size)});
+    });
     return out;
 }
 

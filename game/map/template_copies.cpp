@@ -16,7 +16,7 @@
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/farming/farming_records.h"
-#include "game/map/grass_behaviour.h"
+#include "game/map/farm_build_order.h"
 #include "game/map/map_records.h"
 
 namespace farm {
@@ -121,37 +121,16 @@ TemplateCopies::TemplateCopies(const records::MapData& farm,
         }
         m_Order.push_back(static_cast<std::size_t>(it - m_Kinds.begin()));
     };
-    const auto listed = [](const std::vector<std::uint64_t>& ids, std::uint64_t id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
-    // The fixed objects as the registry's Initialize makes them (GenerateGrass, GenerateHurdles,
-    // GenerateChests): a copy counted here that the build does not make is freed at the end, an
-    // object made without a copy is instantiated.
-    const records::StaticObjects& statics = farm.static_objects;
-    for (int k = 0; k < records::MapIds::GRASS_COUNT; ++k) {
-        const std::uint64_t id = records::MapIds::MAP_ID_GRASS + static_cast<std::uint64_t>(k);
-        if (GrassBehaviour::IsDefault(k) || listed(statics.unlocked_lands, id) ||
-            listed(statics.unlocked_features, id))
-            continue;
-        add("grass");
-    }
-    for (std::size_t p = 0; p < hurdles.size(); ++p)
-        if (!listed(statics.removed_hurdles, records::MapIds::MAP_ID_HURDLES + p)) add(hurdles[p].name_id);
-    for (const records::ChestLocation& place : chests)
-        if (!listed(statics.opened_chests,
-                    records::MapIds::MAP_ID_CHESTS + static_cast<std::uint64_t>(place.index)))
-            add("chest");
-    // The player's objects, group by group in the order the build makes them.
+    // A copy counted here that the build does not make is freed at the end, an object made
+    // without a copy is instantiated.
+    ForEachBuiltObject(farm, hurdles, chests, [&](const BuiltObject& object) {
+        if (object.index == 0 && object.group == BuiltObject::Group::Field)
+            m_Plantings->firstField = m_Order.size();
+        if (object.index == 0 && object.group == BuiltObject::Group::Tree)
+            m_Plantings->firstTree = m_Order.size();
+        add(object.made);
+    });
     const records::PlayerObjects& objects = farm.player_objects;
-    for (const records::Upgradable& record : objects.upgradable) add(record.tile.name_id);
-    m_Plantings->firstField = m_Order.size();
-    for (std::size_t i = 0; i < objects.fields.size(); ++i) add(NameIds::NAME_ID_FIELD);
-    m_Plantings->firstTree = m_Order.size();
-    for (const records::TreeData& record : objects.trees) add(record.name_id);
-    for (const records::ProductionData& record : objects.productions) add(record.tile.name_id);
-    for (const records::MapObjectData& record : objects.decorations) add(record.name_id);
-    for (const records::AutoBuildingData& record : objects.autoBuildings) add(record.name_id);
-    for (const records::AnimalData& record : objects.animals) add(record.name_id);
     // What the fields' and trees' loads plant is asked of their copies as they are made.
     m_Plantings->fields = objects.fields;
     m_Plantings->trees = objects.trees;
