@@ -258,40 +258,13 @@ private:
         AnimatorConditionMode mode = AnimatorConditionMode::If;
         float threshold = 0;
     };
-    // The checks of one transition, in condition order. Most transitions test one or two
-    // parameters: those are held inside the transition, so the first test of a new copy's
-    // transitions reads no block of its own per transition; longer lists are held on the heap.
-    class Checks {
-    public:
-        void reserve(size_t n) {
-            if (n > INLINE) m_Heap.reserve(n);
-        }
-        void push_back(const Check& c) {
-            if (m_Heap.empty() && m_Size < INLINE) {
-                m_Inline[m_Size++] = c;
-                return;
-            }
-            if (m_Heap.empty()) m_Heap.assign(m_Inline, m_Inline + m_Size);
-            m_Heap.push_back(c);
-            m_Size = m_Heap.size();
-        }
-        const Check* begin() const { return m_Heap.empty() ? m_Inline : m_Heap.data(); }
-        const Check* end() const { return begin() + m_Size; }
-        size_t size() const { return m_Size; }
-
-    private:
-        static constexpr size_t INLINE = 2;
-        Check m_Inline[INLINE];
-        size_t m_Size = 0;
-        std::vector<Check> m_Heap;  // every check once there are more than INLINE
-    };
     struct Transition {
         int destination = -1;
         bool hasExitTime = false;
         bool canTransitionToSelf = false;
         float exitTime = 1;
         float offset = 0;
-        Checks checks;  // one per condition, in order
+        std::vector<Check> checks;  // one per condition, in order
     };
     struct StateRuntime {
         const AnimatorState* data = nullptr;
