@@ -1,7 +1,7 @@
 // One frame of a full farm: an 80 x 80 isometric tile grid, about 1,000 objects with their
 // shadows and a HUD of 300 elements (panels, icons, buttons and counter texts on a 1280 x 720
 // canvas). The scene is built synthetically; the objects stand where the local server's full
-// world fixture places its map objects (1,021, half of them fields), or, without that file, on
+// world fixture places its map objects (1,023, half of them fields), or, without that file, on
 // 1,000 tiles of the central 40 x 40.
 //
 //   BM_FarmFrame                update, layout and the draw list (a backend that draws nothing)
