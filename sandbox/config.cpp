@@ -85,6 +85,11 @@ std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::str
             if (!ParseNumber(value, &ms) || ms <= 0)
                 return fail("request_time_limit_ms is not a positive number");
             config.requestTimeLimit = std::chrono::milliseconds(ms);
+        } else if (key == "request_head_limit_ms") {
+            long long ms = 0;
+            if (!ParseNumber(value, &ms) || ms <= 0)
+                return fail("request_head_limit_ms is not a positive number");
+            config.requestHeadLimit = std::chrono::milliseconds(ms);
         } else if (key == "timer_grace_s") {
             long long seconds = 0;
             if (!ParseNumber(value, &seconds) || seconds < 0)

@@ -29,12 +29,17 @@ struct Config {
     std::size_t maxRequestBytes = 1u << 20;
     // Reading one request and writing one reply may each take at most this long.
     std::chrono::milliseconds requestTimeLimit{10000};
+    // A connection must send each request's whole head (the WebSocket handshake on the chat
+    // port) within this long after it opened or after its last reply, else it is closed.
+    std::chrono::milliseconds requestHeadLimit{2000};
     // A timer counts as run out this many seconds early: the client's clock runs a little ahead.
     double timerGraceSeconds = 5;
     // A fortune-wheel spin sent again within this many seconds of the last one of the cycle is
     // a repeat (the client re-sends a slow one); it gets the first reply.
     double repeatWindowSeconds = 10;
-    // Open connections (commands and chat together) beyond this are closed at once.
+    // Open connections (commands and chat together). A new one beyond this closes the
+    // connection that has waited longest for its client, or is closed itself when every
+    // connection is busy with a request.
     std::size_t maxConnections = 256;
     // The game clock in milliseconds since the epoch: every "start_ms", timestamp and timer
     // check of the world reads it. Empty: the system clock. An embedded server whose client
@@ -48,9 +53,10 @@ bool IsValidSalt(const std::string& salt);
 
 // Reads a config file. Lines are "key = value"; blank lines and lines starting with '#' are
 // skipped. Known keys: host, http_port, ws_port, data_dir, fixtures_dir, files_dir, salt,
-// max_request_bytes, request_time_limit_ms, timer_grace_s, max_connections. Relative paths are taken relative
-// to the file's folder. Returns nothing and fills `error` when the file cannot be read or a value is invalid;
-// the error text never contains the salt.
+// max_request_bytes, request_time_limit_ms, request_head_limit_ms, timer_grace_s, repeat_window_s,
+// max_connections. Relative paths are taken relative to the file's folder. Returns nothing and
+// fills `error` when the file cannot be read or a value is invalid; the error text never contains
+// the salt.
 std::optional<Config> LoadConfigFile(const std::filesystem::path& file, std::string* error);
 
 }  // namespace sandbox

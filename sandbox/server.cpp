@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <list>
 #include <thread>
 
 #include <boost/asio.hpp>
@@ -30,28 +31,68 @@ namespace {
 constexpr std::size_t MAX_HEADER_BYTES = 64 * 1024;
 constexpr std::size_t MAX_CHAT_FRAME_BYTES = 64 * 1024;
 
+class Connection;
+
 struct Context {
     World& world;
     FaultControl& faults;
     ChatHub& chat;
     std::size_t maxRequestBytes;
     std::chrono::milliseconds timeLimit;
+    std::chrono::milliseconds headLimit;
     std::size_t maxConnections;
-    // Open connections of both ports.
-    std::size_t connections = 0;
+    // Open connections of both ports, the oldest first.
+    std::list<Connection*> connections;
 };
 
-// Counts one open connection for as long as the session that holds it lives.
-class ConnectionSlot {
+// One open connection of either port, counted against the cap for as long as its session lives
+// or until it is evicted. Used on the server's thread only.
+class Connection {
 public:
-    explicit ConnectionSlot(Context& context) : m_Context(context) { ++m_Context.connections; }
-    ~ConnectionSlot() { --m_Context.connections; }
-    ConnectionSlot(const ConnectionSlot&) = delete;
-    ConnectionSlot& operator=(const ConnectionSlot&) = delete;
+    explicit Connection(Context& context)
+        : m_Registry(context), m_Entry(context.connections.insert(context.connections.end(), this)) {}
+    virtual ~Connection() {
+        if (m_Counted) m_Registry.connections.erase(m_Entry);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Waiting for its client (a request head, a chat frame) rather than serving a request.
+    bool Idle() const { return m_Idle; }
+    std::chrono::steady_clock::time_point IdleSince() const { return m_IdleSince; }
+
+    // Closes the connection to make room for a new one; its place is free at once, and the
+    // pending operation ends the session.
+    void Evict() {
+        if (!m_Counted) return;
+        m_Registry.connections.erase(m_Entry);
+        m_Counted = false;
+        CloseSocket();
+    }
+
+protected:
+    void MarkIdle() {
+        m_Idle = true;
+        m_IdleSince = std::chrono::steady_clock::now();
+    }
+    void MarkBusy() { m_Idle = false; }
+    virtual void CloseSocket() = 0;
 
 private:
-    Context& m_Context;
+    Context& m_Registry;
+    std::list<Connection*>::iterator m_Entry;
+    bool m_Counted = true;
+    bool m_Idle = true;
+    std::chrono::steady_clock::time_point m_IdleSince = std::chrono::steady_clock::now();
 };
+
+// The connection that has waited longest for its client, or none when every one is busy.
+Connection* LongestIdle(const Context& context) {
+    Connection* found = nullptr;
+    for (Connection* c : context.connections)
+        if (c->Idle() && (!found || c->IdleSince() < found->IdleSince())) found = c;
+    return found;
+}
 
 std::string RawResponse(unsigned status, const std::string& contentType, const std::string& body,
                         std::size_t bodyBytesSent, bool close) {
@@ -67,10 +108,10 @@ std::string RawResponse(unsigned status, const std::string& contentType, const s
 }
 
 // One HTTP connection: reads requests one after the other (keep-alive), answers each.
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+class HttpSession : public Connection, public std::enable_shared_from_this<HttpSession> {
 public:
     HttpSession(tcp::socket socket, Context& context)
-        : m_Slot(context),
+        : Connection(context),
           m_Stream(std::move(socket)),
           m_Timer(m_Stream.get_executor()),
           m_Context(context) {}
@@ -78,12 +119,15 @@ public:
     void Start() { ReadNext(); }
 
 private:
+    // The head of the next request must arrive within the head limit: a connection that sends
+    // nothing (or a head byte by byte) gives its place back soon.
     void ReadNext() {
+        MarkIdle();
         m_Parser.emplace();
         m_Parser->body_limit(m_Context.maxRequestBytes);
         m_Parser->header_limit(
             static_cast<std::uint32_t>(std::min(m_Context.maxRequestBytes, MAX_HEADER_BYTES)));
-        m_Stream.expires_after(m_Context.timeLimit);
+        m_Stream.expires_after(m_Context.headLimit);
         http::async_read_header(m_Stream, m_Buffer, *m_Parser,
                                 beast::bind_front_handler(&HttpSession::OnHeader, shared_from_this()));
     }
@@ -91,7 +135,13 @@ private:
     // A client that waits for "100 Continue" before sending its body (libcurl does for larger
     // forms) is told to go on at once rather than after its own wait runs out.
     void OnHeader(ErrorCode ec, std::size_t) {
+        if (ec == beast::error::timeout) {
+            engine::Log::Debug("sandbox: a connection sent no whole request head in time; closed");
+            return Close();
+        }
         if (ec) return OnRead(ec, 0);
+        MarkBusy();
+        m_Stream.expires_after(m_Context.timeLimit);
         const auto& header = m_Parser->get();
         if (beast::iequals(header[http::field::expect], "100-continue") && !m_Parser->is_done()) {
             m_Out = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -200,6 +250,7 @@ private:
                               if (ec) return self->Close();
                               ErrorCode ignored;
                               self->m_Stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                              self->MarkIdle();
                               self->Drain();
                           });
     }
@@ -217,8 +268,8 @@ private:
         m_Stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
         m_Stream.socket().close(ignored);
     }
+    void CloseSocket() override { Close(); }
 
-    ConnectionSlot m_Slot;
     beast::tcp_stream m_Stream;
     beast::flat_buffer m_Buffer;
     std::optional<http::request_parser<http::string_body>> m_Parser;
@@ -229,15 +280,18 @@ private:
 };
 
 // One chat connection: text frames in, JSON frames out.
-class WsSession : public ChatPeer, public std::enable_shared_from_this<WsSession> {
+// A chat connection is idle whenever it waits for its client's next frame; the time it has waited
+// counts from its last frame (or from its opening).
+class WsSession : public Connection, public ChatPeer, public std::enable_shared_from_this<WsSession> {
 public:
     WsSession(tcp::socket socket, Context& context)
-        : m_Slot(context), m_Ws(std::move(socket)), m_Greeting(m_Ws.get_executor()), m_Context(context) {}
+        : Connection(context), m_Ws(std::move(socket)), m_Greeting(m_Ws.get_executor()), m_Context(context) {}
 
     void Start() {
         beast::get_lowest_layer(m_Ws).expires_never();
         websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = m_Context.timeLimit;
+        // The upgrade request is a request head like any other.
+        timeouts.handshake_timeout = m_Context.headLimit;
         timeouts.idle_timeout = websocket::stream_base::none();
         timeouts.keep_alive_pings = false;
         m_Ws.set_option(timeouts);
@@ -278,6 +332,7 @@ private:
             m_Context.chat.OnClosed(this);
             return;
         }
+        MarkIdle();
         const std::string text = beast::buffers_to_string(m_Buffer.data());
         m_Buffer.consume(m_Buffer.size());
         if (m_Ws.got_text()) {
@@ -304,7 +359,11 @@ private:
                          });
     }
 
-    ConnectionSlot m_Slot;
+    void CloseSocket() override {
+        ErrorCode ignored;
+        beast::get_lowest_layer(m_Ws).socket().close(ignored);
+    }
+
     websocket::stream<beast::tcp_stream> m_Ws;
     asio::steady_timer m_Greeting;
     bool m_Greeted = false;
@@ -315,8 +374,9 @@ private:
 
 // Accepts connections one after the other. When accepting fails (the process is out of file
 // descriptors, for one) the loop waits before it tries again, doubling the wait up to a second,
-// and logs the failure once per kind of error rather than once per try. Connections beyond the
-// cap are closed at once.
+// and logs the failure once per kind of error rather than once per try. A connection beyond the
+// cap closes the one that has waited longest for its client; when every one is busy serving a
+// request, the new one is closed at once.
 template <class Session>
 class Acceptor : public std::enable_shared_from_this<Acceptor<Session>> {
 public:
@@ -351,15 +411,18 @@ private:
         if (m_LastError != 0) engine::Log::Info("sandbox: accepting again");
         m_LastError = 0;
         m_Wait = std::chrono::milliseconds(0);
-        if (m_Context.connections >= m_Context.maxConnections) {
-            if (!m_AtCap)
-                engine::Log::Warning("sandbox: ", m_Context.maxConnections,
-                                     " connections open; new ones are closed");
-            m_AtCap = true;
+        const bool atCap = m_Context.connections.size() >= m_Context.maxConnections;
+        if (atCap && !m_AtCap)
+            engine::Log::Warning("sandbox: ", m_Context.maxConnections,
+                                 " connections open; each new one closes the longest idle one, or is "
+                                 "closed while every one is busy");
+        m_AtCap = atCap;
+        Connection* idlest = atCap ? LongestIdle(m_Context) : nullptr;
+        if (atCap && !idlest) {
             ErrorCode ignored;
             socket.close(ignored);
         } else {
-            m_AtCap = false;
+            if (idlest) idlest->Evict();
             std::make_shared<Session>(std::move(socket), m_Context)->Start();
         }
         Next();
@@ -423,7 +486,8 @@ std::optional<Ports> Server::Start() {
     }
     impl->context =
         std::make_unique<Context>(Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes,
-                                          m_Config.requestTimeLimit, m_Config.maxConnections});
+                                          m_Config.requestTimeLimit, m_Config.requestHeadLimit,
+                                          m_Config.maxConnections, {}});
     const auto bind = [&](tcp::acceptor& acceptor, std::uint16_t port, const char* what) {
         ErrorCode ec;
         const tcp::endpoint endpoint(address, port);

@@ -27,7 +27,12 @@ constexpr const char* SCHEMA =
     " state TEXT NOT NULL DEFAULT '', last_ts REAL NOT NULL DEFAULT 0);"
     "CREATE INDEX IF NOT EXISTS players_gpgsuid ON players(gpgsuid);"
     "CREATE TABLE IF NOT EXISTS replies ("
-    " uid TEXT NOT NULL, key TEXT NOT NULL, reply TEXT NOT NULL, PRIMARY KEY (uid, key));";
+    " uid TEXT NOT NULL, key TEXT NOT NULL, reply TEXT NOT NULL, at REAL NOT NULL DEFAULT 0,"
+    " PRIMARY KEY (uid, key));";
+// Replies stored before they had their time are given the time 0, so that the next prune takes
+// them; then the times are indexed for the prune.
+constexpr const char* REPLY_TIME_COLUMN = "ALTER TABLE replies ADD COLUMN at REAL NOT NULL DEFAULT 0";
+constexpr const char* REPLY_TIME_INDEX = "CREATE INDEX IF NOT EXISTS replies_at ON replies(at)";
 
 // A prepared statement that finalizes itself.
 class Statement {
@@ -134,7 +139,8 @@ std::unique_ptr<Store> Store::Open(const fs::path& folder, std::string* error) {
     sqlite3_busy_timeout(store->m_Db, 2000);
     // A commit is in the file before the reply leaves, so a killed server keeps every
     // acknowledged command; the write-ahead log keeps the file whole if the machine stops.
-    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") || !store->Exec(SCHEMA)) {
+    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") || !store->Exec(SCHEMA) ||
+        (!store->HasColumn("replies", "at") && !store->Exec(REPLY_TIME_COLUMN)) || !store->Exec(REPLY_TIME_INDEX)) {
         if (error) *error = target + " is no usable database: " + sqlite3_errmsg(store->m_Db);
         return nullptr;
     }
@@ -151,6 +157,11 @@ bool Store::Exec(const char* sql) {
     engine::Log::Error("sandbox store: ", message ? message : "unknown error");
     sqlite3_free(message);
     return false;
+}
+
+bool Store::HasColumn(const char* table, const char* column) {
+    Statement s(m_Db, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    return s && s.Bind(1, std::string(table)).Bind(2, std::string(column)).Step() == SQLITE_ROW;
 }
 
 bool Store::Begin() {
@@ -201,9 +212,14 @@ std::optional<std::string> Store::FindReply(const std::string& uid, const std::s
     return s.Text(0);
 }
 
-bool Store::SaveReply(const std::string& uid, const std::string& key, const std::string& reply) {
-    Statement s(m_Db, "INSERT OR REPLACE INTO replies (uid, key, reply) VALUES (?, ?, ?)");
-    return s && s.Bind(1, uid).Bind(2, key).Bind(3, reply).Step() == SQLITE_DONE;
+bool Store::SaveReply(const std::string& uid, const std::string& key, const std::string& reply, double at) {
+    Statement s(m_Db, "INSERT OR REPLACE INTO replies (uid, key, reply, at) VALUES (?, ?, ?, ?)");
+    return s && s.Bind(1, uid).Bind(2, key).Bind(3, reply).Bind(4, at).Step() == SQLITE_DONE;
+}
+
+bool Store::ForgetRepliesBefore(double at) {
+    Statement s(m_Db, "DELETE FROM replies WHERE at < ?");
+    return s && s.Bind(1, at).Step() == SQLITE_DONE;
 }
 
 bool Store::ForgetReplies(const std::string& uid) {

@@ -1,6 +1,6 @@
 #pragma once
 // The local server's records in one SQLite database: every player (identity, account links,
-// the client-side state it uploaded, its game state as JSON) and the stored reply of every
+// the client-side state it uploaded, its game state as JSON) and the stored reply of each recent
 // command that changed a player, so that a command that arrives twice is answered once.
 // Used on the server's own thread only.
 
@@ -57,9 +57,12 @@ public:
     // Inserts or replaces the player's row.
     bool SavePlayer(const PlayerRecord& player);
 
-    // The stored reply of a command by its key, and storing one.
+    // The stored reply of a command by its key, and storing one with the time it was made at
+    // (server seconds).
     std::optional<std::string> FindReply(const std::string& uid, const std::string& key);
-    bool SaveReply(const std::string& uid, const std::string& key, const std::string& reply);
+    bool SaveReply(const std::string& uid, const std::string& key, const std::string& reply, double at);
+    // Forgets every player's replies made before the given time.
+    bool ForgetRepliesBefore(double at);
     // Forgets the player's stored replies (a reset of the player).
     bool ForgetReplies(const std::string& uid);
 
@@ -68,6 +71,7 @@ public:
 private:
     Store() = default;
     bool Exec(const char* sql);
+    bool HasColumn(const char* table, const char* column);
 
     sqlite3* m_Db = nullptr;
     std::filesystem::path m_File;

@@ -163,6 +163,21 @@ std::string TextOf(const json::value* value) {
     return {};
 }
 
+// The client sends a command that gets no answer again every "wait" seconds, "times" times
+// (connection_request_reload_wait_interval and connection_request_reload_times of the
+// configuration it is served; 10 and 5 when a value is missing or not positive, as the client
+// reads them), so its last copy leaves times x wait seconds after the first. A stored reply is
+// kept one wait longer than that: the client counts its wait in frames, which may lag the clock.
+double ReplyWindowSeconds(const json::object& settings) {
+    const auto positive = [&settings](const char* key, double fallback) {
+        const double value = AsDouble(settings.if_contains(key));
+        return value > 0 ? value : fallback;
+    };
+    const double times = positive("connection_request_reload_times", 5);
+    const double wait = positive("connection_request_reload_wait_interval", 10);
+    return (times + 1) * wait;
+}
+
 }  // namespace
 
 World::World(const Config& config, FaultControl& faults, ChatHub& chat)
@@ -221,6 +236,7 @@ bool World::Load(std::string* error) {
         return false;
     }
     m_Fixtures.Index();
+    m_ReplyWindowSeconds = ReplyWindowSeconds(m_Fixtures.Settings());
     m_Store = Store::Open(m_Config.dataDir, error);
     return m_Store != nullptr;
 }
@@ -417,6 +433,9 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
     // reply it got the first time and is not applied again.
     const std::string repeatKey = engine::Md5Hex(rawQuery + '\n' + request.body);
     if (changes) {
+        // Replies older than the window can no longer be asked for again: they are forgotten
+        // as commands come.
+        m_Store->ForgetRepliesBefore(now - m_ReplyWindowSeconds);
         if (std::optional<std::string> stored = m_Store->FindReply(*uid, repeatKey)) {
             m_Store->Commit();
             engine::Log::Info("sandbox: ", command, " from ", *uid,
@@ -558,7 +577,7 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
             stored = stored && m_Store->SavePlayer(entry.first);
         }
     }
-    if (stored && changes) stored = m_Store->SaveReply(*uid, repeatKey, replyText);
+    if (stored && changes) stored = m_Store->SaveReply(*uid, repeatKey, replyText, now);
     // The reply leaves only after the commit: an acknowledged action is never lost.
     if (!stored || !m_Store->Commit()) {
         m_Store->Rollback();

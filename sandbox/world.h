@@ -86,6 +86,9 @@ private:
     ChatHub& m_Chat;
     Fixtures m_Fixtures;
     std::unique_ptr<Store> m_Store;
+    // How long a stored reply is kept (seconds): as long as the client may still send its
+    // command again, from the retry settings the world's configuration gives it.
+    double m_ReplyWindowSeconds = 0;
     // The "current_ts" of each player's last reply in this run.
     std::map<std::string, double> m_LastTs;
     std::mt19937_64 m_Random;

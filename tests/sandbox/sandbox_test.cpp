@@ -932,24 +932,12 @@ TEST_F(SandboxTest, FilesArePrivateToTheirOwner) {
     EXPECT_EQ(mode(m_Config.dataDir / "error_logs.jsonl"), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(SandboxTest, ConnectionsBeyondTheCapAndSilentChatsAreClosed) {
+// The connection cap and the request head limit: tests/sandbox/limits_test.cpp.
+TEST_F(SandboxTest, SilentChatsAreClosed) {
     m_Server.reset();
-    m_Config.maxConnections = 3;
     m_Config.requestTimeLimit = std::chrono::milliseconds(300);
     StartServer();
     asio::io_context io;
-    std::vector<std::unique_ptr<tcp::socket>> open;
-    for (int i = 0; i < 3; ++i) {
-        open.push_back(std::make_unique<tcp::socket>(io));
-        open.back()->connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Http));
-    }
-    // Give the server the time to accept the three before the fourth comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    tcp::socket extra(io);
-    extra.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Http));
-    EXPECT_EQ(ReadToEnd(io, extra), "");  // closed without a word
-    open.clear();
-
     // A chat connection that never greets is closed after the time limit; it reads the close.
     beast::websocket::stream<tcp::socket> ws(io);
     ws.next_layer().connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), m_Ws));
