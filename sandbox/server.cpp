@@ -484,10 +484,14 @@ std::optional<Ports> Server::Start() {
         engine::Log::Error("sandbox: ", error);
         return std::nullopt;
     }
-    impl->context =
-        std::make_unique<Context>(Context{*impl->world, m_Faults, impl->chat, m_Config.maxRequestBytes,
-                                          m_Config.requestTimeLimit, m_Config.requestHeadLimit,
-                                          m_Config.maxConnections, {}});
+    impl->context = std::make_unique<Context>(Context{*impl->world,
+                                                      m_Faults,
+                                                      impl->chat,
+                                                      m_Config.maxRequestBytes,
+                                                      m_Config.requestTimeLimit,
+                                                      m_Config.requestHeadLimit,
+                                                      m_Config.maxConnections,
+                                                      {}});
     const auto bind = [&](tcp::acceptor& acceptor, std::uint16_t port, const char* what) {
         ErrorCode ec;
         const tcp::endpoint endpoint(address, port);

@@ -140,7 +140,8 @@ std::unique_ptr<Store> Store::Open(const fs::path& folder, std::string* error) {
     // A commit is in the file before the reply leaves, so a killed server keeps every
     // acknowledged command; the write-ahead log keeps the file whole if the machine stops.
     if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;") || !store->Exec(SCHEMA) ||
-        (!store->HasColumn("replies", "at") && !store->Exec(REPLY_TIME_COLUMN)) || !store->Exec(REPLY_TIME_INDEX)) {
+        (!store->HasColumn("replies", "at") && !store->Exec(REPLY_TIME_COLUMN)) ||
+        !store->Exec(REPLY_TIME_INDEX)) {
         if (error) *error = target + " is no usable database: " + sqlite3_errmsg(store->m_Db);
         return nullptr;
     }

@@ -38,9 +38,9 @@ const fs::path SANDBOX_DIR = FARM_SANDBOX_DIR;
 class SandboxLimitsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_Folder = fs::temp_directory_path() /
-                   ("sandbox_limits_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_Folder =
+            fs::temp_directory_path() / ("sandbox_limits_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_Folder);
         fs::create_directories(m_Folder);
         std::string error;
@@ -163,9 +163,10 @@ TEST_F(SandboxLimitsTest, AConnectionWithoutAWholeRequestHeadIsClosedAfterTheHea
 
     // The limit is the head's: a body that comes later than that is still read.
     auto socket = Connect(m_Http);
-    asio::write(*socket, asio::buffer(std::string("POST /uid.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                                  "Content-Type: application/x-www-form-urlencoded\r\n"
-                                                  "Content-Length: 3\r\n\r\n")));
+    asio::write(*socket,
+                asio::buffer(std::string("POST /uid.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                         "Content-Type: application/x-www-form-urlencoded\r\n"
+                                         "Content-Length: 3\r\n\r\n")));
     std::this_thread::sleep_for(300ms);
     asio::write(*socket, asio::buffer(std::string("a=1")));
     const std::string reply = ReadUntilClosed(*socket);
@@ -215,9 +216,9 @@ TEST_F(SandboxLimitsTest, ANewConnectionIsClosedWhileEveryOneIsServingARequest) 
     std::vector<std::unique_ptr<tcp::socket>> busy;
     for (int i = 0; i < 2; ++i) {
         busy.push_back(Connect(m_Http));
-        asio::write(*busy.back(),
-                    asio::buffer(std::string("POST /uid.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
-                                             "Expect: 100-continue\r\nContent-Length: 3\r\n\r\n")));
+        asio::write(*busy.back(), asio::buffer(std::string(
+                                      "POST /uid.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                      "Expect: 100-continue\r\nContent-Length: 3\r\n\r\n")));
         asio::streambuf interim;
         asio::read_until(*busy.back(), interim, "\r\n\r\n");
         ASSERT_EQ(std::string(asio::buffers_begin(interim.data()), asio::buffers_end(interim.data())),
@@ -262,8 +263,9 @@ protected:
     }
     // A command signed as the client signs it, with a request id of its own.
     std::string Signed(const std::string& fields) {
-        const std::string query = "uid=" + m_Uid + "&" + fields + "&request_id=" + std::to_string(++m_Requests) +
-                                  "&uhash=" + m_Uhash + "&lang=ENGLISH&platform=android&version=119";
+        const std::string query = "uid=" + m_Uid + "&" + fields +
+                                  "&request_id=" + std::to_string(++m_Requests) + "&uhash=" + m_Uhash +
+                                  "&lang=ENGLISH&platform=android&version=119";
         return "over_http.php?" + query + "&hash=" + engine::Md5Hex(m_Server->Salt() + query);
     }
     void Advance(std::chrono::milliseconds by) { m_NowMs += by.count(); }
@@ -272,10 +274,11 @@ protected:
     int StoredReplies() {
         sqlite3* db = nullptr;
         int count = -1;
-        if (sqlite3_open_v2((m_Config.dataDir / "sandbox.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
+        if (sqlite3_open_v2((m_Config.dataDir / "sandbox.sqlite").c_str(), &db, SQLITE_OPEN_READONLY,
+                            nullptr) == SQLITE_OK) {
             sqlite3_stmt* statement = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM replies", -1, &statement, nullptr) == SQLITE_OK &&
+            if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM replies", -1, &statement, nullptr) ==
+                    SQLITE_OK &&
                 sqlite3_step(statement) == SQLITE_ROW)
                 count = sqlite3_column_int(statement, 0);
             sqlite3_finalize(statement);
