@@ -5,6 +5,18 @@ if(FARM_SANITIZE)
   target_compile_options(farm_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(farm_options INTERFACE -fsanitize=address,undefined)
+  # A sanitized debug executable links the whole game and carries its debug information and
+  # millions of relocations (about 500 MB each, twenty of them): compressed debug sections and
+  # packed relative relocations take about a third off, which the build folder needs on a small
+  # disk; the debugger and the sanitizers' symbolizer read both.
+  include(CheckLinkerFlag)
+  foreach(flag -Wl,--compress-debug-sections=zlib -Wl,-z,pack-relative-relocs)
+    string(MAKE_C_IDENTIFIER "FARM_LINKER_HAS${flag}" var)
+    check_linker_flag(CXX "${flag}" ${var})
+    if(${var})
+      target_link_options(farm_options INTERFACE ${flag})
+    endif()
+  endforeach()
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # clang 14 cannot emit the function-type check for coroutine frames; the rest of UBSan stays.
     target_compile_options(farm_options INTERFACE -fno-sanitize=function)
