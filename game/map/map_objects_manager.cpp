@@ -23,6 +23,7 @@
 #include "game/map/depth_order.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
+#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/kind_placement.h"
@@ -407,6 +408,17 @@ MapObjectBehaviour* MapObjectsManager::GetMapObject(std::uint64_t mapId) const {
 BaseMapObjectBehaviour* MapObjectsManager::GetBaseMapObject(std::uint64_t mapId) const {
     const auto it = m_ById.find(mapId);
     return it == m_ById.end() ? nullptr : it->second.second.base.Get();
+}
+
+std::optional<std::string> MapObjectsManager::GetNameId(std::uint64_t map_id) const {
+    if (const std::string* outmap = GetOutmapNameId(map_id)) return *outmap;
+    const BaseMapObjectBehaviour* base = GetBaseMapObject(map_id);
+    if (base == nullptr) return std::nullopt;
+    // The field's component sits on the registered object; a planted field is known by its crop.
+    if (const engine::GameObject* object = RegisteredObject(map_id); object && object->tag == TAG_FIELD)
+        if (const HudLinks& links = hudLinks(); links.cropNameId)
+            if (std::optional<std::string> crop = links.cropNameId(*object)) return crop;
+    return base->name_id;
 }
 
 engine::GameObject* MapObjectsManager::RegisteredObject(std::uint64_t mapId) const {

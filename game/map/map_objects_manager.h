@@ -170,6 +170,9 @@ public:
     // Every registered object, in registry order.
     std::vector<MapObjectBehaviour*> GetAllMapObjects() const;
     std::size_t registeredCount() const { return m_ById.size(); }
+    // The name id behind a map id: the fixed out-of-map object's, else the registered object's,
+    // where a field holding a crop answers with the crop's; none for an id that is neither.
+    std::optional<std::string> GetNameId(std::uint64_t map_id) const;
 
     // Counts of registered objects whose name id starts with the prefix.
     int GetMapObjectsCount(std::string_view start_with,

@@ -157,6 +157,23 @@ TEST_F(MapRegistryTest, ExistsCountGoesByTheNameIdsType) {
     EXPECT_EQ(registry->GetExistsCount("field"), 4);
 }
 
+TEST_F(MapRegistryTest, ANameIdIsTheOutmapObjectsElseTheRegisteredObjectsAndAPlantedFieldsIsItsCrops) {
+    PlaceField(10001, {0, 0}, "agro_corn");
+    PlaceField(10002, {2, 0});
+    Place(10003, "decoration_bench", {0, 8});
+    // An object registered under a fixed out-of-map id still answers with the fixed name.
+    Place(MapObjectsManager::MAP_ID_CHEF, "decoration_bench", {4, 8});
+
+    EXPECT_EQ(registry->GetNameId(MapObjectsManager::MAP_ID_CHEF), "outmap_chef");
+    EXPECT_EQ(registry->GetNameId(MapObjectsManager::MAP_ID_FORTUNE_WHEEL), "outmap_fortune_wheel")
+        << "a fixed id needs no registered object";
+    EXPECT_EQ(registry->GetNameId(10001), "agro_corn");
+    EXPECT_EQ(registry->GetNameId(10002), "field");
+    EXPECT_EQ(registry->GetNameId(10003), "decoration_bench");
+    EXPECT_EQ(registry->GetNameId(26), std::nullopt);
+    EXPECT_EQ(registry->GetNameId(10004), std::nullopt);
+}
+
 TEST_F(MapRegistryTest, CenterFieldIsTheEmptyFieldWithTheMostEmptyNeighbours) {
     struct Case {
         const char* name;
