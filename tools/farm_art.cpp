@@ -520,7 +520,7 @@ public:
             EmitMap(e, construction ? e.id + "_construction" : e.id, std::move(c), cx, cy);
             if (e.type == "outmap" && !construction) {
                 const Output& placed = outputs.back();
-                Emit("builtin", "Images/Outmaps/" + e.id, placed.image, placed.px, placed.py);
+                Emit("builtin", "Images/outmap/" + e.id, placed.image, placed.px, placed.py);
             }
         }
         if (e.type == "production" || e.type == "storage" || e.type == "animalhouse" ||
@@ -1091,7 +1091,7 @@ int main(int argc, char** argv) {
         TextFont label(labelFont, 15), title(labelFont, 22);
         std::vector<const Output*> map, icons;
         for (const Output& o : art.outputs)
-            if (o.path.rfind("Images/Outmaps/", 0) != 0)
+            if (o.path.rfind("Images/outmap/", 0) != 0)
                 (o.icon ? icons : map).push_back(&o);  // copies of map pictures
         // Map pictures first, then grounds, particles, shadows and the grass overlays.
         const auto rank = [](const Output* o) {

@@ -151,7 +151,7 @@ constexpr engine::Vector2Int OUTMAP_SIZE{4, 4};
 constexpr int OUTMAP_SORTING_ORDER = -100;
 // Where the built-in pictures of the out-of-map buildings are, and the air balloon's building.
 const std::string OUTMAP_PICTURES_FOLDER = "Images/MapObjects/";
-const std::string OUTMAP_BALLOON_PICTURES_FOLDER = "Images/Outmaps/";
+const std::string OUTMAP_BALLOON_PICTURES_FOLDER = "Images/outmap/";
 // The mine's clips: idle, hover, and the digging clip that the mining trigger plays once.
 constexpr const char* MINE_CONTROLLER = "Controllers/mine";
 constexpr std::uint64_t OUTMAP_SLOTS[] = {

@@ -185,10 +185,11 @@ void BaseMapObjectBehaviour::InitializeContent() {
     isWaitCheckLayer = false;
     const std::string type(name_type());
     if (name_id == "outmap_round_the_world") {
-        // The air balloon's building picture; a missing one keeps the picture it has. Like every
-        // change of picture, it ends with the collider taking the new outline.
+        // The air balloon's building picture from the folder of its type; a missing one shows the
+        // placeholder. Like every change of picture, it ends with the collider taking the new
+        // outline.
         if (engine::SpriteRenderer* renderer = spriteRenderer.Get())
-            if (auto picture = MainManager::LoadSpriteOutmap(name_id, true)) renderer->SetSprite(picture);
+            renderer->SetSprite(MainManager::LoadSpriteBase(name_id, type, false));
         ResetCollider(gameObject(), nullptr, {});
         return;
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/render_assets.h"
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
@@ -310,6 +311,32 @@ TEST_F(VisualTest, TheTapColliderTakesTheDrawnPictureAndFollowsTheInteractableSw
     EXPECT_TRUE(visual->isInteractable());
 
     EXPECT_TRUE(collider->enabled());
+}
+
+TEST_F(VisualTest, TheAirBalloonTakesThePictureOfItsTypesFolderAndElseThePlaceholder) {
+    const auto balloon = [] {
+        GameObject* root = GameObject::Create("outmap_round_the_world");
+        GameObject* node = GameObject::Create("Object", root->transform());
+        auto* visual = node->AddComponent<BaseMapObjectBehaviour>();
+        visual->name_id = "outmap_round_the_world";
+        visual->spriteRenderer = node->AddComponent<SpriteRenderer>();
+        visual->InitializeContent();
+        return visual->spriteRenderer->sprite();
+    };
+    const auto drawn = balloon();
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn, engine::Resources::Load<engine::Sprite>("Images/outmap/outmap_round_the_world"));
+    EXPECT_NE(drawn, MainManager::TestSprite());
+
+    // Built-in resources without the balloon's picture (and no bundle): the placeholder.
+    const fs::path root = fs::temp_directory_path() / "balloon_resources";
+    fs::create_directories(root / "Images");
+    ASSERT_TRUE(engine::SavePng(root / "Images" / "test.png", std::vector<std::uint8_t>(16, 255), 2, 2));
+    engine::Resources::SetRoot(root);
+    MainManager::m_StaticAssetBundleStart = nullptr;
+    const auto placeholder = balloon();
+    ASSERT_TRUE(placeholder);
+    EXPECT_EQ(placeholder, MainManager::TestSprite());
 }
 
 TEST_F(VisualTest, ObjectsOnLockedLandGetTheGrassOverlayAndLeaveTapsAndTheSort) {
