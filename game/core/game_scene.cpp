@@ -57,6 +57,7 @@
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/fence_behaviour.h"
 #include "game/map/floor_images.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_links.h"
@@ -821,8 +822,10 @@ void ReadGameSceneBundlesAhead() {
 
 void BuildGameScene() {
     UseGameSortingLayers();
-    // The core's questions are answered before the first object of the scene wakes.
+    // The core's questions are answered before the first object of the scene wakes, and the tile
+    // grid knows both lengths of every fence design before a segment is made or placed.
     InstallCoreLinks();
+    TerrainManager::fenceNameIds = &FenceBehaviour::GetFenceNameIds;
     RegisterGameSceneTemplateTypes();
     EnsureTextUtil();
 

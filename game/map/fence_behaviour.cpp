@@ -19,8 +19,8 @@ namespace {
 constexpr std::string_view LONG_INFIX = "_long";
 constexpr std::size_t TYPE_WORD_LENGTH = 5;  // "fence"
 
-// The tile grid's fence rule learns the designs from the first segment made; a fresh process has
-// not made one.
+// The tile grid's fence rule is given the designs by the scene's build; a fresh process has no
+// scene yet.
 const engine::RegisterReset fenceNameIdsReset(GameStatics(), "fence name ids", engine::ResetStage::State,
                                               [] { TerrainManager::fenceNameIds = nullptr; });
 
@@ -40,8 +40,6 @@ MapObjectBehaviour* FenceBehaviour::placement() const {
 }
 
 void FenceBehaviour::Awake() {
-    // The tile grid's fence rule joins a segment to both lengths of its design.
-    TerrainManager::fenceNameIds = &FenceBehaviour::GetFenceNameIds;
     if (!decorationBehaviour) decorationBehaviour = GetComponent<DecorationBehaviour>();
     if (MapObjectBehaviour* place = placement()) {
         engine::Ref<FenceBehaviour> self(this);

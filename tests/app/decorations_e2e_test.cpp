@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -142,6 +143,15 @@ protected:
         return {};
     }
 };
+
+TEST_F(StarterDecorationsTest, TheTileGridKnowsBothLengthsOfAFenceDesignBeforeAnySegmentIsMade) {
+    // The starter farm has no fence, so no segment has woken; the scene's build gave the rule.
+    ASSERT_TRUE(Fences().empty());
+    ASSERT_TRUE(TerrainManager::fenceNameIds);
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(TerrainManager::fenceNameIds("fence_long_white"), (Pair{"fence_white", "fence_long_white"}));
+    EXPECT_EQ(TerrainManager::fenceNameIds("fence_white"), (Pair{"fence_white", "fence_long_white"}));
+}
 
 TEST_F(StarterDecorationsTest, AFenceLineAndAHaystackBoughtAtTheFirstLevelAreJoinedAndKept) {
     const Vector2Int line = FreeRun(4);
