@@ -19,6 +19,8 @@ namespace farm {
 class CoopEventBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     struct Data {
+        // The player level the event asks for.
+        int level = 0;
         engine::JsonNode rankings;
         // Takes the rankings of a "CoopEvents/get" reply.
         void UpdateRankings(const engine::JsonNode& reply) { rankings = reply; }

@@ -61,6 +61,7 @@
 #include "game/map/floor_images.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_links.h"
+#include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -585,6 +586,85 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     laterWindows = LaterWindows{&ui, root, root->GetChild(laterAt), std::move(later)};
 }
 
+// What a tap on an out-of-map building above the map asks of its owner's component.
+void InstallOutmapTapLinks(HudLinks& links) {
+    const auto map = [] { return MapObjectsManager::Singleton(); };
+    links.shipArrived = [map] {
+        const MapObjectsManager* m = map();
+        const ShipBehaviour* ship = m ? m->shipBehaviour.Get() : nullptr;
+        return ship != nullptr && ship->m_HasArrived;
+    };
+    links.truckCanComplete = [map] {
+        const MapObjectsManager* m = map();
+        const TruckBehaviour* truck = m ? m->truckBehaviour.Get() : nullptr;
+        return truck != nullptr && truck->canComplete();
+    };
+    links.completeBoardOrder = [map] {
+        const MapObjectsManager* m = map();
+        if (OrderBoardBehaviour* board = m ? m->orderBoardBehaviour.Get() : nullptr) board->CompleteOrder();
+    };
+    links.helicopterCanComplete = [map] {
+        const MapObjectsManager* m = map();
+        const HelicopterBehaviour* helicopter = m ? m->helicopter.Get() : nullptr;
+        return helicopter != nullptr && helicopter->canComplete();
+    };
+    links.completeHelicopterOrder = [map] {
+        const MapObjectsManager* m = map();
+        if (HelicopterBehaviour* helicopter = m ? m->helicopter.Get() : nullptr) helicopter->CompleteOrder();
+    };
+    links.orderBoardOpensInTutorial = [] {
+        const TutorialManager* tutorial = TutorialManager::Singleton();
+        if (tutorial == nullptr) return false;
+        using Type = TutorialManager::TutorialType;
+        return (tutorial->currentTutorialType == Type::MainTutorial &&
+                tutorial->isWaitOpenOrderBoardAtMainTutorial) ||
+               tutorial->currentTutorialType == Type::SalesmanTutorial;
+    };
+    links.balloonState = [map] {
+        const MapObjectsManager* m = map();
+        const AirBalloonOrdersBehaviour* balloon = m ? m->airBalloon.Get() : nullptr;
+        return balloon ? static_cast<int>(balloon->balloonState) : 0;
+    };
+    links.collectBalloonBonus = [map] {
+        const MapObjectsManager* m = map();
+        if (AirBalloonOrdersBehaviour* balloon = m ? m->airBalloon.Get() : nullptr) balloon->CollectBonus();
+    };
+    links.fortuneWheelTap = [](engine::GameObject* mapObject) {
+        OutmapFortuneWheelBehaviour* wheel =
+            mapObject ? hud::AmongParentsChildren<OutmapFortuneWheelBehaviour>(mapObject) : nullptr;
+        if (wheel == nullptr) return false;
+        wheel->HandleClick();
+        return true;
+    };
+    links.globalEventRuns = [] {
+        const UIManager* ui = UIManager::Singleton();
+        const EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr;
+        return event != nullptr && event->m_Data && event->m_Data->active;
+    };
+    links.showGlobalEvent = [] {
+        const UIManager* ui = UIManager::Singleton();
+        if (EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr) event->Show();
+    };
+    links.coopEventLevel = [map]() -> std::optional<int> {
+        const MapObjectsManager* m = map();
+        const CoopEventBehaviour* event = m ? m->coopEventBehaviour.Get() : nullptr;
+        if (event == nullptr || !event->data) return std::nullopt;
+        return event->data->level;
+    };
+    links.inCoop = [map] {
+        const MapObjectsManager* m = map();
+        CoopHouseBehaviour* house = m ? m->coopHouseBehaviour.Get() : nullptr;
+        return house != nullptr && house->data && house->data->CurrentCoop() != nullptr;
+    };
+    links.coopRole = [map] {
+        const MapObjectsManager* m = map();
+        const CoopHouseBehaviour* house = m ? m->coopHouseBehaviour.Get() : nullptr;
+        const CoopHouseBehaviour::UserRole* role =
+            house && house->data ? house->data->CurrentRole() : nullptr;
+        return role ? static_cast<int>(role->role) : 0;
+    };
+}
+
 }  // namespace
 
 void InstallHudLinks() {
@@ -677,6 +757,7 @@ void InstallHudLinks() {
     links.helpAvatarClick = [](HudUIBehaviour& hud, std::uint64_t mapId) {
         if (HelpUIBehaviour* avatar = hud.GetHelpUIBehaviour(mapId)) avatar->AvatarClick();
     };
+    InstallOutmapTapLinks(links);
     InstallFarmingHudLinks(links);
 }
 

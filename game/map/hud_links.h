@@ -117,6 +117,36 @@ struct HudLinks {
     // no fishing spot's.
     std::function<bool(std::uint64_t mapId, const records::Item& item)> dropOnFishingSpot;
 
+    // --- taps on the out-of-map buildings above the map -----------------------------------------
+    // What a tap on the buildings of the orders, the events, the wheel and the co-op asks of their
+    // components; an empty member answers as a building whose owner is not there (no, none, 0) and
+    // does nothing.
+    // The ship is at the pier.
+    std::function<bool()> shipArrived;
+    // The truck, or the helicopter, is back with its order's reward; the reward is collected.
+    std::function<bool()> truckCanComplete;
+    std::function<void()> completeBoardOrder;
+    std::function<bool()> helicopterCanComplete;
+    std::function<void()> completeHelicopterOrder;
+    // While a tutorial runs, the order board's window opens for the main tutorial that waits for
+    // it and for the salesman's tutorial only.
+    std::function<bool()> orderBoardOpensInTutorial;
+    // The air balloon's state (the number of AirBalloonOrdersBehaviour::BalloonState) and the
+    // collection of the bonus it brought back.
+    std::function<int()> balloonState;
+    std::function<void()> collectBalloonBonus;
+    // The fortune wheel beside that map object (among its parent's children) takes the tap; false
+    // without one.
+    std::function<bool(engine::GameObject* mapObject)> fortuneWheelTap;
+    // The global event's window has its data and the event runs; its window is asked for.
+    std::function<bool()> globalEventRuns;
+    std::function<void()> showGlobalEvent;
+    // The player level the co-op event asks for, none without an event; whether the player is in
+    // a co-op; the player's role there (the number of CoopHouseBehaviour::UserRoles, 0 for none).
+    std::function<std::optional<int>()> coopEventLevel;
+    std::function<bool()> inCoop;
+    std::function<int()> coopRole;
+
     // --- the quests ----------------------------------------------------------------------------
     // A planted seed counts into the shown quests' planting tasks; true when one completed.
     std::function<bool(const std::string& seed)> countPlanting;

@@ -5,8 +5,8 @@
 // component, in a floating text over the object, or in nothing. The tags of the kinds built above
 // the map (fields, trees, animals, storages, production buildings, ...) are answered by their
 // handlers in the HUD's links (game/map/hud_links.h), in the same place of the order. The kinds and windows
-// that are still stand-ins are reached by name: the branch is taken, logged and recorded in lastTapAction,
-// and does nothing more until the kind or window is built.
+// that are still stand-ins are reached by name or through the links: the branch is taken, logged
+// and recorded in lastTapAction, and the stand-in records what it was asked.
 
 #include <algorithm>
 #include <string>
@@ -34,7 +34,9 @@
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
+#include "game/map/outmap_object.h"
 #include "game/map/radial_ui_behaviour.h"
+#include "game/net/www_manager.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -68,6 +70,13 @@ BaseMapObjectBehaviour* MapObjectOf(engine::GameObject* tapped, bool includeInac
 void FlyUp(BaseMapObjectBehaviour* over, const std::string& text) {
     MapObjectsManager* registry = MapObjectsManager::Singleton();
     if (registry && over) registry->InstateFlying(text, over->gameObject(), FLYUP_FONT_SIZE);
+}
+
+// A fly-up of the text of `key` (with its arguments); what the tap reached is named by the key.
+template <class... A>
+std::string FlyUpOf(BaseMapObjectBehaviour* over, const char* key, const A&... args) {
+    FlyUp(over, UIText(key, args...));
+    return std::string("fly-up ") + key;
 }
 
 // Refreshes the inventory from the server, then runs `open` (after the reply or its time-out).
@@ -173,6 +182,128 @@ std::string ShowFeatureUnlock(const BaseMapObjectBehaviour& object, const record
         UIText(object.name_id), TextOrEmpty("UNLOCK_DESCRIPTION_" + object.name_id), UIText(button));
     ShowWindow(ui->unlockUI, "unlock");
     return "unlock window";
+}
+
+// --- the out-of-map buildings whose owners sit above the map --------------------------------------
+
+// AirBalloonOrdersBehaviour::BalloonState and CoopHouseBehaviour::UserRoles, as the links give them.
+constexpr int BALLOON_ACTIVE = 1;
+constexpr int BALLOON_HAS_BONUS = 3;
+constexpr int BALLOON_WAIT_NEXT_ORDER = 5;
+constexpr int COOP_ROLE_OWNER = 1;
+constexpr int COOP_ROLE_DEPUTY = 2;
+
+// The co-op event's building: the event's level, then the co-op house, then the event itself and
+// the player's co-op are asked for, each with its own fly-up; past them the event's data is loaded
+// and its window shown.
+std::string TapCoopEvent(BaseMapObjectBehaviour* object) {
+    const HudLinks& links = hudLinks();
+    const std::optional<int> level = links.coopEventLevel ? links.coopEventLevel() : std::nullopt;
+    if (level && PlayerLevel() < *level) return FlyUpOf(object, "MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", *level);
+    const MapObjectsManager* registry = MapObjectsManager::Singleton();
+    const UnlockableOutmapObject* house =
+        registry ? AsOutmap<UnlockableOutmapObject>(registry->coopHouseBehaviour) : nullptr;
+    if (house == nullptr || !house->isUnlocked())
+        return FlyUpOf(object, "MAP_OBJECT_FLYUP_UNLOCK_COOP_FIRST");
+    if (!level) return FlyUpOf(object, "MAP_OBJECT_FLYUP_COOP_EVENT_WAIT_NEXT_EVENT");
+    if (!links.inCoop || !links.inCoop()) return FlyUpOf(object, "MAP_OBJECT_FLYUP_COOP_EVENT_WITHOUT_COOP");
+    auto show = [] {
+        if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->coopEventUI, "co-op event");
+    };
+    if (WWWManager* www = WWWManager::Singleton()) {
+        www->PreloadCoopEventData(show);
+        return "co-op event window after its data";
+    }
+    show();
+    return "co-op event window";
+}
+
+// An order place whose vehicle may be back with its reward (the order board's truck, the
+// helicopter): the reward is collected; otherwise its window after the inventory refresh, which a
+// running tutorial opens only when `opensInTutorial` says so.
+template <class W>
+std::string CompleteOrOpen(const std::function<bool()>& canComplete, const std::function<void()>& complete,
+                           const std::function<bool()>& opensInTutorial, engine::Ref<W> UIManager::*window,
+                           const char* what) {
+    if (canComplete && canComplete()) {
+        if (complete) complete();
+        return "complete the order";
+    }
+    if (Tutorial() && !(opensInTutorial && opensInTutorial())) return "nothing: a tutorial runs";
+    AfterInventory([window, what] {
+        if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->*window, what);
+    });
+    return std::string(what) + " window after the inventory refresh";
+}
+
+// The ship's pier on the own farm: the window of where the ship is, unless it is open already.
+std::string TapShipOrders() {
+    UIManager* ui = UIManager::Singleton();
+    if (ui == nullptr) return "nothing";
+    const bool arrived = hudLinks().shipArrived && hudLinks().shipArrived();
+    if (arrived ? IsActive(ui->shipOrdersArrivedUI) : IsActive(ui->shipOrdersAwayUI))
+        return "nothing: the ship window is open";
+    AfterInventory([arrived] {
+        UIManager* u = UIManager::Singleton();
+        if (u == nullptr) return;
+        if (arrived)
+            ShowWindow(u->shipOrdersArrivedUI, "arrived ship");
+        else
+            ShowWindow(u->shipOrdersAwayUI, "ship away");
+    });
+    return arrived ? "arrived ship window after the inventory refresh"
+                   : "ship away window after the inventory refresh";
+}
+
+// The ship's pier on a visited farm: only an arrived ship reacts, below the pier's level with a
+// fly-up; a neighbour's ship opens its window, anyone else's says that only neighbours help.
+std::string TapVisitedShipOrders(BaseMapObjectBehaviour* object, const records::UnlockInfo* unlock) {
+    if (!hudLinks().shipArrived || !hudLinks().shipArrived()) return "nothing: the ship is away";
+    const int lvl = unlock ? unlock->lvl : 1;
+    if (PlayerLevel() < lvl) return FlyUpOf(object, "MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", lvl);
+    UIManager* ui = UIManager::Singleton();
+    if (ui == nullptr) return "nothing";
+    const MainManager* main = MainManager::Singleton();
+    if (main && main->visiting == MainManager::Visiting::Friend) {
+        ShowWindow(ui->shipOrdersArrivedUI, "arrived ship");
+        return "arrived ship window";
+    }
+    MessageDialogUIBehaviour* dialog = ui->messageDialogUI.Get();
+    if (dialog == nullptr) return "not a neighbour's ship";
+    dialog->SetBase("", UIText("MAP_OBJECT_FLYUP_TEXT_CANT_HELP_TO_NOT_NEIGHBOR"),
+                    UIText("NOTIFICATION_WINDOW_BUTTON_OK"), "", "", {}, {}, {}, {}, false, nullptr, "",
+                    false, DIALOG_FONT_SIZE, false);
+    ShowWindow(ui->messageDialogUI, "message");
+    return "not a neighbour's ship";
+}
+
+// The air balloon: a bonus brought back is collected; a balloon at the farm opens its window.
+std::string TapAirBalloon() {
+    const HudLinks& links = hudLinks();
+    const int state = links.balloonState ? links.balloonState() : 0;
+    if (state == BALLOON_HAS_BONUS) {
+        if (links.collectBalloonBonus) links.collectBalloonBonus();
+        return "collect the bonus";
+    }
+    if (state != BALLOON_ACTIVE && state != BALLOON_WAIT_NEXT_ORDER) return "nothing";
+    if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->airBalloonOrdersArrivedUI, "air balloon");
+    return "air balloon window";
+}
+
+// The co-op house: its owner and deputies get the co-op's fresh data first.
+std::string TapCoopHouse() {
+    const HudLinks& links = hudLinks();
+    auto show = [] {
+        if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->coopUnlockedUIBehaviour, "co-op");
+    };
+    const int role = links.coopRole ? links.coopRole() : 0;
+    WWWManager* www = WWWManager::Singleton();
+    if ((role == COOP_ROLE_OWNER || role == COOP_ROLE_DEPUTY) && www != nullptr) {
+        www->preloadCoopData(links.coopId ? links.coopId() : std::string(), show);
+        return "co-op window after the co-op's data";
+    }
+    show();
+    return "co-op window";
 }
 
 }  // namespace
@@ -307,7 +438,7 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
             });
             return Reached(tag, object, "visited market stand");
         }
-        if (n == "outmap_ship_orders") return Reached(tag, object, "ship orders of the visited farm");
+        if (n == "outmap_ship_orders") return Reached(tag, object, TapVisitedShipOrders(object, unlock));
         return Reached(tag, object, "nothing");
     }
 
@@ -375,18 +506,40 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
         }
         return Reached(tag, object, std::string(n) + " window");
     }
+    const HudLinks& links = hudLinks();
     if (n == "outmap_fisherman_box") {
-        const HudLinks& links = hudLinks();
         if (!links.fishermanBoxTap) return Reached(tag, object, "nothing: the fisherman box has no queue");
         return links.fishermanBoxTap(*this, tapped, object);
     }
-    // The buildings whose own component decides (orders, events, co-op, the wheel).
-    static const char* const DECIDE_THEMSELVES[] = {
-        "outmap_coop_event", "outmap_fortune_wheel",   "outmap_global_event",
-        "outmap_truck",      "outmap_orders_board",    "outmap_ship_orders",
-        "outmap_helicopter", "outmap_round_the_world", "outmap_coop_house"};
-    for (const char* own : DECIDE_THEMSELVES)
-        if (n == own) return Reached(tag, object, std::string(n) + " handler");
+    // The buildings whose owners decide (orders, events, co-op, the wheel).
+    if (n == "outmap_coop_event") return Reached(tag, object, TapCoopEvent(object));
+    if (n == "outmap_fortune_wheel") {
+        const bool taken = links.fortuneWheelTap && links.fortuneWheelTap(object->gameObject());
+        return Reached(tag, object, taken ? "fortune wheel" : "nothing: no fortune wheel");
+    }
+    if (n == "outmap_global_event") {
+        if (links.globalEventRuns && links.globalEventRuns()) {
+            if (links.showGlobalEvent) links.showGlobalEvent();
+            return Reached(tag, object, "global event window");
+        }
+        return Reached(tag, object,
+                       FlyUpOf(object, levelLow ? "MAP_WINDOW_LOCATION_BLOCK_TEXT"
+                                                : "MAP_OBJECT_FLYUP_EVENT_WAIT_NEXT_EVENT"));
+    }
+    // The order board opens during the main tutorial that waits for it and the salesman's; the
+    // helicopter's orders during none.
+    if (n == "outmap_truck" || n == "outmap_orders_board")
+        return Reached(
+            tag, object,
+            CompleteOrOpen(links.truckCanComplete, links.completeBoardOrder, links.orderBoardOpensInTutorial,
+                           &UIManager::orderBoardUI, "order board"));
+    if (n == "outmap_ship_orders") return Reached(tag, object, TapShipOrders());
+    if (n == "outmap_helicopter")
+        return Reached(tag, object,
+                       CompleteOrOpen(links.helicopterCanComplete, links.completeHelicopterOrder, {},
+                                      &UIManager::helicopterOrdersUI, "helicopter orders"));
+    if (n == "outmap_round_the_world") return Reached(tag, object, TapAirBalloon());
+    if (n == "outmap_coop_house") return Reached(tag, object, TapCoopHouse());
     Reached(tag, object, "nothing");
 }
 

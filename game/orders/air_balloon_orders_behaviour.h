@@ -1,9 +1,11 @@
 #pragma once
-// AirBalloonOrdersBehaviour: the air balloon's orders. Stand-in with its configuration record.
+// AirBalloonOrdersBehaviour: the air balloon's orders. Stand-in with its configuration record; it
+// records the bonus collections a tap asks for.
 
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
@@ -16,6 +18,23 @@ public:
     using Info = records::AirBalloonInfo;
 
     static inline Info info;
+
+    enum class BalloonState {
+        Locked = 0,
+        Active = 1,
+        Away = 2,
+        HasBonus = 3,
+        WaitBonusResponse = 4,
+        WaitNextOrder = 5
+    };
+    // Where the balloon is in its round of orders; set by its orders, never by the stand-in.
+    BalloonState balloonState = BalloonState::Locked;
+    // Collects the bonus chest the balloon brought back.
+    void CollectBonus() {
+        ++collectBonusCount;
+        engine::Log::Debug("AirBalloonOrdersBehaviour.CollectBonus");
+    }
+    int collectBonusCount = 0;
 };
 
 inline const engine::RegisterReset airBalloonStatics(GameStatics(), "air balloon settings",

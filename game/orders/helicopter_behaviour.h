@@ -1,9 +1,11 @@
 #pragma once
-// HelicopterBehaviour: the helicopter's orders. Stand-in with its configuration record.
+// HelicopterBehaviour: the helicopter's orders. Stand-in with its configuration record; it records
+// the completions a tap asks for.
 
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "game/core/records.h"
 #include "game/core/statics.h"
 #include "game/map/outmap_object.h"
@@ -16,6 +18,17 @@ public:
     using Info = records::HelicopterInfo;
 
     static inline Info info;
+
+    // The helicopter is back with its order's reward and takes taps.
+    bool canComplete() const { return backWithReward; }
+    // Set by the helicopter's flight; never set by the stand-in.
+    bool backWithReward = false;
+    // Collects the reward of the delivered order (one request at a time).
+    void CompleteOrder() {
+        ++completeOrderCount;
+        engine::Log::Debug("HelicopterBehaviour.CompleteOrder");
+    }
+    int completeOrderCount = 0;
 };
 
 inline const engine::RegisterReset helicopterStatics(GameStatics(), "helicopter settings",

@@ -1,5 +1,6 @@
 #pragma once
-// OrderBoardBehaviour: the order board. Stand-in that records the loads the start-up asks for.
+// OrderBoardBehaviour: the order board. Stand-in that records the loads the start-up asks for and
+// the completions a tap asks for.
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -17,7 +18,14 @@ public:
         engine::Log::Debug("OrderBoardBehaviour.LoadData ", level);
     }
 
+    // Collects the reward of the order the truck brought back (one request at a time).
+    void CompleteOrder() {
+        ++completeOrderCount;
+        engine::Log::Debug("OrderBoardBehaviour.CompleteOrder");
+    }
+
     int loadCount = 0;
+    int completeOrderCount = 0;
 };
 
 }  // namespace farm

@@ -1,12 +1,18 @@
 #pragma once
 // TruckBehaviour: the order board's truck, a fixed object outside the farm. Stand-in with what the
-// map registry resets on every farm load.
+// map registry resets on every farm load and what a tap on the board asks.
 
 #include "engine/core/game_object.h"
 #include "game/map/outmap_object.h"
 
 namespace farm {
 
-class TruckBehaviour : public engine::Behaviour, public OutmapObject {};
+class TruckBehaviour : public engine::Behaviour, public OutmapObject {
+public:
+    // The truck is back with its order's reward and takes taps.
+    bool canComplete() const { return backWithReward; }
+    // Set by the truck's drive; never set by the stand-in.
+    bool backWithReward = false;
+};
 
 }  // namespace farm

@@ -1,10 +1,11 @@
 #pragma once
 // EventUIBehaviour: the global donation event's window. Stand-in with what the HUD's left-side
-// button reads.
+// button and a tap on the event's building read; it records the shows asked for.
 
 #include <optional>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace farm {
 
@@ -18,6 +19,13 @@ public:
     bool hasEvent = false;
     // Absent until the event's data arrived.
     std::optional<Data> m_Data;
+
+    // Requests the event's state and shows the window with it.
+    void Show() {
+        ++showCount;
+        engine::Log::Debug("EventUIBehaviour.Show");
+    }
+    int showCount = 0;
 };
 
 }  // namespace farm

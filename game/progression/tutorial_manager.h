@@ -47,6 +47,29 @@ public:
     }
     std::vector<std::string> helpShownFor;
 
+    // The kind of the tutorial that last began to run.
+    enum class TutorialType {
+        MainTutorial = 0,
+        VisitorTutorial = 1,
+        NewspaperTutorial = 2,
+        ChefTutorial = 3,
+        TossTutorial = 4,
+        SalesmanTutorial = 5,
+        MarketStandTutorial = 6,
+        GlobalEventTutorial = 7,
+        CoopTutorial = 8,
+        CoopEventTutorial = 9,
+        ShipOrdersTutorial = 10,
+        FishingTutorial = 11,
+        AirBalloonTutorial = 12,
+        HelicopterTutorial = 13,
+        MineTutorial = 14,
+        CoopChangeLeagueTutorial = 15,
+    };
+    TutorialType currentTutorialType = TutorialType::MainTutorial;
+    // The main tutorial waits for the player to open the order board.
+    bool isWaitOpenOrderBoardAtMainTutorial = false;
+
     std::vector<std::string> started;
     int tryOnLevelUpCount = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // OutmapFortuneWheelBehaviour: the fortune wheel on the map. Stand-in that keeps the wheel state
-// a reply's profile carries.
+// a reply's profile carries and records the taps on its building.
 
 #include <vector>
 
@@ -26,6 +26,14 @@ public:
     }
 
     static inline engine::JsonNode lastWheelState;
+
+    // A tap on the wheel's building: its window, the countdown to its reset, or a reload of its
+    // state, by how far the player's wheel has come.
+    void HandleClick() {
+        ++handleClickCount;
+        engine::Log::Debug("OutmapFortuneWheelBehaviour.HandleClick");
+    }
+    int handleClickCount = 0;
 
     using Info = records::FortuneWheelInfo;
     static inline Info info;

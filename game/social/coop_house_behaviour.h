@@ -43,11 +43,27 @@ public:
             if (coop.Has("id")) id = coop["id"].AsString();
         }
     };
+    enum class UserRoles {
+        None = 0,
+        Owner = 1,
+        Deputy = 2,
+        Member = 3,
+        Waiting = 4,
+        Undefined = 5,
+        Visitor = 6
+    };
+    // A member's role in a co-op.
+    struct UserRole {
+        UserRoles role = UserRoles::None;
+    };
     struct Data {
         std::string coopId;
         std::optional<CoopData> currentCoop;
+        std::optional<UserRole> currentRole;
         // The player's co-op when the player belongs to one.
         CoopData* CurrentCoop() { return currentCoop ? &*currentCoop : nullptr; }
+        // The player's role, none without one.
+        const UserRole* CurrentRole() const { return currentRole ? &*currentRole : nullptr; }
     };
 
     // Creates or updates the player's co-op state from "profile"."coop".

@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/game_object.h"
+#include "engine/http/scripted_http_client.h"
+#include "engine/http/url.h"
+#include "game/coopevents/coop_event_behaviour.h"
+#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/field_behaviour.h"
@@ -25,7 +31,19 @@
 #include "game/map/map_objects_manager.h"
 #include "game/map/map_records.h"
 #include "game/net/www_manager.h"
+#include "game/orders/air_balloon_orders_behaviour.h"
+#include "game/orders/helicopter_behaviour.h"
+#include "game/orders/order_board_behaviour.h"
+#include "game/orders/ship_behaviour.h"
+#include "game/orders/ship_orders_behaviour.h"
+#include "game/orders/truck_behaviour.h"
+#include "game/progression/event_ui_behaviour.h"
 #include "game/progression/quests_manager.h"
+#include "game/progression/tutorial_manager.h"
+#include "game/shop/outmap_fortune_wheel_behaviour.h"
+#include "game/social/coop_house_behaviour.h"
+#include "game/ui/message_ui.h"
+#include "game/ui/ui_manager.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {
@@ -145,7 +163,11 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
          {},
          "Outmap: outmap_market_stand window",
          "Outmap: visited market stand"},
-        {"Outmap", "outmap_helicopter", {}, "Outmap: outmap_helicopter handler", "Outmap: nothing"},
+        {"Outmap",
+         "outmap_helicopter",
+         {},
+         "Outmap: helicopter orders window after the inventory refresh",
+         "Outmap: nothing"},
         {"Outmap", "outmap_unknown", {}, "Outmap: nothing", "Outmap: nothing"},
         {"Decoration", "decoration_bench", {}, "Decoration: nothing", "Decoration: nothing"},
         {"Tree", "tree_apple", {}, "Tree: nothing", "Tree: nothing"},
@@ -171,6 +193,231 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
     // A chest tapped on the own farm is opened.
     Tap(Object("Chest", "chest_1", 502));
     EXPECT_TRUE(registry->IsOpened(502));
+}
+
+// The out-of-map buildings whose owners sit above the map, on the own farm at level 5, each in the
+// states of its owner that its rule reads. The owners are the stand-ins; what they were asked is
+// checked beside the branch taken.
+TEST_F(TapDispatchTest, AnOutmapBuildingOfTheOrdersEventsWheelOrCoOpTakesTheBranchOfItsOwnersState) {
+    // The preloads' replies come a frame after their requests.
+    engine::ScriptedHttpClient http;
+    http.AddRule(engine::ScriptedHttpRule::Reply("*", R"({"coop": {}})"));
+    engine::HttpClient::SetCurrent(&http);
+    const engine::EventToken pump =
+        engine::FrameLoop::AddHook(engine::FramePhase::Pump, [&http] { http.Poll(); });
+    engine::GameObject* managers = engine::GameObject::Create("Owners");
+    managers->AddComponent<WWWManager>();
+    auto* profile = AddDormant<ProfileManager>("profile");
+    profile->SetLevel(5);
+    auto* ui = AddDormant<UIManager>("ui");
+    auto* tutorial = AddDormant<TutorialManager>("tutorial");
+    auto* event = engine::GameObject::Create("event")->AddComponent<EventUIBehaviour>();
+    ui->eventUI = event;
+    registry->truckBehaviour = engine::GameObject::Create("truck")->AddComponent<TruckBehaviour>();
+    registry->orderBoardBehaviour = managers->AddComponent<OrderBoardBehaviour>();
+    registry->helicopter = engine::GameObject::Create("helicopter")->AddComponent<HelicopterBehaviour>();
+    registry->shipBehaviour = engine::GameObject::Create("ship")->AddComponent<ShipBehaviour>();
+    registry->airBalloon = engine::GameObject::Create("balloon")->AddComponent<AirBalloonOrdersBehaviour>();
+    registry->coopHouseBehaviour = engine::GameObject::Create("house")->AddComponent<CoopHouseBehaviour>();
+    registry->coopEventBehaviour = engine::GameObject::Create("board")->AddComponent<CoopEventBehaviour>();
+    TruckBehaviour& truck = *registry->truckBehaviour;
+    HelicopterBehaviour& helicopter = *registry->helicopter;
+    AirBalloonOrdersBehaviour& balloon = *registry->airBalloon;
+    CoopHouseBehaviour& house = *registry->coopHouseBehaviour;
+    CoopEventBehaviour& coopEvent = *registry->coopEventBehaviour;
+    using Balloon = AirBalloonOrdersBehaviour::BalloonState;
+    using Role = CoopHouseBehaviour::UserRoles;
+    using Type = TutorialManager::TutorialType;
+    const auto coopEventAt = [&](int level) { coopEvent.data.emplace().level = level; };
+    const auto inCoop = [&](Role role) {
+        house.data.emplace().coopId = "12";
+        house.data->currentCoop.emplace().id = "12";
+        house.data->currentRole = CoopHouseBehaviour::UserRole{role};
+    };
+    const auto tutorialRuns = [&](Type type, bool waitsForBoard) {
+        tutorial->m_IsTutorial = true;
+        tutorial->currentTutorialType = type;
+        tutorial->isWaitOpenOrderBoardAtMainTutorial = waitsForBoard;
+    };
+    // Every row starts from owners that hold nothing.
+    const auto reset = [&] {
+        truck.backWithReward = false;
+        helicopter.backWithReward = false;
+        registry->shipBehaviour->m_HasArrived = false;
+        balloon.balloonState = Balloon::Locked;
+        house.SetUnlocked(false);
+        house.data.reset();
+        coopEvent.data.reset();
+        event->m_Data.reset();
+        tutorial->m_IsTutorial = false;
+        tutorial->currentTutorialType = Type::MainTutorial;
+        tutorial->isWaitOpenOrderBoardAtMainTutorial = false;
+        main->tables().outmap_unlocks_info = {};
+    };
+    struct Row {
+        const char* nameId;
+        std::function<void()> state;
+        const char* reached;
+    };
+    const std::vector<Row> rows = {
+        // The co-op event: its level, the co-op house, the event, the player's co-op, in this order.
+        {"outmap_coop_event", [] {}, "fly-up MAP_OBJECT_FLYUP_UNLOCK_COOP_FIRST"},
+        {"outmap_coop_event", [&] { coopEventAt(9); }, "fly-up MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL"},
+        {"outmap_coop_event", [&] { house.SetUnlocked(true); },
+         "fly-up MAP_OBJECT_FLYUP_COOP_EVENT_WAIT_NEXT_EVENT"},
+        {"outmap_coop_event",
+         [&] {
+             house.SetUnlocked(true);
+             coopEventAt(5);
+         },
+         "fly-up MAP_OBJECT_FLYUP_COOP_EVENT_WITHOUT_COOP"},
+        {"outmap_coop_event",
+         [&] {
+             house.SetUnlocked(true);
+             coopEventAt(5);
+             inCoop(Role::Member);
+         },
+         "co-op event window after its data"},
+        // The global event: its window while it runs, else a fly-up that tells the level apart.
+        {"outmap_global_event", [] {}, "fly-up MAP_OBJECT_FLYUP_EVENT_WAIT_NEXT_EVENT"},
+        {"outmap_global_event", [&] { event->m_Data.emplace().active = false; },
+         "fly-up MAP_OBJECT_FLYUP_EVENT_WAIT_NEXT_EVENT"},
+        {"outmap_global_event",
+         [&] {
+             records::UnlockInfo at9;
+             at9.lvl = 9;
+             main->tables().outmap_unlocks_info.Add("outmap_global_event", at9);
+         },
+         "fly-up MAP_WINDOW_LOCATION_BLOCK_TEXT"},
+        {"outmap_global_event", [&] { event->m_Data.emplace().active = true; }, "global event window"},
+        // The order board and its truck.
+        {"outmap_truck", [] {}, "order board window after the inventory refresh"},
+        {"outmap_orders_board", [&] { truck.backWithReward = true; }, "complete the order"},
+        {"outmap_truck", [&] { tutorialRuns(Type::MainTutorial, false); }, "nothing: a tutorial runs"},
+        {"outmap_orders_board", [&] { tutorialRuns(Type::MainTutorial, true); },
+         "order board window after the inventory refresh"},
+        {"outmap_truck", [&] { tutorialRuns(Type::SalesmanTutorial, false); },
+         "order board window after the inventory refresh"},
+        {"outmap_truck", [&] { tutorialRuns(Type::ChefTutorial, true); }, "nothing: a tutorial runs"},
+        {"outmap_truck",
+         [&] {
+             tutorialRuns(Type::ChefTutorial, false);
+             truck.backWithReward = true;
+         },
+         "complete the order"},
+        // The helicopter.
+        {"outmap_helicopter", [] {}, "helicopter orders window after the inventory refresh"},
+        {"outmap_helicopter", [&] { helicopter.backWithReward = true; }, "complete the order"},
+        {"outmap_helicopter", [&] { tutorialRuns(Type::SalesmanTutorial, false); },
+         "nothing: a tutorial runs"},
+        {"outmap_helicopter",
+         [&] {
+             tutorialRuns(Type::MainTutorial, true);
+             helicopter.backWithReward = true;
+         },
+         "complete the order"},
+        // The ship's pier: the window of where the ship is.
+        {"outmap_ship_orders", [] {}, "ship away window after the inventory refresh"},
+        {"outmap_ship_orders", [&] { registry->shipBehaviour->m_HasArrived = true; },
+         "arrived ship window after the inventory refresh"},
+        // The air balloon, in each of its states.
+        {"outmap_round_the_world", [] {}, "nothing"},
+        {"outmap_round_the_world", [&] { balloon.balloonState = Balloon::Active; }, "air balloon window"},
+        {"outmap_round_the_world", [&] { balloon.balloonState = Balloon::Away; }, "nothing"},
+        {"outmap_round_the_world", [&] { balloon.balloonState = Balloon::HasBonus; }, "collect the bonus"},
+        {"outmap_round_the_world", [&] { balloon.balloonState = Balloon::WaitBonusResponse; }, "nothing"},
+        {"outmap_round_the_world", [&] { balloon.balloonState = Balloon::WaitNextOrder; },
+         "air balloon window"},
+        // The co-op house: its owner and deputies wait for the co-op's data.
+        {"outmap_coop_house", [] {}, "co-op window"},
+        {"outmap_coop_house", [&] { inCoop(Role::Member); }, "co-op window"},
+        {"outmap_coop_house", [&] { inCoop(Role::Owner); }, "co-op window after the co-op's data"},
+        {"outmap_coop_house", [&] { inCoop(Role::Deputy); }, "co-op window after the co-op's data"},
+        // The fortune wheel's building without its wheel.
+        {"outmap_fortune_wheel", [] {}, "nothing: no fortune wheel"},
+    };
+    for (const Row& row : rows) {
+        const std::uint64_t mapId = MapObjectsManager::GetMapId(row.nameId);
+        reset();
+        row.state();
+        const int completions = registry->orderBoardBehaviour->completeOrderCount +
+                                helicopter.completeOrderCount + balloon.collectBonusCount + event->showCount;
+        const std::size_t sent = http.Requests().size();
+        SCOPED_TRACE(std::string(row.nameId) + " reaching " + row.reached);
+        EXPECT_EQ(Tap(Object("Outmap", row.nameId, mapId)), std::string("Outmap: ") + row.reached);
+        const std::string reached = row.reached;
+        const bool completes = reached == "complete the order" || reached == "collect the bonus" ||
+                               reached == "global event window";
+        EXPECT_EQ(registry->orderBoardBehaviour->completeOrderCount + helicopter.completeOrderCount +
+                      balloon.collectBonusCount + event->showCount,
+                  completions + (completes ? 1 : 0))
+            << "the owner is asked exactly when the branch says so";
+        const bool preloads = reached.find("after its data") != std::string::npos ||
+                              reached.find("after the co-op's data") != std::string::npos;
+        EXPECT_EQ(http.Requests().size(), sent + (preloads ? 1 : 0));
+        engine::FrameLoop::RunFrames(3, 0.1f);  // the preload's reply, then its window
+    }
+    // The owner's preload asks for the player's co-op by its id.
+    ASSERT_FALSE(http.Requests().empty());
+    const std::string last = engine::UrlDecode(http.Requests().back().url);
+    EXPECT_NE(last.find("url_path=Coop/get_info"), std::string::npos) << last;
+    EXPECT_NE(last.find("coop_id=12"), std::string::npos) << last;
+
+    // The wheel's building hands the tap to the wheel beside its map object.
+    reset();
+    engine::GameObject* wheelNode =
+        Object("Outmap", "outmap_fortune_wheel", MapObjectsManager::MAP_ID_FORTUNE_WHEEL,
+               [](engine::GameObject* node) { node->AddComponent<OutmapFortuneWheelBehaviour>(); });
+    EXPECT_EQ(Tap(wheelNode), "Outmap: fortune wheel");
+    EXPECT_EQ(wheelNode->GetComponent<OutmapFortuneWheelBehaviour>()->handleClickCount, 1);
+    engine::FrameLoop::RemoveHook(engine::FramePhase::Pump, pump);
+    engine::HttpClient::SetCurrent(nullptr);
+}
+
+// A visited farm's buildings: the stand opens the visited player's stand, the ship reacts only
+// while it is at the pier and at its level, on a neighbour's farm with its window and on anyone
+// else's with the note that only neighbours help; nothing else reacts, not even a truck that is
+// back with its reward.
+TEST_F(TapDispatchTest, OnAVisitedFarmOnlyTheStandAndAnArrivedShipReact) {
+    auto* profile = AddDormant<ProfileManager>("profile");
+    profile->SetLevel(5);
+    auto* ui = AddDormant<UIManager>("ui");
+    auto* dialogObject = engine::GameObject::Create("default_message");
+    dialogObject->SetActive(false);
+    ui->messageDialogUI = dialogObject->AddComponent<MessageDialogUIBehaviour>();
+    registry->shipBehaviour = engine::GameObject::Create("ship")->AddComponent<ShipBehaviour>();
+    registry->truckBehaviour = engine::GameObject::Create("truck")->AddComponent<TruckBehaviour>();
+    registry->truckBehaviour->backWithReward = true;
+    registry->shipOrdersBehaviour = engine::GameObject::Create("pier")->AddComponent<ShipOrdersBehaviour>();
+    registry->shipOrdersBehaviour->info.unlock.lvl = 4;
+    using Visiting = MainManager::Visiting;
+    struct Row {
+        const char* nameId;
+        Visiting visiting;
+        bool arrived;
+        int level;
+        const char* reached;
+    };
+    const std::vector<Row> rows = {
+        {"outmap_market_stand", Visiting::Player, false, 5, "visited market stand"},
+        {"outmap_ship_orders", Visiting::Friend, false, 5, "nothing: the ship is away"},
+        {"outmap_ship_orders", Visiting::Friend, true, 3, "fly-up MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL"},
+        {"outmap_ship_orders", Visiting::Player, true, 3, "fly-up MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL"},
+        {"outmap_ship_orders", Visiting::Friend, true, 4, "arrived ship window"},
+        {"outmap_ship_orders", Visiting::Player, true, 5, "not a neighbour's ship"},
+        {"outmap_truck", Visiting::Friend, true, 5, "nothing"},
+        {"outmap_helicopter", Visiting::Friend, true, 5, "nothing"},
+        {"outmap_coop_event", Visiting::Friend, true, 5, "nothing"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.nameId) + " reaching " + row.reached);
+        main->visiting = row.visiting;
+        registry->shipBehaviour->m_HasArrived = row.arrived;
+        profile->SetLevel(row.level);
+        EXPECT_EQ(Tap(Object("Outmap", row.nameId, MapObjectsManager::GetMapId(row.nameId))),
+                  std::string("Outmap: ") + row.reached);
+    }
+    main->visiting = Visiting::None;
 }
 
 TEST_F(TapDispatchTest, TheFishermanBoxOffersNothingLockedAndItsWindowOnceUnlocked) {
