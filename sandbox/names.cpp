@@ -28,14 +28,7 @@ const Maps& Tables() {
 }
 
 std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find('_', start);
-        words.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return words;
-        start = at + 1;
-    }
+    return Split(text, '_');
 }
 
 std::string Join(const std::vector<std::string>& words) {
@@ -87,6 +80,17 @@ std::string ServerNameId(const std::string& client) {
         return client;
     }
     return Join(words);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
 }
 
 std::string NameType(const std::string& nameId) {

@@ -11,6 +11,9 @@ namespace sandbox {
 std::string ClientNameId(const std::string& serverNameId);
 std::string ServerNameId(const std::string& clientNameId);
 
+// The parts of a text between separators, empty ones kept ("a,,b" gives "a", "", "b").
+std::vector<std::string> Split(const std::string& text, char separator);
+
 // The type word of a name id: the text before its first "_".
 std::string NameType(const std::string& nameId);
 // The integer after the last "_", or -1 when that text is no decimal number.

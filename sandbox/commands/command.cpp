@@ -12,13 +12,16 @@ namespace json = boost::json;
 
 namespace {
 
-// Server cells of the 80 x 80 grid (client tiles -40..39).
-constexpr int GRID_MIN = -8;
-constexpr int GRID_MAX = 71;
+// The playable server cells (client tiles -32..31); the band of 8 cells around them is the
+// border, where the client places nothing.
+constexpr int GRID_MIN = 0;
+constexpr int GRID_MAX = LAND_GRID * LAND_CELLS - 1;
 
 const std::set<std::string> TOKENS = {"white_token", "green_token", "yellow_token", "blue_token",
                                       "gold_token"};
 const std::set<std::string> FLAGS = {"flag_yellow", "flag_violet", "flag_blue"};
+// The toss event's stones, counted in "profile"."toss_event"."stones".
+const std::set<std::string> STONES = {"small", "big"};
 
 json::object& ObjectAt(json::object& parent, const char* key) {
     json::value& slot = parent[key];
@@ -166,6 +169,77 @@ std::pair<int, int> Fixtures::Size(const std::string& client) const {
     return {0, 0};
 }
 
+std::optional<long> Fixtures::InstantRuby(const std::string& name) const {
+    return InstantRuby(name, 0);
+}
+
+std::optional<long> Fixtures::InstantRuby(const std::string& name, int depth) const {
+    const auto rubyOf = [](const json::value* price) -> std::optional<long> {
+        for (const auto& [item, count] : ReadPrice(price))
+            if (item == "ruby") return count;
+        return std::nullopt;
+    };
+    if (STONES.count(name)) {
+        const auto toss = replies.find("Toss/get");
+        const json::value* event = toss == replies.end() ? nullptr : toss->second.if_contains("event");
+        const json::value* prices =
+            event && event->is_object() ? event->as_object().if_contains("stone_price") : nullptr;
+        const json::value* price =
+            prices && prices->is_object() ? prices->as_object().if_contains(name) : nullptr;
+        if (!price) return std::nullopt;
+        return AsLong(price);
+    }
+    // The currencies with a price of their own (the tokens).
+    if (const json::value* table = Config().if_contains("currency_instant"); table && table->is_object())
+        if (const json::value* price = table->as_object().if_contains(name)) return AsLong(price);
+    const std::string type = NameType(name);
+    if (type == "agro") {
+        const json::object* row = Product(name);
+        return row ? rubyOf(row->if_contains("material_sell")) : std::nullopt;
+    }
+    if (type == "fruit") {
+        const json::object* row = Product("tree" + name.substr(type.size()));
+        return row ? rubyOf(row->if_contains("material_sell")) : std::nullopt;
+    }
+    if (type == "material") {
+        const json::value* materials = replies.at("Shop/get").if_contains("materials");
+        if (!materials || !materials->is_array()) return std::nullopt;
+        for (const json::value& m : materials->as_array())
+            if (m.is_object() && AsText(m.as_object().if_contains("sname")) == name)
+                return rubyOf(m.as_object().if_contains("material_sell"));
+        return std::nullopt;
+    }
+    if (type == "recipe") {
+        // Its speed-up cost and its inputs' prices; `depth` stops recipes that feed each other.
+        const auto it = recipes.find(name);
+        if (it == recipes.end()) return std::nullopt;
+        const json::value* speedUp = it->second->if_contains("speedupcost");
+        long ruby = speedUp && (speedUp->is_object() || speedUp->is_array()) ? rubyOf(speedUp).value_or(0)
+                                                                             : std::max(0L, AsLong(speedUp));
+        if (depth < 8)
+            for (const auto& [input, count] : ReadPrice(it->second->if_contains("recipe")))
+                if (const std::optional<long> each = InstantRuby(input, depth + 1)) ruby += count * *each;
+        return ruby;
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> LandCell(int k) {
+    int m = 0;
+    while ((m + 1) * (m + 1) <= k) ++m;
+    const int t = k - m * m;
+    if (m % 2 == 0) return t <= m ? std::pair{t, m} : std::pair{m, 2 * m - t};
+    return t <= m ? std::pair{m, t} : std::pair{2 * m - t, m};
+}
+
+bool LandOpen(int k, const json::value* territories) {
+    if (k < LANDS_OPEN_FROM_START) return true;
+    if (territories == nullptr || !territories->is_array()) return false;
+    for (const json::value& n : territories->as_array())
+        if (AsLong(&n) == k + 1) return true;
+    return false;
+}
+
 // --- command -------------------------------------------------------------------------------
 
 std::string Command::Field(const char* name) const {
@@ -221,6 +295,8 @@ long Command::Count(const std::string& name) {
     if (name == "envelop") return AsLong(profile.if_contains("parcel_points"));
     if (TOKENS.count(name)) return AsLong(ObjectAt(profile, "tokens").if_contains(name));
     if (FLAGS.count(name)) return AsLong(ObjectAt(profile, "flags").if_contains(name));
+    if (STONES.count(name))
+        return AsLong(ObjectAt(ObjectAt(profile, "toss_event"), "stones").if_contains(name));
     return AsLong(Items().if_contains(name));
 }
 
@@ -234,6 +310,7 @@ void Command::Add(const std::string& name, long count) {
     if (name == "envelop") return bump(profile, "parcel_points");
     if (TOKENS.count(name)) return bump(ObjectAt(profile, "tokens"), name);
     if (FLAGS.count(name)) return bump(ObjectAt(profile, "flags"), name);
+    if (STONES.count(name)) return bump(ObjectAt(ObjectAt(profile, "toss_event"), "stones"), name);
     if (name == "exp" || name == "xp") {
         bump(profile, "exp");
         // The level table holds each level's experience cap; reaching it raises the level.
@@ -281,25 +358,37 @@ bool Command::Pay(const std::vector<std::pair<std::string, long>>& price) {
     return true;
 }
 
+std::vector<std::pair<std::string, long>> Command::WithMissingBought(
+    const std::vector<std::pair<std::string, long>>& price) {
+    std::map<std::string, long> total;
+    for (const auto& [name, count] : price) total[name] += count;
+    std::vector<std::pair<std::string, long>> out;
+    long ruby = 0;
+    for (const auto& [name, count] : total) {
+        const long missing = std::max(0L, count - Count(name));
+        ruby += missing * fixtures.InstantRuby(name).value_or(1);
+        if (count - missing > 0) out.emplace_back(name, count - missing);
+    }
+    if (ruby > 0) out.emplace_back("ruby", ruby);
+    return out;
+}
+
+namespace {
+
+// A stored coordinate as a grid number. Values far off the grid (stored before coordinates were
+// checked) are held where the footprint's arithmetic cannot overflow; they cover no grid cell.
+int StoredCoordinate(const json::value* node) {
+    constexpr long FAR = 1'000'000;
+    return static_cast<int>(std::clamp(AsLong(node), -FAR, FAR));
+}
+
+}  // namespace
+
 std::vector<Cell> Command::CellsOf(const json::object& entry) {
     const std::string client = ClientNameId(AsText(entry.if_contains("sname")));
     const bool rotated = AsLong(entry.if_contains("corner")) == 1;
-    return Footprint(static_cast<int>(AsLong(entry.if_contains("x"))),
-                     static_cast<int>(AsLong(entry.if_contains("y"))), fixtures.Size(client), rotated);
-}
-
-bool Command::IsFree(const std::vector<Cell>& cells, const std::string& ignoreKey) {
-    for (const Cell& c : cells)
-        if (c.x < GRID_MIN || c.x > GRID_MAX || c.y < GRID_MIN || c.y > GRID_MAX) return false;
-    std::set<Cell> wanted(cells.begin(), cells.end());
-    for (const auto& [key, entry] : Map()) {
-        if (key == ignoreKey || !entry.is_object()) continue;
-        // The buildings outside the map stand on no cell.
-        if (key == "i_outmap_mine" || key == "i_outmap_fisherman_box") continue;
-        for (const Cell& c : CellsOf(entry.as_object()))
-            if (wanted.count(c)) return false;
-    }
-    return true;
+    return Footprint(StoredCoordinate(entry.if_contains("x")), StoredCoordinate(entry.if_contains("y")),
+                     fixtures.Size(client), rotated);
 }
 
 namespace {
@@ -323,16 +412,73 @@ bool IsEnd(const std::vector<Cell>& cells, const Cell& c) {
     return !cells.empty() && (Same(cells.front(), c) || Same(cells.back(), c));
 }
 
+bool Overlap(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+    for (const Cell& c : a)
+        if (std::any_of(b.begin(), b.end(), [&](const Cell& d) { return Same(c, d); })) return true;
+    return false;
+}
+
+const json::object* ObjectIn(const json::object& parent, const char* key) {
+    const json::value* node = parent.if_contains(key);
+    return node && node->is_object() ? &node->as_object() : nullptr;
+}
+
 }  // namespace
 
-bool Command::IsFree(const json::object& entry, const std::string& ignoreKey) {
+std::optional<std::string> Command::PlacementRefusal(const json::object& entry,
+                                                     const std::string& ignoreKey) {
     const std::vector<Cell> cells = CellsOf(entry);
     for (const Cell& c : cells)
-        if (c.x < GRID_MIN || c.x > GRID_MAX || c.y < GRID_MIN || c.y > GRID_MAX) return false;
+        if (c.x < GRID_MIN || c.x > GRID_MAX || c.y < GRID_MIN || c.y > GRID_MAX) return "off the grid";
+    const json::object& data = ObjectAt(state, "data");
+
+    // A locked land patch covers its cells as an object of its own (its configured size).
+    for (int k = LANDS_OPEN_FROM_START; k < LAND_GRID * LAND_GRID; ++k) {
+        if (LandOpen(k, data.if_contains("Territories"))) continue;
+        const auto [i, j] = LandCell(k);
+        if (Overlap(cells, Footprint(LAND_CELLS * i, LAND_CELLS * j,
+                                     fixtures.Size("grass_" + std::to_string(k)), false)))
+            return "the land is locked";
+    }
+
+    // The hurdles not cleared and the chests not opened, at their 1-based places.
+    const json::object* fixed = ObjectIn(data, "chests_and_hurdles");
+    const json::object* profile = ObjectIn(data, "profile");
+    const json::object* removed = profile ? ObjectIn(*profile, "removed_hurdles") : nullptr;
+    const json::object* opened = profile ? ObjectIn(*profile, "opened_chest") : nullptr;
+    const json::value* kinds = fixtures.Config().if_contains("hurdleposition_hurdle");
+    if (const json::object* places = fixed ? ObjectIn(*fixed, "conf_hurdlespositions") : nullptr) {
+        for (const auto& [key, place] : *places) {
+            if (!place.is_object() || (removed && removed->contains(key))) continue;
+            const long index = NameIndex(std::string(key));
+            std::string kind;
+            if (kinds && kinds->is_array() && index >= 0 &&
+                static_cast<std::size_t>(index) < kinds->as_array().size())
+                kind = AsText(&kinds->as_array()[static_cast<std::size_t>(index)]);
+            const json::object& at = place.as_object();
+            if (Overlap(cells, Footprint(StoredCoordinate(at.if_contains("x")) - 1,
+                                         StoredCoordinate(at.if_contains("y")) - 1,
+                                         fixtures.Size("hurdle_" + kind), false)))
+                return "a hurdle stands there";
+        }
+    }
+    if (const json::object* chests = fixed ? ObjectIn(*fixed, "conf_positions") : nullptr) {
+        for (const auto& [key, place] : *chests) {
+            if (!place.is_object() || (opened && opened->contains(key))) continue;
+            const json::object& at = place.as_object();
+            if (Overlap(cells,
+                        Footprint(StoredCoordinate(at.if_contains("x")) - 1,
+                                  StoredCoordinate(at.if_contains("y")) - 1, fixtures.Size(std::string(key)),
+                                  AsText(at.if_contains("corner")) == "left")))
+                return "a chest stands there";
+        }
+    }
+
     const std::string name = ClientNameId(AsText(entry.if_contains("sname")));
     const std::string type = TypeWord(name);
     for (const auto& [key, other] : Map()) {
         if (key == ignoreKey || !other.is_object()) continue;
+        // The buildings outside the map stand on no cell.
         if (key == "i_outmap_mine" || key == "i_outmap_fisherman_box") continue;
         const std::string otherName = ClientNameId(AsText(other.as_object().if_contains("sname")));
         const std::string otherType = TypeWord(otherName);
@@ -344,9 +490,9 @@ bool Command::IsFree(const json::object& entry, const std::string& ignoreKey) {
         for (const Cell& c : otherCells)
             if (std::any_of(cells.begin(), cells.end(), [&](const Cell& mine) { return Same(mine, c); }) &&
                 !(joinable && IsEnd(cells, c) && IsEnd(otherCells, c)))
-                return false;
+                return "the place is taken";
     }
-    return true;
+    return std::nullopt;
 }
 
 std::string Command::NewKey(const std::string& serverName) {
@@ -364,6 +510,7 @@ const CommandTable& Commands() {
         AddMapCommands(table);
         AddCropCommands(table);
         AddStorageCommands(table);
+        AddGoodsCommands(table);
         AddProductionCommands(table);
         AddFeatureUnlockCommands(table);
         AddAnimalCommands(table);

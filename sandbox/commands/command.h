@@ -45,7 +45,26 @@ struct Fixtures {
     // The grid footprint of a client name id: the configuration's size, else the default of
     // its type (the client's rule).
     std::pair<int, int> Size(const std::string& clientNameId) const;
+    // The rubies one unit of an item costs when bought at once, as the client prices it: a
+    // token's "currency_instant" of the configuration, a toss stone's ("small", "big") price of
+    // the toss event ("Toss/get" "event"."stone_price"), the "material_sell" of a crop's row, of
+    // a fruit's tree row and of a material's row, and for a recipe's product its speed-up cost
+    // plus its inputs' prices; nothing for an item without such a price.
+    std::optional<long> InstantRuby(const std::string& name) const;
+
+private:
+    std::optional<long> InstantRuby(const std::string& name, int depth) const;
 };
+
+// The 64 land patches: patch k covers the 8 x 8 cells from server (8i, 8j), where (i, j) is its
+// place in the 8 x 8 grid of patches, numbered ring by ring from the corner in alternating
+// directions (the client's numbering). The four patches of the corner are open from the start;
+// patch k opens with quest "open_territory" k + 1, kept in "data"."Territories".
+constexpr int LAND_GRID = 8;
+constexpr int LAND_CELLS = 8;
+constexpr int LANDS_OPEN_FROM_START = 4;
+std::pair<int, int> LandCell(int k);
+bool LandOpen(int k, const boost::json::value* territories);
 
 struct Command {
     // The command's key ("Shop/buy_product", "start") and, for a path with an id appended
@@ -98,13 +117,18 @@ struct Command {
     bool Take(const std::string& serverName, long count);
     // Takes every item of a price; false (taking nothing) when one is missing.
     bool Pay(const std::vector<std::pair<std::string, long>>& price);
+    // The price with what the player lacks of it bought for rubies at the instant prices (an
+    // item without one costs a ruby a unit).
+    std::vector<std::pair<std::string, long>> WithMissingBought(
+        const std::vector<std::pair<std::string, long>>& price);
 
-    // True when every cell of the footprint is inside the grid and no object other than
-    // `ignoreKey` covers it.
-    bool IsFree(const std::vector<Cell>& cells, const std::string& ignoreKey);
-    // The same for a map entry, with the sharing the client allows: fence segments of one design
-    // (both lengths) may share their end cells, and a decoration tile may lie under an object.
-    bool IsFree(const boost::json::object& entry, const std::string& ignoreKey);
+    // Why the map entry may not stand where it says, as the client's grid refuses it: a cell off
+    // the playable cells, on locked land, on a hurdle not cleared or a chest not opened, or on
+    // another object than `ignoreKey` (fence segments of one design, both lengths, may share
+    // their end cells, and a decoration tile lies on a layer of its own under the objects, but
+    // not on land, hurdles or chests); nothing when it may.
+    std::optional<std::string> PlacementRefusal(const boost::json::object& entry,
+                                                const std::string& ignoreKey);
     // The cells the map entry covers.
     std::vector<Cell> CellsOf(const boost::json::object& entry);
     // A new server key for an object of that kind: the name id with "_" and the lowest number
@@ -155,6 +179,7 @@ void AddAccountCommands(CommandTable& table);        // account.cpp: identity fl
 void AddMapCommands(CommandTable& table);            // map.cpp: buying, moving, removing, hurdles, chests
 void AddCropCommands(CommandTable& table);           // crops.cpp: seeds, harvests, speed-ups, fertilizer
 void AddStorageCommands(CommandTable& table);        // storage.cpp: silo and barn upgrades
+void AddGoodsCommands(CommandTable& table);          // goods.cpp: goods bought for rubies
 void AddProductionCommands(CommandTable& table);     // production.cpp: queues, construction, mine
 void AddFeatureUnlockCommands(CommandTable& table);  // production.cpp: ship orders, fishing, ...
 void AddAnimalCommands(CommandTable& table);         // animals.cpp: feeding

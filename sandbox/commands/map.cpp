@@ -1,5 +1,6 @@
 // Buying, moving, selling and storing placed objects, and clearing hurdles and opening chests.
 
+#include <charconv>
 #include <cmath>
 
 #include "sandbox/commands/command.h"
@@ -21,6 +22,43 @@ std::vector<std::pair<std::string, long>> Normalized(std::vector<std::pair<std::
     for (auto& [name, count] : price)
         if (name.rfind("coins", 0) == 0) name = "coins";
     return price;
+}
+
+// A coordinate as sent: a decimal integer (an optional sign and digits); nothing for any other
+// text. A number beyond the grid, however many digits it has, comes back as a value off the grid,
+// so that it is refused by the placement check and never wraps onto a cell.
+std::optional<int> Coordinate(const std::string& text) {
+    constexpr long OFF_GRID = 1'000'000;
+    std::size_t digits = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    if (digits == text.size()) return std::nullopt;
+    for (std::size_t i = digits; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    long value = 0;
+    const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range || value > OFF_GRID || value < -OFF_GRID)
+        return text[0] == '-' ? -OFF_GRID : OFF_GRID;
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// Places the entry at the position sent, or fails the command: the coordinates must be numbers
+// and the footprint must be allowed where they put it.
+bool Place(Command& c, json::object& entry, const std::string& xText, const std::string& yText,
+           const std::string& ignoreKey) {
+    const std::optional<int> x = Coordinate(xText);
+    const std::optional<int> y = Coordinate(yText);
+    if (!x || !y) {
+        c.Fail("no position");
+        return false;
+    }
+    entry["x"] = *x;
+    entry["y"] = *y;
+    if (const std::optional<std::string> why = c.PlacementRefusal(entry, ignoreKey)) {
+        c.Fail(*why);
+        return false;
+    }
+    return true;
 }
 
 long CopiesOf(Command& c, const std::string& sname) {
@@ -74,13 +112,9 @@ void BuyProduct(Command& c) {
     if (fromInventory) price = {{sname, 1}};
     if (!fromInventory && c.Level() < level) return c.Fail("level too low");
 
-    const auto x = c.Int("x");
-    const auto y = c.Int("y");
-    if (!x || !y) return c.Fail("no position");
-    const bool rotated = c.Field("corner") == "1";
-    json::object entry{{"sname", sname}, {"x", *x}, {"y", *y}};
-    if (rotated) entry["corner"] = 1;
-    if (!c.IsFree(entry, "")) return c.Fail("the place is taken");
+    json::object entry{{"sname", sname}};
+    if (c.Field("corner") == "1") entry["corner"] = 1;
+    if (!Place(c, entry, c.Field("x"), c.Field("y"), "")) return;
     if (!c.Pay(price)) return c.Fail("not enough to pay");
 
     json::object product{{"sname", sname}, {"ts", 0}, {"build_complete_ts", 0}};
@@ -126,14 +160,7 @@ void BuyProduct(Command& c) {
 void BuyPlot(Command& c) {
     const std::string coords = c.Field("coords");
     const std::size_t colon = coords.find(':');
-    long x = 0, y = 0;
-    try {
-        if (colon == std::string::npos) throw 0;
-        x = std::stol(coords.substr(0, colon));
-        y = std::stol(coords.substr(colon + 1));
-    } catch (...) {
-        return c.Fail("no position");
-    }
+    if (colon == std::string::npos) return c.Fail("no position");
     // Fields are limited by the configuration: a start count and more per land patch bought.
     const json::object* limits = nullptr;
     if (const json::value* l = c.fixtures.Config().if_contains("limits"); l && l->is_object())
@@ -151,15 +178,35 @@ void BuyPlot(Command& c) {
                            bought * AsLong(limits->if_contains("fields_increase_territory"));
         if (plots >= limit) return c.Fail("no more fields allowed");
     }
-    json::object entry{{"sname", "agro_plot"}, {"x", x},           {"y", y},
-                       {"fertilized", 0},      {"seed_sname", ""}, {"ts", 0},
-                       {"rdrop", ""},          {"tdrop", ""},      {"plvl", c.Level()}};
-    if (!c.IsFree(c.CellsOf(entry), "")) return c.Fail("the place is taken");
+    json::object entry{{"sname", "agro_plot"}};
+    if (!Place(c, entry, coords.substr(0, colon), coords.substr(colon + 1), "")) return;
+    entry.insert({{"fertilized", 0},
+                  {"seed_sname", ""},
+                  {"ts", 0},
+                  {"rdrop", ""},
+                  {"tdrop", ""},
+                  {"plvl", c.Level()}});
     const std::string key = "i_plot_" + std::to_string(top + 1);
     c.Map()[key] = std::move(entry);
     c.reply = {
         {"status", true},
         {"Product", json::object{{"id", key}, {"sname", "agro_plot"}, {"ts", 0}, {"build_complete_ts", 0}}}};
+}
+
+// What the client's move toolbar offers to put into the inventory, to be placed again from there:
+// a decoration (fences and ground tiles included) and an auto-building that stays for good (no
+// "lifetime"). Everything else, fields among it, has no way back onto the farm.
+bool CanBePutAway(const json::object* row) {
+    if (!row) return false;
+    const std::string type = AsText(row->if_contains("type"));
+    if (type == "decorations") return true;
+    const std::string sub = AsText(row->if_contains("sub_category"));
+    if (type != "buildings_balloon" &&
+        !(type == "buildings" && (sub == "AutoBuilding" || sub == "AutoBuildingRandom")))
+        return false;
+    const json::value* settings = row->if_contains("settings");
+    return AsDouble(settings && settings->is_object() ? settings->as_object().if_contains("lifetime")
+                                                      : nullptr) < 1;
 }
 
 json::object* Entry(Command& c) {
@@ -170,19 +217,14 @@ json::object* Entry(Command& c) {
 void Move(Command& c) {
     json::object* entry = Entry(c);
     if (!entry) return c.Fail("no such object");
-    const auto x = c.Int("x");
-    const auto y = c.Int("y");
-    if (!x || !y) return c.Fail("no position");
     json::object moved = *entry;
-    moved["x"] = *x;
-    moved["y"] = *y;
     if (c.Has("corner")) {
         if (c.Field("corner") == "1")
             moved["corner"] = 1;
         else
             moved.erase("corner");
     }
-    if (!c.IsFree(moved, c.pathId)) return c.Fail("the place is taken");
+    if (!Place(c, moved, c.Field("x"), c.Field("y"), c.pathId)) return;
     *entry = std::move(moved);
     c.reply = {{"status", true}};
 }
@@ -209,6 +251,7 @@ void Remove(Command& c) {
         return;
     }
     if (c.Field("sell_item") == "0") {
+        if (!CanBePutAway(c.fixtures.Product(sname))) return c.Fail("this object cannot be put away");
         c.Add(sname, 1);
     } else if (const json::object* row = c.fixtures.Product(sname)) {
         // Selling gives back a fifth of the price, rounded up.

@@ -23,38 +23,6 @@ json::object& ObjectAt(json::object& parent, const std::string& key) {
     return slot.as_object();
 }
 
-// The ruby price of one unit of a good: the "material_sell" of its material or product row.
-long InstantRuby(Command& c, const std::string& name) {
-    const json::value* materials = c.fixtures.replies.at("Shop/get").if_contains("materials");
-    if (materials && materials->is_array()) {
-        for (const json::value& m : materials->as_array()) {
-            if (!m.is_object() || AsText(m.as_object().if_contains("sname")) != name) continue;
-            for (const auto& [n, k] : ReadPrice(m.as_object().if_contains("material_sell")))
-                if (n == "ruby") return k;
-        }
-    }
-    if (const json::object* row = c.fixtures.Product(name))
-        for (const auto& [n, k] : ReadPrice(row->if_contains("material_sell")))
-            if (n == "ruby") return k;
-    if (auto it = c.fixtures.recipes.find(name); it != c.fixtures.recipes.end())
-        return std::max(1L, AsLong(it->second->if_contains("speedupcost"), 1));
-    return 1;
-}
-
-// The price with what the player lacks bought for rubies.
-std::vector<std::pair<std::string, long>> WithMissingBought(
-    Command& c, const std::vector<std::pair<std::string, long>>& price) {
-    std::vector<std::pair<std::string, long>> out;
-    long ruby = 0;
-    for (const auto& [name, count] : price) {
-        const long missing = std::max(0L, count - c.Count(name));
-        ruby += missing * InstantRuby(c, name);
-        if (count - missing > 0) out.emplace_back(name, count - missing);
-    }
-    if (ruby > 0) out.emplace_back("ruby", ruby);
-    return out;
-}
-
 bool IsBuilt(Command& c, const json::object& entry) {
     if (AsLong(entry.if_contains("build_complete"), 1) == 1) return true;
     return AsDouble(entry.if_contains("build_complete_ts")) <= c.now + c.config.timerGraceSeconds;
@@ -111,7 +79,7 @@ void AddToQueue(Command& c) {
     json::object& queue = ObjectAt(*entry, "queue");
     if (static_cast<long>(queue.size()) >= slots) return c.Fail("the queue is full");
     auto price = ReadPrice(recipe.if_contains("recipe"));
-    if (c.name == "Crafting/buy_and_start") price = WithMissingBought(c, price);
+    if (c.name == "Crafting/buy_and_start") price = c.WithMissingBought(price);
     if (!c.Pay(price)) return c.Fail("not enough to pay");
     double time = AsDouble(recipe.if_contains("time"));
     // The Time flag of the kind shortens production by the configured percentage.
@@ -273,7 +241,7 @@ bool PayUnlock(Command& c, const char* configKey, bool bought) {
             if (i.is_object())
                 price.emplace_back(AsText(i.as_object().if_contains("name_id")),
                                    AsLong(i.as_object().if_contains("count")));
-    if (bought) price = WithMissingBought(c, price);
+    if (bought) price = c.WithMissingBought(price);
     if (!c.Pay(price)) {
         c.Fail("not enough to pay");
         return false;
@@ -304,7 +272,7 @@ void CompleteBuild(Command& c) {
         const long perHour = AsLong(c.fixtures.Settings().if_contains("production_build_hour_cost"), 1);
         price.emplace_back("ruby", perHour * static_cast<long>(std::ceil(left / 3600.0)));
     }
-    if (c.name == "Crafting/buy_and_build") price = WithMissingBought(c, price);
+    if (c.name == "Crafting/buy_and_build") price = c.WithMissingBought(price);
     if (!c.Pay(price)) return c.Fail("not enough to pay");
     (*entry)["build_complete"] = 1;
     (*entry)["build_complete_ts"] = std::min(AsDouble(entry->if_contains("build_complete_ts")), c.now);

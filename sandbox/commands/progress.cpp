@@ -21,28 +21,6 @@ json::object& ObjectAt(json::object& parent, const char* key) {
 
 // --- land patches ----------------------------------------------------------------------------
 
-// The 64 land patches: patch k lies in cell (i, j) of an 8 x 8 grid, numbered ring by ring from
-// the corner cell in alternating directions. The four patches of the corner are open from the
-// start; the land of quest "open_territory" n is patch n - 1.
-constexpr int LAND_GRID = 8;
-constexpr int LANDS_OPEN_FROM_START = 4;
-
-std::pair<int, int> LandCell(int k) {
-    int m = 0;
-    while ((m + 1) * (m + 1) <= k) ++m;
-    const int t = k - m * m;
-    if (m % 2 == 0) return t <= m ? std::pair{t, m} : std::pair{m, 2 * m - t};
-    return t <= m ? std::pair{m, t} : std::pair{2 * m - t, m};
-}
-
-bool LandOpen(int k, const json::value* bought) {
-    if (k < LANDS_OPEN_FROM_START) return true;
-    if (bought == nullptr || !bought->is_array()) return false;
-    for (const json::value& n : bought->as_array())
-        if (AsLong(&n) == k + 1) return true;
-    return false;
-}
-
 // A patch can be bought only next to open land, as the client offers it.
 bool BordersOpenLand(int k, const json::value* bought) {
     const auto [i, j] = LandCell(k);
@@ -107,30 +85,6 @@ void BuyLand(Command& c) {
 
 // --- the chef --------------------------------------------------------------------------------
 
-// The ruby price of one unit of a good, as the client reads it from the catalogue: the
-// "material_sell" of its material or product row; for a recipe's product its speed-up cost and
-// the prices of its inputs (`depth` stops a catalogue whose recipes feed each other).
-long InstantRuby(Command& c, const std::string& name, int depth = 0) {
-    const json::value* materials = c.fixtures.replies.at("Shop/get").if_contains("materials");
-    if (materials && materials->is_array())
-        for (const json::value& m : materials->as_array()) {
-            if (!m.is_object() || AsText(m.as_object().if_contains("sname")) != name) continue;
-            for (const auto& [n, k] : ReadPrice(m.as_object().if_contains("material_sell")))
-                if (n == "ruby") return k;
-        }
-    if (const json::object* row = c.fixtures.Product(name))
-        for (const auto& [n, k] : ReadPrice(row->if_contains("material_sell")))
-            if (n == "ruby") return k;
-    if (auto it = c.fixtures.recipes.find(name); it != c.fixtures.recipes.end()) {
-        long ruby = AsLong(it->second->if_contains("speedupcost"));
-        if (depth < 8)
-            for (const auto& [input, count] : ReadPrice(it->second->if_contains("recipe")))
-                ruby += count * InstantRuby(c, input, depth + 1);
-        return std::max(1L, ruby);
-    }
-    return 1;
-}
-
 void CompleteChefOrder(Command& c) {
     json::value& chefNode = ObjectAt(c.state, "chef")["chef"];
     if (!chefNode.is_object()) return c.Fail("no chef on the farm");
@@ -147,10 +101,7 @@ void CompleteChefOrder(Command& c) {
     const std::string item = AsText(o.if_contains("sname"));
     const long amount = AsLong(o.if_contains("amount"), 1);
     std::vector<std::pair<std::string, long>> price{{item, amount}};
-    if (c.name == "Chef/buy_and_completesub") {
-        const long missing = std::max(0L, amount - c.Count(item));
-        price = {{item, amount - missing}, {"ruby", missing * InstantRuby(c, item)}};
-    }
+    if (c.name == "Chef/buy_and_completesub") price = c.WithMissingBought(price);
     if (!c.Pay(price)) return c.Fail("not enough to pay");
     for (const auto& [name, count] : ReadPrice(o.if_contains("sub_cost"))) c.Add(name, count);
     o["complete"] = 1;

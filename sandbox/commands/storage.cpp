@@ -29,27 +29,8 @@ void Upgrade(Command& c) {
             if (!name.empty() && count > 0) price.emplace_back(name, count);
         }
     }
-    if (c.name == "Sklad/buy_and_upgrade") {
-        // The missing materials are bought for rubies at their instant price.
-        std::vector<std::pair<std::string, long>> held, rubies;
-        long ruby = 0;
-        for (const auto& [name, count] : price) {
-            const long missing = std::max(0L, count - c.Count(name));
-            long each = 1;
-            const json::value* materials = c.fixtures.replies.at("Shop/get").if_contains("materials");
-            if (materials && materials->is_array()) {
-                for (const json::value& m : materials->as_array()) {
-                    if (!m.is_object() || AsText(m.as_object().if_contains("sname")) != name) continue;
-                    for (const auto& [n, k] : ReadPrice(m.as_object().if_contains("material_sell")))
-                        if (n == "ruby") each = k;
-                }
-            }
-            ruby += missing * each;
-            held.emplace_back(name, count - missing);
-        }
-        held.emplace_back("ruby", ruby);
-        price = held;
-    }
+    // The missing materials are bought for rubies at their instant price.
+    if (c.name == "Sklad/buy_and_upgrade") price = c.WithMissingBought(price);
     if (!c.Pay(price)) return c.Fail("not enough to pay");
     conf.as_object()["level"] = level + 1;
     c.reply = {{"status", true}};

@@ -753,7 +753,7 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
     const long coins = Coins(Command(""));
     // A chicken on free cells: paid, placed under a new key, answered with the keys the client reads.
     const json::object bought =
-        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0");
     ASSERT_EQ(bought.at("status"), true) << json::serialize(bought);
     const json::object& product = bought.at("Product").as_object();
     EXPECT_EQ(product.at("sname"), "animal_white_chicken");
@@ -762,7 +762,7 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
     EXPECT_EQ(Coins(bought), coins - 50);
     json::object data = Command("");
     EXPECT_EQ(Coins(data), coins - 50);
-    EXPECT_EQ(data.at("map").at("main").at(key).at("x"), 40);
+    EXPECT_EQ(data.at("map").at("main").at(key).at("x"), 14);
 
     // The first production building of a kind is keyed "<sname>_1".
     Command("url_path=Shop/buy_seeds&sname=agro_wheat&plot_ids=i_plot_5&time_shift=0");
@@ -770,9 +770,9 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
         const char* fields;
         const char* why;
     } refused[] = {
-        {"url_path=Shop/buy_product&sname=animal_white_cow&x=44&y=44&corner=0", "level too low"},
-        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=41&corner=0", "the place is taken"},
-        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=200&y=40&corner=0", "the place is taken"},
+        {"url_path=Shop/buy_product&sname=animal_white_cow&x=14&y=5&corner=0", "level too low"},
+        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=4&corner=0", "the place is taken"},
+        {"url_path=Shop/buy_product&sname=animal_white_chicken&x=200&y=40&corner=0", "off the grid"},
         {"url_path=Shop/buy_product&sname=no_such_thing&x=50&y=50", "no such product"},
         {"url_path=Map/remove/i_silo&sell_item=1", "this object stays on the farm"},
         {"url_path=Map/update/not_mine&x=50&y=50", "no such object"},
@@ -791,7 +791,7 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
     EXPECT_EQ(after.at("profile").at("coins"), data.at("profile").at("coins"));
 
     // Moving, then selling for a fifth of the price, and the inventory's record of a stored object.
-    EXPECT_EQ(Command("url_path=Map/update/" + key + "&x=44&y=44&corner=1").at("status"), true);
+    EXPECT_EQ(Command("url_path=Map/update/" + key + "&x=14&y=5&corner=1").at("status"), true);
     EXPECT_EQ(Command("").at("map").at("main").at(key).at("corner"), 1);
     EXPECT_EQ(Command("url_path=Map/remove/" + key + "&sell_item=1").at("status"), true);
     after = Command("");
@@ -802,7 +802,7 @@ TEST_F(SandboxTest, PurchasesChangeTheFarmAndAFailedCheckChangesNothing) {
     // Placed again from the inventory: no price, no experience a second time.
     after = Command("");
     const json::object placed =
-        Command("url_path=Shop/buy_product&sname=decoration_bench&x=44&y=44&from_sklad=1");
+        Command("url_path=Shop/buy_product&sname=decoration_bench&x=14&y=12&from_sklad=1");
     ASSERT_EQ(placed.at("status"), true) << json::serialize(placed);
     json::object again = Command("");
     EXPECT_EQ(again.at("profile").at("exp"), after.at("profile").at("exp"));
@@ -852,12 +852,12 @@ TEST_F(SandboxTest, CropsArePlantedHarvestedOnlyWhenRipeAndBatchesSkipWhatFails)
 
 TEST_F(SandboxTest, ACommandThatArrivesTwiceIsAppliedOnceAndTimesOnlyGrow) {
     NewIdentity();
-    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0");
     const json::object first = AsObject(Get(m_Http, buy).body);
     const json::object again = AsObject(Get(m_Http, buy).body);
     EXPECT_EQ(again, first);
     // The same purchase signed anew is a new command: the place is taken now.
-    EXPECT_EQ(Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0").at("status"),
+    EXPECT_EQ(Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0").at("status"),
               false);
     EXPECT_EQ(Coins(Command("")), Coins(first));
 
@@ -873,7 +873,7 @@ TEST_F(SandboxTest, ARestartKeepsEveryAcknowledgedActionAndAResetStartsAgain) {
     NewIdentity();
     ASSERT_EQ(Command("url_path=Map/open_chest&chest_id=0").at("status"), true);
     const json::object bought =
-        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+        Command("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0");
     ASSERT_EQ(bought.at("status"), true);
     m_Server.reset();
     StartServer();
@@ -1017,10 +1017,11 @@ TEST_F(SandboxLevelTest, ProductionQueuesCollectsSpeedsUpAndUnlocksSlots) {
         Command("url_path=Crafting/unlock_slot&building_id=i_building_feedmill&slot_id=slot_3").at("status"),
         true);
     EXPECT_EQ(Command("").at("profile").at("unlock_slot").at("i_building_feedmill").as_object().size(), 1u);
-    // A second feed mill is under construction for 300 s; completed early it costs the rubies
-    // of one started hour.
+    // A second feed mill, in the growth lab's place, is under construction for 300 s; completed
+    // early it costs the rubies of one started hour.
+    ASSERT_EQ(Command("url_path=Map/remove/building_speed_grow_lab_1&sell_item=1").at("status"), true);
     const json::object bought =
-        Command("url_path=Shop/buy_product&sname=building_feedmill&x=50&y=10&corner=0");
+        Command("url_path=Shop/buy_product&sname=building_feedmill&x=5&y=11&corner=0");
     ASSERT_EQ(bought.at("status"), true) << json::serialize(bought);
     EXPECT_EQ(bought.at("Product").at("id"), "building_feedmill_2");
     EXPECT_EQ(Entry("building_feedmill_2").at("build_complete"), 0);
@@ -1284,15 +1285,17 @@ TEST_F(SandboxLevelTest, FenceEndsOfOneDesignAndGroundTilesShareCellsNothingElse
         bool placed;
         const char* why;
     } steps[] = {
-        {"decoration_fence_white_short", 40, 40, false, true, "covers (40,40) and (41,40)"},
-        {"decoration_fence_white_short", 41, 40, false, true, "starts at the first one's end"},
-        {"decoration_fence_white_long", 42, 40, false, true, "the long one of the design joins"},
-        {"decoration_fence_white_short", 41, 39, true, true, "a turned one meets both at (41,40)"},
-        {"decoration_fence_white_short", 43, 40, false, false, "its end lies in the long one's middle"},
-        {"decoration_haystack", 44, 39, false, false, "an ornament on a fence's end cell"},
-        {"decoration_tile_snow", 43, 40, false, true, "a ground tile under the fence"},
-        {"decoration_tile_snow", 43, 40, false, false, "two ground tiles on one cell"},
+        {"decoration_fence_white_short", 2, 18, false, true, "covers (2,18) and (3,18)"},
+        {"decoration_fence_white_short", 3, 18, false, true, "starts at the first one's end"},
+        {"decoration_fence_white_long", 4, 18, false, true, "the long one of the design joins"},
+        {"decoration_fence_white_short", 3, 17, true, true, "a turned one meets both at (3,18)"},
+        {"decoration_fence_white_short", 5, 18, false, false, "its end lies in the long one's middle"},
+        {"decoration_haystack", 6, 17, false, false, "an ornament on a fence's end cell"},
+        {"decoration_tile_snow", 5, 18, false, true, "a ground tile under the fence"},
+        {"decoration_tile_snow", 5, 18, false, false, "two ground tiles on one cell"},
     };
+    // On land bought for them: patch 4, cells 0..7 x 16..23.
+    ASSERT_EQ(Command("url_path=Tasks/have_charge_batch&quest_id=land_5").at("status"), true);
     for (const auto& step : steps) {
         const json::object reply = buy(step.sname, step.x, step.y, step.corner);
         EXPECT_EQ(reply.at("status"), step.placed) << step.why << ": " << json::serialize(reply);
