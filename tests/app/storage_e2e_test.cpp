@@ -1,7 +1,8 @@
 // The storage window and the production upgrade window end to end: the real game scene against
 // the local server, driven by injected taps. A tap on the silo opens the storage window on the
 // silo's goods and its tab button switches to the barn's; a flag upgrade bought in the feed mill's
-// upgrade window takes its flags, and the next run of the client finds it owned.
+// upgrade window takes its flags, and the next run of the client finds it owned; a barn part
+// bought with its cell's ruby button lets the barn's upgrade through.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,13 @@
 #include "game/farming/production_ui_behaviour.h"
 #include "game/farming/production_upgrade_ui_behaviour.h"
 #include "game/farming/storage_ui_behaviour.h"
+#include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 
@@ -131,6 +135,69 @@ TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterAR
     EXPECT_TRUE(mill->upgradeInfo()->Find(farm::UpgradeInfoType::Coins)->isUpgraded)
         << "owned after a restart";
     EXPECT_FALSE(mill->upgradeInfo()->Find(farm::UpgradeInfoType::Time)->isUpgraded);
+}
+
+// The barn's next level needs a bolt, a plank and a tape, and the starter world holds the bolt
+// and the plank. The tape is bought with its cell's ruby button in the upgrade dialog (which sends
+// the purchase on its own); the dialog's upgrade button then sends the plain upgrade, which the
+// server lets through because it applied the purchase, and the next run finds the barn upgraded.
+TEST(StorageEndToEnd, ABarnPartBoughtWithItsCellsRubyButtonLetsTheUpgradeThrough) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    ProfileManager* profile = ProfileManager::Singleton();
+    UIManager* ui = UIManager::Singleton();
+    auto* map = farm::MapObjectsManager::Singleton();
+    auto* storages = farm::StoragesManager::Singleton();
+    ASSERT_TRUE(profile && ui && map && storages && ui->storageUI && ui->storageUpgradeUIBehaviour);
+    farm::StorageUIBehaviour* window = ui->storageUI.Get();
+    farm::StorageUpgradeUIBehaviour* dialog = ui->storageUpgradeUIBehaviour.Get();
+    const int rubies = profile->rubies;
+    const int capacity = storages->storages[farm::StoragesManager::BARN].capacity;
+    ASSERT_EQ(profile->ItemCount("material_tape"), 0);
+
+    ASSERT_TRUE(TapObject(session, map->GetBaseMapObject(202)));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(window->baseUI.Get()); }, 10));
+    ASSERT_EQ(window->selectedTab(), farm::StorageUIBehaviour::SelectedTab::Barn);
+    session.Tap(FarmSession::ScreenOf(window->upgradeButton.Get()));
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(dialog->baseUI.Get()); }, 10));
+    farm::ItemProgressElementUIBehaviour* tape = nullptr;
+    for (const auto& ref : dialog->m_Elements)
+        if (farm::ItemProgressElementUIBehaviour* cell = ref.Get();
+            cell && cell->needItem && cell->needItem->name_id == "material_tape")
+            tape = cell;
+    ASSERT_NE(tape, nullptr) << "the tape's cell offers it for rubies";
+    // The cell's ruby button, behind the two-tap confirmation where the cell has one.
+    const farm::RubyApproveBehaviour* approve = tape->rubyApproveBehaviour.Get();
+    engine::Button* buy = approve && approve->button ? approve->button.Get() : tape->buyButton.Get();
+    ASSERT_NE(buy, nullptr);
+    ASSERT_TRUE(buy->gameObject()->activeInHierarchy());
+
+    session.ClearRequests();
+    for (int tap = 0; tap < 2 && profile->ItemCount("material_tape") == 0; ++tap)
+        session.Tap(FarmSession::ScreenOf(buy));
+    ASSERT_EQ(profile->ItemCount("material_tape"), 1);
+    const auto bought = session.Sent("Material/buyforyourself/material_tape");
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(FarmSession::QueryField(bought[0]->url, "count"), "1");
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(profile->rubies, rubies - 3) << "the server took the same rubies";
+    EXPECT_EQ(profile->ItemCount("material_tape"), 1) << "and kept the tape";
+
+    ASSERT_TRUE(FarmSession::Shown(dialog->baseUI.Get()));
+    session.Tap(FarmSession::ScreenOf(dialog->button.Get()));
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_EQ(session.Sent("Sklad/upgrade").size(), 1u);
+    EXPECT_TRUE(ui->errorReports.empty()) << "the server refused: " << ui->errorReports.front().text;
+    EXPECT_GT(storages->storages[farm::StoragesManager::BARN].capacity, capacity);
+
+    ASSERT_TRUE(session.Restart());
+    profile = ProfileManager::Singleton();
+    storages = farm::StoragesManager::Singleton();
+    ASSERT_TRUE(profile && storages);
+    EXPECT_GT(storages->storages[farm::StoragesManager::BARN].capacity, capacity)
+        << "the server's barn level";
+    EXPECT_EQ(profile->ItemCount("material_tape"), 0) << "spent on the upgrade";
+    EXPECT_EQ(profile->rubies, rubies - 3);
 }
 
 }  // namespace
