@@ -295,7 +295,7 @@ protected:
 TEST_F(SandboxReplyWindowTest, ARepeatWithinTheRetryWindowGetsItsReplyAndOlderRepliesAreForgotten) {
     Start();
     NewIdentity();
-    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0");
     const json::object first = BodyOf(Get(buy));
     ASSERT_EQ(first.at("status"), true);
     ASSERT_EQ(BodyOf(Get(Signed("url_path=Map/open_chest&chest_id=0"))).at("status"), true);
@@ -328,7 +328,7 @@ TEST_F(SandboxReplyWindowTest, RecordsStoredBeforeRepliesHadTheirTimeOpenAndLose
     sqlite3_close(db);
     Start();
     NewIdentity();
-    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=40&y=40&corner=0");
+    const std::string buy = Signed("url_path=Shop/buy_product&sname=animal_white_chicken&x=14&y=3&corner=0");
     const json::object first = BodyOf(Get(buy));
     EXPECT_EQ(first.at("status"), true);
     EXPECT_EQ(BodyOf(Get(buy)), first);
