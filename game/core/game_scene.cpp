@@ -76,6 +76,9 @@
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
 #include "game/orders/market_stand_behaviour.h"
+#include "game/orders/market_stand_left_ui_behaviour.h"
+#include "game/orders/market_stand_player_ui_behaviour.h"
+#include "game/orders/newspaper_ui_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
 #include "game/orders/orders_template_types.h"
 #include "game/orders/parcel_open_ui_behaviour.h"
@@ -593,6 +596,18 @@ void InstallOutmapTapLinks(HudLinks& links) {
         const MapObjectsManager* m = map();
         const ShipBehaviour* ship = m ? m->shipBehaviour.Get() : nullptr;
         return ship != nullptr && ship->m_HasArrived;
+    };
+    links.ownStandOpening = [] {
+        const UIManager* ui = UIManager::Singleton();
+        if (MarketStandLeftUIBehaviour* stand = ui ? ui->marketStandLeftUI.Get() : nullptr)
+            stand->startUpdatingStorageData = true;
+    };
+    links.visitedStandOpening = [] {
+        const UIManager* ui = UIManager::Singleton();
+        if (MarketStandPlayerUIBehaviour* stand = ui ? ui->marketStandPlayerUI.Get() : nullptr) {
+            stand->SetData(NewspaperUIBehaviour::Data::visitingData);
+            stand->fromNewspaper = false;
+        }
     };
     links.truckCanComplete = [map] {
         const MapObjectsManager* m = map();

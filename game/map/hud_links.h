@@ -123,6 +123,11 @@ struct HudLinks {
     // does nothing.
     // The ship is at the pier.
     std::function<bool()> shipArrived;
+    // Before the market stands' windows open: the own stand's window is told to refresh the
+    // storages' view, the visited player's stand window is given the visited farm's entry and
+    // told that the newspaper did not open it.
+    std::function<void()> ownStandOpening;
+    std::function<void()> visitedStandOpening;
     // The truck, or the helicopter, is back with its order's reward; the reward is collected.
     std::function<bool()> truckCanComplete;
     std::function<void()> completeBoardOrder;

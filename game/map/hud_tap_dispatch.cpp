@@ -432,6 +432,7 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
 
     if (IsVisiting()) {
         if (n == "outmap_market_stand") {
+            if (const HudLinks& links = hudLinks(); links.visitedStandOpening) links.visitedStandOpening();
             AfterInventory([] {
                 UIManager* ui = UIManager::Singleton();
                 if (ui) ShowWindow(ui->marketStandPlayerUI, "visited market stand");
@@ -497,6 +498,8 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     };
     for (const Opens& o : opens) {
         if (n != o.name_id) continue;
+        if (n == "outmap_market_stand")
+            if (const HudLinks& links = hudLinks(); links.ownStandOpening) links.ownStandOpening();
         if (o.refreshFirst) {
             AfterInventory([show = o.show] {
                 if (UIManager* u = UIManager::Singleton()) show(*u);

@@ -33,6 +33,9 @@
 #include "game/net/www_manager.h"
 #include "game/orders/air_balloon_orders_behaviour.h"
 #include "game/orders/helicopter_behaviour.h"
+#include "game/orders/market_stand_left_ui_behaviour.h"
+#include "game/orders/market_stand_player_ui_behaviour.h"
+#include "game/orders/newspaper_ui_behaviour.h"
 #include "game/orders/order_board_behaviour.h"
 #include "game/orders/ship_behaviour.h"
 #include "game/orders/ship_orders_behaviour.h"
@@ -418,6 +421,31 @@ TEST_F(TapDispatchTest, OnAVisitedFarmOnlyTheStandAndAnArrivedShipReact) {
                   std::string("Outmap: ") + row.reached);
     }
     main->visiting = Visiting::None;
+}
+
+// The market stands' windows learn how they are opened: the own stand's refreshes the storages'
+// view, a visited player's stand shows the visited farm's entry, not one from the newspaper.
+TEST_F(TapDispatchTest, TheMarketStandsWindowsAreToldHowTheyOpen) {
+    auto* ui = AddDormant<UIManager>("ui");
+    auto* own = engine::GameObject::Create("own stand")->AddComponent<MarketStandLeftUIBehaviour>();
+    auto* visited = engine::GameObject::Create("visited stand")->AddComponent<MarketStandPlayerUIBehaviour>();
+    ui->marketStandLeftUI = own;
+    ui->marketStandPlayerUI = visited;
+    visited->fromNewspaper = true;
+    NewspaperUIBehaviour::Data::visitingData = {"77", "Ann", "avatar_3"};
+    const std::uint64_t stand = MapObjectsManager::MAP_ID_MARKET_STAND;
+
+    EXPECT_EQ(Tap(Object("Outmap", "outmap_market_stand", stand)), "Outmap: outmap_market_stand window");
+    EXPECT_TRUE(own->startUpdatingStorageData);
+    EXPECT_FALSE(visited->data());
+
+    main->visiting = MainManager::Visiting::Friend;
+    EXPECT_EQ(Tap(Object("Outmap", "outmap_market_stand", stand)), "Outmap: visited market stand");
+    ASSERT_TRUE(visited->data());
+    EXPECT_EQ(visited->data()->uid, "77");
+    EXPECT_EQ(visited->data()->name, "Ann");
+    EXPECT_FALSE(visited->fromNewspaper);
+    main->visiting = MainManager::Visiting::None;
 }
 
 TEST_F(TapDispatchTest, TheFishermanBoxOffersNothingLockedAndItsWindowOnceUnlocked) {
