@@ -15,6 +15,7 @@
 #include "app/demo_scene.h"
 #include "app/display.h"
 #include "app/options.h"
+#include "app/screen_points.h"
 #include "app/startup_watch.h"
 #include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
@@ -265,6 +266,8 @@ int Run(const Options& options) {
             std::fflush(stdout);
         });
     scene.Load();
+    std::optional<farm::app::ScreenPoints> points;
+    if (!options.screenPoints.empty()) points.emplace(options.screenPoints);
 
     // Headless runs step a fixed delta so that what they draw does not depend on the machine;
     // a run until the start-up is ready goes by the real clock, as the network does, and as fast
@@ -283,6 +286,7 @@ int Run(const Options& options) {
         if (window) window->PumpEvents();
         engine::FrameLoop::RunFrame(manualClock ? HEADLESS_DELTA : -1.0f);
         if (engine::FrameLoop::quitRequested()) break;
+        if (points) points->AfterFrame();
         if (watch && !outcome && (outcome = watch->Check())) {
             outcomeSeconds = watch->Elapsed();
             if (options.screenshot.empty()) break;

@@ -44,12 +44,14 @@ std::string UsageText() {
     return "usage: farm [--server URL] [--data-dir DIR] [--config FILE] [--headless] [--frames N]\n"
            "            [--size WxH] [--log-level debug|info|warning|error] [--screenshot FILE]\n"
            "            [--demo] [--window NAME] [--until-ready] [--sandbox-fault JSON]...\n"
-           "            [--debug-filler]\n"
+           "            [--debug-filler] [--screen-points FILE]\n"
            "--until-ready exits 0 once the start-up is ready (ended, or the terms window waits for\n"
            "the player), 1 when it failed (the error class is printed), 3 when the update window\n"
            "blocks the game, 4 when --frames ran out first.\n"
            "--debug-filler puts a developer's button on the HUD that fills the farm with one object of\n"
-           "every kind, on this client only (nothing is sent; a restart shows the saved farm).\n";
+           "every kind, on this client only (nothing is sent; a restart shows the saved farm).\n"
+           "--screen-points keeps FILE up to date with the window points of the buttons, the map's\n"
+           "objects and its tiles, for scripts that drive the game by pointer.\n";
 }
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& out) {
@@ -82,6 +84,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
             if (!value(out.configFile)) return "--config needs a file";
         } else if (a == "--window") {
             if (!value(out.window)) return "--window needs a window name";
+        } else if (a == "--screen-points") {
+            if (!value(out.screenPoints)) return "--screen-points needs a file";
         } else if (a == "--screenshot") {
             if (!value(out.screenshot)) return "--screenshot needs a file";
         } else if (a == "--log-level") {

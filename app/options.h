@@ -25,6 +25,7 @@ struct Options {
     std::string window;        // --window NAME: one of the UI framework's windows over a backdrop
     bool untilReady = false;   // --until-ready: quit once the start-up is ready (exit status below)
     bool debugFiller = false;  // --debug-filler: the HUD's debug button that fills the map (client only)
+    std::string screenPoints;  // --screen-points FILE: where the buttons and objects are (screen_points.h)
     // --sandbox-fault JSON (repeatable): a scripted failure of the embedded local server, in the
     // form of its control endpoint ({"target": "Shop/get", "status_false": true, ...}).
     std::vector<std::string> sandboxFaults;

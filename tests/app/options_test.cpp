@@ -13,7 +13,7 @@ TEST(Options, ParsesTheShellsFlagsAndRejectsBadOnes) {
     Options o;
     EXPECT_FALSE(farm::app::ParseOptions(
         {"--server", "http://127.0.0.1:9/", "--headless", "--frames", "3", "--size", "800x600",
-         "--screenshot", "a.png", "--log-level", "debug", "--debug-filler"},
+         "--screenshot", "a.png", "--log-level", "debug", "--debug-filler", "--screen-points", "p.txt"},
         o));
     EXPECT_EQ(o.serverUrl, "http://127.0.0.1:9/");
     EXPECT_TRUE(o.headless);
@@ -22,10 +22,11 @@ TEST(Options, ParsesTheShellsFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.screenshot, "a.png");
     EXPECT_TRUE(o.debugFiller);
+    EXPECT_EQ(o.screenPoints, "p.txt");
     EXPECT_FALSE(Options().debugFiller) << "the map filler is off unless asked for";
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"},      {"--frames", "x"}, {"--frames", "-5"},
-        {"--size", "800"}, {"--size", "8x8"}, {"--salt", "s"},
+        {"--frames"},      {"--frames", "x"}, {"--frames", "-5"},  {"--size", "800"},
+        {"--size", "8x8"}, {"--salt", "s"},   {"--screen-points"},
     };
     for (const auto& args : bad) {
         Options b;
