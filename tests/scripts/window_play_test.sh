@@ -138,6 +138,7 @@ element_by_picture() {
   awk -v s="$1" '$1 == "ui" && $7 == 1 && index("," $8 ",", "," s ",") { print $3, $4; exit }' "$points" 2>/dev/null
 }
 has_element() { [ -n "$(element "$1")" ]; }
+no_element() { [ -z "$(element "$1")" ]; }
 has_picture() { [ -n "$(element_by_picture "$1")" ]; }
 # The window point of the centre of a footprint: bottom tile $1,$2, size $3 x $4.
 tile_point() {
@@ -168,6 +169,19 @@ tap() {
   frames 2
   xdotool mouseup 1
   frames 3
+}
+# Waits for the enabled element whose path ends with $1 ($2 says what it is) and taps it; with a
+# name in $3, first lets a window's opening transition end and keeps a screenshot of that name.
+tap_element() {
+  local x y
+  wait_until "$STEP_SECONDS" "$2" has_element "$1"
+  if [ -n "${3:-}" ]; then
+    frames 10
+    shot "$3"
+  fi
+  read -r x y < <(element "$1")
+  in_view "$2" "$x" "$y"
+  tap "$x" "$y"
 }
 # Moves the held button to $1,$2 in a few steps, a frame each.
 drag_to() {
@@ -205,12 +219,10 @@ echo "ok: the window on $DISPLAY at $win_x,$win_y"
 # --- the roads -------------------------------------------------------------------------------------
 road_terms() {
   step=terms
-  wait_until "$STARTUP_SECONDS" "the terms window's accepting button" has_element "_terms/Panel/Accept"
-  frames 10  # the window's opening transition
-  shot "terms-window"
-  read -r x y < <(element "_terms/Panel/Accept")
-  tap "$x" "$y"
+  wait_until "$STARTUP_SECONDS" "the terms window" has_element "_terms/Panel/Accept"
+  tap_element "_terms/Panel/Accept" "the terms window's accepting button" terms-window
   wait_until "$STEP_SECONDS" "the server to store the accepted terms" terms_stored
+  wait_until "$STEP_SECONDS" "the terms window to close" no_element "_terms/Panel/Accept"
   shot "terms-accepted"
 }
 terms_stored() { [ "$(query "SELECT json_extract(settings, '\$.accept_terms') FROM players WHERE $PLAYER")" = 1 ]; }
@@ -322,11 +334,22 @@ put_down_near() {
   spot="$tx $ty $sx $sy"
 }
 apply_placing() {
-  wait_until 10 "the move toolbar's apply (✓) to be enabled" has_element "/Apply"
-  read -r x y < <(element "/Apply")
-  in_view "the move toolbar's apply (✓)" "$x" "$y"
-  tap "$x" "$y"
+  tap_element "/Apply" "the move toolbar's apply (✓), enabled"
   wait_until "$STEP_SECONDS" "the object to be put down after the apply" not_placing
+}
+# Puts the object on the move toolbar down near tile $2,$3 and applies it; the server must then
+# keep an object whose sname starts with $1 ($4 names it) there, at the server's x and y that
+# `placed_at` then holds (an object at bottom tile bx,by of height sy is at 32 - by - sy, bx + 32).
+placed_at=
+place_near() {
+  local bx by sx sy
+  put_down_near "$2" "$3"
+  read -r bx by sx sy <<<"$spot"
+  shot "$step-dropped"
+  apply_placing
+  placed_at="$((32 - by - sy)) $((bx + 32))"
+  wait_until "$STEP_SECONDS" "the server to store the $4 at $placed_at (tile $bx,$by)" stored_at "$1" $placed_at
+  shot "$step-placed"
 }
 stored_at() {  # sname prefix, server x, y
   [ -n "$(query "SELECT key FROM players, json_each(players.state, '\$.data.map.main') WHERE $PLAYER
@@ -337,50 +360,34 @@ stored_at() {  # sname prefix, server x, y
 fence_at=
 road_fence() {
   step=fence
-  local bench x y bx by sx sy
+  local bench bx by
   bench=$(object decoration_bench)
   [ -n "$bench" ] || fail "no bench on the farm to put the fence near"
-  wait_until 10 "the HUD's shop button" has_element "/Shop"
-  read -r x y < <(element "/Shop")
-  tap "$x" "$y"
-  wait_until "$STEP_SECONDS" "the shop's fence cell" has_element "/fence_white"
-  frames 10
-  shot "fence-shop"
-  read -r x y < <(element "/fence_white")
-  tap "$x" "$y"
+  tap_element "/Shop" "the HUD's shop button"
+  tap_element "/fence_white" "the shop's fence cell" fence-shop
   wait_until "$STEP_SECONDS" "the bought fence on the move toolbar" is_placing
   frames 10
   shot "fence-placing"
   read -r _ _ _ bx by _ <<<"$bench"
-  put_down_near "$bx" "$by" || fail "the fence could not be put down near the bench at $bx,$by"
-  read -r bx by sx sy <<<"$spot"
-  shot "fence-dropped"
-  apply_placing
-  fence_at="$((32 - by - sy)) $((bx + 32))"
-  wait_until "$STEP_SECONDS" "the server to store a fence at $fence_at (tile $bx,$by)" stored_at decoration_fence $fence_at
-  shot "fence-placed"
+  place_near decoration_fence "$bx" "$by" fence
+  fence_at=$placed_at
 }
 
 bench_at=
 road_move() {
   step=move
-  local bench x y bx by sx sy
+  local bench x y bx by
   bench=$(object decoration_bench)
   [ -n "$bench" ] || fail "no bench on the farm"
-  read -r _ _ _ bx by sx sy _ x y <<<"$bench"
+  read -r _ _ _ bx by _ _ _ x y <<<"$bench"
   move "$x" "$y"
   xdotool mousedown 1
   wait_until 20 "the bench to be picked up by the long press" is_placing
   xdotool mouseup 1
   frames 5
   shot "move-picked-up"
-  put_down_near "$bx" "$by" || fail "the bench could not be put down near $bx,$by"
-  read -r bx by sx sy <<<"$spot"
-  shot "move-dropped"
-  apply_placing
-  bench_at="$((32 - by - sy)) $((bx + 32))"
-  wait_until "$STEP_SECONDS" "the server to store the bench at $bench_at (tile $bx,$by)" stored_at decoration_bench $bench_at
-  shot "move-placed"
+  place_near decoration_bench "$bx" "$by" bench
+  bench_at=$placed_at
 }
 
 for road in "${roads[@]}"; do
