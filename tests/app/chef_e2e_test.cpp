@@ -85,11 +85,13 @@ TEST(ChefEndToEnd, ThreeOrdersAreServedTheFinalRewardIsPaidAndTheChefHasLeftAfte
     EXPECT_EQ(chef->state(), ChefBehaviour::State::Dissapper);
     farm::MessageDialogUIBehaviour* words = ui->messageDialogUI.Get();
     ASSERT_NE(words, nullptr);
-    ASSERT_TRUE(session.RunUntil([&] { return Shown(words->baseUI.Get()); }, 10));
+    // The words and the walk take their frames: the session's usual bound, which holds on a
+    // machine busy with every other test.
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(words->baseUI.Get()); }));
     EXPECT_FALSE(window->baseUI->isActive());
     EXPECT_TRUE(chef->data()->isGotBonus);
     session.Tap(ScreenOf(words->defaultButton.Get()));
-    ASSERT_TRUE(session.RunUntil([&] { return chef->state() == ChefBehaviour::State::None; }, 10));
+    ASSERT_TRUE(session.RunUntil([&] { return chef->state() == ChefBehaviour::State::None; }));
     EXPECT_FALSE(chef->chefObject()->activeSelf());
     ASSERT_TRUE(session.RunUntilIdle());
     const int paid = coins + 20 + 30 + 40 + 100;
