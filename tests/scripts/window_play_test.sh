@@ -202,6 +202,8 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 # game, and the child of a process that runs threads under the sanitizers' allocator can hang
 # before it runs the bus's program, and the game with it.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+# A sanitizer's report ends the game with a status of its own (23), apart from the game's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}exitcode=23"
 # The game leads a process group of its own, so that the cleanup ends whatever it started.
 setsid "$farm" --data-dir "$work/game" --size "${WIDTH}x${HEIGHT}" --screen-points "$points" \
   >"$out/game.log" 2>&1 &
@@ -417,7 +419,7 @@ project_leaks() {
        block && /\.\.\/\.\.\/(engine|game|app|sandbox|tools)\// { own = 1 }
        END { if (block && own) found = 1; exit found ? 0 : 1 }' "$out/game.log"
 }
-if [ "$status" -ne 0 ] && grep -q "ERROR: LeakSanitizer" "$out/game.log" &&
+if [ "$status" -eq 23 ] && grep -q "ERROR: LeakSanitizer" "$out/game.log" &&
    ! grep -q "ERROR: AddressSanitizer\|runtime error:" "$out/game.log" && ! project_leaks; then
   echo "ok: the leaks reported are the window libraries' ($(grep -c '^Direct leak' "$out/game.log") direct)"
   status=0
