@@ -29,6 +29,9 @@ WIDTH=1280
 HEIGHT=720
 STARTUP_SECONDS=240  # from the start to the terms window, sanitized and on a loaded machine
 STEP_SECONDS=60      # one step: a window opening, a reply stored
+# The whole run, below CTest's limit (600 s), so that the run always ends the game and the X
+# server itself.
+TOTAL_SECONDS=540
 # A field counts as ripe this long after its time: the client's clock may lag the server's a little.
 RIPE_MARGIN=5
 
@@ -41,11 +44,14 @@ rm -f "$out"/*.png "$out"/*.log "$out"/points.txt
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+# Ends the game's process group and the X server whatever state they are in (either may have
+# ended already), and removes the test's folder.
 cleanup() {
+  set +e
   [ -n "$game_pid" ] && kill -KILL -- "-$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  [ -n "$game_pid" ] && { wait "$game_pid" 2>/dev/null || true; }
-  [ -n "$xvfb_pid" ] && { wait "$xvfb_pid" 2>/dev/null || true; }
+  [ -n "$game_pid" ] && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -113,6 +119,7 @@ wait_until() {
   until "$@"; do
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for: $what"
     [ $SECONDS -lt $deadline ] || fail "not within $seconds s: $what"
+    [ $SECONDS -lt $TOTAL_SECONDS ] || fail "the run took more than $TOTAL_SECONDS s; waiting for: $what"
     sleep 0.1
   done
 }
