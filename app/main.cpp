@@ -99,6 +99,7 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer(const std::vector<std::stri
     config->wsPort = 0;
     config->dataDir = engine::DataDir() / "sandbox";
     config->filesDir = FARM_SANDBOX_FILES;  // with the bundles this build made
+    config->control = true;
     auto server = std::make_unique<sandbox::Server>(*config);
     for (const std::string& text : faults) {
         boost::system::error_code ec;

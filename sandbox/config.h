@@ -46,6 +46,12 @@ struct Config {
     // steps its own clock sets it so that both ends count the same seconds. Called on the
     // server's thread. Not read from the config file.
     std::function<std::int64_t()> clockMs;
+    // Serves the control endpoints (`_control/...`: faults, player resets) over HTTP. Off, they
+    // are unknown paths (404), so that a standalone server cannot be steered by anyone who
+    // reaches its port; an embedding program uses Server::Faults() either way. farm-sandbox
+    // turns it on with --control; the embedded servers of the tests and of the game do.
+    // Not read from the config file.
+    bool control = false;
 };
 
 // True when the text is a valid salt: exactly 20 characters, each a lower-case letter or a digit.

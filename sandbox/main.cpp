@@ -1,7 +1,10 @@
 // farm-sandbox: runs the local game server until interrupted.
 //
 //   farm-sandbox [--config FILE] [--data DIR] [--fixtures DIR] [--http-port N] [--ws-port N]
-//                [--log LEVEL]
+//                [--log LEVEL] [--control]
+//
+// --control serves the control endpoints (_control/...: scripted faults, player resets) to
+// anyone who reaches the port; without it they do not exist.
 //
 // Without --config it reads the sandbox.conf of the source tree it was built from, and serves
 // the files with the bundles that build made. Without --data (and no data_dir in the config)
@@ -39,7 +42,7 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: farm-sandbox [--config FILE] [--data DIR] [--fixtures DIR] [--http-port N] [--ws-port N] "
-        "[--log LEVEL]\n");
+        "[--log LEVEL] [--control]\n");
     return 2;
 }
 
@@ -51,8 +54,13 @@ int main(int argc, char** argv) {
     std::string fixtures;
     std::string data;
     std::string httpPort, wsPort;
+    bool control = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--control") {
+            control = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         const char* value = argv[++i];
         if (arg == "--config") {
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
     if (config->dataDir.empty()) config->dataDir = UserDataFolder();
     if (!httpPort.empty() && !ParsePort(httpPort.c_str(), &config->httpPort)) return Usage();
     if (!wsPort.empty() && !ParsePort(wsPort.c_str(), &config->wsPort)) return Usage();
+    config->control = control;
 
     // The signals are taken by this thread alone: block them before the server thread starts.
     sigset_t signals;

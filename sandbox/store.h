@@ -46,7 +46,8 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // One write transaction; Commit makes it durable before it returns. Rollback undoes it.
+    // One write transaction; Commit makes it durable before it returns. Rollback undoes an open
+    // one and does nothing when none is open.
     bool Begin();
     bool Commit();
     void Rollback();
@@ -75,6 +76,20 @@ private:
 
     sqlite3* m_Db = nullptr;
     std::filesystem::path m_File;
+};
+
+// Rolls back the store's open transaction when it leaves its scope without a commit: a failed
+// step, an early return or an exception on the way never leaves the store inside a transaction
+// (which would refuse every later one). A committed transaction is left as it is.
+class TransactionGuard {
+public:
+    explicit TransactionGuard(Store& store) : m_Store(store) {}
+    ~TransactionGuard() { m_Store.Rollback(); }
+    TransactionGuard(const TransactionGuard&) = delete;
+    TransactionGuard& operator=(const TransactionGuard&) = delete;
+
+private:
+    Store& m_Store;
 };
 
 }  // namespace sandbox

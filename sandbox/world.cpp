@@ -40,6 +40,9 @@ constexpr const char* REPLIES_FILE = "replies.json";
 constexpr const char* LOCALE_PREFIX = "locale_";
 constexpr const char* DEFAULT_LANG = "ENGLISH";
 constexpr const char* ERROR_LOG_FILE = "error_logs.jsonl";
+// The refusal of a command that failed inside the server (a fault of the server, not of the
+// request).
+constexpr const char* COMMAND_FAILED = "the server could not apply this command";
 constexpr const char* PLACEHOLDER_ICON = "assets/placeholder.png";
 // The uid of the built-in neighbour, whose farm is the static file of its own.
 constexpr const char* SAM_UID = "Sam";
@@ -254,12 +257,20 @@ Reply World::Handle(const HttpRequest& request) {
         Reply reply = Refusal("method not allowed", 405);
         return reply;
     }
-    if (path.rfind("_control/", 0) == 0) return HandleControl(request, path);
+    if (m_Config.control && path.rfind("_control/", 0) == 0) return HandleControl(request, path);
 
     Reply reply;
     const Fields query = ParseFields(rawQuery, false);
     if (path == "over_http.php") {
-        reply = HandleCommand(request, rawQuery);
+        // A command that throws on the way is refused as one that fails a check: its transaction
+        // is rolled back, and the next command of every player is served as before.
+        try {
+            reply = HandleCommand(request, rawQuery);
+        } catch (const std::exception& e) {
+            engine::Log::Error("sandbox: a command failed (", e.what(),
+                               "): ", engine::RedactUrl(request.target));
+            reply = Refusal(COMMAND_FAILED);
+        }
         reply.faultTargets.push_back(path);
     } else if (path == "uid.php") {
         reply = HandleIdentity(query);
@@ -415,6 +426,8 @@ Reply World::HandleCommand(const HttpRequest& request, const std::string& rawQue
         reply.faultTargets = targets;
         return reply;
     }
+    // Whatever way the command ends before its commit, nothing of it is kept.
+    const TransactionGuard transaction(*m_Store);
     std::optional<PlayerRecord> found = m_Store->FindPlayer(*uid);
     const bool known = found.has_value();
     if (!found) {
@@ -656,8 +669,8 @@ Reply World::HandleIdentity(const Fields& query) {
     if (gpgsUid) player.gpgsUid = *gpgsUid;
     player.uid = NewUid();
     player.state = json::serialize(NewState(static_cast<double>(NowMs()) / 1000.0));
+    const TransactionGuard transaction(*m_Store);
     if (!m_Store->Begin() || !m_Store->SavePlayer(player) || !m_Store->Commit()) {
-        m_Store->Rollback();
         return Refusal("the server cannot store this now", 500);
     }
     engine::Log::Info("sandbox: new identity ", player.uid);
@@ -721,6 +734,7 @@ Reply World::HandleControl(const HttpRequest& request, const std::string& path) 
         const std::string uid = TextOf(body.if_contains("uid"));
         if (uid.empty()) return Refusal("no uid", 400);
         if (!m_Store->Begin()) return Refusal("the server cannot store this now", 500);
+        const TransactionGuard transaction(*m_Store);
         std::optional<PlayerRecord> player = m_Store->FindPlayer(uid);
         if (!player) {
             m_Store->Rollback();

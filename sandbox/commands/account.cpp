@@ -1,7 +1,9 @@
 // Account commands and the player's loads: the start-up check and registration, the uploads of
 // the client state and the account links, and the loads that read the player's state.
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/log.h"
@@ -22,6 +24,22 @@ std::string DateText(double seconds) {
     return text;
 }
 
+// True when no number in the tree is infinite or not a number.
+bool AllNumbersFinite(const json::value& node) {
+    if (node.is_double()) return std::isfinite(node.as_double());
+    if (node.is_array()) {
+        const json::array& items = node.as_array();
+        return std::all_of(items.begin(), items.end(),
+                           [](const json::value& v) { return AllNumbersFinite(v); });
+    }
+    if (node.is_object()) {
+        const json::object& fields = node.as_object();
+        return std::all_of(fields.begin(), fields.end(),
+                           [](const json::key_value_pair& f) { return AllNumbersFinite(f.value()); });
+    }
+    return true;
+}
+
 void Start(Command& c) {
     c.withProfile = false;
     c.reply = {{"registered", c.player.registered ? 1 : 0}};
@@ -39,11 +57,16 @@ void SaveSettings(Command& c) {
     const std::string text = c.Field("settings");
     boost::system::error_code ec;
     const json::value parsed = json::parse(text, ec);
-    if (ec || !parsed.is_object()) {
+    // A number beyond the range of a double (1e999) reads as infinity, which JSON cannot write:
+    // the state would be served as text that is no JSON.
+    const char* refusal = ec || !parsed.is_object()   ? "settings is no JSON object"
+                          : !AllNumbersFinite(parsed) ? "settings holds a number out of range"
+                                                      : nullptr;
+    if (refusal) {
         // The stored state stays as it was: a broken upload never replaces a good one.
-        engine::Log::Warning("sandbox: save_settings from ", c.player.uid,
-                             " is no JSON object; kept the stored state");
-        c.reply = {{"status", false}, {"error", "settings is no JSON object"}};
+        engine::Log::Warning("sandbox: save_settings from ", c.player.uid, ": ", refusal,
+                             "; kept the stored state");
+        c.reply = {{"status", false}, {"error", refusal}};
         return;
     }
     c.player.settings = text;
@@ -104,10 +127,13 @@ void Locale(Command& c) {
     c.reply = {{"locale", it->second}};
 }
 
-// The loads that are the same for every player.
+// The loads that are the same for every player. A load sent with an id behind its name
+// ("Shop/get/x") is no load of this server.
 void Fixed(Command& c) {
     c.withProfile = false;
-    c.reply = c.fixtures.replies.at(c.name);
+    const auto it = c.fixtures.replies.find(c.name);
+    if (it == c.fixtures.replies.end()) return c.Fail("no such load");
+    c.reply = it->second;
 }
 
 }  // namespace

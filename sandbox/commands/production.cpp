@@ -330,7 +330,10 @@ void Unlock(Command& c) {
         {"Coop/unlock", {"outmap_coop", "coop"}},
         {"Helicopter/unlock", {"outmap_helicopter", "helicopter"}},
     };
-    const auto& [configKey, feature] = FEATURES.at(c.name);
+    // The feature is named by the command's area and verb; an id behind them names none.
+    const auto it = FEATURES.find(c.name);
+    if (it == FEATURES.end()) return c.Fail("no such feature");
+    const auto& [configKey, feature] = it->second;
     json::object& unlocked = ObjectAt(c.Profile(), "unlocked_features");
     if (unlocked.contains(feature)) return c.Fail("the feature is unlocked already");
     if (!PayUnlock(c, configKey, c.Field("by_ruby") == "1")) return;

@@ -148,6 +148,7 @@ void FarmSession::EditFixture(const char* file, const std::function<void(boost::
     config->dataDir = m_Dir / "server";
     config->fixturesDir = m_Fixtures;
     config->filesDir = FARM_SANDBOX_FILES;
+    config->control = true;
     config->clockMs = [this] { return m_ClockStartMs + std::llround(m_ClockSeconds.load() * 1000.0); };
     m_Server = std::make_unique<sandbox::Server>(*config);
     const auto ports = m_Server->Start();

@@ -1,10 +1,15 @@
 // The standalone server and the game as two processes over loopback, as the README runs them.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +65,65 @@ int Finish(pid_t child, int fd, std::string* text) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// farm-sandbox started on free ports with its records in `data`, once it printed its addresses.
+struct Standalone {
+    pid_t pid = -1;
+    int out = -1;
+    std::string base;  // "http://127.0.0.1:<port>/"
+    std::string chat;  // "ws://127.0.0.1:<port>/"
+};
+
+Standalone Launch(const fs::path& data, const std::vector<std::string>& options = {}) {
+    Standalone server;
+    std::vector<std::string> args = {FARM_SANDBOX_BIN, "--data", data.string(), "--http-port", "0",
+                                     "--ws-port",      "0"};
+    args.insert(args.end(), options.begin(), options.end());
+    server.pid = Spawn(args, &server.out);
+    if (server.pid <= 0) return server;
+    // "farm-sandbox: http://127.0.0.1:<port>/ (chat ws port <port>)"
+    std::string banner;
+    while (banner.find("farm-sandbox: http") == std::string::npos) {
+        const std::string line = ReadLine(server.out);
+        if (line.empty()) break;
+        banner = line;
+    }
+    const std::size_t url = banner.find("http://");
+    const std::size_t ws = banner.find("ws port ");
+    if (url == std::string::npos || ws == std::string::npos) return server;
+    server.base = banner.substr(url, banner.find(' ', url) - url);
+    server.chat = "ws://127.0.0.1:" + banner.substr(ws + 8, banner.find(')', ws) - ws - 8) + "/";
+    return server;
+}
+
+// The HTTP status of one POST of a JSON body to a path under the base address; 0 without an answer.
+unsigned PostStatus(const std::string& base, const std::string& path, const std::string& body) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    // A bound for a server that never answers; it asserts nothing about speed.
+    const timeval limit{30, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(base.substr(base.rfind(':') + 1))));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "POST /" + path +
+                                    " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                                    "Content-Type: application/json\r\nContent-Length: " +
+                                    std::to_string(body.size()) + "\r\n\r\n" + body;
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(request.size())) {
+            char buffer[1024];
+            ssize_t n;
+            while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+                reply.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return reply.rfind("HTTP/1.1 ", 0) == 0 ? static_cast<unsigned>(std::stoi(reply.substr(9, 3))) : 0;
+}
+
 TEST(SandboxWithTheGame, TheStandaloneServerAndTheGameGiveAReadyStartUp) {
     const fs::path dir = fs::temp_directory_path() / ("sandbox_pair_" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -68,23 +132,11 @@ TEST(SandboxWithTheGame, TheStandaloneServerAndTheGameGiveAReadyStartUp) {
     const auto config = sandbox::LoadConfigFile(fs::path(FARM_SANDBOX_DIR) / "sandbox.conf", &error);
     ASSERT_TRUE(config) << error;
 
-    int serverOut = -1;
-    const pid_t server =
-        Spawn({FARM_SANDBOX_BIN, "--data", (dir / "server").string(), "--http-port", "0", "--ws-port", "0"},
-              &serverOut);
-    ASSERT_GT(server, 0);
-    // "farm-sandbox: http://127.0.0.1:<port>/ (chat ws port <port>)"
-    std::string banner;
-    while (banner.find("farm-sandbox: http") == std::string::npos) {
-        const std::string line = ReadLine(serverOut);
-        if (line.empty()) break;
-        banner = line;
-    }
-    const std::size_t url = banner.find("http://");
-    const std::size_t ws = banner.find("ws port ");
-    ASSERT_TRUE(url != std::string::npos && ws != std::string::npos) << banner;
-    const std::string base = banner.substr(url, banner.find(' ', url) - url);
-    const std::string chat = "ws://127.0.0.1:" + banner.substr(ws + 8, banner.find(')', ws) - ws - 8) + "/";
+    const Standalone server = Launch(dir / "server");
+    ASSERT_GT(server.pid, 0);
+    ASSERT_FALSE(server.base.empty());
+    const std::string& base = server.base;
+    const std::string& chat = server.chat;
     {
         std::ofstream conf(dir / "farm.conf");
         conf << "request_salt = " << config->salt << "\nchat_url = " << chat << "\n";
@@ -102,10 +154,30 @@ TEST(SandboxWithTheGame, TheStandaloneServerAndTheGameGiveAReadyStartUp) {
         EXPECT_EQ(Finish(game, gameOut, &text), 0) << text;
         EXPECT_NE(text.find("farm: ready"), std::string::npos) << text;
     }
-    ::kill(server, SIGTERM);
+    ::kill(server.pid, SIGTERM);
     std::string rest;
-    EXPECT_EQ(Finish(server, serverOut, &rest), 0) << rest;
+    EXPECT_EQ(Finish(server.pid, server.out, &rest), 0) << rest;
     EXPECT_TRUE(fs::exists(dir / "server" / "sandbox.sqlite"));
+    fs::remove_all(dir);
+}
+
+TEST(SandboxStandalone, ServesTheControlEndpointsOnlyWhenStartedWithControl) {
+    const fs::path dir = fs::temp_directory_path() / ("sandbox_control_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    for (const bool control : {false, true}) {
+        const Standalone server = Launch(
+            dir / "server", control ? std::vector<std::string>{"--control"} : std::vector<std::string>{});
+        ASSERT_GT(server.pid, 0);
+        ASSERT_FALSE(server.base.empty());
+        const unsigned expected = control ? 200u : 404u;
+        EXPECT_EQ(PostStatus(server.base, "_control/fault", R"({"target": "Shop/get", "http_status": 503})"),
+                  expected)
+            << control;
+        EXPECT_EQ(PostStatus(server.base, "_control/clear", "{}"), expected) << control;
+        ::kill(server.pid, SIGTERM);
+        std::string rest;
+        EXPECT_EQ(Finish(server.pid, server.out, &rest), 0) << rest;
+    }
     fs::remove_all(dir);
 }
 

@@ -153,6 +153,7 @@ protected:
         config->httpPort = 0;
         config->wsPort = 0;
         config->dataDir = m_DataDir;
+        config->control = true;
         m_Config = *config;
         StartServer();
     }
