@@ -63,8 +63,10 @@ std::string WithUids(std::string text) {
     return text;
 }
 
+// The server's settings for every script, read once (the log stays quiet from then on).
 const sandbox::Config& BaseConfig() {
     static const sandbox::Config config = [] {
+        engine::Log::SetLevel(engine::LogLevel::Off);
         std::string error;
         auto loaded = sandbox::LoadConfigFile(std::string(FARM_SANDBOX_DIR) + "/sandbox.conf", &error);
         if (!loaded) {
@@ -180,11 +182,6 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > INPUT_LIMIT) return 0;
-    static const bool quiet = [] {
-        engine::Log::SetLevel(engine::LogLevel::Off);
-        return true;
-    }();
-    (void)quiet;
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     Script world;
     std::string_view rest = script;
