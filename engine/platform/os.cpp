@@ -95,6 +95,10 @@ bool Os::OpenUrl(std::string_view url) {
     return g_Spawner ? g_Spawner(argv) : PosixSpawn(argv);
 }
 
+bool Os::IsOpenableUrl(std::string_view url) {
+    return UrlProblem(url) == nullptr;
+}
+
 void Os::SetSpawner(Spawner spawner) {
     g_Spawner = std::move(spawner);
 }

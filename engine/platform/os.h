@@ -25,6 +25,8 @@ public:
     // one argument, no shell. Anything else (other schemes, no host, spaces, control or quote
     // characters) is refused with a log line. True when the browser was asked.
     static bool OpenUrl(std::string_view url);
+    // Whether OpenUrl would hand the address to the browser (it is refused otherwise).
+    static bool IsOpenableUrl(std::string_view url);
     // Replaces how programs are started (tests); an empty spawner restores the real one.
     static void SetSpawner(Spawner spawner);
 

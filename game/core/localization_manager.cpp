@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/assets/resources.h"
@@ -128,6 +129,42 @@ std::optional<std::string> LocalizationManager::GetText(std::string_view key,
         engine::Log::Warning("LocalizationManager: the text of ", key, " does not format with ", args.size(),
                              " arguments");
     return text;
+}
+
+std::optional<std::string> LocalizationManager::GetPluralText(std::string_view key, long long count,
+                                                              std::span<const engine::FormatArg> args) const {
+    const std::string_view category = PluralCategory(m_LangSname, count);
+    for (const std::string_view form : {category, std::string_view("other")}) {
+        const std::string formKey = std::string(key) + "#" + std::string(form);
+        if (m_Texts.contains(formKey)) return GetText(formKey, args);
+    }
+    return GetText(key, args);
+}
+
+std::string LocalizationManager::GetCountText(std::string_view name_id, long long count) const {
+    const std::string key(name_id);
+    if (m_Texts.contains(key + "#other"))
+        if (std::optional<std::string> text = GetPluralText(key, count, count)) return *text;
+    return std::to_string(count) + " " + GetText(key).value_or(key);
+}
+
+std::string_view LocalizationManager::PluralCategory(std::string_view langSname, long long count) {
+    const unsigned long long n =
+        count < 0 ? 0ULL - static_cast<unsigned long long>(count) : static_cast<unsigned long long>(count);
+    const unsigned long long mod10 = n % 10, mod100 = n % 100;
+    const bool fewEnding = mod10 >= 2 && mod10 <= 4 && (mod100 < 12 || mod100 > 14);
+    const auto is = [langSname](std::initializer_list<std::string_view> names) {
+        return std::find(names.begin(), names.end(), langSname) != names.end();
+    };
+    if (is({"CHINESE", "JAPANESE", "KOREAN", "THAI", "VIETNAMESE", "INDONESIAN"})) return "other";
+    if (is({"FRENCH", "PORTUGUESE"})) return n <= 1 ? "one" : "other";
+    if (is({"RUSSIAN", "UKRAINIAN", "BELARUSIAN", "SERBOCROATIAN"})) {
+        if (mod10 == 1 && mod100 != 11) return "one";
+        return fewEnding ? "few" : "many";
+    }
+    if (is({"POLISH"})) return n == 1 ? "one" : fewEnding ? "few" : "many";
+    if (is({"CZECH", "SLOVAK"})) return n == 1 ? "one" : n >= 2 && n <= 4 ? "few" : "other";
+    return n == 1 ? "one" : "other";
 }
 
 std::optional<std::string> LocalizationManager::GetHint(std::string_view key) const {

@@ -69,6 +69,28 @@ public:
         const engine::FormatArg list[] = {engine::FormatArg(args)...};
         return GetText(key, std::span<const engine::FormatArg>(list));
     }
+    // The plural forms of a text are texts of their own: the key, "#" and the form's category
+    // ("coins#one": "{0} Coin", "coins#other": "{0} Coins"). GetPluralText chooses the form of
+    // the count by the current language's rule, falling back to the "other" form and then to the
+    // key's own text, and fills it with the arguments.
+    std::optional<std::string> GetPluralText(std::string_view key, long long count,
+                                             std::span<const engine::FormatArg> args) const;
+    template <class... A>
+    std::optional<std::string> GetPluralText(std::string_view key, long long count, const A&... args) const {
+        if constexpr (sizeof...(A) == 0) {
+            return GetPluralText(key, count, std::span<const engine::FormatArg>());
+        } else {
+            const engine::FormatArg list[] = {engine::FormatArg(args)...};
+            return GetPluralText(key, count, std::span<const engine::FormatArg>(list));
+        }
+    }
+    // A count of an item: the form of its name id for the count filled with the count ("1 Coin",
+    // "12 Coins"); without forms, the count, a space and the item's name.
+    std::string GetCountText(std::string_view name_id, long long count) const;
+    // The plural category of a count in a language ("one", "few", "many" or "other"), by the
+    // language's rule for whole numbers; a language without a rule of its own counts as English.
+    static std::string_view PluralCategory(std::string_view langSname, long long count);
+
     // GetText("hint_" + key) without arguments.
     std::optional<std::string> GetHint(std::string_view key) const;
 

@@ -236,9 +236,10 @@ void MapObjectsManager::ToolsSell() {
         return;
     }
     const int coins = price && !price->empty() ? price->front().count : 0;
-    dialog->SetBase("", UIText("NOTIFICATION_WINDOW_QUESTION_SALE_FOR_COINS", UIText(soldNameId), coins),
-                    UIText("NOTIFICATION_WINDOW_BUTTON_YES"), UIText("NOTIFICATION_WINDOW_BUTTON_NO"), "",
-                    std::move(sell), {}, {}, {}, true, nullptr, "", true, DIALOG_FONT_SIZE, false);
+    dialog->SetBase(
+        "", UIPluralText("NOTIFICATION_WINDOW_QUESTION_SALE_FOR_COINS", coins, UIText(soldNameId), coins),
+        UIText("NOTIFICATION_WINDOW_BUTTON_YES"), UIText("NOTIFICATION_WINDOW_BUTTON_NO"), "",
+        std::move(sell), {}, {}, {}, true, nullptr, "", true, DIALOG_FONT_SIZE, false);
     ui->Show(UIManager::NameOf(ui->messageDialogUI));
 }
 

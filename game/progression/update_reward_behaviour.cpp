@@ -1,10 +1,10 @@
 #include "game/progression/update_reward_behaviour.h"
 
 #include "engine/core/log.h"
-#include "engine/platform/os.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/main_manager.h"
+#include "game/ui/message_ui.h"
 #include "game/ui/ui_texts.h"
 
 namespace farm {
@@ -31,7 +31,8 @@ void UpdateRewardInfoBehaviour::SetTexts() {
     const MainManager* main = MainManager::Singleton();
     const int amount = main ? main->settings.release_update_reward_amount : 0;
     if (engine::Text* t = headerText.Get()) t->SetText(UIText("UPDATE_REWARD_INFO_TITLE"));
-    if (engine::Text* t = descriptionText.Get()) t->SetText(UIText("UPDATE_REWARD_INFO_DESCRIPTION", amount));
+    if (engine::Text* t = descriptionText.Get())
+        t->SetText(UIPluralText("UPDATE_REWARD_INFO_DESCRIPTION", amount, amount));
     if (engine::Text* t = buttonText.Get()) t->SetText(UIText("UPDATE_REWARD_INFO_BUTTON_TEXT"));
 }
 
@@ -42,7 +43,7 @@ void UpdateRewardInfoBehaviour::Download() {
         engine::Log::Warning("UpdateRewardInfoBehaviour: no store page in the settings");
         return;
     }
-    engine::Os::OpenUrl(url);
+    OpenLinkInBrowser(url);
 }
 
 }  // namespace farm

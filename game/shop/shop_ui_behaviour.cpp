@@ -61,10 +61,10 @@ engine::Text* Label(const char* name, engine::RectTransform* parent, engine::Vec
     return text;
 }
 
-// "12 coins", "1 ruby": the first item of a price, or "Free".
+// "12 Coins", "1 Ruby": the first item of a price, or "Free".
 std::string PriceText(const std::vector<records::Item>& price) {
     if (price.empty()) return UIText("SHOP_WINDOW_FREE");
-    return std::to_string(price.front().count) + " " + UIText(price.front().name_id);
+    return UICountText(price.front().name_id, price.front().count);
 }
 
 }  // namespace

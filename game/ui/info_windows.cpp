@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/os.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/ui/message_ui.h"
 #include "game/ui/settings_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -50,7 +50,7 @@ void WireLink(const engine::Ref<engine::Button>& button, std::string MainManager
     engine::Button* b = button.Get();
     if (b == nullptr) return;
     b->onClick.AddListener([link] {
-        if (const MainManager* main = MainManager::Singleton()) engine::Os::OpenUrl(main->settings.*link);
+        if (const MainManager* main = MainManager::Singleton()) OpenLinkInBrowser(main->settings.*link);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/platform/os.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -22,6 +23,9 @@
 namespace farm {
 
 namespace {
+
+// The text that gives a link's address: long enough to be read whole at this size.
+constexpr int LINK_DESC_FONT_SIZE = 32;
 
 engine::Text* FirstText(engine::Button* button) {
     return button ? button->GetComponentInChildren<engine::Text>(true) : nullptr;
@@ -94,6 +98,26 @@ void RaycastBlockerUIBehaviour::OnPointerDown(engine::PointerEventData& e) {
 
 void RaycastBlockerUIBehaviour::OnPointerClick(engine::PointerEventData& e) {
     if (!m_IsDrag) OnClick.Invoke();
+}
+
+// --- links ---------------------------------------------------------------------------------------
+
+bool OpenLinkInBrowser(std::string_view url) {
+    if (!engine::Os::IsOpenableUrl(url)) return engine::Os::OpenUrl(url);  // refused, and logged
+    if (engine::Os::OpenUrl(url)) return true;
+    UIManager* ui = UIManager::Singleton();
+    MessageDialogUIBehaviour* dialog = ui ? ui->messageDialogUI.Get() : nullptr;
+    if (dialog == nullptr) {
+        engine::Log::Warning("OpenLinkInBrowser: no message dialog to say that no browser could be started");
+        return false;
+    }
+    dialog->Set(UIText("OPEN_LINK_ERROR_TITLE"), UIText("OPEN_LINK_ERROR_DESC", url),
+                UIText("NOTIFICATION_WINDOW_BUTTON_OK"), "", {}, {}, {}, false, nullptr, "",
+                LINK_DESC_FONT_SIZE, false);
+    // The window that holds the link stays open under the dialog: through the queue the dialog
+    // would wait for it to close.
+    dialog->Show();
+    return false;
 }
 
 // --- MessageDialogUIBehaviour --------------------------------------------------------------------
@@ -173,6 +197,7 @@ void MessageDialogUIBehaviour::SetBase(const std::string& header, const std::str
                                        SpritePtr sprite, const std::string& character, bool backButton2Shown,
                                        int descFontSize, bool isTopPosition) {
     if (engine::Text* t = headerText.Get()) t->SetText(header);
+    if (engine::GameObject* ribbon = headerPanel.Get()) ribbon->SetActive(!header.empty());
     if (engine::Text* t = descriptionText.Get()) {
         t->SetText(description);
         t->SetFontSize(descFontSize);

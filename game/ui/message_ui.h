@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -65,6 +66,12 @@ private:
     bool m_IsDrag = false;
 };
 
+// Opens a link (the terms, the privacy policy, the store page) in the system browser. When the
+// address may be opened but no browser could be started, the message dialog says so at once, over
+// whatever window asked, with the address for the player to open elsewhere. True when the browser
+// was asked.
+bool OpenLinkInBrowser(std::string_view url);
+
 class MessageDialogUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize {
 public:
     using Callback = std::function<void()>;
@@ -79,6 +86,9 @@ public:
     engine::Ref<engine::Image> background;
     engine::Ref<engine::SkeletonGraphic> skeletonGraphic;
     engine::Ref<engine::Text> headerText;
+    // What frames the header (its ribbon), shown only with a header: a dialog without one shows
+    // no empty ribbon. Optional.
+    engine::Ref<engine::GameObject> headerPanel;
     engine::Ref<engine::Text> descriptionText;
     engine::Ref<engine::Button> okButton;
     engine::Ref<engine::Button> defaultButton;

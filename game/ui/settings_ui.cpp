@@ -2,7 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/json/record.h"
-#include "engine/platform/os.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/selectable.h"
@@ -66,7 +65,7 @@ MainManager::Settings* Settings() {
 void OpenLink(std::string MainManager::Settings::*link) {
     const MainManager::Settings* settings = Settings();
     if (settings == nullptr) return;
-    engine::Os::OpenUrl(settings->*link);
+    OpenLinkInBrowser(settings->*link);
 }
 
 void SendUser() {
@@ -160,7 +159,8 @@ void SettingsUIBehaviour::Initialize(BaseUIBehaviour* window) {
     SetLabel(soundsOffButton, UIText("SETTINGS_WINDOW_SOUNDS_OFF_BUTTON"));
     SetLabel(gpgsConnectButton, UIText("SETTINGS_WINDOW_GPGS_BUTTON_DISCONNECT"));
     SetLabel(gpgsDisconnectButton, UIText("SETTINGS_WINDOW_GPGS_BUTTON_CONNECT"));
-    SetText(facebookTitle, UIText("SETTINGS_WINDOW_FB_TITLE", settings ? settings->fb_link_reward : 0));
+    const int reward = settings ? settings->fb_link_reward : 0;
+    SetText(facebookTitle, UIPluralText("SETTINGS_WINDOW_FB_TITLE", reward, reward));
     SetLabel(facebookConnectButton, UIText("SETTINGS_WINDOW_FB_BUTTON_DISCONNECT"));
     SetLabel(facebookDisconnectButton, UIText("SETTINGS_WINDOW_FB_BUTTON_CONNECT"));
     SetLabel(rateButton, UIText("SETTINGS_WINDOW_RATE_BUTTON"));

@@ -24,4 +24,21 @@ std::string UIText(std::string_view key, const A&... args) {
     return text ? *text : LocalizationManager::MissingText(key);
 }
 
+// The form of the key's text for the count (LocalizationManager::GetPluralText), with the same
+// rule for a key the table lacks.
+template <class... A>
+std::string UIPluralText(std::string_view key, long long count, const A&... args) {
+    const LocalizationManager* texts = LocalizationManager::Singleton();
+    std::optional<std::string> text;
+    if (texts != nullptr) text = texts->GetPluralText(key, count, args...);
+    return text ? *text : LocalizationManager::MissingText(key);
+}
+
+// "1 Coin", "12 Coins": a count of an item (LocalizationManager::GetCountText).
+inline std::string UICountText(std::string_view name_id, long long count) {
+    const LocalizationManager* texts = LocalizationManager::Singleton();
+    return texts != nullptr ? texts->GetCountText(name_id, count)
+                            : std::to_string(count) + " " + LocalizationManager::MissingText(name_id);
+}
+
 }  // namespace farm

@@ -90,6 +90,7 @@ void RegisterWindowTemplateTypes() {
         .Field("buttonsPanel", &M::buttonsPanel)
         .Field("background", &M::background)
         .Field("headerText", &M::headerText)
+        .Field("headerPanel", &M::headerPanel)
         .Field("descriptionText", &M::descriptionText)
         .Field("okButton", &M::okButton)
         .Field("defaultButton", &M::defaultButton)

@@ -121,6 +121,59 @@ TEST_F(LocalizationTest, TextsFormatOnlyThroughTheCompositeFormatter) {
     EXPECT_NE(log.lines.back().find("BRACE"), std::string::npos);  // the log names the text
 }
 
+// A count picks its form by the language's rule: English and most languages have one and other,
+// French counts 0 as one, the Slavic rules have few and many, some languages have one form.
+TEST(PluralCategoryTest, EachLanguagesRuleGivesTheCategoryOfACount) {
+    struct Case {
+        const char* language;
+        long long count;
+        std::string_view category;
+    };
+    for (const Case& c :
+         {Case{"ENGLISH", 0, "other"},  Case{"ENGLISH", 1, "one"},   Case{"ENGLISH", 2, "other"},
+          Case{"ENGLISH", 11, "other"}, Case{"ENGLISH", -1, "one"},  Case{"", 1, "one"},
+          Case{"GERMAN", 1, "one"},     Case{"GERMAN", 21, "other"}, Case{"FRENCH", 0, "one"},
+          Case{"FRENCH", 1, "one"},     Case{"FRENCH", 2, "other"},  Case{"RUSSIAN", 1, "one"},
+          Case{"RUSSIAN", 21, "one"},   Case{"RUSSIAN", 11, "many"}, Case{"RUSSIAN", 3, "few"},
+          Case{"RUSSIAN", 22, "few"},   Case{"RUSSIAN", 12, "many"}, Case{"RUSSIAN", 5, "many"},
+          Case{"RUSSIAN", 0, "many"},   Case{"POLISH", 1, "one"},    Case{"POLISH", 21, "many"},
+          Case{"POLISH", 24, "few"},    Case{"CZECH", 4, "few"},     Case{"CZECH", 5, "other"},
+          Case{"JAPANESE", 1, "other"}})
+        EXPECT_EQ(LocalizationManager::PluralCategory(c.language, c.count), c.category)
+            << c.language << " " << c.count;
+}
+
+TEST_F(LocalizationTest, CountsTakeTheFormOfTheirTextForTheCount) {
+    m_Texts->Initialize(Json(R"({"coins": "Coins", "coins#one": "{0} Coin", "coins#other": "{0} Coins",
+        "material_wood": "Wood", "SALE": "Sell for {0} coins?", "SALE#one": "Sell for {0} coin?",
+        "SALE#other": "Sell for {0} coins?", "BROKEN#one": "{1} Coin", "BROKEN#other": "{0} Coins"})"));
+    struct Case {
+        const char* name_id;
+        long long count;
+        const char* text;
+    };
+    for (const Case& c : {Case{"coins", 1, "1 Coin"}, Case{"coins", 0, "0 Coins"},
+                          Case{"coins", 12, "12 Coins"}, Case{"material_wood", 1, "1 Wood"},
+                          Case{"material_wood", 5, "5 Wood"}, Case{"agro_kiwi", 2, "2 agro kiwi"}})
+        EXPECT_EQ(m_Texts->GetCountText(c.name_id, c.count), c.text) << c.name_id << " " << c.count;
+    EXPECT_EQ(m_Texts->GetPluralText("SALE", 1, 1), "Sell for 1 coin?");
+    EXPECT_EQ(m_Texts->GetPluralText("SALE", 3, 3), "Sell for 3 coins?");
+    // A text without forms is its own for every count.
+    EXPECT_EQ(m_Texts->GetPluralText("material_wood", 3), "Wood");
+    {
+        test::LogCapture log;
+        EXPECT_EQ(m_Texts->GetCountText("BROKEN", 1), "1 BROKEN") << "a form that does not format";
+    }
+
+    // A form the table lacks falls back to the other form: Russian's "few" here.
+    ServerLanguages({"ENGLISH", "RUSSIAN"});
+    engine::DeviceStore::Current().SetString(LocalizationManager::KEY, "RUSSIAN");
+    m_Texts->UpdateLang();
+    ASSERT_EQ(m_Texts->langSname(), "RUSSIAN");
+    EXPECT_EQ(m_Texts->GetCountText("coins", 3), "3 Coins");
+    EXPECT_EQ(m_Texts->GetCountText("coins", 21), "21 Coin");
+}
+
 TEST_F(LocalizationTest, TextsReplyWithoutTextsFallsBackToEnglish) {
     ServerLanguages({"ENGLISH", "GERMAN"});
     engine::DeviceStore::Current().SetString(LocalizationManager::KEY, "GERMAN");

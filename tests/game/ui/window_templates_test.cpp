@@ -5,6 +5,9 @@
 
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/platform/os.h"
+#include "engine/render/draw.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -33,7 +36,8 @@ protected:
         main->settings.languages = {"ENGLISH", "GERMAN", "FRENCH"};
         auto* texts = managers->AddComponent<farm::LocalizationManager>();
         texts->Initialize(engine::JsonNode::Parse(
-            R"({"SETTINGS_WINDOW_TITLE": "Settings", "TERMS_UI_OK_BUTTON": "Accept", "ERROR_WINDOW_BUTTON": "Restart"})"));
+            R"({"SETTINGS_WINDOW_TITLE": "Settings", "TERMS_UI_OK_BUTTON": "Accept", "ERROR_WINDOW_BUTTON": "Restart",
+                "OPEN_LINK_ERROR_DESC": "No web browser can be started. The page is at {0}"})"));
         texts->UpdateLang();
         for (const char* name : WINDOWS) {
             auto source = engine::Resources::Load<engine::Template>(std::string("Templates/ui/") + name);
@@ -115,6 +119,91 @@ TEST_F(WindowTemplateTest, TheLanguageWindowListsTheLanguagesAndKeepsItsCloseBut
     close->onClick.Invoke();
     FramesUntil([&] { return !Active("default_language_settings"); }, 30);
     EXPECT_FALSE(Active("default_language_settings"));
+}
+
+// The corners of a rectangle on the screen: lower left, upper right.
+std::pair<engine::Vector2, engine::Vector2> ScreenBox(const engine::Component* c) {
+    engine::Vector3 corners[4];
+    c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    return {{corners[0].x, corners[0].y}, {corners[2].x, corners[2].y}};
+}
+
+// The message dialog as its template builds it: one close button whatever the caller asks for
+// the second, a picture beside the text and not over it, and no empty ribbon without a header.
+TEST_F(WindowTemplateTest, TheMessageDialogKeepsOneCloseButtonAndItsPictureBesideItsText) {
+    farm::MessageDialogUIBehaviour* dialog = ui->messageDialogUI.Get();
+    ASSERT_NE(dialog, nullptr);
+    const engine::GameObject* answers = dialog->buttonsPanel.Get();
+    const auto closes = [&] {
+        int n = 0;
+        for (const engine::Button* b : dialog->gameObject()->GetComponentsInChildren<engine::Button>())
+            if (!b->transform()->IsChildOf(answers->transform())) ++n;
+        return n;
+    };
+    const auto picture =
+        engine::Sprite::Create(engine::Texture::Create(2, 2, std::vector<std::uint8_t>(16, 255)));
+    struct Case {
+        const char* header;
+        farm::MessageDialogUIBehaviour::SpritePtr sprite;
+        bool backButton2;
+    };
+    for (const Case& c : {Case{"Not Yet Open", nullptr, true}, Case{"", picture, false}}) {
+        dialog->SetBase(c.header, "This land opens later in the game.", "", c.sprite ? "OK" : "", "", {}, {},
+                        {}, {}, false, c.sprite, "", c.backButton2, 44, false);
+        ui->Show(farm::UIManager::NameOf(ui->messageDialogUI));
+        ASSERT_TRUE(FramesUntil([&] { return dialog->baseUI->isInteractable(); }, 20));
+        EXPECT_EQ(closes(), 1) << c.header;
+        EXPECT_EQ(dialog->headerPanel->activeInHierarchy(), *c.header != 0) << c.header;
+        const engine::Image* portrait = dialog->background.Get();
+        EXPECT_EQ(portrait->gameObject()->activeInHierarchy(), c.sprite != nullptr);
+        if (c.sprite != nullptr) {
+            const auto [picMin, picMax] = ScreenBox(portrait);
+            const auto [textMin, textMax] = ScreenBox(dialog->descriptionText.Get());
+            EXPECT_LE(picMax.x, textMin.x) << "the picture ends left of the text";
+            EXPECT_GT(textMax.x - textMin.x, 400) << "the text keeps most of the row";
+        } else {
+            const auto [textMin, textMax] = ScreenBox(dialog->descriptionText.Get());
+            EXPECT_NEAR(textMax.x - textMin.x, 760, 1) << "without a picture the text takes the row";
+        }
+        dialog->Hide();
+        ASSERT_TRUE(FramesUntil([&] { return !Active(farm::UIManager::NameOf(ui->messageDialogUI)); }, 20));
+    }
+}
+
+// A link that no browser can open is told over the terms window, which stays for the player to
+// accept; an address the system refuses, or a browser that starts, shows nothing.
+TEST_F(WindowTemplateTest, ALinkWithoutABrowserIsToldOverTheWindowThatHoldsIt) {
+    farm::TermsUIBehaviour* terms = ui->termsUI.Get();
+    farm::MessageDialogUIBehaviour* dialog = ui->messageDialogUI.Get();
+    const std::string dialogName = farm::UIManager::NameOf(ui->messageDialogUI);
+    ui->ShowTermsUI();
+    ASSERT_TRUE(FramesUntil([&] { return terms->baseUI->isInteractable(); }, 20));
+    struct Case {
+        const char* link;
+        bool browserStarts;
+        bool told;
+    };
+    for (const Case& c : {Case{"https://farm.example/terms.html", true, false},
+                          Case{"ftp://farm.example/terms.html", false, false},
+                          Case{"https://farm.example/terms.html", false, true}}) {
+        int spawned = 0;
+        engine::Os::SetSpawner([&](const std::vector<std::string>&) {
+            ++spawned;
+            return c.browserStarts;
+        });
+        main->settings.terms_link = c.link;
+        terms->termsButton->onClick.Invoke();
+        Frame(10);
+        EXPECT_EQ(spawned, std::string_view(c.link).starts_with("https") ? 1 : 0) << c.link;
+        EXPECT_EQ(Active(dialogName), c.told) << c.link << " " << c.browserStarts;
+        EXPECT_TRUE(Active("default_terms"));
+    }
+    engine::Os::SetSpawner({});
+    EXPECT_NE(dialog->descriptionText->text().find("https://farm.example/terms.html"), std::string::npos)
+        << dialog->descriptionText->text();
+    dialog->okButton->onClick.Invoke();
+    ASSERT_TRUE(FramesUntil([&] { return !Active(dialogName); }, 20));
+    EXPECT_TRUE(Active("default_terms")) << "the terms wait for the player's answer";
 }
 
 TEST_F(WindowTemplateTest, TheErrorOverlayFindsItsRestartButtonAndActivity) {
