@@ -74,7 +74,6 @@ void UnlockUIBehaviour::Set(const Info& info, std::function<void(bool)> onUnlock
     SetLabel(nameText, header);
     SetLabel(buttonText, button);
     SetLabel(descriptionText, description);
-    SetLabel(descriptionText2, UIText("WINDOW_UNLOCK_SLOT_DESC_2"));
 
     std::vector<records::Item> requirements;
     if (info.lvl > 0) requirements.emplace_back(LEVEL, info.lvl);
@@ -83,7 +82,8 @@ void UnlockUIBehaviour::Set(const Info& info, std::function<void(bool)> onUnlock
     m_RubyCount = 0;
     m_BuyItems.reset();
     if (info.instant) m_BuyItems.emplace();
-    bool priced = true;
+    // The first missing requirement that rubies cannot buy: what keeps the unlock closed.
+    std::optional<records::Item> blocker;
     // Every requirement is tested and priced, shown or not: costs are taken whole on unlock, so
     // one the window has no cell for must not slip through unpaid.
     for (const records::Item& need : requirements) {
@@ -92,17 +92,23 @@ void UnlockUIBehaviour::Set(const Info& info, std::function<void(bool)> onUnlock
         if (m_BuyItems) {
             const auto price = info.instant->find(need.name_id);
             if (price == info.instant->end()) {
-                priced = false;
+                if (!blocker) blocker = need;
                 continue;
             }
             m_RubyCount += price->second;
             if (need.name_id != LEVEL) m_BuyItems->push_back(need);
         } else if (const int perUnit = RubiesPerUnit(need.name_id); perUnit > 0) {
             m_RubyCount += perUnit * missing;
-        } else {
-            priced = false;
+        } else if (!blocker) {
+            blocker = need;
         }
     }
+    const bool priced = !blocker;
+    // The question, or the word why the button is closed.
+    SetLabel(descriptionText2, !blocker ? UIText("WINDOW_UNLOCK_SLOT_DESC_2")
+                               : blocker->name_id == LEVEL
+                                   ? UIText("WINDOW_UNLOCK_NEED_LEVEL", blocker->count)
+                                   : UIText("WINDOW_UNLOCK_NEED_ITEM", UIText(blocker->name_id)));
     for (std::size_t k = 0; k < m_Elements.size(); ++k)
         if (ItemProgressElementUIBehaviour* cell = m_Elements[k].Get())
             cell->SetItem(k < requirements.size() ? std::optional<records::Item>(requirements[k])
@@ -192,9 +198,7 @@ void UnlockUIBehaviour::OnShow() {
     if (GrassBehaviour* grass = grassBehaviour.Get()) grass->ActivateSelection();
     if (engine::RectTransform* layout = panel.Get())
         engine::LayoutRebuilder::ForceRebuildLayoutImmediate(layout);
-    const engine::Button* button = unlockButton();
-    TargetUIBehaviour* look = button ? button->GetComponent<TargetUIBehaviour>() : nullptr;
-    if (look != nullptr)
+    if (TargetUIBehaviour* look = TargetUIBehaviour::Of(unlockButton()))
         look->SetState(!m_CanUnlock       ? TargetUIBehaviour::State::Disabled
                        : m_RubyCount == 0 ? TargetUIBehaviour::State::Selected
                                           : TargetUIBehaviour::State::Normal);

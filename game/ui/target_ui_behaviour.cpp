@@ -34,6 +34,12 @@ T* FirstBelow(engine::Graphic* g) {
 
 }  // namespace
 
+TargetUIBehaviour* TargetUIBehaviour::Of(const engine::Selectable* selectable) {
+    if (selectable == nullptr) return nullptr;
+    if (auto* look = dynamic_cast<TargetUIBehaviour*>(selectable->targetGraphic())) return look;
+    return selectable->gameObject()->GetComponentInChildren<TargetUIBehaviour>(true);
+}
+
 TargetUIBehaviour::TargetUIBehaviour(const TargetUIBehaviour& other)
     : engine::Graphic(other),
       selectable(other.selectable),

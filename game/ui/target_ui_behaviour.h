@@ -90,6 +90,10 @@ public:
     engine::TaskHandle Hint_Task;
     engine::TaskHandle Hold_Task;
 
+    // The look of a button, tab or toggle: its target graphic when that is a look, else the first
+    // look under it (inactive ones too); nullptr when it has none.
+    static TargetUIBehaviour* Of(const engine::Selectable* selectable);
+
     State state() const { return m_State; }
     // Applies the state's look to every target, also when the state does not change.
     void SetState(State s);

@@ -7,10 +7,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/render/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "game/core/localization_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -18,6 +22,7 @@
 #include "game/map/map_objects_manager.h"
 #include "game/progression/unlock_ui_behaviour.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 
@@ -68,9 +73,38 @@ TEST(LandEndToEnd, APatchBoughtForItsCoinsIsStillOpenAfterARestart) {
     ASSERT_TRUE(window->isActive());
     EXPECT_FALSE(window->canUnlock());
     EXPECT_FALSE(window->unlockButton()->interactable());
+    // It says why, and its button looks closed: grey, not the green of a button that works.
+    const farm::LocalizationManager* texts = farm::LocalizationManager::Singleton();
+    EXPECT_EQ(window->descriptionText2->text(), texts->GetText("WINDOW_UNLOCK_NEED_LEVEL", 3).value_or("-"));
+    const farm::TargetUIBehaviour* look = farm::TargetUIBehaviour::Of(window->unlockButton());
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->state(), farm::TargetUIBehaviour::State::Disabled);
+    const engine::Color closed =
+        window->unlockButton()->GetComponent<engine::Image>()->canvasRenderer()->GetColor();
+    EXPECT_NEAR(closed.r, closed.g, 0.05f) << "grey";
     window->Back();
     session.Wait(0.5f);
     EXPECT_FALSE(window->isActive());
+
+    // Patch 8 sells its missing level for rubies: the price stands beside the caption, not on it.
+    ASSERT_TRUE(TapPatch(session, Patch(8)));
+    ASSERT_TRUE(window->isActive());
+    ASSERT_GT(window->m_RubyCount, 0);
+    EXPECT_EQ(window->descriptionText2->text(), texts->GetText("WINDOW_UNLOCK_SLOT_DESC_2").value_or("-"));
+    ASSERT_TRUE(window->buttonText2->gameObject()->activeInHierarchy());
+    const auto span = [](const engine::Component* c) {
+        engine::Vector3 corners[4];
+        c->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+        return std::pair<float, float>(corners[0].x, corners[2].x);
+    };
+    const auto [captionLeft, captionRight] = span(window->buttonText.Get());
+    const auto [priceLeft, priceRight] = span(window->buttonText2.Get());
+    const auto [rubyLeft, rubyRight] = span(window->buttonIcon.Get());
+    EXPECT_LE(captionRight, priceLeft);
+    EXPECT_LE(priceRight, rubyLeft);
+    EXPECT_GT(captionRight - captionLeft, 120) << "the caption keeps room for its words";
+    window->Back();
+    session.Wait(0.5f);
 
     // Patch 4 costs 300 coins, which the player holds.
     ASSERT_TRUE(TapPatch(session, Patch(4)));
