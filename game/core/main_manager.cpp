@@ -9,9 +9,9 @@
 #include <ctime>
 #include <utility>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/platform/os.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
 #include "game/core/core_links.h"
@@ -312,7 +312,8 @@ void MainManager::RestartGame() {
 }
 
 void MainManager::QuitGame() {
-    engine::Os::MoveToBackground();
+    engine::Log::Info("MainManager.QuitGame: the player leaves the game");
+    engine::FrameLoop::RequestQuit();
 }
 
 std::string MainManager::GetReadableUID(std::string_view uid) {

@@ -304,7 +304,9 @@ public:
 
     // Reloads the scene (the whole start-up runs again; static state survives).
     static void RestartGame();
-    // Moves the app to the background without ending it.
+    // Leaves the game, as the back key's dialog asks. A phone sends the app to the background; the
+    // desktop has no background to go to, so the frame loop ends after this frame, as closing the
+    // window does, and the app shuts down cleanly.
     static void QuitGame();
 
     // A uid of exactly 10 characters with "-" after its fifth; any other uid unchanged.

@@ -7,6 +7,7 @@
 
 #include <boost/json.hpp>
 
+#include "engine/core/frame_loop.h"
 #include "engine/core/input.h"
 #include "engine/http/http.h"
 #include "engine/render/collider.h"
@@ -38,6 +39,19 @@
 namespace {
 
 using engine::Vector2Int;
+
+// The dialog's shown buttons that only close it (every shown button outside its row of answers).
+int CloseButtonsShown(const farm::MessageDialogUIBehaviour& dialog) {
+    const engine::GameObject* answers = dialog.buttonsPanel.Get();
+    int closes = 0;
+    for (const engine::Button* button : dialog.gameObject()->GetComponentsInChildren<engine::Button>()) {
+        bool answer = false;
+        for (const engine::Transform* t = button->transform(); t != nullptr; t = t->parent())
+            answer = answer || (answers != nullptr && t->gameObject() == answers);
+        if (!answer) ++closes;
+    }
+    return closes;
+}
 using farm::CameraManager;
 using farm::MainManager;
 using farm::MapObjectBehaviour;
@@ -109,11 +123,13 @@ TEST(FarmTapDispatchTest, TheBackKeyAsksToLeaveAndTheIdleHintFollowsTheLastTouch
     EXPECT_EQ(ui->currentShowingBaseUIName(), dialog);
     EXPECT_EQ(ui->messageDialogUI->headerText->text(),
               farm::LocalizationManager::Singleton()->GetText("CLOSE_GAME_WINDOW_TITLE").value_or("<none>"));
+    EXPECT_EQ(CloseButtonsShown(*ui->messageDialogUI), 1);
     // With the dialog up, the back key asks nothing more.
     session.BackKey();
     session.Wait(0.5f);
     ui->messageDialogUI->defaultButton->onClick.Invoke();
     ASSERT_TRUE(session.RunUntil([&] { return ui->emptyAndNotShowing(); }, 10));
+    EXPECT_FALSE(engine::FrameLoop::quitRequested()) << "staying keeps the game running";
 
     const auto hints = [&] {
         return std::count(hud->calls.begin(), hud->calls.end(),
@@ -131,6 +147,20 @@ TEST(FarmTapDispatchTest, TheBackKeyAsksToLeaveAndTheIdleHintFollowsTheLastTouch
     MainManager::Singleton()->settings.quest_button_sleep_user_animation_interval = 0;
     session.Wait(3.0f);
     EXPECT_EQ(hints(), before + 1) << "switched off";
+}
+
+// "Leave" ends the game: the frame loop stops after the frame, as closing the window does.
+TEST(FarmTapDispatchTest, LeavingEndsTheFrameLoop) {
+    FarmSession session;
+    ASSERT_TRUE(session.Start());
+    farm::UIManager* ui = farm::UIManager::Singleton();
+    session.BackKey();
+    ASSERT_EQ(ui->currentShowingBaseUIName(), farm::UIManager::NameOf(ui->messageDialogUI));
+    session.Wait(0.5f);
+    ASSERT_FALSE(engine::FrameLoop::quitRequested());
+    ui->messageDialogUI->okButton->onClick.Invoke();
+    EXPECT_TRUE(engine::FrameLoop::quitRequested());
+    engine::FrameLoop::ClearQuit();
 }
 
 // The starter world's farm, the toolbar, and the player's finger on them.
