@@ -99,7 +99,10 @@ void CapacityUIBehaviour::Show(std::string_view name) {
         }
         return;
     }
-    if (number == storageNumber()) m_Times += 1;
+    if (number == storageNumber()) {
+        m_Times += 1;
+        m_Timer = 0;  // the wait for an arrival runs from the newest announcement
+    }
 }
 
 void CapacityUIBehaviour::Set(std::string_view name) {
@@ -114,8 +117,8 @@ void CapacityUIBehaviour::Set(std::string_view name) {
 }
 
 void CapacityUIBehaviour::Update() {
-    if (m_Times > 0) return;
     m_Timer += engine::Time::deltaTime();
+    if (m_Times > 0 && m_Timer <= std::max(duration, ARRIVAL_WAIT)) return;
     BaseUIBehaviour* window = baseUI.Get();
     if (m_Timer > duration && window != nullptr && window->isActive() && !window->isHiding()) window->Hide();
 }

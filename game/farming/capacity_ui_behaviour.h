@@ -9,7 +9,9 @@
 // barn: every good that starts to fly announces itself (Show), every pickup that lands redraws the
 // gauge (Set), and the pop-up hides `duration` seconds after the last pending arrival. A good of
 // several units announces itself once but lands once per unit, so the pending count never falls
-// below 0: a good announced later still holds the pop-up open while its icons fly.
+// below 0: a good announced later still holds the pop-up open while its icons fly. A pickup that
+// never lands (lost with its request, or never made) holds it no longer than ARRIVAL_WAIT seconds
+// after the last announcement or landing, so the gauge never stays up on its own.
 
 #include <string_view>
 
@@ -66,6 +68,8 @@ public:
     engine::Ref<CapacityIndicatorUIBehaviour> capacityIndicatorUIBehaviour;
     // Seconds the pop-up stays after the last arrival.
     float duration = 1.5f;
+    // Seconds an arrival may keep the pop-up waiting: far longer than a pickup's flight.
+    static constexpr float ARRIVAL_WAIT = 6.0f;
     engine::Ref<BaseUIBehaviour> baseUI;
 
     // --- operations ----------------------------------------------------------------------------
@@ -79,7 +83,8 @@ public:
     // redrawn, the stay starts again and one arrival less is pending (never fewer than none).
     void Set(std::string_view name);
 
-    // While nothing is pending the stay runs; past `duration` the pop-up hides.
+    // While nothing is pending the stay runs; past `duration` the pop-up hides. With arrivals
+    // pending it hides once none came for ARRIVAL_WAIT seconds.
     void Update() override;
 
     // True while the pop-up is up and not hiding.

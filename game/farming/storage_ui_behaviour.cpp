@@ -12,6 +12,7 @@
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -65,6 +66,13 @@ void StorageElementUIBehaviour::OnVirtualNumberSet(int virtualNumber) {
         cell->SetItem(std::nullopt);
         return;
     }
+    // A tap on a good names it; a hold names it while held (the cell's own hint).
+    if (!cell->OnClick) {
+        engine::Ref<ItemCountElementUIBehaviour> shown(cell);
+        cell->OnClick = [shown] {
+            if (ItemCountElementUIBehaviour* c = shown.Get()) c->ShowTooltip();
+        };
+    }
     const std::string& name = w->mainScrollRectNameIds[static_cast<std::size_t>(m_RealNumber)];
     const StoragesManager* storages = StoragesManager::Singleton();
     cell->SetItem(records::Item(name, storages ? storages->ItemCount(name) : 0));
@@ -94,6 +102,10 @@ void StorageUIBehaviour::Initialize(BaseUIBehaviour* window) {
         if (w != nullptr && w->m_SelectedTabDelayed != w->m_SelectedTab)
             w->TabUpdate(w->m_SelectedTabDelayed);
     });
+    // A good's name that a tap put up goes with the window.
+    window->HideAction.AddListener([] {
+        if (HintUIBehaviour* hint = HintUIBehaviour::Singleton()) hint->Deactivate();
+    });
     window->HideCallback.AddListener([self] {
         StorageUIBehaviour* w = self.Get();
         if (w == nullptr) return;
@@ -107,10 +119,7 @@ void StorageUIBehaviour::Initialize(BaseUIBehaviour* window) {
 }
 
 TargetUIBehaviour* StorageUIBehaviour::TargetOf(const engine::Ref<engine::Button>& button) {
-    const engine::Button* b = button.Get();
-    if (b == nullptr) return nullptr;
-    if (auto* look = dynamic_cast<TargetUIBehaviour*>(b->targetGraphic())) return look;
-    return b->gameObject()->GetComponentInChildren<TargetUIBehaviour>(true);
+    return TargetUIBehaviour::Of(button.Get());
 }
 
 void StorageUIBehaviour::Show(StorageBehaviour* building) {

@@ -478,6 +478,8 @@ void RadialUIBehaviour::Build(const Subject& subject, const Content& content) {
     }
     SetShown(resourcePanelObject(), content.title);
     SetShown(topBackground, !content.items.empty());
+    // Its parts are shown and sized now: placed again, they stay on the screen.
+    Position();
 }
 
 void RadialUIBehaviour::LayoutResourcePanel(bool expiryShown, bool timed, bool described) {
@@ -527,8 +529,14 @@ void RadialUIBehaviour::Position() {
     engine::Vector3 atTop = camera->WorldToScreenPoint(top);
     engine::Vector3 atBottom = camera->WorldToScreenPoint(bottom);
     atTop.z = atBottom.z = 0;
+    // The ring and the panel stand by the object, moved as far as it takes to show them whole
+    // when the object is near the screen's edge.
     transform()->SetPosition(atTop);
-    if (engine::GameObject* panel = resourcePanelObject()) panel->transform()->SetPosition(atBottom);
+    KeepOnScreen(transform(), RectOf(topBackground.Get()));
+    if (engine::GameObject* panel = resourcePanelObject()) {
+        panel->transform()->SetPosition(atBottom);
+        KeepOnScreen(panel->transform(), RectOf(resourceBackground.Get()));
+    }
 }
 
 void RadialUIBehaviour::Update() {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
+#include "game/ui/layouts.h"
 
 namespace farm {
 
@@ -84,6 +85,7 @@ void HintUIBehaviour::UpdatePosition() {
         const float len = up.Magnitude();
         const engine::Vector3 dir = len > 0 ? up / len : engine::Vector3(0, 1, 0);
         self->SetPosition(tp + dir * (d * f));
+        KeepOnScreen(self->transform(), self);
         return;
     }
     float canvasWidth = 0;
@@ -91,6 +93,7 @@ void HintUIBehaviour::UpdatePosition() {
         if (auto* crt = canvas->GetComponent<engine::RectTransform>()) canvasWidth = crt->rect().width;
     const float limit = (canvasWidth - self->rect().width / 2) * f;
     self->SetPosition({std::min(tp.x, limit), tp.y + d * f, 0});
+    KeepOnScreen(self->transform(), self);
 }
 
 void HintUIBehaviour::Update() {

@@ -262,10 +262,19 @@ void ItemCountElementUIBehaviour::OnItemClick() {
 void ItemCountElementUIBehaviour::OnHintShowHandler() {
     if (!m_Item) return;
     m_IsHint = true;
-    if (HintUIBehaviour* hint = HintUIBehaviour::Singleton()) {
-        TargetUIBehaviour* t = itemTargetUIBehaviour.Get();
-        hint->Activate(m_Item->name_id, t ? t->GetComponent<engine::RectTransform>() : nullptr);
-    }
+    ShowTooltip();
+}
+
+void ItemCountElementUIBehaviour::ShowTooltip() {
+    if (!m_Item) return;
+    HintUIBehaviour* hint = HintUIBehaviour::Singleton();
+    if (hint == nullptr) return;
+    const TargetUIBehaviour* t = itemTargetUIBehaviour.Get();
+    const engine::Image* icon = itemImage.Get();
+    engine::RectTransform* over = t      ? t->GetComponent<engine::RectTransform>()
+                                  : icon ? icon->GetComponent<engine::RectTransform>()
+                                         : nullptr;
+    hint->Activate(m_Item->name_id, over);
 }
 
 // --- ItemProgressElementUIBehaviour ------------------------------------------------------------------

@@ -81,7 +81,11 @@ public:
     bool canShow() const { return m_CanShow; }
     void Buy();
     void OnItemClick();
+    // The hold on the item: its tooltip, and the release that ends the hold does not count as a tap.
     void OnHintShowHandler();
+    // The item's tooltip above the item's look (its icon without one); it stays until the next
+    // press on an item or until it is put away. Nothing without an item.
+    void ShowTooltip();
 
 private:
     void ShowItem(std::optional<records::Item> it);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -348,6 +349,21 @@ void RadialBackgroundUIBehaviour::SetLocalEulerAngles(engine::Transform* rect, f
     if (!rect) return;
     const engine::Vector3 e = rect->localEulerAngles();
     rect->SetLocalEulerAngles({e.x, e.y, z});
+}
+
+void KeepOnScreen(engine::Transform* moved, const engine::RectTransform* shown) {
+    if (moved == nullptr || shown == nullptr || !shown->gameObject()->activeInHierarchy()) return;
+    engine::Vector3 corners[4];
+    shown->GetWorldCorners(corners);
+    const auto shift = [](float low, float high, float size, bool keepHigh) {
+        if (high - low > size) return keepHigh ? size - high : -low;
+        if (low < 0) return -low;
+        if (high > size) return size - high;
+        return 0.0f;
+    };
+    const float dx = shift(corners[0].x, corners[2].x, static_cast<float>(engine::Screen::width()), false);
+    const float dy = shift(corners[0].y, corners[2].y, static_cast<float>(engine::Screen::height()), true);
+    if (dx != 0 || dy != 0) moved->SetPosition(moved->position() + engine::Vector3{dx, dy, 0});
 }
 
 }  // namespace farm

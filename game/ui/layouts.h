@@ -26,6 +26,11 @@ namespace farm {
 
 class RadialBackgroundUIBehaviour;
 
+// Moves `moved` by what it takes to show `shown` (a part of what `moved` carries) whole on the
+// screen; a part larger than the screen keeps its left and top edges on it. Nothing for a part that
+// is missing or hidden.
+void KeepOnScreen(engine::Transform* moved, const engine::RectTransform* shown);
+
 class LayoutUIEntity {
 public:
     LayoutUIEntity() = default;

@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/capacity_ui_behaviour.h"
@@ -27,8 +30,10 @@
 #include "game/map/map_objects_manager.h"
 #include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_texts.h"
 #include "tests/common/farm_session.h"
 
 namespace {
@@ -70,6 +75,36 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
               std::to_string(silo.count()) + "/" + std::to_string(silo.capacity));
     EXPECT_EQ(window->capacityIndicator->nameText->text(), "Silo");
 
+    // A tap on a good names it and the name stays; a press names the good it holds while held.
+    const auto cellOf = [&](const std::string& name_id) -> farm::ItemCountElementUIBehaviour* {
+        for (farm::ItemCountElementUIBehaviour* cell :
+             window->gameObject()->GetComponentsInChildren<farm::ItemCountElementUIBehaviour>())
+            if (cell->item() && cell->item()->name_id == name_id) return cell;
+        return nullptr;
+    };
+    farm::HintUIBehaviour* hint = farm::HintUIBehaviour::Singleton();
+    ASSERT_NE(hint, nullptr);
+    const auto named = [&] {
+        const engine::Text* title = hint->textUIs.empty() ? nullptr : hint->textUIs[0].Get();
+        return hint->gameObject()->activeInHierarchy() && title != nullptr ? title->text() : std::string("-");
+    };
+    ASSERT_GE(window->mainScrollRectNameIds.size(), 2u);
+    farm::ItemCountElementUIBehaviour* first = cellOf(window->mainScrollRectNameIds[0]);
+    farm::ItemCountElementUIBehaviour* second = cellOf(window->mainScrollRectNameIds[1]);
+    ASSERT_TRUE(first && second);
+    session.Tap(FarmSession::ScreenOf(first));
+    session.Wait(0.3f);
+    EXPECT_EQ(named(), "WHEAT");
+    std::string secondName = farm::UIText(window->mainScrollRectNameIds[1]);
+    for (char& c : secondName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    session.Down(FarmSession::ScreenOf(second));
+    session.Wait(farm::MainManager::Singleton()->settings.hint.delay + 0.3f);
+    EXPECT_EQ(named(), secondName) << "held";
+    session.Up(FarmSession::ScreenOf(second));
+    session.Wait(0.3f);
+    EXPECT_EQ(named(), secondName)
+        << "the release is no tap; the name stays while the pointer is on the good";
+
     session.Tap(FarmSession::ScreenOf(window->barnButton.Get()));
     session.Wait(0.5f);
     EXPECT_EQ(window->selectedTab(), Tab::Barn);
@@ -80,6 +115,7 @@ TEST(StorageEndToEnd, TheSiloOpensTheStorageWindowOnItsGoodsAndTheTabShowsTheBar
     session.BackKey();
     ASSERT_TRUE(session.RunUntil([&] { return Closed(window->baseUI.Get()); }, 5));
     EXPECT_EQ(window->selectedTab(), Tab::None);
+    EXPECT_EQ(named(), "-") << "the name goes with the window";
 }
 
 TEST(StorageEndToEnd, AFlagUpgradeBoughtInTheFeedMillsUpgradeWindowIsKeptAfterARestart) {

@@ -313,6 +313,25 @@ TEST_F(CapacityPopUpTest, AGoodOfSeveralUnitsNeverLeavesFewerThanNoArrivalsPendi
     EXPECT_FALSE(Up());
 }
 
+// A good announced whose pickup never lands (lost with its request) lets the pop-up go once no
+// arrival came for the arrival wait; landings and announcements meanwhile keep it waiting.
+TEST_F(CapacityPopUpTest, AnArrivalThatNeverComesHoldsThePopUpNoLongerThanTheArrivalWait) {
+    Building("storage_silo", 201, 0);
+    const int wait = static_cast<int>(CapacityUIBehaviour::ARRIVAL_WAIT / 0.05f);
+    popup->Show("agro_wheat");
+    popup->Show("agro_corn");
+    Frames(wait - 10);
+    popup->Set("agro_wheat");
+    Frames(wait - 10);
+    EXPECT_TRUE(Up()) << "a landing came within the wait, and the corn is still announced";
+    popup->Show("agro_carrot");
+    Frames(wait - 10);
+    EXPECT_TRUE(Up()) << "an announcement came within the wait";
+    Frames(20);
+    EXPECT_FLOAT_EQ(popup->times(), 2);
+    EXPECT_FALSE(Up()) << "nothing came for the wait: the lost pickups hold it no longer";
+}
+
 // --- the production upgrade window ---------------------------------------------------------------
 
 class ProductionUpgradeWindowTest : public FarmWindowsTest {

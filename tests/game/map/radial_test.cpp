@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/render/camera.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
 #include "game/core/localization_manager.h"
 #include "game/core/records.h"
 #include "game/core/time_manager.h"
@@ -235,6 +239,41 @@ TEST_F(RadialMenuTest, AGrowingFieldOffersItsItemsWithTheCountsOwnedAndTheCropsN
     radial->SetClick(nullptr);
     EXPECT_FALSE(Open());
     EXPECT_FALSE(radial->resourcePanel()->activeSelf());
+}
+
+// The menu stands by the object, and by an object near the screen's edge it is moved in as far as
+// it takes to show its ring and its panel whole.
+TEST_F(RadialMenuTest, TheMenuStaysWholeOnTheScreenBesideAnObjectAtItsEdge) {
+    const auto box = [](const engine::Image* image) {
+        engine::Vector3 c[4];
+        image->rectTransform()->GetWorldCorners(c);
+        return std::pair<engine::Vector2, engine::Vector2>({c[0].x, c[0].y}, {c[2].x, c[2].y});
+    };
+    struct Case {
+        const char* where;
+        engine::Vector2 screen;
+        bool moved;  // the ring (the panel below the object moves on its own)
+    };
+    for (const Case& c : {Case{"centre", {640, 360}, false}, Case{"top left", {4, 716}, true},
+                          Case{"right", {1278, 300}, true}, Case{"bottom", {700, 2}, false}}) {
+        engine::GameObject* field = PlantedField(20001);
+        field->transform()->parent()->SetPosition(camera->ScreenToWorldPoint({c.screen.x, c.screen.y, 0}));
+        radial->SetClick(field);
+        ASSERT_TRUE(Open()) << c.where;
+        const engine::Vector3 at = radial->transform()->position();
+        EXPECT_EQ(std::abs(at.x - c.screen.x) + std::abs(at.y - c.screen.y) > 0.5f, c.moved) << c.where;
+        for (const engine::Image* part : {radial->topBackground.Get(), radial->resourceBackground.Get()}) {
+            ASSERT_TRUE(part->gameObject()->activeInHierarchy()) << c.where;
+            const auto [low, high] = box(part);
+            EXPECT_GE(low.x, -0.5f) << c.where << " " << part->gameObject()->name;
+            EXPECT_GE(low.y, -0.5f) << c.where << " " << part->gameObject()->name;
+            EXPECT_LE(high.x, 1280.5f) << c.where << " " << part->gameObject()->name;
+            EXPECT_LE(high.y, 720.5f) << c.where << " " << part->gameObject()->name;
+        }
+        radial->SetClick(nullptr);
+        engine::Destroy(field->transform()->parent()->gameObject());
+        Frame();
+    }
 }
 
 // A tree and an animal as the menu reads them from their own components: the items by state

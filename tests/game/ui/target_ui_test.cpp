@@ -204,6 +204,21 @@ TEST_F(HintTest, ItemTooltipShowsADescriptionOnlyForGoods) {
     EXPECT_FALSE(hint->gameObject()->activeSelf());
 }
 
+// A good near the screen's top or left edge has its name below or beside it, never cut off.
+TEST_F(HintTest, TheTooltipOfAGoodAtTheScreensEdgeStaysWholeOnTheScreen) {
+    struct Case {
+        engine::Vector2 at;  // the cell's anchored position (the canvas centre is 0, 0)
+        float x, y;          // where the tooltip's centre comes to rest
+    };
+    for (const Case& c : {Case{{0, 0}, 640, 440}, Case{{0, 300}, 640, 670}, Case{{-620, 0}, 100, 440}}) {
+        targetRect->SetAnchoredPosition(c.at);
+        hint->Activate("agro_corn", targetRect);
+        EXPECT_FLOAT_EQ(hint->rectTransform->position().x, c.x) << c.at.x << " " << c.at.y;
+        EXPECT_FLOAT_EQ(hint->rectTransform->position().y, c.y) << c.at.x << " " << c.at.y;
+    }
+    hint->Deactivate();
+}
+
 TEST_F(HintTest, WidthCheckKeepsTheTooltipInsideTheRightEdge) {
     targetRect->SetAnchoredPosition({630, 0});  // x 1270 on the screen
     hint->ActivateCustomText("Title", "", targetRect, true);
