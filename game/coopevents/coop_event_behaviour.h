@@ -19,8 +19,12 @@ namespace farm {
 class CoopEventBehaviour : public engine::Behaviour, public OutmapObject {
 public:
     struct Data {
+        // A constructor of its own rather than a member initializer: clang cannot tell that a
+        // nested record with member initializers is default-constructible while the class
+        // around it is still incomplete, which the std::optional below asks.
+        Data() : level(0) {}
         // The player level the event asks for.
-        int level = 0;
+        int level;
         engine::JsonNode rankings;
         // Takes the rankings of a "CoopEvents/get" reply.
         void UpdateRankings(const engine::JsonNode& reply) { rankings = reply; }

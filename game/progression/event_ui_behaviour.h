@@ -12,8 +12,12 @@ namespace farm {
 class EventUIBehaviour : public engine::Behaviour {
 public:
     struct Data {
+        // A constructor of its own rather than a member initializer: clang cannot tell that a
+        // nested record with member initializers is default-constructible while the class
+        // around it is still incomplete, which the std::optional below asks.
+        Data() : active(false) {}
         // The event runs.
-        bool active = false;
+        bool active;
     };
     // The global event exists for the player.
     bool hasEvent = false;
