@@ -373,10 +373,7 @@ void FieldBehaviour::UpdateSelection(const engine::GameObject* pressed) {
     const PlantBehaviour* crop = plant.Get();
     const bool show = crop != nullptr && pressed != nullptr && pressed == crop->gameObject();
     outline->SetColor(SELECTION_COLOR_RADIAL);
-    outline->gameObject()->SetActive(show);
-    // The outline's own holder node starts hidden in the template.
-    if (engine::Transform* holder = outline->transform()->parent(); holder && holder != transform())
-        holder->gameObject()->SetActive(show);
+    placement->ShowSelection(show);
 }
 
 void FieldBehaviour::OnDestroy() {

@@ -179,16 +179,12 @@ void GrassBehaviour::Sort() {
 
 void GrassBehaviour::ActivateSelection() {
     m_Selected = true;
-    if (const MapObjectBehaviour* placement = Placement())
-        if (engine::SpriteRenderer* selection = placement->selection.Get())
-            selection->gameObject()->SetActive(true);
+    if (const MapObjectBehaviour* placement = Placement()) placement->ShowSelection(true);
 }
 
 void GrassBehaviour::DeactivateSelection() {
     m_Selected = false;
-    if (const MapObjectBehaviour* placement = Placement())
-        if (engine::SpriteRenderer* selection = placement->selection.Get())
-            selection->gameObject()->SetActive(false);
+    if (const MapObjectBehaviour* placement = Placement()) placement->ShowSelection(false);
 }
 
 void GrassBehaviour::UpdateSelection() {

@@ -343,10 +343,18 @@ void MapObjectBehaviour::SetMoving(bool value) {
 }
 
 void MapObjectBehaviour::SetSelected(bool value) {
-    if (engine::SpriteRenderer* s = selection.Get()) s->gameObject()->SetActive(value);
+    ShowSelection(value);
     SetSortingLayerName(value                            ? SORTING_LAYER_SKY
                         : nameType() == "decorationtile" ? SORTING_LAYER_DECORATION_TILE
                                                          : SORTING_LAYER_DEFAULT);
+}
+
+void MapObjectBehaviour::ShowSelection(bool show) const {
+    engine::SpriteRenderer* renderer = selection.Get();
+    if (renderer == nullptr) return;
+    renderer->gameObject()->SetActive(show);
+    if (engine::Transform* holder = renderer->transform()->parent(); holder && holder != transform())
+        holder->gameObject()->SetActive(show);
 }
 
 void MapObjectBehaviour::SetMoveWorldPosition(engine::Vector3 point) {

@@ -124,6 +124,9 @@ public:
     void MovingStart();
     void SetMoving(bool value);
     void SetSelected(bool value);
+    // Shows or hides the footprint highlight: its renderer's object and the holder node it hangs
+    // from in the templates (hidden there at rest), so that the highlight is drawn when shown.
+    void ShowSelection(bool show) const;
     // The finger's world point while dragging: it marks the footprint's centre.
     void SetMoveWorldPosition(engine::Vector3 point);
     void SetMoveBottomIndexes(engine::Vector2Int v);

@@ -135,6 +135,13 @@ protected:
         for (const char* part : kind->second.parts)
             EXPECT_TRUE(node->transform()->Find(part)) << id << ": " << part;
         EXPECT_TRUE(placement->selection && !placement->selection->gameObject()->activeInHierarchy()) << id;
+        if (placement->selection) {
+            // Carried, the footprint highlight is drawn: its holder node is shown with it.
+            placement->SetSelected(true);
+            EXPECT_TRUE(placement->selection->gameObject()->activeInHierarchy()) << id;
+            placement->SetSelected(false);
+            EXPECT_FALSE(placement->selection->gameObject()->activeInHierarchy()) << id;
+        }
         EXPECT_EQ(static_cast<bool>(placement->shadow), kind->second.shadow) << id;
         if (placement->shadow) {
             EXPECT_EQ(placement->shadow->sortingLayerName(), "Shadows") << id;
