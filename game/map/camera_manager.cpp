@@ -38,6 +38,8 @@ constexpr float MAX_SIZE_LOW = 0.02f, MAX_SIZE_HIGH = 15;
 constexpr float IGNORED_MAX_SIZE = 100;
 // A glide shorter than this ends at once.
 constexpr float MOVE_MIN_DISTANCE = 0.5f;
+// A glide that brings an object into view takes at least this long.
+constexpr float VIEW_GLIDE_MIN_DURATION = 0.5f;
 // Inertia runs while the pan velocity is above this (world units per second).
 constexpr float INERTIA_MIN_SPEED = 1;
 
@@ -463,6 +465,18 @@ void CameraManager::StartMove(engine::Vector3 target, std::function<void()> call
                                easyingSize),
                            "CameraManager.size");
     }
+}
+
+void CameraManager::GlideToIfOutOfView(engine::Vector3 world, float margin) {
+    engine::Camera* cam = camera();
+    if (cam == nullptr) return;
+    const engine::Vector3 screen = cam->WorldToScreenPoint(world);
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    if (screen.x >= w * margin && screen.x <= w * (1 - margin) && screen.y >= h * margin &&
+        screen.y <= h * (1 - margin))
+        return;
+    StartMove(world, {}, 0, VIEW_GLIDE_MIN_DURATION, 1, true);
 }
 
 void CameraManager::StopMove() {

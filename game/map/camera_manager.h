@@ -118,6 +118,11 @@ public:
     void StartMove(engine::Vector3 target, std::function<void()> callback, float endSize, float minDuration,
                    float speedModifier, bool easeInOut);
     void StopMove();
+    // Glides to the world point, as a half-second eased glide, unless its screen point already
+    // lies inside the screen with `margin` of its width and height left free at every edge.
+    void GlideToIfOutOfView(engine::Vector3 world, float margin);
+    // A finger is down and tracked.
+    bool isPointerHoldNow() const { return m_FingerId != DEFAULT_FINGER_ID; }
     // Ends the current gesture; also called from outside to cancel one.
     void PointerUpHandler();
     void SetToStartPosition() { SetPosition(START_POSITION); }
@@ -138,7 +143,6 @@ private:
     engine::Camera* camera();
     const Settings& settings() const;
     bool IsOverUI(engine::Vector2 screen) const;
-    bool isPointerHoldNow() const { return m_FingerId != DEFAULT_FINGER_ID; }
     bool isPointerUpNow() const;
     void CheckPointerDownDrag();
     void SelectBaseMapObjectBehaviour();

@@ -14,11 +14,13 @@
 #include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/map/camera_manager.h"
 #include "game/map/hud_links.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/tools_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -113,6 +115,21 @@ void HudUIBehaviour::UnsubscribeAll() {
         main->OnInventoryTaken.Remove(m_InventoryTaken);
     m_InventoryTaken = 0;
     m_InventoryTakenSource.Reset();
+    if (UIManager* ui = m_WindowShownSource.Get(); ui != nullptr && m_WindowShown != 0)
+        ui->OnShow.Remove(m_WindowShown);
+    m_WindowShown = 0;
+    m_WindowShownSource.Reset();
+}
+
+void HudUIBehaviour::OnWindowShown() {
+    if (m_SelectedNameId) SetSelectedNameId(std::nullopt);
+    if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
+        links.clearConstructionSelection();
+    if (ToolsUIBehaviour* tools = toolsUIBehaviour.Get(); tools && tools->mapObjectBehaviour())
+        if (engine::Button* cancel = tools->cancelButton.Get()) cancel->onClick.Invoke();
+    if (CameraManager* camera = CameraManager::Singleton();
+        camera && camera->slice() != CameraManager::Slice::None)
+        camera->SetSlice(CameraManager::Slice::None);
 }
 
 void HudUIBehaviour::SetUp() {
@@ -164,6 +181,12 @@ void HudUIBehaviour::SetUp() {
         m_InventoryTakenSource = main;
         m_InventoryTaken = main->OnInventoryTaken.Add([self](const std::string& name_id, int) {
             if (HudUIBehaviour* hud = self.Get()) hud->OnValuesChanged(name_id, false);
+        });
+    }
+    if (UIManager* ui = UIManager::Singleton()) {
+        m_WindowShownSource = ui;
+        m_WindowShown = ui->OnShow.Add([self] {
+            if (HudUIBehaviour* hud = self.Get()) hud->OnWindowShown();
         });
     }
     if (CountUIBehaviour* xp = xpCountUI.Get())

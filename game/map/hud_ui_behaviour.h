@@ -399,6 +399,10 @@ private:
     // Binds the buttons and subscribes, once.
     void SetUp();
     void UnsubscribeAll();
+    // Any window shown ends what the finger was doing on the map: the carried item is dropped,
+    // the selected building under construction cleared, the object on the move toolbar put back
+    // (its cancel button pressed) and a swipe ended.
+    void OnWindowShown();
     engine::RectTransform* MapPointTarget(const engine::Transform* object);
     static void ShowWindowByName(UIManager& ui, const std::string& name, const char* what);
 
@@ -414,6 +418,8 @@ private:
     bool m_SetUp = false;
     engine::Ref<MainManager> m_InventoryTakenSource;
     engine::EventToken m_InventoryTaken{};
+    engine::Ref<UIManager> m_WindowShownSource;
+    engine::EventToken m_WindowShown{};
 };
 
 // Instantiates the HUD panel ("Templates/ui/hud") under the canvas, hands it to the window

@@ -586,23 +586,36 @@ FieldBehaviour* MapObjectsManager::GetCenterField() const {
     return best;
 }
 
-engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::string& name_id) const {
-    const MainManager* main = MainManager::Singleton();
+std::optional<engine::Vector2Int> MapObjectsManager::FindFreePlaceNearCamera(engine::Vector2Int size) const {
     const TerrainManager* terrain = TerrainManager::Singleton();
-    const engine::Vector2Int size = main ? main->GetSize(name_id) : engine::Vector2Int{1, 1};
-    if (terrain == nullptr) return {};
+    if (terrain == nullptr) return std::nullopt;
     const engine::Camera* camera = engine::Camera::main();
     const engine::Vector3 point = camera ? camera->transform()->localPosition() : engine::Vector3{};
     const engine::Vector2Int start = terrain->GetBottomIndexesClamp(point, size);
     const auto isEmpty = [terrain](engine::Vector2Int b, engine::Vector2Int s) {
         return terrain->IsEmpty(b, s);
     };
-    engine::Vector2Int p = terrain->FindEmptyCircularExtra(start, size, isEmpty);
-    if (!terrain->IsEmpty(p, size)) {
+    const engine::Vector2Int p = terrain->FindEmptyCircularExtra(start, size, isEmpty);
+    if (!terrain->IsEmpty(p, size)) return std::nullopt;
+    return p;
+}
+
+engine::Vector2Int MapObjectsManager::GetPositionForPlaceMapObject(const std::string& name_id) const {
+    const MainManager* main = MainManager::Singleton();
+    const TerrainManager* terrain = TerrainManager::Singleton();
+    const engine::Vector2Int size = main ? main->GetSize(name_id) : engine::Vector2Int{1, 1};
+    if (terrain == nullptr) return {};
+    engine::Vector2Int p;
+    if (const std::optional<engine::Vector2Int> free = FindFreePlaceNearCamera(size)) {
+        p = *free;
+    } else {
+        const engine::Camera* camera = engine::Camera::main();
+        const engine::Vector3 point = camera ? camera->transform()->localPosition() : engine::Vector3{};
         const auto isEmptyFromGrass = [terrain](engine::Vector2Int b, engine::Vector2Int s) {
             return terrain->IsEmptyFromGrass(b, s);
         };
-        p = terrain->FindEmptyCircularExtra(start, size, isEmptyFromGrass);
+        p = terrain->FindEmptyCircularExtra(terrain->GetBottomIndexesClamp(point, size), size,
+                                            isEmptyFromGrass);
     }
     // Both branches give the footprint's centre tile, which is what the callers point at.
     return {p.x + size.x / 2, p.y + size.y / 2};

@@ -197,6 +197,9 @@ public:
     FieldBehaviour* GetCenterField() const;
     // The centre tile of a free footprint for that kind near the camera.
     engine::Vector2Int GetPositionForPlaceMapObject(const std::string& name_id) const;
+    // The bottom indexes of the free footprint of that size nearest to the camera's point (free of
+    // every object, on playable land); none when the farm has no such place.
+    std::optional<engine::Vector2Int> FindFreePlaceNearCamera(engine::Vector2Int size) const;
 
     // The depth order of the map objects (skipped while MainManager::isLoading). Not a full sort:
     // each outer step keeps the last object found in front of its candidate, so the result
@@ -306,7 +309,9 @@ public:
     // The object being placed comes from the inventory.
     bool isInventory = false;
     // Starts placing a new object of the full name id (an animal is made without its age part);
-    // it follows the finger and the toolbar.
+    // it follows the finger and the toolbar. It starts on the free place nearest to the camera's
+    // point, and the camera glides to it when it lies out of view; a finger held down (an item
+    // dragged out of a window) carries it at once, any other finger only from a press on it.
     void InstantiateNew(const std::string& name_id, std::string_view type);
     // Removes the new object being placed, if there is one.
     void RemoveNew();

@@ -41,6 +41,9 @@ constexpr int DIALOG_FONT_SIZE = MessageDialogUIBehaviour::DEFAULT_DESC_FONT_SIZ
 constexpr float CHAIN_GLIDE_RAISE = 3;
 constexpr float CHAIN_GLIDE_MIN_DURATION = 0.5f;
 constexpr float CHAIN_GLIDE_SPEED = 0.5f;
+// A new object whose picture's centre lies outside the middle of the screen (this fraction of
+// the screen kept free at each edge, room for the toolbar) brings the camera to it.
+constexpr float NEW_OBJECT_VIEW_MARGIN = 0.2f;
 
 ToolsUIBehaviour* Toolbar() {
     HudUIBehaviour* hud = HudUIBehaviour::Singleton();
@@ -60,6 +63,13 @@ std::string_view TagOf(const MapObjectBehaviour* object) {
 template <class F>
 void TellKinds(MapObjectBehaviour& object, F&& tell) {
     for (MapObjectKind* kind : object.gameObject()->GetComponents<MapObjectKind>()) tell(*kind);
+}
+
+// The centre of the object's picture; its component node without one.
+engine::Vector3 SpriteCentre(const MapObjectBehaviour& object) {
+    const BaseMapObjectBehaviour* base = object.baseMapObjectBehaviour.Get();
+    const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr;
+    return sprite ? sprite->bounds().center : object.transform()->position();
 }
 
 std::string NameIdOf(const MapObjectBehaviour& object) {
@@ -85,8 +95,17 @@ void MapObjectsManager::InstantiateNew(const std::string& name_id, std::string_v
     }
     m_NewMapObjectBehaviour = object;
     object->MovingStart();
+    // It waits in view on the free place nearest to the middle of the screen (where it stands
+    // without one, red, until it is carried elsewhere or cancelled).
+    if (const std::optional<engine::Vector2Int> free = FindFreePlaceNearCamera(object->m_Size))
+        object->SetMoveBottomIndexes(*free);
+    CameraManager* camera = CameraManager::Singleton();
+    if (camera) camera->GlideToIfOutOfView(SpriteCentre(*object), NEW_OBJECT_VIEW_MARGIN);
     ShowOnToolbar(object);
-    if (CameraManager* camera = CameraManager::Singleton()) camera->drag = CameraManager::Drag::MapObject;
+    // Only a finger still held (an item dragged out of a window onto the map) carries the object
+    // from its next frame on. A purchase from a tap arrives after that finger was lifted: the next
+    // press then pans the map or taps, and only a press on the object carries it.
+    if (camera && camera->isPointerHoldNow()) camera->drag = CameraManager::Drag::MapObject;
 }
 
 void MapObjectsManager::RemoveNew() {
@@ -179,9 +198,7 @@ void MapObjectsManager::ToolsApply() {
         next->SetMoveBottomIndexes(terrain->FindEmptyNearOrMax(placed->bottomIndexes(), placed->m_Size));
     if (ToolsUIBehaviour* tools = Toolbar()) tools->Refresh();
     if (camera) {
-        const BaseMapObjectBehaviour* base = next->baseMapObjectBehaviour.Get();
-        const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr;
-        engine::Vector3 target = sprite ? sprite->bounds().center : next->transform()->position();
+        engine::Vector3 target = SpriteCentre(*next);
         target.y += CHAIN_GLIDE_RAISE;
         camera->StartMove(target, {}, 0, CHAIN_GLIDE_MIN_DURATION, CHAIN_GLIDE_SPEED, true);
     }

@@ -1,5 +1,8 @@
 #include "game/map/tools_ui_behaviour.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -11,6 +14,7 @@
 #include "game/core/store_manager.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/camera_manager.h"
 #include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -25,6 +29,8 @@ namespace {
 constexpr float BUTTON_SIZE = 76;
 constexpr float BUTTON_GAP = 18;
 constexpr float GRAB_SIZE = 150;
+// Screen pixels between the top of a low object's picture and the bar.
+constexpr float BAR_GAP = 12;
 constexpr engine::Color APPLY_COLOR{0.30f, 0.69f, 0.27f, 1};
 constexpr engine::Color CANCEL_COLOR{0.86f, 0.27f, 0.22f, 1};
 constexpr engine::Color ROTATE_COLOR{0.22f, 0.52f, 0.86f, 1};
@@ -198,7 +204,12 @@ void ToolsUIBehaviour::SetMapObjectBehaviour(MapObjectBehaviour* value) {
     if (engine::Button* store = toInventoryButton.Get())
         store->gameObject()->SetActive(ToInventoryShown(*value, isNew));
     Refresh();
-    if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) grab->isPointerDown = true;
+    // The finger that took the object up keeps carrying it. A purchase made by a tap comes after
+    // that finger was lifted: pressed without a finger, the grab area would take the next press
+    // anywhere (a button of the interface included) as a press on the object.
+    const CameraManager* camera = CameraManager::Singleton();
+    if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get())
+        grab->isPointerDown = camera != nullptr && camera->isPointerHoldNow();
 }
 
 void ToolsUIBehaviour::LateUpdate() {
@@ -210,22 +221,40 @@ void ToolsUIBehaviour::Refresh() {
     if (object == nullptr) return;
     if (engine::Button* apply = applyButton.Get()) apply->SetInteractable(object->m_CanBeMoved);
 
-    // Under a canvas world coordinates are screen pixels: the bar sits at the object's badge
-    // point, the grab area over the centre of its sprite (its component node without one).
-    const engine::Vector3 node = ScreenPoint(object->transform()->position());
-    if (engine::RectTransform* bar =
-            applyButton
-                ? applyButton->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>()
-                : nullptr)
-        bar->SetPosition({node.x, node.y + SHIELD_OFFSET, 0});
+    // Under a canvas world coordinates are screen pixels. The grab area lies over the centre of
+    // the object's picture (its component node without one).
+    engine::Vector3 centre = object->transform()->position();
+    std::optional<float> top;
+    const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
+    if (const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr) {
+        const engine::Bounds bounds = sprite->bounds();
+        centre = bounds.center;
+        top = ScreenPoint({bounds.center.x, bounds.max().y, 0}).y;
+    }
     if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) {
-        engine::Vector3 centre = object->transform()->position();
-        const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
-        if (const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr)
-            centre = sprite->bounds().center;
         const engine::Vector3 at = ScreenPoint(centre);
         grab->transform()->SetPosition({at.x, at.y, 0});
     }
+    engine::RectTransform* bar =
+        applyButton ? applyButton->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>()
+                    : nullptr;
+    if (bar == nullptr) return;
+    bar->SetPosition(BarPosition(
+        ScreenPoint(object->transform()->position()), top, bar->WorldBounds().size(),
+        {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}));
+}
+
+engine::Vector3 ToolsUIBehaviour::BarPosition(engine::Vector3 node, std::optional<float> pictureTop,
+                                              engine::Vector2 bar, engine::Vector2 screen) {
+    // The object's badge point, brought down to just above the picture of an object lower than it,
+    // so that the buttons stand over the object and not over its neighbours.
+    float y = node.y + SHIELD_OFFSET;
+    if (pictureTop) y = std::min(y, *pictureTop + BAR_GAP + bar.y / 2);
+    // The whole bar on the screen.
+    const auto inside = [](float v, float half, float length) {
+        return length < 2 * half ? length / 2 : std::clamp(v, half, length - half);
+    };
+    return {inside(node.x, bar.x / 2, screen.x), inside(y, bar.y / 2, screen.y), 0};
 }
 
 }  // namespace farm

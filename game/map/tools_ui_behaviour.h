@@ -6,6 +6,8 @@
 // an invisible grab area over the object through which the finger drags it. The buttons only
 // call the registry's map tools, which do the work.
 
+#include <optional>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -43,8 +45,13 @@ public:
     void SetMapObjectBehaviour(MapObjectBehaviour* value);
 
     // Apply is interactable exactly while the object's spot is valid; the toolbar goes to the
-    // object's badge point and the grab area over the centre of the object's sprite.
+    // object's badge point (BarPosition) and the grab area over the centre of the object's sprite.
     void Refresh();
+    // Where the bar's centre stands, in screen pixels: SHIELD_OFFSET above the object's screen
+    // point `node`, lowered to a small gap above the top of its picture when that lies lower,
+    // and moved so that the whole bar (of size `bar`) lies on the screen.
+    static engine::Vector3 BarPosition(engine::Vector3 node, std::optional<float> pictureTop,
+                                       engine::Vector2 bar, engine::Vector2 screen);
 
     // Whether an existing object (never a new one being placed) offers selling: a field that is
     // not ripe, or a production building or decoration whose price is at least 1 of its first

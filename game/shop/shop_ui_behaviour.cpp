@@ -12,6 +12,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
+#include "game/farming/animal_name_records.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 
@@ -125,6 +126,16 @@ void ShopUIBehaviour::Initialize(BaseUIBehaviour* window) {
         });
 }
 
+namespace {
+// The name whose catalogue record holds the unlock level: an animal's cell names the adult, the
+// catalogue its kind.
+std::string LevelNameId(const std::string& name_id) {
+    return MainManager::GetNameType(name_id) == MainManager::TYPE_ANIMAL
+               ? records::AnimalNameIds::NameId(name_id)
+               : name_id;
+}
+}  // namespace
+
 std::vector<std::string> ShopUIBehaviour::Offers() const {
     const StoreManager* store = StoreManager::Singleton();
     if (store == nullptr) return {};
@@ -142,12 +153,13 @@ std::vector<std::string> ShopUIBehaviour::Offers() const {
     // while its house has a free slot).
     const LimitsManager* limits = LimitsManager::Singleton();
     if (search_name_id && std::find(names.begin(), names.end(), *search_name_id) == names.end() &&
-        store->GetCostPrice(*search_name_id, false) && store->GetLevel(*search_name_id) <= level &&
+        store->GetCostPrice(*search_name_id, false) &&
+        store->GetLevel(LevelNameId(*search_name_id)) <= level &&
         !(limits && limits->IsLimit(*search_name_id)))
         out.push_back(*search_name_id);
     for (const std::string& name : names) {
         if (out.size() >= static_cast<std::size_t>(COLUMNS * ROWS)) break;
-        if (store->GetLevel(name) <= level) out.push_back(name);
+        if (store->GetLevel(LevelNameId(name)) <= level) out.push_back(name);
     }
     return out;
 }

@@ -312,4 +312,95 @@ TEST_F(StarterDecorationsTest, ADecorationPutAwayIsPlacedBackFromTheInventoryWin
     EXPECT_EQ(farm::StoragesManager::Singleton()->ItemCount("decoration_bench"), 0);
 }
 
+// Bought by a tap on its shop cell, a fence waits on the free place nearest to the middle of the
+// screen, its footprint lit as free and its toolbar on the screen; a tap elsewhere on the map
+// leaves it where it waits; carried to a spot and applied, it is bought and the server keeps it.
+TEST_F(StarterDecorationsTest, AFenceTappedInTheShopWaitsInViewOnAFreePlaceAndIsPlacedThroughItsToolbar) {
+    farm::HudUIBehaviour* hud = farm::HudUIBehaviour::Singleton();
+    farm::ShopUIBehaviour* shop = farm::UIManager::Singleton()->shopUI.Get();
+    ASSERT_NE(shop, nullptr);
+    Press(hud->shopButton.Get());
+    ASSERT_TRUE(session.RunUntil([&] { return FarmSession::Shown(shop->baseUI.Get()); }, 5));
+    const farm::ShopUIBehaviour::Cell* cell = nullptr;
+    for (const auto& c : shop->cells)
+        if (c.name_id == "fence_white") cell = &c;
+    ASSERT_NE(cell, nullptr);
+    Press(cell->button.Get());
+    ASSERT_TRUE(
+        session.RunUntil([&] { return Map()->newMapObjectBehaviour() && !shop->baseUI->isActive(); }, 5));
+    MapObjectBehaviour* fence = Map()->newMapObjectBehaviour();
+    ASSERT_TRUE(session.RunUntil([] { return !farm::CameraManager::Singleton()->isMoving(); }, 5));
+    session.Frames(1);
+
+    const Vector2Int waits = fence->m_MoveBottomIndexes;
+    EXPECT_TRUE(Free(waits, fence->m_Size)) << waits.x << "," << waits.y;
+    EXPECT_TRUE(fence->m_CanBeMoved);
+    ASSERT_NE(fence->selection.Get(), nullptr);
+    EXPECT_TRUE(fence->selection->gameObject()->activeInHierarchy()) << "the footprint is drawn";
+    EXPECT_EQ(fence->selection->color(), MapObjectBehaviour::SELECTION_COLOR_MOVABLE);
+    const engine::Rect screen{0, 0, static_cast<float>(engine::Screen::width()),
+                              static_cast<float>(engine::Screen::height())};
+    const engine::Vector2 seen = session.ScreenOf(fence->transform()->position());
+    EXPECT_TRUE(screen.Contains(seen)) << seen.x << "," << seen.y;
+    for (engine::Button* button :
+         {Toolbar()->cancelButton.Get(), Toolbar()->applyButton.Get(), Toolbar()->rotateButton.Get()}) {
+        const engine::Rect r = button->GetComponent<engine::RectTransform>()->WorldBounds();
+        EXPECT_TRUE(screen.Contains({r.xMin(), r.yMin()}) && screen.Contains({r.xMax(), r.yMax()}))
+            << button->gameObject()->name << " off the screen";
+    }
+    EXPECT_TRUE(Toolbar()->applyButton->interactable());
+
+    // The lifted finger of the purchase carries nothing: the next tap elsewhere leaves it waiting.
+    const Vector2Int spot = FreeSpot(fence->m_Size, waits);
+    ASSERT_NE(spot, Vector2Int{});
+    session.Tap(session.ScreenOf(TerrainManager::GetPosition(spot)));
+    EXPECT_EQ(fence->m_MoveBottomIndexes, waits);
+    EXPECT_EQ(Map()->newMapObjectBehaviour(), fence);
+
+    session.ClearRequests();
+    PlaceNewAt(spot);
+    EXPECT_EQ(session.Sent("Shop/buy_product").size(), 1u);
+    ASSERT_TRUE(session.Restart());
+    const auto fences = Fences();
+    ASSERT_EQ(fences.size(), 1u);
+    EXPECT_EQ(fences.front()->GetComponent<MapObjectBehaviour>()->bottomIndexes(), spot);
+}
+
+// A window shown while an object is carried puts it back where it stood, its toolbar emptied, and
+// reports nothing: it would stay lifted and red with no toolbar left to drop it.
+TEST_F(StarterDecorationsTest, AWindowShownWhileAnObjectIsCarriedPutsItBack) {
+    MapObjectBehaviour* bench = Map()->GetMapObject<MapObjectBehaviour>("decoration_bench");
+    ASSERT_NE(bench, nullptr);
+    const Vector2Int from = bench->bottomIndexes();
+    const std::optional<engine::Vector2> at = session.TapPointOf(bench->gameObject());
+    ASSERT_TRUE(at);
+    session.LongPress(*at);
+    session.DragTo({at->x + 160, at->y - 90}, 8);
+    session.Up({at->x + 160, at->y - 90});
+    ASSERT_TRUE(bench->m_Moving);
+    ASSERT_NE(bench->m_MoveBottomIndexes, from);
+    ASSERT_EQ(Toolbar()->mapObjectBehaviour(), bench);
+
+    session.ClearRequests();
+    Press(farm::HudUIBehaviour::Singleton()->shopButton.Get());
+    EXPECT_FALSE(bench->m_Moving);
+    EXPECT_EQ(bench->bottomIndexes(), from);
+    EXPECT_EQ(Toolbar()->mapObjectBehaviour(), nullptr);
+    EXPECT_FALSE(bench->selection->gameObject()->activeInHierarchy());
+    ASSERT_TRUE(session.RunUntilIdle());
+    EXPECT_TRUE(session.Sent("Map/update").empty());
+}
+
+// The shop offers what the player's level allows: the starter world's cow comes at level 4, so a
+// new player is not offered one that the server refuses to sell.
+TEST_F(StarterDecorationsTest, TheShopOffersNoAnimalAboveThePlayersLevel) {
+    const std::vector<std::string> offers = farm::UIManager::Singleton()->shopUI->Offers();
+    EXPECT_NE(std::find(offers.begin(), offers.end(), "fence_white"), offers.end());
+    for (const std::string& name : offers) EXPECT_EQ(name.find("animal_cow"), std::string::npos) << name;
+    Profile()->SetLevel(4);
+    const std::vector<std::string> later = farm::UIManager::Singleton()->shopUI->Offers();
+    EXPECT_TRUE(std::any_of(later.begin(), later.end(),
+                            [](const std::string& name) { return name.find("animal_cow") == 0; }));
+}
+
 }  // namespace

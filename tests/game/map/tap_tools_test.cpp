@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,8 @@ TEST_F(MapToolsTest, APickedUpObjectRidesTheToolbarWhoseApplyFollowsItsSpotAndDr
     EXPECT_TRUE(bench->m_Moving);
     EXPECT_TRUE(Shown());
     EXPECT_EQ(tools->mapObjectBehaviour(), bench);
-    EXPECT_TRUE(tools->raycastBlockerUIBehaviour->isPointerDown) << "the finger keeps dragging it";
+    // Only a finger still down keeps dragging it (the camera's long press); none is down here.
+    EXPECT_FALSE(tools->raycastBlockerUIBehaviour->isPointerDown);
     EXPECT_TRUE(ApplyEnabled());
     Frame(30);  // the pick-up transition
 
@@ -245,6 +247,32 @@ TEST_F(MapToolsTest, ProductionBuildingsJoinTheListWhenPlacedFollowTheirMovesAnd
 
     registry->Sell(*east, false, std::nullopt);
     EXPECT_EQ(listed(), (std::vector{westQueue}));
+}
+
+// Where the bar stands on a 1280 x 720 screen, for a bar of 300 x 76: the object's badge point,
+// lowered to just above a low picture, and always wholly on the screen.
+TEST(ToolbarPlacement, TheBarStandsAboveTheObjectsPictureAndOnTheScreen) {
+    const engine::Vector2 bar{300, 76}, screen{1280, 720};
+    constexpr float SHIELD = ToolsUIBehaviour::SHIELD_OFFSET;
+    struct Case {
+        const char* what;
+        engine::Vector3 node;
+        std::optional<float> top;
+        engine::Vector3 expected;
+    };
+    const Case cases[] = {
+        {"no picture: the badge point", {640, 300, 0}, std::nullopt, {640, 300 + SHIELD, 0}},
+        {"a tall building: the badge point", {640, 200, 0}, 500.0f, {640, 200 + SHIELD, 0}},
+        {"a low fence: just above its picture", {640, 300, 0}, 330.0f, {640, 330 + 12 + 38, 0}},
+        {"near the top edge: brought down", {640, 650, 0}, std::nullopt, {640, 720 - 38, 0}},
+        {"near the left edge: brought in", {40, 300, 0}, 330.0f, {150, 380, 0}},
+        {"near the right edge: brought in", {1270, 300, 0}, 330.0f, {1130, 380, 0}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vector3 at = ToolsUIBehaviour::BarPosition(c.node, c.top, bar, screen);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.what;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.what;
+    }
 }
 
 }  // namespace
