@@ -123,8 +123,13 @@ TEST_F(AnimalHouseEndToEnd, ASlotBoughtInTheStableIsFilledFromTheShopAndTheFedHo
     ASSERT_TRUE(session.RunUntil([&] { return map->newMapObjectBehaviour() != nullptr; }, 5));
     MapObjectBehaviour* bought = map->newMapObjectBehaviour();
     const Vector2Int to = FreeSpot(bought->m_Size);
+    // Pressed on the horse once the shop has gone, the finger carries it.
+    ASSERT_TRUE(session.RunUntil([&] { return !shop->baseUI->isActive(); }, 5));
+    const std::optional<engine::Vector2> press = session.TapPointOf(bought->gameObject());
+    ASSERT_TRUE(press);
     const engine::Vector2 drop = session.ScreenOf(CentreOf(to, bought->m_Size));
-    session.Down({drop.x + 30, drop.y});
+    session.Down(*press);
+    session.DragTo({drop.x + 30, drop.y}, 4);
     session.DragTo(drop, 4);
     session.Up(drop);
     ASSERT_EQ(bought->m_MoveBottomIndexes, to);

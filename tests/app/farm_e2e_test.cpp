@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <boost/json.hpp>
 
@@ -411,12 +412,16 @@ protected:
         MoveCycleTest::SetUp();
     }
     static farm::ProfileManager* Profile() { return farm::ProfileManager::Singleton(); }
-    // Carries the new object (already on the toolbar) to the free spot `to` with the finger.
+    // Carries the new object (already on the toolbar) to the free spot `to` with a finger pressed
+    // on it.
     void CarryNewTo(Vector2Int to) {
         MapObjectBehaviour* object = MapObjectsManager::Singleton()->newMapObjectBehaviour();
         ASSERT_NE(object, nullptr);
+        const std::optional<engine::Vector2> press = session.TapPointOf(object->gameObject());
+        ASSERT_TRUE(press);
         const engine::Vector2 at = session.ScreenOf(CentreOf(to, object->m_Size));
-        session.Down({at.x + 30, at.y});
+        session.Down(*press);
+        session.DragTo({at.x + 30, at.y}, 4);
         session.DragTo(at, 4);
         session.Up(at);
         ASSERT_EQ(object->m_MoveBottomIndexes, to);
