@@ -1,18 +1,25 @@
 // The feed mill's queue against the local server: a recipe queued, finished and collected, and the
-// goods still there after a client restart.
+// goods still there after a client restart. The workshop that stands on every farm is a production
+// of the catalogue with its own recipes, queued like any other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <boost/json.hpp>
 
+#include "engine/core/log.h"
+#include "game/core/catalogue.h"
+#include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 
 namespace {
@@ -30,13 +37,18 @@ void EditFixture(const std::filesystem::path& file, Edit edit) {
     std::ofstream(file) << boost::json::serialize(value);
 }
 
-BaseProductionBehaviour* FeedMill() {
+// The completed production building of that name id on the farm.
+BaseProductionBehaviour* Production(const std::string& name_id) {
     for (const auto& ref : farm::MapObjectsManager::Singleton()->sortedBaseProductionBehaviours) {
         BaseProductionBehaviour* queue = ref.Get();
         const farm::BaseMapObjectBehaviour* base = queue ? queue->baseMapObjectBehaviour.Get() : nullptr;
-        if (base != nullptr && base->name_id == "production_feed_mill") return queue;
+        if (base != nullptr && base->name_id == name_id) return queue;
     }
     return nullptr;
+}
+
+BaseProductionBehaviour* FeedMill() {
+    return Production("production_feed_mill");
 }
 
 TEST(ProductionEndToEnd, AQueuedRecipeIsCollectedAndTheServerKeepsTheGoods) {
@@ -77,6 +89,50 @@ TEST(ProductionEndToEnd, AQueuedRecipeIsCollectedAndTheServerKeepsTheGoods) {
     EXPECT_EQ(profile->ItemCount("agro_wheat"), wheat - 2);
     ASSERT_NE(FeedMill(), nullptr);
     EXPECT_TRUE(FeedMill()->productBehaviours.empty());
+}
+
+TEST(ProductionEndToEnd, TheStarterWorkshopIsACatalogueProductionWhoseToolRecipeIsQueued) {
+    farm_test::FarmSession session;
+    // Wood for the axe (the inventory holds the bolt).
+    EditFixture(session.fixtures() / "sklad.json",
+                [](boost::json::object& sklad) { sklad["items"].as_object()["material_wood"] = 1; });
+    std::vector<std::string> warnings;
+    engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
+        if (level >= engine::LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const bool started = session.Start();
+    engine::Log::SetSink({});
+    ASSERT_TRUE(started);
+    for (const std::string& line : warnings)
+        EXPECT_EQ(line.find("Instantiate not found"), std::string::npos) << line;
+
+    BaseProductionBehaviour* workshop = Production("production_workshop");
+    ASSERT_NE(workshop, nullptr) << "the workshop stands on open land, completed";
+    const std::vector<std::string>* recipes =
+        farm::MainManager::Singleton()->tables().buildings_products.Find("production_workshop");
+    ASSERT_NE(recipes, nullptr);
+    EXPECT_EQ(*recipes, (std::vector<std::string>{"recipe_axe", "recipe_dynomite", "recipe_pruner"}));
+    EXPECT_EQ(workshop->maxSlots(), 2 + 3);
+
+    ProfileManager* profile = ProfileManager::Singleton();
+    const int axes = profile->ItemCount("recipe_axe");
+    session.ClearRequests();
+    workshop->PlaceProduct("recipe_axe", false);
+    EXPECT_EQ(profile->ItemCount("material_wood"), 0);
+    ASSERT_TRUE(session.RunUntilIdle());
+    const auto sent = session.Sent("Crafting/add_to_queue");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(farm_test::FarmSession::QueryField(sent[0]->url, "building_id"), "i_building_workshop");
+    EXPECT_TRUE(farm::UIManager::Singleton()->errorReports.empty()) << "the server queued the axe";
+
+    // The server took the wood and the bolt, and keeps the axe in the workshop's queue.
+    ASSERT_TRUE(session.Restart());
+    profile = ProfileManager::Singleton();
+    EXPECT_EQ(profile->ItemCount("material_wood"), 0);
+    EXPECT_EQ(profile->ItemCount("material_bolt"), 0);
+    EXPECT_EQ(profile->ItemCount("recipe_axe"), axes);
+    ASSERT_NE(Production("production_workshop"), nullptr);
+    EXPECT_EQ(Production("production_workshop")->productBehaviours.size(), 1u);
 }
 
 }  // namespace

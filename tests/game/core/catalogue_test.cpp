@@ -113,7 +113,7 @@ TEST_F(CatalogueTest, StarterWorldBuildsEveryPartOfTheCatalogue) {
     EXPECT_EQ(info.outmap_helicopter.unlock.lvl, 19);
     EXPECT_EQ(info.storages.size(), 2u);
     EXPECT_EQ(info.storages[0].name_id, "storage_barn");
-    EXPECT_EQ(info.products.size(), 6u);
+    EXPECT_EQ(info.products.size(), 9u);
     EXPECT_EQ(info.hurdles_info.size(), 2u);
     EXPECT_EQ(info.hurdles_location.size(), 7u);
     EXPECT_EQ(info.hurdles_location[1].name_id, "hurdle_2");

@@ -302,7 +302,7 @@ TEST_F(InitSequenceTest, ManagersStartInOrderAndALevelUpReloadsTheBoardThenCheck
     ASSERT_TRUE(RunUntilInited());
 
     // The catalogue and the player's state reached their managers.
-    EXPECT_EQ(main->tables().products_info.size(), 6u);
+    EXPECT_EQ(main->tables().products_info.size(), 9u);
     EXPECT_TRUE(main->tables().storages_info.ContainsKey("storage_barn"));
     EXPECT_EQ(profile->coins, 500);
     EXPECT_EQ(profile->rubies, 25);
@@ -386,7 +386,7 @@ TEST_F(InitSequenceTest, TheCatalogueAndItsTablesAreMadeInTheFillAndTheirEffects
     EXPECT_TRUE(icons.contains("ahead_coin"));
     EXPECT_FALSE(records::AnimalInfo::animalProductsDictionary.empty());
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("ahead_coin"));
-    EXPECT_EQ(main->tables().products_info.size(), 6u);
+    EXPECT_EQ(main->tables().products_info.size(), 9u);
     EXPECT_TRUE(CoopUnlockedAddRequestUIBehaviour::AddRequestElementItem::cachedJsonNode.Has("recipes"));
 }
 
@@ -441,7 +441,7 @@ TEST_F(InitSequenceTest, ARestartInTheFillDropsTheCatalogueBuiltAheadAndTheNextS
     EXPECT_TRUE(icons.contains("second_coin"));
     EXPECT_EQ(main->tables().currency_instant.size(), 1u);
     EXPECT_TRUE(main->tables().currency_instant.ContainsKey("second_coin"));
-    EXPECT_EQ(main->tables().products_info.size(), 5u);
+    EXPECT_EQ(main->tables().products_info.size(), 8u);
     EXPECT_EQ(Logged("MapObjectsManager.PreInitialize").size(), 1u);
 }
 
