@@ -111,6 +111,7 @@
 #include "game/social/select_save_ui_behaviour.h"
 #include "game/social/social_template_types.h"
 #include "game/social/social_ui_behaviour.h"
+#include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/text_util.h"
@@ -538,6 +539,23 @@ std::optional<LaterWindows> laterWindows;
 const engine::RegisterReset laterWindowsReset(GameStatics(), "scene windows built later",
                                               engine::ResetStage::State, [] { laterWindows.reset(); });
 
+// The floating text over map objects: a copy of the HUD's floating text kept inactive on the
+// HUD's layer under the windows. The farm has no text drawn in the world, so a text over a map
+// object rises on the interface from the object's point on the screen, below every window.
+void BuildMapFlyingText(MapObjectsManager& map, HudUIBehaviour& hud) {
+    const FlyingTextBehaviour* source = hud.flyingTextUITemplate.Get();
+    engine::RectTransform* layer = hud.parentBelow.Get();
+    if (source == nullptr || layer == nullptr) {
+        engine::Log::Warning("BuildMapFlyingText: the HUD has no floating text or layer below the windows");
+        return;
+    }
+    FlyingTextBehaviour* copy = engine::Instantiate(*source, layer->transform());
+    if (copy == nullptr) return;
+    copy->gameObject()->name = "MapFlyingText";
+    copy->gameObject()->SetActive(false);
+    map.flyingTextTemplate = copy;
+}
+
 // The canvas and its windows, handed to the window manager; the loading screen's widgets are
 // handed to the main manager.
 void BuildInterface(UIManager& ui, MainManager& main) {
@@ -952,7 +970,10 @@ void BuildGameScene() {
     // The move toolbar of the HUD: over the map, under every window.
     ToolsUIBehaviour* tools = ToolsUIBehaviour::Build(ui->canvas->transform());
     tools->transform()->SetSiblingIndex(ui->curtainTop->transform()->GetSiblingIndex());
-    if (HudUIBehaviour* hud = ui->hudUI.Get()) hud->toolsUIBehaviour = tools;
+    if (HudUIBehaviour* hud = ui->hudUI.Get()) {
+        hud->toolsUIBehaviour = tools;
+        BuildMapFlyingText(*managers->GetComponent<MapObjectsManager>(), *hud);
+    }
     managers->SetActive(true);
 }
 

@@ -862,7 +862,7 @@ MovingObjectBehaviour* MapObjectsManager::InstateMoving(const std::string& name_
 FlyingTextBehaviour* MapObjectsManager::InstateFlying(const std::string& text, engine::GameObject* target,
                                                       int fontSize) {
     FlyingTextBehaviour* flying = NewFlyingText(target);
-    if (flying) flying->Set(text, target, fontSize, 0);
+    if (flying) flying->Set(text, target, FlyingOffset(*flying, target, {}), fontSize, 0);
     return flying;
 }
 
@@ -872,7 +872,8 @@ FlyingTextBehaviour* MapObjectsManager::InstateFlying(const std::string& text, e
                                                       float startDelay) {
     FlyingTextBehaviour* flying = NewFlyingText(target);
     if (flying)
-        flying->Set(text, target, offset, textColor, outlineColor, outlineDistance, startDelay, 42, 0);
+        flying->Set(text, target, FlyingOffset(*flying, target, offset), textColor, outlineColor,
+                    outlineDistance, startDelay, 42, 0);
     return flying;
 }
 
@@ -884,7 +885,7 @@ FlyingTextBehaviour* MapObjectsManager::InstateFlyingWithOffset(const std::strin
     const UIManager* ui = UIManager::Singleton();
     const engine::Canvas* canvas = ui ? ui->canvas.Get() : nullptr;
     const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-    flying->Set(text, target, engine::Vector2{0, 2 / scale}, fontSize, 0);
+    flying->Set(text, target, FlyingOffset(*flying, target, engine::Vector2{0, 2 / scale}), fontSize, 0);
     return flying;
 }
 
@@ -897,9 +898,24 @@ FlyingTextBehaviour* MapObjectsManager::NewFlyingText(const engine::GameObject* 
         engine::Log::Warning("MapObjectsManager: no floating-text template");
         return nullptr;
     }
-    FlyingTextBehaviour* copy = engine::Instantiate(*source, temp_objects.Get());
+    // A text of the interface rises beside its template, on the interface; any other among the
+    // short-lived map objects.
+    engine::Transform* parent = source->ui ? source->transform()->parent() : temp_objects.Get();
+    FlyingTextBehaviour* copy = engine::Instantiate(*source, parent);
     if (copy) copy->gameObject()->SetActive(true);
     return copy;
+}
+
+engine::Vector2 MapObjectsManager::FlyingOffset(const FlyingTextBehaviour& flying,
+                                                const engine::GameObject* target, engine::Vector2 offset) {
+    if (!flying.ui || target == nullptr) return offset;
+    const engine::Camera* camera = engine::Camera::main();
+    if (camera == nullptr) return offset;
+    // Interface coordinates are screen pixels: the text starts at the target's point on the
+    // screen, which Set reaches from the target's world position by this offset.
+    const engine::Vector3 at = target->transform()->position();
+    const engine::Vector3 screen = camera->WorldToScreenPoint({at.x + offset.x, at.y + offset.y, at.z});
+    return {screen.x - at.x, screen.y - at.y};
 }
 
 }  // namespace farm

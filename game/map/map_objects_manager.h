@@ -387,6 +387,11 @@ private:
                                     bool rotated);
     engine::Task SpeedByLvlUp();
     FlyingTextBehaviour* NewFlyingText(const engine::GameObject* target) const;
+    // The offset that Set adds to the target's world position: `offset` for a text among the map
+    // objects, the way to the target's point on the screen (plus `offset` in the world) for a
+    // text of the interface.
+    static engine::Vector2 FlyingOffset(const FlyingTextBehaviour& flying, const engine::GameObject* target,
+                                        engine::Vector2 offset);
 
     // The registry: entries by map id, and the ids by registration sequence.
     std::unordered_map<std::uint64_t, std::pair<std::uint64_t, Entry>> m_ById;

@@ -13,12 +13,16 @@
 #include <boost/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 
@@ -133,6 +137,38 @@ TEST(ProductionEndToEnd, TheStarterWorkshopIsACatalogueProductionWhoseToolRecipe
     EXPECT_EQ(profile->ItemCount("recipe_axe"), axes);
     ASSERT_NE(Production("production_workshop"), nullptr);
     EXPECT_EQ(Production("production_workshop")->productBehaviours.size(), 1u);
+}
+
+TEST(ProductionEndToEnd, AFlyUpOverTheMillRisesOnTheInterfaceFromTheMillsPointOnTheScreen) {
+    farm_test::FarmSession session;
+    ASSERT_TRUE(session.Start());
+    BaseProductionBehaviour* mill = FeedMill();
+    ASSERT_NE(mill, nullptr);
+    engine::GameObject* building = mill->baseMapObjectBehaviour->gameObject();
+    farm::MapObjectsManager* map = farm::MapObjectsManager::Singleton();
+
+    farm::FlyingTextBehaviour* flying = map->InstateFlying("Not yet", building, 42);
+    ASSERT_NE(flying, nullptr) << "the map has a floating-text template";
+    EXPECT_EQ(map->InstateFlying("Again", building, 42), nullptr) << "one text at a time over an object";
+    ASSERT_NE(flying->GetComponentInParent<engine::Canvas>(), nullptr) << "drawn on the interface";
+    ASSERT_NE(flying->textUI.Get(), nullptr);
+    EXPECT_EQ(flying->textUI->text(), "Not yet");
+    EXPECT_TRUE(flying->gameObject()->activeInHierarchy());
+    const engine::Vector3 screen =
+        engine::Camera::main()->WorldToScreenPoint(building->transform()->position());
+    const engine::Vector3 at = flying->transform()->position();
+    EXPECT_NEAR(at.x, screen.x, 2);
+    EXPECT_NEAR(at.y, screen.y, 8) << "starts at the mill, its rise begun";
+
+    // It rises, fades and is gone; the mill may carry a text again.
+    engine::Ref<farm::FlyingTextBehaviour> text(flying);
+    float top = at.y;
+    ASSERT_TRUE(session.RunUntil([&] {
+        if (text) top = text->transform()->position().y;
+        return !text;
+    }));
+    EXPECT_GT(top, at.y + 20) << "the text rose";
+    EXPECT_NE(map->InstateFlying("Now", building, 42), nullptr);
 }
 
 }  // namespace
