@@ -123,7 +123,8 @@ bool Render(const json::value& recipe, const std::filesystem::path& file, unsign
 }  // namespace
 
 std::size_t WriteSounds(const std::filesystem::path& list, const std::set<std::string>& animals,
-                        const std::filesystem::path& folder, std::string& error) {
+                        const std::set<std::string>& placed, const std::filesystem::path& folder,
+                        std::string& error) {
     std::ifstream in(list, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -145,12 +146,13 @@ std::size_t WriteSounds(const std::filesystem::path& list, const std::set<std::s
         else
             error = "cannot render " + std::string(name);
     }
-    for (const std::string& kind : animals) {
-        const std::string name = "animal_" + kind;
-        if (all.contains(name)) continue;
-        if (const json::value* fallback = all.if_contains("animal_default"))
-            if (Render(*fallback, folder / (name + ".wav"), seed += 101)) ++written;
-    }
+    const auto fallBack = [&](const std::string& name, const char* fallback) {
+        if (all.contains(name)) return;
+        if (const json::value* recipe = all.if_contains(fallback))
+            if (Render(*recipe, folder / (name + ".wav"), seed += 101)) ++written;
+    };
+    for (const std::string& kind : animals) fallBack("animal_" + kind, "animal_default");
+    for (const std::string& type : placed) fallBack("placed_" + type, "placed");
     return written;
 }
 

@@ -126,6 +126,10 @@ struct Entry {
     std::string id, type, kind;
     Look look;
     int sx = 2, sy = 2;
+    // A kind whose words match no look of its own (the stress worlds' generated kinds) takes its
+    // type's look in one of a few tints; the kinds of one type, footprint and tint share their
+    // pictures, which `group` names.
+    std::string group;
 };
 
 // A text file to write (an animation clip): its root and its path below the root, in full.
@@ -140,6 +144,16 @@ struct Output {
     Image image;
     float px = 0.5f, py = 0.5f, ppu = PPU;
     bool icon = false;
+    // Further sprite names of the same picture: the file is then a sheet of one rectangle under
+    // every name (the picture's own name first), for the caches that gather sprites by name.
+    std::vector<std::string> names;
+};
+
+// A further file of a picture under another path of the same root (an icon looked up by its
+// path): its bytes are the picture's, and the bundle packer stores them once.
+struct Link {
+    std::size_t output;
+    std::string path;
 };
 
 class Art {
@@ -155,7 +169,21 @@ public:
     std::map<std::string, float> dropTimes;
     EmojiFont* emoji = nullptr;
     std::set<std::string> grounds;  // animal kinds whose ground is drawn
+    std::vector<Link> links;
     int warnings = 0;
+
+    // The tints of the kinds that take their type's look, so that neighbours tell apart.
+    const std::vector<std::string> PLAIN_TINTS = {"#E74C3C", "#F39C12", "#F1C40F",
+                                                  "#27AE60", "#2E86C1", "#8E44AD"};
+    // The types of the kinds a player places (a seed planted on a field included): each has its
+    // "placed_<type>" sound.
+    const std::set<std::string> PLACED_TYPES = {"agro",       "tree",           "animal",  "rareanimal",
+                                                "production", "animalhouse",    "storage", "autobuilding",
+                                                "decoration", "decorationtile", "fence"};
+    // The types whose kinds may share pictures: kinds a catalogue can hold by the thousand.
+    const std::set<std::string> SHARED_TYPES = {"agro",       "tree",        "fruit",        "animal",
+                                                "production", "animalhouse", "autobuilding", "decoration",
+                                                "resource",   "material",    "recipe"};
 
     const std::set<std::string> TYPE_WORDS = {
         "agro",        "tree",         "fruit",          "animal",    "rareanimal", "production",
@@ -237,6 +265,11 @@ public:
         }
         auto size = Size(id, e.type, w);
         e.sx = size.first, e.sy = size.second;
+        if (!found && SHARED_TYPES.count(e.type) && (e.type != "animal" || w.size() >= 3)) {
+            const std::size_t tint = Hash(id) % PLAIN_TINTS.size();
+            e.look.tint = PLAIN_TINTS[tint];
+            e.group = e.type + "/" + std::to_string(e.sx) + "x" + std::to_string(e.sy) + "/" + e.look.tint;
+        }
         entries.emplace(id, e);
     }
 
@@ -414,7 +447,7 @@ public:
     Image TreeIcon(const Entry& e) {
         Image c(120, 120);
         Place(c, Glyph("🌳"), 60, 118, 116);
-        const Image fruit = Glyph(e.look.fruit.empty() ? e.look.emoji : e.look.fruit);
+        const Image fruit = Glyph(e.look.fruit.empty() ? e.look.emoji : e.look.fruit, e.look.tint);
         for (const auto& s : {std::pair{36.0f, 52.0f}, {78.0f, 44.0f}, {58.0f, 26.0f}})
             Place(c, fruit, s.first, s.second, 30);
         return c;
@@ -625,7 +658,7 @@ public:
     // same pivot) and the withered tree.
     void Tree(const Entry& e) {
         const Image tree = Glyph("🌳");
-        const Image fruit = Glyph(e.look.fruit.empty() ? e.look.emoji : e.look.fruit);
+        const Image fruit = Glyph(e.look.fruit.empty() ? e.look.emoji : e.look.fruit, e.look.tint);
         const Image blossom = Glyph(e.look.blossom.empty() ? "🌼" : e.look.blossom);
         const float box = static_cast<float>(e.sx + e.sy) * TILE_W * 0.62f;
         for (int stage = 1; stage <= 4; ++stage) {
@@ -787,6 +820,7 @@ public:
     void Icon(const Entry& e) {
         const bool builtin = builtinIcons.count(e.id) || Builtin(e);
         Emit(builtin ? "builtin" : "main", "Images/Icons/" + e.id, IconImage(e), 0.5f, 0.5f, 100, true);
+        if (AdultIcon(e)) links.push_back({outputs.size() - 1, "Images/Icons/" + e.id + "_adult"});
     }
 
     void Logo() {
@@ -898,26 +932,30 @@ public:
         for (FishingPicture& p : DrawFishingPictures())
             Emit("builtin", "Images/Fishing/" + p.name, std::move(p.image), 0.5f, 0.5f);
         std::set<std::string> overlays;
+        // The first kind of each shared group draws the group's pictures; where they start among
+        // the outputs and clips, and the kinds that share them.
+        struct Drawn {
+            std::string id;
+            std::size_t outputs, outputsEnd, texts, textsEnd;
+        };
+        std::map<std::string, Drawn> groups;
+        std::map<std::string, std::string> sharing;  // a kind -> the kind that drew its pictures
         for (const auto& [id, e] : entries) {
-            if (e.kind == "crop")
-                Crop(e);
-            else if (e.kind == "tree")
-                Tree(e);
-            else if (e.kind == "animal")
-                Animal(e);
-            else if (e.kind == "building")
-                Building(e);
-            else if (e.kind == "decoration")
-                Decoration(e);
-            else if (e.kind == "fence")
-                Fence(e);
-            else if (e.kind == "tile")
-                Tile(e);
-            else if (e.kind == "patch")
-                Patch(e);
-            else if (e.kind == "field")
-                Field(e);
-            Icon(e);
+            if (!e.group.empty()) {
+                auto it = groups.find(e.group);
+                if (it != groups.end()) {
+                    Share(it->second.id, id, it->second.outputs, it->second.outputsEnd, it->second.texts,
+                          it->second.textsEnd);
+                    sharing[id] = it->second.id;
+                    continue;
+                }
+                groups[e.group] = {id, outputs.size(), 0, texts.size(), 0};
+            }
+            Draw(e);
+            if (!e.group.empty()) {
+                groups[e.group].outputsEnd = outputs.size();
+                groups[e.group].textsEnd = texts.size();
+            }
             const bool placed =
                 e.kind != "item" && e.kind != "patch" && e.type != "outmap" && e.kind != "crop";
             if (placed) overlays.insert(e.type == "chest" ? "chest" : e.id);
@@ -926,7 +964,64 @@ public:
             auto it = entries.find(name);
             GrassOverlay(name, it != entries.end() ? it->second.sx : 2,
                          it != entries.end() ? it->second.sy : 2);
+            for (const auto& [id, by] : sharing)
+                if (by == name) outputs.back().names.push_back(id);
         }
+    }
+
+    // Gives `id` the pictures that `by` drew (outputs [from, to), clips [textsFrom, textsTo)):
+    // a map picture, shadow or grass gets the further sprite name, an icon a further file, an
+    // animal's clip a copy under its own name id that shows the same frames.
+    void Share(const std::string& by, const std::string& id, std::size_t from, std::size_t to,
+               std::size_t textsFrom, std::size_t textsTo) {
+        const auto rename = [&](const std::string& path) {
+            const std::size_t slash = path.rfind('/');
+            std::string name = path.substr(slash + 1);
+            if (name.rfind(by, 0) == 0) name = id + name.substr(by.size());
+            return std::pair{path.substr(0, slash + 1), name};
+        };
+        for (std::size_t i = from; i < to; ++i) {
+            Output& o = outputs[i];
+            const auto [folder, name] = rename(o.path);
+            if (o.path.rfind("Images/Animals/", 0) == 0) continue;  // frames: named by the clips
+            if (o.path.rfind("Images/Icons/", 0) == 0) {
+                links.push_back({i, folder + name});
+                if (AdultIcon(entries.at(id))) links.push_back({i, folder + name + "_adult"});
+            } else {
+                o.names.push_back(name);
+            }
+        }
+        for (std::size_t i = textsFrom; i < textsTo; ++i) {
+            TextOutput copy = texts[i];
+            const std::size_t at = copy.path.find(by);
+            if (at != std::string::npos) copy.path.replace(at, by.size(), id);
+            texts.push_back(std::move(copy));
+        }
+    }
+
+    // The shop names a farm animal by its adult's name id, and shows that name's icon.
+    static bool AdultIcon(const Entry& e) { return e.type == "animal" && Split(e.id).size() >= 3; }
+
+    void Draw(const Entry& e) {
+        if (e.kind == "crop")
+            Crop(e);
+        else if (e.kind == "tree")
+            Tree(e);
+        else if (e.kind == "animal")
+            Animal(e);
+        else if (e.kind == "building")
+            Building(e);
+        else if (e.kind == "decoration")
+            Decoration(e);
+        else if (e.kind == "fence")
+            Fence(e);
+        else if (e.kind == "tile")
+            Tile(e);
+        else if (e.kind == "patch")
+            Patch(e);
+        else if (e.kind == "field")
+            Field(e);
+        Icon(e);
     }
 };
 
@@ -944,6 +1039,27 @@ bool SavePng(const fs::path& file, const Image& image) {
     const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
+}
+
+std::string Number(float v);
+
+// A picture's metadata: its pivot and pixels per unit, and with further names a sheet of one
+// rectangle under each name.
+std::string MetaText(const Output& o) {
+    const std::string pivot = "[" + Number(o.px) + ", " + Number(o.py) + "]";
+    std::string text = "{\"pivot\": " + pivot + ", \"pixelsPerUnit\": " + Number(o.ppu);
+    if (!o.names.empty()) {
+        const std::string rect =
+            "[0, 0, " + std::to_string(o.image.width) + ", " + std::to_string(o.image.height) + "]";
+        text += ", \"sprites\": [";
+        std::vector<std::string> names = {o.path.substr(o.path.rfind('/') + 1)};
+        names.insert(names.end(), o.names.begin(), o.names.end());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += std::string(i ? ", " : "") + "{\"name\": \"" + names[i] + "\", \"rect\": " + rect +
+                    ", \"pivot\": " + pivot + "}";
+        text += "]";
+    }
+    return text + "}\n";
 }
 
 std::string Number(float v) {
@@ -1056,9 +1172,7 @@ int main(int argc, char** argv) {
             const fs::path file = fs::path(out) / o.root / (o.path + ".png");
             fs::path meta = file;
             meta += ".meta.json";
-            if (!SavePng(file, o.image) ||
-                !WriteText(meta, "{\"pivot\": [" + Number(o.px) + ", " + Number(o.py) +
-                                     "], \"pixelsPerUnit\": " + Number(o.ppu) + "}\n")) {
+            if (!SavePng(file, o.image) || !WriteText(meta, MetaText(o))) {
                 std::fprintf(stderr, "farm-art: cannot write %s\n", file.string().c_str());
                 ++failures;
             }
@@ -1067,6 +1181,21 @@ int main(int argc, char** argv) {
     std::vector<std::thread> writers;
     for (int i = 0; i < 4; ++i) writers.emplace_back(writer);
     for (std::thread& t : writers) t.join();
+    for (const Link& link : art.links) {
+        const Output& o = art.outputs[link.output];
+        const fs::path from = fs::path(out) / o.root / (o.path + ".png");
+        const fs::path to = fs::path(out) / o.root / (link.path + ".png");
+        fs::create_directories(to.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(from, to, ec);
+        if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        fs::path meta = to;
+        meta += ".meta.json";
+        if (ec || !WriteText(meta, MetaText(o))) {
+            std::fprintf(stderr, "farm-art: cannot write %s\n", to.string().c_str());
+            ++failures;
+        }
+    }
     for (const TextOutput& t : art.texts) {
         const fs::path file = fs::path(out) / t.root / t.path;
         fs::create_directories(file.parent_path());
@@ -1077,11 +1206,13 @@ int main(int argc, char** argv) {
     }
     std::size_t sounds = 0;
     if (!soundsFile.empty()) {
-        std::set<std::string> animals;
-        for (const auto& [id, e] : art.entries)
+        std::set<std::string> animals, placed;
+        for (const auto& [id, e] : art.entries) {
             if (e.kind == "animal") animals.insert(Split(id)[1]);
+            if (art.PLACED_TYPES.count(e.type)) placed.insert(e.type);
+        }
         std::string error;
-        sounds = WriteSounds(soundsFile, animals, fs::path(out) / "builtin" / "Audio", error);
+        sounds = WriteSounds(soundsFile, animals, placed, fs::path(out) / "builtin" / "Audio", error);
         if (!error.empty()) {
             std::fprintf(stderr, "farm-art: %s\n", error.c_str());
             ++failures;

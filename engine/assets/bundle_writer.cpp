@@ -64,19 +64,27 @@ bool BundleWriter::Add(std::string_view path, AssetType type, std::string bytes,
         Log::Warning("BundleWriter: \"", path, "\" has no asset type");
         return false;
     }
-    for (const Entry& e : m_Entries) {
-        if (e.path == key) {
-            Log::Warning("BundleWriter: \"", key, "\" is added twice");
-            return false;
-        }
+    if (m_Paths.count(key)) {
+        Log::Warning("BundleWriter: \"", key, "\" is added twice");
+        return false;
     }
     Entry entry;
     entry.path = key;
     entry.type = type;
     entry.file = "files/" + key;
-    entry.bytes = std::move(bytes);
     entry.subAssets = SubAssetNames(type, key, meta);
     entry.meta = meta.IsObject() ? std::move(meta) : JsonNode();
+    const std::size_t hash = std::hash<std::string>{}(bytes);
+    const auto [first, last] = m_Members.equal_range(hash);
+    const auto same = std::find_if(
+        first, last, [&](const auto& member) { return m_Entries[member.second].bytes == bytes; });
+    if (same != last) {
+        entry.file = m_Entries[same->second].file;
+    } else {
+        entry.bytes = std::move(bytes);
+        m_Members.emplace(hash, m_Entries.size());
+    }
+    m_Paths.insert(key);
     m_Entries.push_back(std::move(entry));
     return true;
 }
@@ -179,7 +187,7 @@ std::optional<std::string> BundleWriter::ToBytes(std::string* error) const {
     if (ok) ok = WriteMember(lib, a, std::string(AssetBundle::MANIFEST_NAME), ManifestJson());
     for (const Entry& e : m_Entries) {
         if (!ok) break;
-        ok = WriteMember(lib, a, e.file, e.bytes);
+        if (e.file == "files/" + e.path) ok = WriteMember(lib, a, e.file, e.bytes);  // else shared
     }
     if (ok) ok = lib.archive_write_close(a) == ARCHIVE_OK;
     if (!ok) {

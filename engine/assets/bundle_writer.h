@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/asset.h"
@@ -32,8 +34,9 @@ public:
     const std::vector<Entry>& entries() const { return m_Entries; }
 
     // Adds an asset under its path in lower case, stored as "files/" + that path, its sub-asset
-    // names from SubAssetNames. False (logged, nothing added) for an unsafe or repeated path or
-    // the type Unknown.
+    // names from SubAssetNames. An asset whose bytes equal an earlier asset's shares that asset's
+    // member (its `file`) and keeps no bytes of its own, so a picture under many names is stored
+    // once. False (logged, nothing added) for an unsafe or repeated path or the type Unknown.
     bool Add(std::string_view path, AssetType type, std::string bytes, JsonNode meta = {});
 
     // Adds every file below `folder` under `prefix` + its path below the folder, in path order;
@@ -54,6 +57,9 @@ public:
 private:
     std::string m_Name;
     std::vector<Entry> m_Entries;
+    std::unordered_set<std::string> m_Paths;
+    // The entries that hold their member's bytes, by a hash of the bytes.
+    std::unordered_multimap<std::size_t, std::size_t> m_Members;
 };
 
 }  // namespace engine

@@ -90,6 +90,43 @@ TEST_F(BundleTest, RoundTripKeepsPathsTypesSubAssetsAndBytes) {
     EXPECT_TRUE(m_Warnings.empty()) << "a path the bundle lacks is no warning";
 }
 
+// The member names of a gzip tar.
+std::vector<std::string> MemberNames(const std::string& bytes) {
+    std::vector<std::string> names;
+    archive* a = archive_read_new();
+    archive_read_support_filter_gzip(a);
+    archive_read_support_format_tar(a);
+    if (archive_read_open_memory(a, bytes.data(), bytes.size()) == ARCHIVE_OK) {
+        archive_entry* e = nullptr;
+        while (archive_read_next_header(a, &e) == ARCHIVE_OK) names.emplace_back(archive_entry_pathname(e));
+    }
+    archive_read_free(a);
+    return names;
+}
+
+TEST_F(BundleTest, AssetsWithTheSameBytesShareOneMember) {
+    BundleWriter writer("assetsbundle");
+    ASSERT_TRUE(writer.Add("assets/assetsbundle/images/icons/a.png", AssetType::Texture, "picture"));
+    ASSERT_TRUE(writer.Add("assets/assetsbundle/images/icons/b.png", AssetType::Texture, "other"));
+    ASSERT_TRUE(writer.Add("assets/assetsbundle/images/icons/c.png", AssetType::Texture, "picture"));
+    EXPECT_FALSE(writer.Add("assets/assetsbundle/images/icons/C.png", AssetType::Texture, "x")) << "repeated";
+    const auto bytes = writer.ToBytes();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(MemberNames(*bytes),
+              (std::vector<std::string>{std::string(AssetBundle::MANIFEST_NAME),
+                                        "files/assets/assetsbundle/images/icons/a.png",
+                                        "files/assets/assetsbundle/images/icons/b.png"}));
+
+    auto bundle = AssetBundle::LoadFromMemory(*bytes, "test");
+    ASSERT_TRUE(bundle);
+    ASSERT_EQ(bundle->GetAllAssetNames().size(), 3u);
+    const auto* c = bundle->FindSource("assets/assetsbundle/images/icons/c.png");
+    ASSERT_TRUE(c && c->bytes);
+    EXPECT_EQ(*c->bytes, "picture");
+    EXPECT_EQ(c->subAssets, (std::vector<std::string>{"c"})) << "named after its own path";
+    EXPECT_EQ(*bundle->FindSource("assets/assetsbundle/images/icons/b.png")->bytes, "other");
+}
+
 TEST_F(BundleTest, ArchivesWithoutAUsableManifestGiveNoBundle) {
     const std::string okEntry = R"({"path":"a.txt","type":"text","file":"a.txt"})";
     const struct {
