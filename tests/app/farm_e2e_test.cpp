@@ -117,7 +117,8 @@ TEST(FarmTapDispatchTest, TheBackKeyAsksToLeaveAndTheIdleHintFollowsTheLastTouch
     const std::string dialog = farm::UIManager::NameOf(ui->messageDialogUI);
     ASSERT_FALSE(dialog.empty());
 
-    session.Tap({640, 360});
+    // A tap on open ground, left of the farm's buildings and animals.
+    session.Tap({240, 140});
     EXPECT_EQ(hud->lastClickTag, "Floor");
 
     session.BackKey();
@@ -509,6 +510,7 @@ TEST_F(PlaceAndSellTest,
     const int coins = Profile()->coins;
 
     // Sell: the bench goes back, the player is asked, the yes sells it for a fifth of 50.
+    const Vector2Int benchAt = Bench()->bottomIndexes();
     PickUpBench();
     ASSERT_TRUE(Toolbar()->sellButton->gameObject()->activeInHierarchy());
     ASSERT_TRUE(Toolbar()->toInventoryButton->gameObject()->activeInHierarchy());
@@ -533,7 +535,9 @@ TEST_F(PlaceAndSellTest,
 
     // Store: a decoration bought for the purpose goes to the inventory without asking.
     farm::StoreManager::Singleton()->BuyBaseUI("decoration_scarecrow", nullptr, {}, false);
-    CarryNewTo(FreeSpot(map->newMapObjectBehaviour()->m_Size));
+    // Where the sold bench stood, in view in front of the buildings.
+    ASSERT_TRUE(TerrainManager::Singleton()->IsEmptyOrOwn(benchAt, map->newMapObjectBehaviour()->m_Size, 0));
+    CarryNewTo(benchAt);
     Press(Toolbar()->applyButton.Get());
     ASSERT_TRUE(session.RunUntilIdle());
     MapObjectBehaviour* scarecrow = map->GetMapObject<MapObjectBehaviour>("decoration_scarecrow");
