@@ -510,7 +510,9 @@ TEST_P(WorldArtTest, EveryKindTheWorldNamesHasItsPicturesTemplateAndSounds) {
         << world << ": " << lookups.missing().size() << " lookups find nothing:" << list;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedWorlds, WorldArtTest, ::testing::Values("starter", "full", "large"),
+// The stress world "large" is left out of the art (tools/CMakeLists.txt): its kinds show the
+// placeholder.
+INSTANTIATE_TEST_SUITE_P(ShippedWorlds, WorldArtTest, ::testing::Values("starter", "full"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
