@@ -14,6 +14,11 @@ float Clamp01(float v) {
     return std::min(1.0f, std::max(0.0f, v));
 }
 
+// A channel as the PNG stores it.
+std::uint8_t Byte(float v) {
+    return static_cast<std::uint8_t>(Clamp01(v) * 255 + 0.5f);
+}
+
 // Whether the font has a glyph for every code point of the UTF-8 text (selectors aside).
 bool AllProvided(TTF_Font* font, const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
@@ -197,10 +202,10 @@ std::vector<std::uint8_t> Image::Bytes() const {
     std::vector<std::uint8_t> out(pixels.size() * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const Rgba& p = pixels[i];
-        out[i * 4 + 0] = static_cast<std::uint8_t>(Clamp01(p.r) * 255 + 0.5f);
-        out[i * 4 + 1] = static_cast<std::uint8_t>(Clamp01(p.g) * 255 + 0.5f);
-        out[i * 4 + 2] = static_cast<std::uint8_t>(Clamp01(p.b) * 255 + 0.5f);
-        out[i * 4 + 3] = static_cast<std::uint8_t>(Clamp01(p.a) * 255 + 0.5f);
+        out[i * 4 + 0] = Byte(p.r);
+        out[i * 4 + 1] = Byte(p.g);
+        out[i * 4 + 2] = Byte(p.b);
+        out[i * 4 + 3] = Byte(p.a);
     }
     return out;
 }
@@ -286,6 +291,16 @@ Image Trimmed(const Image& src) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) out.At(x - x0, y - y0) = src.At(x, y);
     return out;
+}
+
+std::optional<PixelBox> OpaqueBox(const Image& src) {
+    int x0 = src.width, y0 = src.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < src.height; ++y)
+        for (int x = 0; x < src.width; ++x)
+            if (Byte(src.At(x, y).a) > 0)
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 < x0) return std::nullopt;
+    return PixelBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 Image Mirrored(const Image& src) {

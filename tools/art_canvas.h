@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ Rgba Mix(Rgba a, Rgba b, float t);
 
 struct Point {
     float x = 0, y = 0;
+};
+
+// A rectangle of whole pixels, from the picture's top-left.
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelBox&) const = default;
 };
 
 class Image {
@@ -62,6 +69,9 @@ Image Tinted(const Image& src, Rgba tint, float amount = 0.85f);
 Image Faded(const Image& src, Rgba toward, float amount);
 // The rectangle of pixels with alpha, cut out.
 Image Trimmed(const Image& src);
+// The rectangle of the pixels whose alpha is above 0 as the PNG stores it (8 bits); none for a
+// wholly transparent picture.
+std::optional<PixelBox> OpaqueBox(const Image& src);
 // The same picture mirrored left to right.
 Image Mirrored(const Image& src);
 

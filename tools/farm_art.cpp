@@ -11,7 +11,8 @@
 //   <out>/builtin  the built-in resources (Images/..., Audio/...)
 //   <out>/start    the start bundle's folder (Images/MapObjects, Images/Grasses, ...)
 //   <out>/main     the main bundle's folder (Images/Icons)
-// Each picture has a "<file>.meta.json" beside it with its pivot and pixels per unit.
+// Each picture has a "<file>.meta.json" beside it with its pivot, pixels per unit and the
+// rectangle of its pixels that are not fully transparent (tools/art_meta.h).
 // The contact sheet option also writes "<prefix>_map.png" and "<prefix>_icons.png".
 
 #include <SDL2/SDL.h>
@@ -38,6 +39,7 @@
 #include "tools/art_chef.h"
 #include "tools/art_fishing.h"
 #include "tools/art_hud.h"
+#include "tools/art_meta.h"
 #include "tools/art_radial.h"
 #include "tools/art_sound.h"
 #include "tools/art_windows.h"
@@ -1041,31 +1043,14 @@ bool SavePng(const fs::path& file, const Image& image) {
     return ok;
 }
 
-std::string Number(float v);
-
-// A picture's metadata: its pivot and pixels per unit, and with further names a sheet of one
-// rectangle under each name.
+// A picture's metadata, under its own name and with further names as a sheet.
 std::string MetaText(const Output& o) {
-    const std::string pivot = "[" + Number(o.px) + ", " + Number(o.py) + "]";
-    std::string text = "{\"pivot\": " + pivot + ", \"pixelsPerUnit\": " + Number(o.ppu);
+    std::vector<std::string> names;
     if (!o.names.empty()) {
-        const std::string rect =
-            "[0, 0, " + std::to_string(o.image.width) + ", " + std::to_string(o.image.height) + "]";
-        text += ", \"sprites\": [";
-        std::vector<std::string> names = {o.path.substr(o.path.rfind('/') + 1)};
+        names = {o.path.substr(o.path.rfind('/') + 1)};
         names.insert(names.end(), o.names.begin(), o.names.end());
-        for (std::size_t i = 0; i < names.size(); ++i)
-            text += std::string(i ? ", " : "") + "{\"name\": \"" + names[i] + "\", \"rect\": " + rect +
-                    ", \"pivot\": " + pivot + "}";
-        text += "]";
     }
-    return text + "}\n";
-}
-
-std::string Number(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(v));
-    return buffer;
+    return farm_art::MetaText(o.image, o.px, o.py, o.ppu, names);
 }
 
 // Every picture in labelled cells, `columns` to a row.
@@ -1166,13 +1151,16 @@ int main(int argc, char** argv) {
         fs::create_directories((fs::path(out) / o.root / o.path).parent_path());
     // Compressing the pictures is most of the work; four writers share it.
     std::atomic<std::size_t> next = 0;
+    // Each picture's metadata, for its own file and its links.
+    std::vector<std::string> metas(art.outputs.size());
     auto writer = [&]() {
         for (std::size_t i = next++; i < art.outputs.size(); i = next++) {
             const Output& o = art.outputs[i];
             const fs::path file = fs::path(out) / o.root / (o.path + ".png");
             fs::path meta = file;
             meta += ".meta.json";
-            if (!SavePng(file, o.image) || !WriteText(meta, MetaText(o))) {
+            metas[i] = MetaText(o);
+            if (!SavePng(file, o.image) || !WriteText(meta, metas[i])) {
                 std::fprintf(stderr, "farm-art: cannot write %s\n", file.string().c_str());
                 ++failures;
             }
@@ -1191,7 +1179,7 @@ int main(int argc, char** argv) {
         if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
         fs::path meta = to;
         meta += ".meta.json";
-        if (ec || !WriteText(meta, MetaText(o))) {
+        if (ec || !WriteText(meta, metas[link.output])) {
             std::fprintf(stderr, "farm-art: cannot write %s\n", to.string().c_str());
             ++failures;
         }

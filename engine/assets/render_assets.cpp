@@ -28,6 +28,16 @@ bool ReadRect(const JsonNode& node, Rect& out) {
     return true;
 }
 
+// The recorded rectangle of the opaque pixels, [x, y, w, h] in pixels from the picture's
+// top-left; none when it is missing or malformed (the sprite's whole rectangle stands for it).
+std::optional<Rect> ReadOpaque(const JsonNode& node, const AssetSource& source) {
+    if (node.IsNone()) return std::nullopt;
+    Rect rect;
+    if (ReadRect(node, rect)) return rect;
+    Log::Warning("Assets: the opaque rectangle of ", source.key, " is no [x, y, w, h]; ignored");
+    return std::nullopt;
+}
+
 std::shared_ptr<const Texture> TextureOf(const AssetSource& source) {
     auto textures = DecodeAsset<Texture>(source);
     return textures.empty() ? nullptr : textures.front();
@@ -43,7 +53,8 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
     if (source.type != AssetType::SpriteSheet) {
         auto sprite = Sprite::Create(
             texture, Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)},
-            ReadPivot(meta["pivot"], {0.5f, 0.5f}), sheetPpu, ReadBorder(meta["border"]), source.name);
+            ReadPivot(meta["pivot"], {0.5f, 0.5f}), sheetPpu, ReadBorder(meta["border"]), source.name,
+            ReadOpaque(meta["opaque"], source));
         if (sprite) sprites.push_back(std::move(sprite));
         return sprites;
     }
@@ -55,9 +66,10 @@ std::vector<std::shared_ptr<const Sprite>> CutSprites(const AssetSource& source,
         if (name.empty() || !ReadRect(entry["rect"], rect)) {
             Log::Warning("Assets: sprite ", index, " of ", source.key,
                          " has no name or no rect [x, y, w, h]; left out");
-        } else if (auto sprite = Sprite::Create(texture, rect, ReadPivot(entry["pivot"], {0.5f, 0.5f}),
-                                                entry["pixelsPerUnit"].AsFloat(sheetPpu),
-                                                ReadBorder(entry["border"]), name)) {
+        } else if (auto sprite =
+                       Sprite::Create(texture, rect, ReadPivot(entry["pivot"], {0.5f, 0.5f}),
+                                      entry["pixelsPerUnit"].AsFloat(sheetPpu), ReadBorder(entry["border"]),
+                                      name, ReadOpaque(entry["opaque"], source))) {
             sprites.push_back(std::move(sprite));
         } else {
             Log::Warning("Assets: sprite \"", name, "\" of ", source.key,
@@ -103,8 +115,8 @@ std::vector<std::shared_ptr<const SpriteSheet>> AssetDecoder<SpriteSheet>::Decod
     auto sheet = std::make_shared<SpriteSheet>(texture);
     // The same cut as the item's sprites; the sheet keeps them by name.
     for (const auto& sprite : DecodeAsset<Sprite>(source)) {
-        sheet->Add(sprite->name(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(),
-                   sprite->border());
+        sheet->Add(sprite->name(), sprite->rect(), sprite->pivot(), sprite->pixelsPerUnit(), sprite->border(),
+                   sprite->opaqueRect());
     }
     return {std::move(sheet)};
 }

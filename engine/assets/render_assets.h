@@ -4,10 +4,12 @@
 //
 // A texture item gives one sprite, the whole picture, named after the file; its metadata may set
 // "pivot" [x, y] (normalised, origin bottom-left; default the centre), "pixelsPerUnit" (default
-// 100) and "border" [left, bottom, right, top] (pixels, nine-slice). A sprite-sheet item gives one
-// sprite per entry of its metadata's "sprites", in order: {"name", "rect": [x, y, width, height]
-// (pixels, origin at the picture's top-left), and optionally "pivot", "pixelsPerUnit", "border"},
-// the sheet's own "pixelsPerUnit" serving entries without one. An entry that cannot be cut from
+// 100), "border" [left, bottom, right, top] (pixels, nine-slice) and "opaque" [x, y, width, height]
+// (the rectangle of the pixels that are not fully transparent, pixels from the picture's top-left;
+// without it the whole picture counts). A sprite-sheet item gives one sprite per entry of its
+// metadata's "sprites", in order: {"name", "rect": [x, y, width, height] (pixels, origin at the
+// picture's top-left), and optionally "pivot", "pixelsPerUnit", "border", "opaque"}, the sheet's
+// own "pixelsPerUnit" serving entries without one. An entry that cannot be cut from
 // the picture is logged and left out. The sprites of one item share the one decoded texture.
 
 #include <memory>

@@ -8,7 +8,8 @@
 namespace engine {
 
 std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> texture, Rect rect, Vector2 pivot,
-                                             float pixelsPerUnit, SpriteBorder border, std::string name) {
+                                             float pixelsPerUnit, SpriteBorder border, std::string name,
+                                             std::optional<Rect> opaque) {
     if (!texture) {
         Log::Warning("Sprite '", name, "': no texture");
         return nullptr;
@@ -47,6 +48,19 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
             b.top *= k;
         }
     }
+    if (opaque) {
+        const Rect o = *opaque;
+        const float x0 = std::max(o.x, clipped.x), y0 = std::max(o.y, clipped.y);
+        const float x1 = std::min(o.x + o.width, clipped.xMax()),
+                    y1 = std::min(o.y + o.height, clipped.yMax());
+        if (x1 > x0 && y1 > y0) {
+            opaque = Rect{x0, y0, x1 - x0, y1 - y0};
+        } else {
+            Log::Warning("Sprite '", name, "': opaque rectangle (", o.x, ", ", o.y, ", ", o.width, ", ",
+                         o.height, ") lies outside the sprite; its whole rectangle is taken");
+            opaque.reset();
+        }
+    }
     auto sprite = std::shared_ptr<Sprite>(new Sprite());
     sprite->m_Texture = std::move(texture);
     sprite->m_Rect = clipped;
@@ -54,6 +68,7 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
     sprite->m_PixelsPerUnit = pixelsPerUnit;
     sprite->m_Border = b;
     sprite->m_Name = std::move(name);
+    sprite->m_Opaque = opaque;
     return sprite;
 }
 
@@ -68,6 +83,16 @@ std::shared_ptr<const Sprite> Sprite::Create(std::shared_ptr<const Texture> text
 Rect Sprite::localRect() const {
     const Vector2 s = size();
     return {-m_Pivot.x * s.x, -m_Pivot.y * s.y, s.x, s.y};
+}
+
+Rect Sprite::opaqueLocalRect() const {
+    if (!m_Opaque) return localRect();
+    // Texture rows run downwards; the sprite's own space runs upwards from the pivot.
+    const Rect local = localRect();
+    const Rect& o = *m_Opaque;
+    return {local.x + (o.x - m_Rect.x) / m_PixelsPerUnit,
+            local.y + (m_Rect.yMax() - o.yMax()) / m_PixelsPerUnit, o.width / m_PixelsPerUnit,
+            o.height / m_PixelsPerUnit};
 }
 
 Rect Sprite::uvRect() const {
@@ -136,8 +161,9 @@ const std::vector<Vector2>& Sprite::Outline() const {
 }
 
 std::shared_ptr<const Sprite> SpriteSheet::Add(const std::string& name, Rect rect, Vector2 pivot,
-                                               float pixelsPerUnit, SpriteBorder border) {
-    auto sprite = Sprite::Create(m_Texture, rect, pivot, pixelsPerUnit, border, name);
+                                               float pixelsPerUnit, SpriteBorder border,
+                                               std::optional<Rect> opaque) {
+    auto sprite = Sprite::Create(m_Texture, rect, pivot, pixelsPerUnit, border, name, opaque);
     if (sprite) m_Sprites.insert_or_assign(name, sprite);
     return sprite;
 }

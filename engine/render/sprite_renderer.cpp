@@ -15,15 +15,28 @@ Rect SpriteRenderer::localRect() const {
     return {-p.x * w, -p.y * h, w, h};
 }
 
-Bounds SpriteRenderer::bounds() const {
-    const Matrix2D& m = transform()->localToWorldMatrix();
-    const float z = m.tz;
-    if (!m_Sprite) return {{m.tx, m.ty, z}, {}};
-    const Rect r = localRect();
+namespace {
+// The world box of a rectangle of the renderer's own space.
+Bounds WorldBox(const Matrix2D& m, Rect r) {
     const Vector2 pts[4] = {
         m.MultiplyPoint(Vector2{r.xMin(), r.yMin()}), m.MultiplyPoint(Vector2{r.xMax(), r.yMin()}),
         m.MultiplyPoint(Vector2{r.xMax(), r.yMax()}), m.MultiplyPoint(Vector2{r.xMin(), r.yMax()})};
-    return Bounds::Enclosing(pts, pts + 4, z);
+    return Bounds::Enclosing(pts, pts + 4, m.tz);
+}
+}  // namespace
+
+Bounds SpriteRenderer::bounds() const {
+    const Matrix2D& m = transform()->localToWorldMatrix();
+    if (!m_Sprite) return {{m.tx, m.ty, m.tz}, {}};
+    return WorldBox(m, localRect());
+}
+
+Bounds SpriteRenderer::opaqueBounds() const {
+    const Matrix2D& m = transform()->localToWorldMatrix();
+    if (!m_Sprite) return {{m.tx, m.ty, m.tz}, {}};
+    Rect r = m_DrawMode == SpriteDrawMode::Simple ? m_Sprite->opaqueLocalRect() : localRect();
+    if (m_FlipX) r.x = -r.xMax();
+    return WorldBox(m, r);
 }
 
 namespace {

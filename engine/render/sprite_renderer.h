@@ -62,6 +62,11 @@ public:
     Rect localRect() const;
     // World box of the drawn rectangle; a point at the object's position without a sprite.
     Bounds bounds() const override;
+    // World box of the opaque part of what is drawn, mirrored by flipX as the drawing is: in
+    // Simple mode the sprite's recorded opaque rectangle; the whole drawn rectangle when Sliced
+    // or Tiled, or for a sprite without that record. A point at the object's position without a
+    // sprite.
+    Bounds opaqueBounds() const;
     void AppendQuads(DrawContext& context) const override;
 
 protected:

@@ -29,7 +29,7 @@ namespace {
 constexpr float BUTTON_SIZE = 76;
 constexpr float BUTTON_GAP = 18;
 constexpr float GRAB_SIZE = 150;
-// Screen pixels between the top of a low object's picture and the bar.
+// Screen pixels between the topmost opaque row of a low object's picture and the bar.
 constexpr float BAR_GAP = 12;
 constexpr engine::Color APPLY_COLOR{0.30f, 0.69f, 0.27f, 1};
 constexpr engine::Color CANCEL_COLOR{0.86f, 0.27f, 0.22f, 1};
@@ -222,14 +222,15 @@ void ToolsUIBehaviour::Refresh() {
     if (engine::Button* apply = applyButton.Get()) apply->SetInteractable(object->m_CanBeMoved);
 
     // Under a canvas world coordinates are screen pixels. The grab area lies over the centre of
-    // the object's picture (its component node without one).
+    // the object's picture (its component node without one); the bar stands over the topmost
+    // opaque row of the picture, not over the transparent margin above it.
     engine::Vector3 centre = object->transform()->position();
     std::optional<float> top;
     const BaseMapObjectBehaviour* base = object->baseMapObjectBehaviour.Get();
     if (const engine::SpriteRenderer* sprite = base ? base->spriteRenderer.Get() : nullptr) {
         const engine::Bounds bounds = sprite->bounds();
         centre = bounds.center;
-        top = ScreenPoint({bounds.center.x, bounds.max().y, 0}).y;
+        top = ScreenPoint({bounds.center.x, sprite->opaqueBounds().max().y, 0}).y;
     }
     if (RaycastBlockerUIBehaviour* grab = raycastBlockerUIBehaviour.Get()) {
         const engine::Vector3 at = ScreenPoint(centre);

@@ -48,8 +48,9 @@ public:
     // object's badge point (BarPosition) and the grab area over the centre of the object's sprite.
     void Refresh();
     // Where the bar's centre stands, in screen pixels: SHIELD_OFFSET above the object's screen
-    // point `node`, lowered to a small gap above the top of its picture when that lies lower,
-    // and moved so that the whole bar (of size `bar`) lies on the screen.
+    // point `node`, lowered to a small gap above the top of its picture (its topmost opaque row
+    // where the picture records it) when that lies lower, and moved so that the whole bar (of
+    // size `bar`) lies on the screen.
     static engine::Vector3 BarPosition(engine::Vector3 node, std::optional<float> pictureTop,
                                        engine::Vector2 bar, engine::Vector2 screen);
 

@@ -39,6 +39,8 @@ TEST_F(RenderAssetsTest, APictureIsOneSpriteWithTheSettingsOfItsMetadata) {
     farm_test::WriteText(ResourceFile("Images/coin.png"), Png(10, 10));
     farm_test::WriteText(ResourceFile("Images/coin.png.meta.json"),
                          R"({"pivot": [0.5, 0], "pixelsPerUnit": 10, "border": [1, 2, 3, 4]})");
+    farm_test::WriteText(ResourceFile("Images/odd.png"), Png(4, 4));
+    farm_test::WriteText(ResourceFile("Images/odd.png.meta.json"), R"({"opaque": [1, 2]})");
 
     auto test = Resources::Load<Sprite>("Images/test");
     ASSERT_TRUE(test);
@@ -52,7 +54,12 @@ TEST_F(RenderAssetsTest, APictureIsOneSpriteWithTheSettingsOfItsMetadata) {
     EXPECT_EQ(coin->pivot(), engine::Vector2(0.5f, 0));
     EXPECT_FLOAT_EQ(coin->pixelsPerUnit(), 10);
     EXPECT_EQ(coin->border(), (engine::SpriteBorder{1, 2, 3, 4}));
-    EXPECT_EQ(Resources::LoadAll<Sprite>("Images").size(), 2u);
+    EXPECT_EQ(test->opaqueRect(), std::nullopt) << "no record: the whole picture stands for it";
+    auto odd = Resources::Load<Sprite>("Images/odd");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->opaqueRect(), std::nullopt);
+    EXPECT_TRUE(Warned("opaque rectangle of Images/odd.png")) << "a malformed record is said and ignored";
+    EXPECT_EQ(Resources::LoadAll<Sprite>("Images").size(), 3u);
 }
 
 TEST_F(RenderAssetsTest, ASheetGivesItsSpritesInOrderFromOneTextureInResourcesAndBundles) {

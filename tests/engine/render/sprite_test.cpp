@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,53 @@ TEST_F(SpriteTest, BoundsFollowTheTransform) {
     r->SetSprite(nullptr);
     EXPECT_EQ(r->bounds().extents, Vector3::Zero());
     EXPECT_NEAR(r->bounds().center.x, 3, 1e-4);
+}
+
+// A 20 x 10 pixel sprite at 10 pixels a unit, its pivot at the bottom-left and its object at
+// (3, 4), whose opaque pixels are columns 2 to 11 and rows 4 to 9 from the top: from 0.2 to 1.2
+// units right of the pivot and up to 0.6 units above it.
+TEST_F(SpriteTest, OpaqueBoundsAreTheRecordedOpaquePixelsAsDrawn) {
+    struct Case {
+        const char* what;
+        std::optional<Rect> opaque;
+        bool flip;
+        SpriteDrawMode mode;
+        Vector2 min, max;
+    };
+    const Case cases[] = {
+        {"the recorded rectangle", Rect{2, 4, 10, 6}, false, SpriteDrawMode::Simple, {3.2f, 4}, {4.2f, 4.6f}},
+        {"mirrored about the pivot",
+         Rect{2, 4, 10, 6},
+         true,
+         SpriteDrawMode::Simple,
+         {1.8f, 4},
+         {2.8f, 4.6f}},
+        {"no record: the whole sprite", std::nullopt, false, SpriteDrawMode::Simple, {3, 4}, {5, 5}},
+        {"sliced: the whole drawn size", Rect{2, 4, 10, 6}, false, SpriteDrawMode::Sliced, {3, 4}, {6, 6}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        auto sprite =
+            Sprite::Create(Solid(20, 10, 255, 255, 255), {0, 0, 20, 10}, {0, 0}, 10, {}, "s", c.opaque);
+        auto* r = MakeSprite("s", sprite, {3, 4});
+        r->SetFlipX(c.flip);
+        r->SetDrawMode(c.mode);
+        r->SetSize({3, 2});
+        const Bounds b = r->opaqueBounds();
+        EXPECT_NEAR(b.min().x, c.min.x, 1e-4) << c.what;
+        EXPECT_NEAR(b.min().y, c.min.y, 1e-4) << c.what;
+        EXPECT_NEAR(b.max().x, c.max.x, 1e-4) << c.what;
+        EXPECT_NEAR(b.max().y, c.max.y, 1e-4) << c.what;
+    }
+
+    // A recorded rectangle reaching past the sprite is clipped to it; one beside it is dropped.
+    auto tex = Solid(16, 8, 0, 0, 0);
+    EXPECT_EQ(
+        Sprite::Create(tex, {0, 0, 8, 8}, {0.5f, 0.5f}, 10, {}, "left", Rect{4, -2, 8, 4})->opaqueRect(),
+        (Rect{4, 0, 4, 2}));
+    EXPECT_EQ(
+        Sprite::Create(tex, {0, 0, 8, 8}, {0.5f, 0.5f}, 10, {}, "left", Rect{10, 0, 4, 4})->opaqueRect(),
+        std::nullopt);
 }
 
 TEST_F(SpriteTest, ColourMaterialColourAndLightnessReachTheQuad) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 #include "game/core/store_manager.h"
@@ -272,6 +273,46 @@ TEST(ToolbarPlacement, TheBarStandsAboveTheObjectsPictureAndOnTheScreen) {
         const engine::Vector3 at = ToolsUIBehaviour::BarPosition(c.node, c.top, bar, screen);
         EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.what;
         EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.what;
+    }
+}
+
+// The bar over a carried object's picture whose metadata records the rectangle of its opaque
+// pixels: the bar stands BAR_GAP (12) above the topmost opaque row, not above the transparent
+// margin over it; a picture without that record counts whole. Without a camera world units are
+// screen pixels; the picture is 100 pixels wide at 1 pixel a unit, its pivot a quarter up.
+TEST_F(MapToolsTest, TheBarStandsOverTheTopmostOpaqueRowOfThePicture) {
+    struct Case {
+        const char* what;
+        int height;
+        std::optional<engine::Rect> opaque;
+        float expected;  // the bar's centre, 38 above its lower edge
+    };
+    const Case cases[] = {
+        // 120 rows from 70 to 190 over the node at 100.
+        {"a margin of 40 rows on top", 120, engine::Rect{10, 40, 80, 80}, 150 + 12 + 38},
+        {"no margin", 120, engine::Rect{0, 0, 100, 120}, 190 + 12 + 38},
+        {"no record: the whole picture", 120, std::nullopt, 190 + 12 + 38},
+        // 1000 rows up to 850, opaque up to 750: above the badge point, which the bar keeps.
+        {"taller than the screen", 1000, engine::Rect{0, 100, 100, 900},
+         100 + ToolsUIBehaviour::SHIELD_OFFSET},
+    };
+    int placed = 0;
+    for (const Case& c : cases) {
+        MapObjectBehaviour* bench = Place(10001 + placed, "decoration_bench", {1, 1}, {2 * placed, 0});
+        ++placed;
+        bench->transform()->parent()->SetPosition({640, 100, 0});
+        auto texture = engine::Texture::Create(100, c.height, std::vector<std::uint8_t>(100u * c.height * 4));
+        auto* picture =
+            engine::GameObject::Create("sprite", bench->transform())->AddComponent<engine::SpriteRenderer>();
+        picture->SetSprite(engine::Sprite::Create(texture, {0, 0, 100, static_cast<float>(c.height)},
+                                                  {0.5f, 0.25f}, 1, {}, "decoration_bench", c.opaque));
+        bench->baseMapObjectBehaviour->spriteRenderer = picture;
+
+        tools->SetMapObjectBehaviour(bench);
+        const engine::Vector3 at = tools->applyButton->transform()->parent()->position();
+        EXPECT_FLOAT_EQ(at.x, 640) << c.what;
+        EXPECT_FLOAT_EQ(at.y, c.expected) << c.what;
+        tools->SetMapObjectBehaviour(nullptr);
     }
 }
 
