@@ -21,7 +21,6 @@
 #include "engine/json/json.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/audio_manager.h"
-#include "game/core/game_scene.h"
 #include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
@@ -29,7 +28,6 @@
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/core/time_manager.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -37,13 +35,15 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "game/net/www_manager.h"
 #include "game/progression/achievements_manager.h"
 #include "game/progression/quests_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
 #include "game/ui/ui_manager.h"
+#include "game/wiring/game_scene.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <unordered_map>
 
-#include "game/net/net_records.h"
+#include "game/records/net_records.h"
 
 namespace sandbox {
 

@@ -33,7 +33,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/net/net_records.h"
+#include "game/records/net_records.h"
 #include "tools/art_animals.h"
 #include "tools/art_canvas.h"
 #include "tools/art_chef.h"

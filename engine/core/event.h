@@ -43,6 +43,12 @@ public:
 
     void Invoke(Args... args) const {
         if (m_Handlers.empty()) return;
+        if (m_Handlers.size() == 1) {
+            // The one handler, held for the call as the snapshot would hold it.
+            const std::shared_ptr<Handler> handler = m_Handlers.front().handler;
+            (*handler)(args...);
+            return;
+        }
         std::vector<std::shared_ptr<Handler>> snapshot;
         snapshot.reserve(m_Handlers.size());
         for (const auto& entry : m_Handlers) snapshot.push_back(entry.handler);

@@ -9,10 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
-#include "game/coopevents/coopevents_records.h"
-#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
+#include "game/records/coopevents_records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -22,7 +22,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace engine {
 class AnimationClip;

@@ -31,11 +31,11 @@
 #include "game/core/assets_ahead.h"
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
-#include "game/core/names.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
-#include "game/map/map_records.h"
-#include "game/net/www_records.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
+#include "game/records/www_records.h"
 
 namespace farm {
 
@@ -628,16 +628,11 @@ void AssetLookup::BaseItem::AddNewBaseItem(const records::Item& item) {
     itemDictionary.emplace(item.name_id, std::make_shared<BaseItem>(item));
 }
 
-// Both constructors of an item enter its name id in the icon cache (nothing is downloaded then),
-// so they are defined here, with the cache.
-records::Item::Item(std::string nameId, int count) : name_id(std::move(nameId)), count(count) {
-    AssetLookup::BaseItem::AddNewBaseItem(*this);
-}
-
-records::Item::Item(const engine::JsonNode& node, std::string_view n, std::string_view c)
-    : name_id(records::ServerCore::GetNameId_Client(node[n].AsString())), count(node[c].AsInt()) {
-    AssetLookup::BaseItem::AddNewBaseItem(*this);
-}
+namespace {
+// Every item made with a name id enters it in the icon cache (nothing is downloaded then). The
+// registration lasts the process: the statics' reset empties the cache, not its source.
+const engine::EventToken itemIcons = records::Item::Created().Add(&AssetLookup::BaseItem::AddNewBaseItem);
+}  // namespace
 
 AssetLookup::BaseItem& AssetLookup::BaseItem::GetBaseItem(std::string_view nameId) {
     const std::string client = records::ServerCore::GetNameId_Client(std::string(nameId));

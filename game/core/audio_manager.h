@@ -20,7 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

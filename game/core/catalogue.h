@@ -16,18 +16,18 @@
 
 #include "engine/core/held_effects.h"
 #include "engine/json/json.h"
-#include "game/coopevents/coopevents_records.h"
 #include "game/core/audio_manager.h"
 #include "game/core/limits_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/core/store_manager.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
-#include "game/orders/orders_records.h"
-#include "game/progression/progression_records.h"
-#include "game/shop/shop_records.h"
-#include "game/social/social_records.h"
+#include "game/records/coopevents_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/progression_records.h"
+#include "game/records/records.h"
+#include "game/records/shop_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

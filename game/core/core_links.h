@@ -19,7 +19,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace engine {
 class Canvas;
@@ -31,6 +31,7 @@ struct Texture;
 
 namespace farm {
 
+class MainManager;
 class MapObjectBehaviour;
 class StorageEntity;
 
@@ -167,6 +168,12 @@ struct CoreLinks {
         std::function<std::optional<int>(std::string_view name_id)> stoneInstant;
     } windows;
 
+    // --- the start-up (MainManager) --------------------------------------------------------
+    struct StartUp {
+        // The main manager's scene start (MainManager::StartUpAwake).
+        std::function<void(MainManager& main)> awake;
+    } startUp;
+
     // --- the pause cover (TimeManager) -----------------------------------------------------
     struct Cover {
         // The interface is set up (false without one).
@@ -179,11 +186,8 @@ struct CoreLinks {
     } cover;
 };
 
-// The scene's answers; empty until InstallCoreLinks, emptied with the game's statics
-// (core_links.cpp).
+// The scene's answers; empty until the wiring's InstallCoreLinks (declared in its game_scene.h),
+// emptied with the game's statics (core_links.cpp).
 inline CoreLinks coreLinks;
-
-// Installs every answer of the scene (defined with the scene's wiring).
-void InstallCoreLinks();
 
 }  // namespace farm

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

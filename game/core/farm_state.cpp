@@ -1,8 +1,8 @@
 #include "game/core/farm_state.h"
 
 #include "game/core/main_manager.h"
-#include "game/core/statics.h"
 #include "game/core/time_manager.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

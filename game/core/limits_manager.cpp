@@ -4,11 +4,11 @@
 
 #include "engine/core/log.h"
 #include "game/core/core_links.h"
-#include "game/core/names.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
 
 namespace farm {
 

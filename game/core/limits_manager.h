@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/farming/farming_records.h"
+#include "game/records/farming_records.h"
 
 namespace farm {
 

@@ -14,7 +14,7 @@
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/farming_records.h"
+#include "game/records/farming_records.h"
 
 namespace farm {
 namespace {

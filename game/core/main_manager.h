@@ -28,10 +28,10 @@
 #include "engine/json/json.h"
 #include "game/core/asset_lookup.h"
 #include "game/core/formats.h"
-#include "game/core/names.h"
-#include "game/core/records.h"
-#include "game/core/settings.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
+#include "game/records/records.h"
+#include "game/records/settings.h"
 
 namespace engine {
 class AnimationClip;
@@ -62,7 +62,7 @@ class MainManager : public engine::Behaviour,
                     public Formats,
                     public AssetLookup {
 public:
-    // The shared records (game/core/records.h, game/map/map_records.h) under MainManager's name.
+    // The shared records (game/records/records.h, game/records/map_records.h) under MainManager's name.
     using INameId = records::INameId;
     using ILvl = records::ILvl;
     using IPrice = records::IPrice;
@@ -100,7 +100,7 @@ public:
                                         int depth);
     static engine::Vector3 VectorSetZ(engine::Vector3 v, float z) { return {v.x, v.y, z}; }
 
-    // The settings and client-state records (game/core/settings.h).
+    // The settings and client-state records (game/records/settings.h).
     using NeighbourSettings = records::NeighbourSettings;
     using SettingsValues = records::SettingsValues;
     using Settings = records::Settings;
@@ -203,7 +203,7 @@ public:
     Visiting visiting = Visiting::None;
     std::string visiting_uid;
     bool visitingSomebody() const { return visiting != Visiting::None; }
-    // The visit handlers (game/core/visiting.cpp): the reply of a visit ("UserData",
+    // The visit handlers (the wiring's visiting.cpp): the reply of a visit ("UserData",
     // "FriendProfile", "Territories") rebuilds the visited farm; the own data reply rebuilds the
     // player's farm when the visit ends. The caller of a visit sets `visiting` and
     // `visiting_uid` before sending it.
@@ -212,7 +212,7 @@ public:
     // The visit's bonus for spending the last help energy, from the visit reply's "bonus": the
     // item, then an element whose count is the experience. Empty at home.
     std::vector<Item> visitingRewards;
-    // The gate of every help action on a map object (game/core/try_use.cpp). True on the own farm
+    // The gate of every help action on a map object (the map's try_use.cpp). True on the own farm
     // and, with ignoreEnergy, on a neighbour's; on a neighbour's farm otherwise it spends one help
     // energy (the last one pays the visit's bonus) and refuses with a dialog when none is left; on
     // another player's farm it always refuses with a dialog. A refusal changes nothing.
@@ -259,8 +259,12 @@ public:
     MainManager();
     ~MainManager() override;
 
-    // Scene start (Awake): culture, built-in texts, loading screen, identity.
+    // Scene start (Awake): runs the start-up's scene start (StartUpAwake) through the core's
+    // links; a scene whose links were not installed stays as it was built.
     void Awake() override;
+    // The start-up's scene start, in the wiring (startup.cpp): the links, culture, built-in texts,
+    // loading screen, identity.
+    void StartUpAwake();
 
     // The continuation once uid and uhash are known: the uid text, the chat socket, the user
     // check and the two bundle downloads.

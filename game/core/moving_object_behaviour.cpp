@@ -15,7 +15,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/core_links.h"
 #include "game/core/main_manager.h"
-#include "game/ui/tween.h"
+#include "game/core/tween.h"
 
 namespace farm {
 

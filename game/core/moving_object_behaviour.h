@@ -10,7 +10,7 @@
 // MovingUIBehaviour: an icon on the interface canvas flying from one rectangle (or screen point)
 // to another in one or two legs.
 //
-// Every movement is a tween (game/ui/tween.h) on the flying object itself: a move waits its start
+// Every movement is a tween (game/core/tween.h) on the flying object itself: a move waits its start
 // delay, runs for its time along a quadratic curve with its easing, waits its end delay, then
 // waits until its end condition holds, then calls its callback.
 

@@ -11,7 +11,7 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

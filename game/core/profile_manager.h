@@ -22,7 +22,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -11,11 +11,11 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
-#include "game/farming/animal_name_records.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
-#include "game/net/www_records.h"
+#include "game/records/animal_name_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
+#include "game/records/www_records.h"
 
 namespace farm {
 

@@ -18,9 +18,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
 
 namespace engine {
 class RectTransform;

@@ -18,13 +18,13 @@
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/farming/animal_name_records.h"
-#include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/speed_up_by_lvl_up.h"
-#include "game/social/social_records.h"
+#include "game/records/animal_name_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

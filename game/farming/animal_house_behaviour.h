@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/farming/farming_records.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_kind.h"
+#include "game/records/farming_records.h"
 
 namespace farm {
 

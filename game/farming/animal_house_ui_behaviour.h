@@ -17,7 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 #include "game/ui/base_ui_behaviour.h"
 
 namespace farm {

@@ -12,10 +12,8 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/core/tutorial_face.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/storage_behaviour.h"
 #include "game/farming/storages_manager.h"
@@ -24,6 +22,8 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

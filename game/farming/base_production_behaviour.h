@@ -26,10 +26,10 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/product_behaviour.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

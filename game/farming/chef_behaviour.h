@@ -26,8 +26,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
 #include "game/map/outmap_object.h"
+#include "game/records/records.h"
 
 namespace engine {
 class SpriteRenderer;

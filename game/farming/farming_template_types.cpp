@@ -16,8 +16,8 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/ruby_approve_behaviour.h"
 
 namespace farm {
 

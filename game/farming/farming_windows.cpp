@@ -3,13 +3,13 @@
 #include <optional>
 #include <vector>
 
-#include "game/core/records.h"
 #include "game/farming/storage_behaviour.h"
 #include "game/farming/storage_upgrade_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/records/records.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/window_links.h"

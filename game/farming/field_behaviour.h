@@ -30,12 +30,12 @@
 #include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/records.h"
-#include "game/farming/farming_records.h"
 #include "game/map/map_object_kind.h"
-#include "game/map/map_records.h"
 #include "game/map/speed_up_by_lvl_up.h"
-#include "game/social/social_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "game/core/names.h"
-#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/map/map_objects_manager.h"
+#include "game/records/farming_records.h"
+#include "game/records/names.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/map/outmap_object.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -13,14 +13,14 @@
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/outmap_object.h"
 #include "game/net/www_manager.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

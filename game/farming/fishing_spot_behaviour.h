@@ -22,9 +22,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -20,7 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

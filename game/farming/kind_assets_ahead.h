@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/store_manager.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -8,11 +8,11 @@
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/outmap_object.h"
 #include "game/net/www_manager.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -20,9 +20,9 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/farming/farming_records.h"
 #include "game/map/outmap_object.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -10,8 +10,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/farming/farming_records.h"
 #include "game/net/www_manager.h"
+#include "game/records/farming_records.h"
 
 namespace farm {
 

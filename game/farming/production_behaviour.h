@@ -21,11 +21,11 @@
 #include "engine/core/game_object.h"
 #include "engine/render/particles.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/core/statics.h"
-#include "game/farming/farming_records.h"
 #include "game/map/hud_widget_faces.h"
 #include "game/map/map_object_kind.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/statics.h"
 
 namespace engine {
 class Button;

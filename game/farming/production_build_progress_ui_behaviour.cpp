@@ -16,8 +16,8 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
-#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
+#include "game/ui/ruby_approve_behaviour.h"
 #include "game/ui/ui_texts.h"
 
 namespace farm {

@@ -25,7 +25,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "game/farming/farming_records.h"
+#include "game/records/farming_records.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/scroll_rect_ui_behaviour.h"
 

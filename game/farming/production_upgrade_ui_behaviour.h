@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/farming/farming_records.h"
+#include "game/records/farming_records.h"
 #include "game/ui/base_ui_behaviour.h"
 
 namespace engine {

@@ -6,11 +6,11 @@
 
 #include "engine/core/log.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/records/farming_records.h"
 
 namespace farm {
 

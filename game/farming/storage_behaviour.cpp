@@ -11,8 +11,8 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -9,11 +9,11 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_kind.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -8,12 +8,12 @@
 
 #include "engine/core/time.h"
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
-#include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

@@ -21,9 +21,9 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/storage_behaviour.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

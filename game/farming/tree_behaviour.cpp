@@ -13,17 +13,17 @@
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/cut_down_behaviour.h"
 #include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/template_copies.h"
 #include "game/net/www_manager.h"
-#include "game/social/social_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 
@@ -69,18 +69,6 @@ std::shared_ptr<const engine::Template> FruitOfCopy(engine::GameObject& copy, co
 const bool fruitsAnswered = TemplateCopies::AnswerFruits(&FruitOfCopy);
 
 }  // namespace
-
-records::TreeData::TreeData(const engine::JsonNode& entry, std::uint64_t mapId)
-    : MapObjectData(entry, mapId),
-      fertilized(entry["fertilized"].AsInt() == 1),
-      harvests(entry["sub"].AsInt()),
-      ts(entry["ts"].AsDouble()),
-      plvl(entry["plvl"].AsInt()) {
-    if (!entry.Has("help")) return;
-    const std::string value = entry["help"].AsString();
-    help = value == "1";
-    if (!help) helperUid = value;
-}
 
 // --- records ---------------------------------------------------------------------------------------
 

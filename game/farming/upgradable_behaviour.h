@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace farm {
 
 class UpgradableBehaviour : public engine::Behaviour {
 public:
-    // The price of one upgrade step (game/core/records.h).
+    // The price of one upgrade step (game/records/records.h).
     using Info = records::UpgradeStep;
 
     // One record per step, in step order; set by the owner from its catalogue record.

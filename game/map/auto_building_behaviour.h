@@ -16,7 +16,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -8,10 +8,10 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
-#include "game/farming/animal_name_records.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
+#include "game/records/animal_name_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

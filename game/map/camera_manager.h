@@ -25,8 +25,8 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/render/collider.h"
-#include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
+#include "game/records/map_records.h"
 
 namespace engine {
 class Camera;

@@ -8,7 +8,7 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/shop/shop_records.h"
+#include "game/records/shop_records.h"
 #include "game/ui/received_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"

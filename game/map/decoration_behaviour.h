@@ -12,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/map/kind_placement.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -11,11 +11,11 @@
 #include <utility>
 
 #include "engine/core/statics.h"
-#include "game/core/statics.h"
 #include "game/map/farm_build_order.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

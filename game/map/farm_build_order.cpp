@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/core/names.h"
 #include "game/map/grass_behaviour.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
 
 namespace farm {
 

@@ -6,11 +6,11 @@
 #include "engine/core/statics.h"
 #include "engine/render/collider.h"
 #include "game/core/asset_lookup.h"
-#include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 #include "game/ui/window_faces.h"
 
 namespace farm {

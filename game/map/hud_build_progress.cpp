@@ -16,7 +16,7 @@
 #include "game/map/hud_widget_faces.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
-#include "game/social/social_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

@@ -1,6 +1,6 @@
 #include "game/map/hud_links.h"
 
-#include "game/core/statics.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

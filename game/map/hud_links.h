@@ -3,7 +3,7 @@
 // inventory) ask of the subsystems built above the map: the farming's kinds and storages, the
 // orders' events, the quests, the unlock window, the tutorial's pictures, the bank and the
 // co-op. The map cannot name those subsystems, so it asks through these members; the scene build
-// installs them (InstallHudLinks, game/core/game_scene.h), and so does every test fixture that
+// installs them (the wiring's InstallHudLinks), and so does every test fixture that
 // builds a scene. An empty member is a subsystem that is not there: the caller does what it did
 // when that subsystem's manager or window was missing.
 
@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/core/records.h"
 #include "game/map/radial_ui_behaviour.h"
-#include "game/social/social_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
 
 namespace engine {
 template <class T>
@@ -157,6 +157,9 @@ struct HudLinks {
     std::function<bool(const std::string& seed)> countPlanting;
 
     // --- the unlock window (land patches and out-of-map features) -------------------------------
+    // The unlock requirements of a fixed out-of-map object (MainManager::OutmapUnlockInfo); none
+    // without the catalogue or for an object that has none.
+    std::function<const records::UnlockInfo*(std::string_view nameId)> outmapUnlockInfo;
     // The unlock window is shown now; default false.
     std::function<bool()> unlockWindowActive;
     // Fills the unlock window for the requirements, about that land patch (none for a feature);

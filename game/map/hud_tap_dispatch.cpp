@@ -21,7 +21,6 @@
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/core/tutorial_face.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -33,10 +32,11 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
@@ -425,9 +425,10 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     const std::string tag = tapped->tag;
     if (object == nullptr) return Reached(tag, nullptr, "nothing");
     const std::string& n = object->name_id;
-    const MainManager* main = MainManager::Singleton();
     MapObjectsManager* registry = MapObjectsManager::Singleton();
-    const records::UnlockInfo* unlock = main ? main->OutmapUnlockInfo(n) : nullptr;
+    const HudLinks& hudAnswers = hudLinks();
+    const records::UnlockInfo* unlock =
+        hudAnswers.outmapUnlockInfo ? hudAnswers.outmapUnlockInfo(n) : nullptr;
     UIManager* ui = UIManager::Singleton();
 
     if (IsVisiting()) {

@@ -40,9 +40,9 @@
 #include "engine/json/json.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/map/hud_widget_faces.h"
-#include "game/map/map_records.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
-#include "game/social/social_records.h"
+#include "game/records/map_records.h"
+#include "game/records/social_records.h"
 #include "game/ui/hud_face.h"
 
 namespace engine {

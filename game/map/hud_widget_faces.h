@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/game_object.h"
-#include "game/social/social_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

@@ -6,7 +6,7 @@
 // again from the configuration.
 
 #include "engine/core/game_object.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

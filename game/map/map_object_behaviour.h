@@ -22,8 +22,8 @@
 #include "engine/core/task.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_records.h"
 #include "game/map/tile_entity.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

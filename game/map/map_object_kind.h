@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/farming/farming_records.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

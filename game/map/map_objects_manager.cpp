@@ -29,12 +29,12 @@
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_kind.h"
-#include "game/map/map_records.h"
 #include "game/map/outmap_object.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
+#include "game/records/map_records.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 

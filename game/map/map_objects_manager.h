@@ -27,8 +27,8 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/farming/farming_records.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
 
 namespace farm {
 

@@ -29,7 +29,7 @@
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace engine {
 class Button;

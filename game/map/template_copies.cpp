@@ -12,12 +12,12 @@
 #include "engine/render/renderer_component.h"
 #include "game/core/asset_lookup.h"
 #include "game/core/assets_ahead.h"
-#include "game/core/names.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
-#include "game/farming/farming_records.h"
 #include "game/map/farm_build_order.h"
-#include "game/map/map_records.h"
+#include "game/records/farming_records.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -10,7 +10,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "game/core/asset_lookup.h"
-#include "game/core/names.h"
 #include "game/core/store_manager.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
@@ -18,6 +17,7 @@
 #include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/records/names.h"
 #include "game/ui/message_ui.h"
 
 namespace farm {

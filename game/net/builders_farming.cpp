@@ -11,11 +11,11 @@
 #include "engine/platform/os.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
-#include "game/farming/animal_name_records.h"
-#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
-#include "game/social/social_records.h"
+#include "game/records/animal_name_records.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

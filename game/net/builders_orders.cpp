@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/net/www_manager.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
 
 namespace farm {
 

@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "game/net/command_fields.h"
 #include "game/net/www_manager.h"
-#include "game/social/social_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 

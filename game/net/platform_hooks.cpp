@@ -4,8 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
-#include "game/core/statics.h"
 #include "game/net/www_manager.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

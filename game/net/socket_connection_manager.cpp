@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/text/format.h"
-#include "game/core/statics.h"
 #include "game/net/www_manager.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -6,8 +6,8 @@
 #include "engine/crypto/md5.h"
 #include "engine/http/url.h"
 #include "engine/text/format.h"
-#include "game/core/names.h"
-#include "game/core/statics.h"
+#include "game/records/names.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

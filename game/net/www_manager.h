@@ -35,10 +35,10 @@
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/net/www_records.h"
-#include "game/orders/orders_records.h"
-#include "game/social/social_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
+#include "game/records/www_records.h"
 
 namespace engine {
 class AssetBundle;
@@ -69,7 +69,7 @@ public:
     using Movings = std::vector<engine::Ref<MovingObjectBehaviour>>;
 
     // What the server client reads from the game core (core, CoreLinks, RetrySettings) and the
-    // coordinate mapping are ServerCore's (game/net/www_records.h).
+    // coordinate mapping are ServerCore's (game/records/www_records.h).
     using ErrorCode = records::ErrorCode;
 
     // What Buy and Move send of a map object, and what its purchase reply binds, as the map reads
@@ -88,7 +88,7 @@ public:
     };
 
     // --- what the server client asks of the subsystems above it --------------------------------
-    // Installed by InstallSubsystemLinks (game/core/game_scene.h) when the main manager starts the
+    // Installed by the wiring's InstallSubsystemLinks when the main manager starts the
     // scene; each answers through the subsystem's manager of the moment. Unset, each does what
     // its comment says, and the request's own work goes on.
     struct SubsystemLinks {

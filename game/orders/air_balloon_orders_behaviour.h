@@ -6,10 +6,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

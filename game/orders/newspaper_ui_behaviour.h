@@ -7,9 +7,9 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -4,8 +4,8 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

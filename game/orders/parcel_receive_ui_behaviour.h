@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -12,7 +12,7 @@
 #include "engine/json/json.h"
 #include "engine/render/sprite.h"
 #include "game/map/outmap_object.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
 
 namespace farm {
 

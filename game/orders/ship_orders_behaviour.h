@@ -4,9 +4,9 @@
 #include <boost/describe/class.hpp>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
 #include "game/map/outmap_object.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

@@ -3,7 +3,7 @@
 // server settings.
 
 #include "engine/core/game_object.h"
-#include "game/orders/orders_records.h"
+#include "game/records/orders_records.h"
 
 namespace farm {
 

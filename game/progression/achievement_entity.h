@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/json/json.h"
-#include "game/core/records.h"
-#include "game/progression/progression_records.h"
+#include "game/records/progression_records.h"
+#include "game/records/records.h"
 
 namespace farm {
 

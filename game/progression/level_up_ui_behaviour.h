@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 #include "game/ui/window_faces.h"
 
 namespace farm {

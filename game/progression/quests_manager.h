@@ -12,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
-#include "game/progression/progression_records.h"
+#include "game/records/progression_records.h"
 
 namespace farm {
 

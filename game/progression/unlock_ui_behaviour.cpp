@@ -7,8 +7,8 @@
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/map/grass_behaviour.h"
-#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/item_elements.h"
+#include "game/ui/ruby_approve_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_texts.h"
 

@@ -17,7 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 #include "game/ui/base_ui_behaviour.h"
 
 namespace engine {
@@ -34,7 +34,7 @@ class TargetUIBehaviour;
 
 class UnlockUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize {
 public:
-    // The unlock requirements of a feature (game/core/records.h).
+    // The unlock requirements of a feature (game/records/records.h).
     using Info = records::UnlockInfo;
 
     // --- template fields -------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
-#include "game/core/names.h"
+#include "game/records/names.h"
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 

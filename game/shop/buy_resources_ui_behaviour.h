@@ -8,7 +8,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 #include "game/ui/window_faces.h"
 
 namespace farm {

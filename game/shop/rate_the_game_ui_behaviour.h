@@ -6,8 +6,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "game/core/statics.h"
-#include "game/shop/shop_records.h"
+#include "game/records/shop_records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -12,7 +12,7 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/farming/animal_name_records.h"
+#include "game/records/animal_name_records.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 

@@ -11,10 +11,10 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
-#include "game/core/statics.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
-#include "game/social/social_records.h"
+#include "game/records/social_records.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/social_service.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -12,7 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/json/json.h"
 #include "game/map/hud_widget_faces.h"
-#include "game/social/social_records.h"
+#include "game/records/social_records.h"
 
 namespace engine {
 class Button;

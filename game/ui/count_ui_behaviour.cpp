@@ -14,10 +14,10 @@
 #include "game/core/asset_lookup.h"
 #include "game/core/formats.h"
 #include "game/core/localization_manager.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
+#include "game/core/tween.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 #include "game/ui/fill_ui_behaviour.h"
-#include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

@@ -13,7 +13,6 @@
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
@@ -167,14 +166,7 @@ engine::Task UIManager::ErrorFix(ErrorCode errorCode) {
     HudFace* hud = HudFace::Singleton();
     if (hud) hud->RemoveHelpUIBehaviours();
     const WindowLinks::Recovery& recovery = windowLinks.recovery;
-    if (MainManager* main = MainManager::Singleton()) {
-        main->isLoading = true;
-        const MainManager::Data data((*replies)[0], (*replies)[1], (*replies)[2], engine::JsonNode());
-        main->SetData(data);
-        if (recovery.refillStorages) recovery.refillStorages();
-        main->isLoading = false;
-        main->SortAll();
-    }
+    if (recovery.reloadCatalogue) recovery.reloadCatalogue((*replies)[0], (*replies)[1], (*replies)[2]);
     if (ProfileManager* profile = ProfileManager::Singleton()) profile->Initialize();
     if (recovery.updateVisitors) recovery.updateVisitors((*replies)[0]);
     if (hud) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/ui/ui_records.h"
+#include "game/records/ui_records.h"
 
 namespace engine {
 class RectTransform;

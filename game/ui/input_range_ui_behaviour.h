@@ -20,7 +20,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/ui/event_system.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace engine {
 class Animation;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
 #include "game/core/store_manager.h"
+#include "game/records/records.h"
 #include "game/ui/hud_face.h"
 
 namespace engine {

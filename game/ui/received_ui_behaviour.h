@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/core/records.h"
-#include "game/shop/shop_records.h"
+#include "game/records/records.h"
+#include "game/records/shop_records.h"
 #include "game/ui/base_ui_behaviour.h"
 
 namespace engine {

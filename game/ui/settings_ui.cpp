@@ -418,7 +418,7 @@ void TermsUIBehaviour::Close() {
     MainManager* main = MainManager::Singleton();
     if (main != nullptr) main->myUserInfo.accept_terms = true;
     SendUser();
-    if (main != nullptr) main->OnEndInitialize();
+    if (windowLinks.startUp.end) windowLinks.startUp.end();
 }
 
 }  // namespace farm

@@ -9,8 +9,8 @@
 #include "engine/ui/selectable.h"
 #include "game/core/audio_manager.h"
 #include "game/core/main_manager.h"
+#include "game/core/tween.h"
 #include "game/ui/hint_ui_behaviour.h"
-#include "game/ui/tween.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

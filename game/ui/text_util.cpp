@@ -11,7 +11,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

@@ -30,7 +30,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
-#include "game/net/www_records.h"
+#include "game/records/www_records.h"
 
 namespace engine {
 class Animation;

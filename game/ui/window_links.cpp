@@ -1,6 +1,6 @@
 #include "game/ui/window_links.h"
 
-#include "game/core/statics.h"
+#include "game/records/statics.h"
 
 namespace farm {
 

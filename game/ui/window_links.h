@@ -1,7 +1,7 @@
 #pragma once
 // What the windows ask of the subsystems built above the window toolkit: the map, the farming,
 // the shop and the social services. The windows name none of them; each question is a std::function here,
-// grouped by the asking window, which the scene installs once (InstallWindowLinks, game/core/game_scene.h,
+// grouped by the asking window, which the scene installs once (the wiring's InstallWindowLinks,
 // called at scene start next to the core's links). An empty link answers as the window did when
 // the manager it needs is not in the scene: the default value, nothing done. The installed
 // answers look their managers up, so that a manager missing from the scene is reported once, by
@@ -16,7 +16,7 @@
 
 #include "engine/core/object.h"
 #include "engine/json/json.h"
-#include "game/shop/shop_records.h"
+#include "game/records/shop_records.h"
 
 namespace farm {
 
@@ -30,10 +30,20 @@ struct WindowLinks {
         std::function<void()> clearProductionSelection;
     } windows;
 
+    // --- the end of the start-up (the terms accepted, the showcase's repair look) -------------
+    struct StartUp {
+        // Ends the start-up (MainManager::OnEndInitialize); nothing without the main manager.
+        std::function<void()> end;
+    } startUp;
+
     // --- the error overlay's recovery (UIManager::ErrorFix) ----------------------------------
     struct Recovery {
-        // The storage buildings show the fill of the reloaded inventory.
-        std::function<void()> refillStorages;
+        // The data, inventory and quests replies fetched again, handed out as the start-up's
+        // catalogue is, with the storage buildings showing the reloaded inventory's fill; nothing
+        // without the main manager.
+        std::function<void(const engine::JsonNode& dataReply, const engine::JsonNode& inventoryReply,
+                           const engine::JsonNode& questsReply)>
+            reloadCatalogue;
         // The visitors of the reloaded data reply.
         std::function<void(const engine::JsonNode& dataReply)> updateVisitors;
     } recovery;

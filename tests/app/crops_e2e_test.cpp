@@ -24,7 +24,7 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"

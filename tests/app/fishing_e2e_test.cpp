@@ -21,9 +21,9 @@
 #include "game/map/map_objects_manager.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/net/www_manager.h"
-#include "game/shop/ruby_approve_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
+#include "game/ui/ruby_approve_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "tests/common/farm_session.h"
 

@@ -16,7 +16,7 @@
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
+#include "game/records/map_records.h"
 #include "tests/common/farm_session.h"
 
 namespace {

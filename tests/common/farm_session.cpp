@@ -29,9 +29,7 @@
 #include "engine/store/device_store.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
-#include "game/core/preloader_ui_behaviour.h"
 #include "game/map/camera_manager.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
@@ -43,8 +41,10 @@
 #include "game/net/www_manager.h"
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/preloader_ui_behaviour.h"
 #include "game/ui/settings_ui.h"
 #include "game/ui/ui_manager.h"
+#include "game/wiring/game_scene.h"
 #include "sandbox/config.h"
 
 namespace farm_test {

@@ -5,25 +5,11 @@
 # Between the top folders: engine/ never includes game/, app/ or sandbox/; game/ never includes
 # app/ or sandbox/.
 #
-# Inside game/, every source and header belongs to one layer, and a file may include only files
-# of its own layer or of a lower one. From the bottom:
-#    0 records      game/core/records.*, game/core/settings.*, game/core/names.* (the name ids),
-#                   game/<subsystem>/*_records.*
-#    1 core         the rest of game/core/
-#    2 net .. 10    the subsystems in the order they build on each other: net, ui, map, farming,
-#                   orders, progression, shop, social, coopevents
-#                   A few files keep their subsystem's folder but sit in the lower layer that
-#                   their own includes allow, because a lower layer uses them (`ranked_files`
-#                   below): the tweens (game/ui/tween.*, engine only) in the core layer, for
-#                   the core's flying pickups; the statics' registry (game/core/statics.h, engine
-#                   only) in the records layer, since records register their statics' resets
-#                   there too; the loading screen's window (game/core/
-#                   preloader_ui_behaviour.*) and the two-tap ruby confirmation that the windows
-#                   of every subsystem embed (game/shop/ruby_approve_behaviour.*) in the ui layer,
-#                   as window parts built on the window base
-#   11 wiring       the scene and the start-up: game/game.cpp, game/core/game_scene.*,
-#                   startup.cpp, catalogue.cpp, main_manager.cpp; the visit's handlers and its
-#                   help gate (visiting.cpp, try_use.cpp)
+# Inside game/, every folder is one layer, and a file may include only files of its own folder or
+# of a lower one. From the bottom: records (every subsystem's records, the name ids, the statics'
+# registry), core, then the subsystems in the order they build on each other (net, ui, map,
+# farming, orders, progression, shop, social, coopevents), and at the top wiring (the scene's
+# build, the start-up, the catalogue's hand-out, the visits and the installers).
 # Includes against that order that the tree still has are listed, one "file -> header" a line, in
 # layering_pending.txt next to this script. An include against the order that is not listed fails,
 # and so does a listed one that is gone (take it off the list), so the list only shrinks.
@@ -52,37 +38,12 @@ endif()
 
 # --- the layers inside game/ ----------------------------------------------------------------------
 set(game_order records core net ui map farming orders progression shop social coopevents wiring)
-# "file=layer" for the files whose layer is not their folder's.
-set(ranked_files game/ui/tween.h=core game/ui/tween.cpp=core
-                 game/core/preloader_ui_behaviour.h=ui game/core/preloader_ui_behaviour.cpp=ui
-                 game/shop/ruby_approve_behaviour.h=ui game/shop/ruby_approve_behaviour.cpp=ui
-                 game/core/statics.h=records)
-set(wiring_files game/game.cpp game/core/game_scene.h game/core/game_scene.cpp game/core/startup.cpp
-                 game/core/catalogue.cpp game/core/main_manager.cpp game/core/visiting.cpp
-                 game/core/try_use.cpp)
-
-# The rank of a game/ file in game_order, in the variable named by `out`.
+# The rank of a game/ file in game_order, by its folder, in the variable named by `out`.
 function(game_rank path out)
-  list(FIND wiring_files "${path}" wiring)
-  set(ranked "")
-  foreach(entry ${ranked_files})
-    if(entry MATCHES "^(.*)=([a-z]+)$" AND CMAKE_MATCH_1 STREQUAL path)
-      set(ranked ${CMAKE_MATCH_2})
-    endif()
-  endforeach()
-  if(NOT wiring EQUAL -1)
-    set(name wiring)
-  elseif(ranked)
-    set(name ${ranked})
-  elseif(path MATCHES "^game/[a-z]+/[a-z_]+_records\\.(h|cpp)$"
-         OR path MATCHES "^game/core/(records|settings|names)\\.(h|cpp)$")
-    set(name records)
-  elseif(path MATCHES "^game/([a-z]+)/")
-    set(name "${CMAKE_MATCH_1}")
-  else()
-    set(name wiring)
+  if(NOT path MATCHES "^game/([a-z]+)/")
+    message(FATAL_ERROR "Layering: ${path} is in no layer's folder")
   endif()
-  list(FIND game_order "${name}" rank)
+  list(FIND game_order "${CMAKE_MATCH_1}" rank)
   if(rank EQUAL -1)
     message(FATAL_ERROR "Layering: ${path} is in no layer; add its folder to game_order")
   endif()
@@ -104,6 +65,10 @@ set(found "")
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/game/*.h ${ROOT}/game/*.cpp ${ROOT}/game/*.inc)
 list(SORT sources)
 foreach(source ${sources})
+  # The layers' folders; a file of game/ itself (the link checks' entry point) includes nothing.
+  if(NOT source MATCHES "^game/[a-z]+/")
+    continue()
+  endif()
   game_rank("${source}" from)
   file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"game/")
   foreach(line ${includes})

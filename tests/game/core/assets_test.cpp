@@ -25,14 +25,14 @@
 #include "engine/ui/image.h"
 #include "game/core/assets_ahead.h"
 #include "game/core/main_manager.h"
-#include "game/core/preloader_ui_behaviour.h"
 #include "game/core/store_manager.h"
 #include "game/farming/kind_assets_ahead.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/net/www_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/records/map_records.h"
 #include "game/ui/base_ui_behaviour.h"
+#include "game/ui/preloader_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
 namespace farm {

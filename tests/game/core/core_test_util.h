@@ -18,8 +18,8 @@
 #include "engine/core/time.h"
 #include "engine/json/json.h"
 #include "game/core/core_links.h"
-#include "game/core/game_scene.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
+#include "game/wiring/game_scene.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {

@@ -9,7 +9,7 @@
 #include "engine/core/random.h"
 #include "game/core/drops.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "engine/store/device_store.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
 #include "game/core/store_manager.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/records/records.h"
 #include "game/social/coop_house_behaviour.h"
 #include "tests/game/core/core_test_util.h"
 

@@ -7,12 +7,12 @@
 
 #include "economy_fixture.h"
 #include "game/core/catalogue.h"
-#include "game/core/records.h"
 #include "game/farming/product_behaviour.h"
 #include "game/map/decoration_behaviour.h"
 #include "game/map/map_object_behaviour.h"
-#include "game/map/map_records.h"
 #include "game/orders/toss_ui_behaviour.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "engine/assets/resources.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/main_manager.h"
-#include "game/core/names.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/outmap_mine_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/records/farming_records.h"
+#include "game/records/names.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

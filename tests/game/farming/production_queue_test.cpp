@@ -9,14 +9,14 @@
 
 #include "engine/http/url.h"
 #include "game/core/catalogue.h"
-#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/product_behaviour.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

@@ -10,14 +10,14 @@
 #include "engine/runtime/bindings.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
-#include "game/core/game_scene.h"
-#include "game/core/records.h"
 #include "game/core/time_manager.h"
 #include "game/farming/base_production_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/records/records.h"
 #include "game/ui/widget_template_types.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

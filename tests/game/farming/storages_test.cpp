@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

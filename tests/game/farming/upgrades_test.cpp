@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
-#include "game/core/statics.h"
 #include "game/farming/base_production_behaviour.h"
-#include "game/farming/farming_records.h"
 #include "game/farming/storage_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/farming/upgradable_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
+#include "game/records/farming_records.h"
+#include "game/records/records.h"
+#include "game/records/statics.h"
 #include "tests/game/core/economy_fixture.h"
 
 namespace farm {

@@ -11,14 +11,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/collider.h"
 #include "game/core/main_manager.h"
-#include "game/core/settings.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "game/progression/tutorial_manager.h"
+#include "game/records/map_records.h"
+#include "game/records/settings.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {

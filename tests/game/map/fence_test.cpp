@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/core/names.h"
-#include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/decoration_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
+#include "game/records/map_records.h"
+#include "game/records/names.h"
+#include "game/records/statics.h"
 #include "tests/game/map/grid_fixture.h"
 
 namespace farm {

@@ -4,10 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "game/core/core_links.h"
-#include "game/core/game_scene.h"
-#include "game/core/statics.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
+#include "game/records/statics.h"
+#include "game/wiring/game_scene.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "engine/ui/text.h"
-#include "game/core/game_scene.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/records/social_records.h"
 #include "game/social/help_ui_behaviour.h"
-#include "game/social/social_records.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/map/hud_fixture.h"
 
 namespace farm {

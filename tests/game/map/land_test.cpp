@@ -15,10 +15,8 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/catalogue.h"
-#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
-#include "game/core/records.h"
 #include "game/farming/debug_map_filler.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/depth_order.h"
@@ -26,9 +24,11 @@
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
 #include "game/progression/unlock_ui_behaviour.h"
+#include "game/records/map_records.h"
+#include "game/records/records.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {

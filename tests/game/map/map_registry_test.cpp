@@ -16,7 +16,6 @@
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/runtime/bindings.h"
-#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/tree_behaviour.h"
@@ -24,6 +23,7 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/speed_up_by_lvl_up.h"
 #include "game/map/terrain_manager.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {

@@ -22,11 +22,9 @@
 #include "engine/render/software_renderer.h"
 #include "engine/runtime/bindings.h"
 #include "game/core/audio_manager.h"
-#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/animal_behaviour.h"
-#include "game/farming/animal_name_records.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
@@ -34,6 +32,8 @@
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
+#include "game/records/animal_name_records.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {

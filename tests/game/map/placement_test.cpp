@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "game/core/statics.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
+#include "game/records/statics.h"
 #include "tests/game/map/grid_fixture.h"
 
 namespace farm {

@@ -19,15 +19,15 @@
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
 #include "engine/runtime/bindings.h"
-#include "game/core/game_scene.h"
 #include "game/core/main_manager.h"
 #include "game/core/store_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/floor_images.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
-#include "game/map/map_records.h"
 #include "game/map/terrain_manager.h"
+#include "game/records/map_records.h"
+#include "game/wiring/game_scene.h"
 #include "tests/game/core/core_test_util.h"
 
 namespace farm {

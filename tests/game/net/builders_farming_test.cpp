@@ -9,13 +9,13 @@
 #include "engine/render/collider.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
-#include "game/core/records.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/grass_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
-#include "game/social/social_records.h"
+#include "game/records/records.h"
+#include "game/records/social_records.h"
 #include "game/ui/ui_manager.h"
 
 namespace {

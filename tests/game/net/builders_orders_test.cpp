@@ -2,10 +2,10 @@
 // read when a command is built; the ship's thanks before its departure.
 
 #include "builders_harness.h"
-#include "game/core/records.h"
 #include "game/map/map_objects_manager.h"
 #include "game/orders/market_stand_behaviour.h"
 #include "game/orders/salesman_behaviour.h"
+#include "game/records/records.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // friends, the search form's optional fields, and typed texts reaching the server unchanged.
 
 #include "builders_harness.h"
-#include "game/core/records.h"
+#include "game/records/records.h"
 #include "game/social/coop_house_behaviour.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/core/statics.h"
 #include "game/core/core_links.h"
-#include "game/core/game_scene.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
+#include "game/wiring/game_scene.h"
 
 std::vector<std::pair<std::string, std::string>> QueryFields(const std::string& url) {
     std::vector<std::pair<std::string, std::string>> out;

@@ -23,8 +23,8 @@
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/core_links.h"
-#include "game/core/game_scene.h"
-#include "game/core/statics.h"
+#include "game/records/statics.h"
+#include "game/wiring/game_scene.h"
 
 class WidgetTest : public ::testing::Test {
 protected:

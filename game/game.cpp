@@ -1,1 +1,0 @@
-// The game library; its subsystems add their sources from their own folders.
