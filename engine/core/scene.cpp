@@ -48,6 +48,11 @@ void ReportMissingManager(const std::type_info& type) {
     Log::Info("Missing manager: ", ClassName(type),
               " is not in the scene; what needs it is skipped (reported once per run)");
 }
+
+void ReportMissingPort(const std::type_info& face) {
+    Log::Info("Missing port: nothing in the scene implements ", ClassName(face),
+              "; its calls get the default answers (reported once per run)");
+}
 }  // namespace detail
 
 Scene& Scene::Current() {
