@@ -122,7 +122,6 @@ std::unique_ptr<sandbox::Server> StartEmbeddedServer(const std::vector<std::stri
     return server;
 }
 
-// The English texts of the local server's world, for the window showcase.
 // The map filler's debug button on the HUD of the scene just built.
 void InstallDebugMapFiller() {
     farm::UIManager* ui = farm::UIManager::Singleton();
@@ -130,6 +129,7 @@ void InstallDebugMapFiller() {
     farm::DebugMapFiller::Install(canvas ? canvas->transform() : nullptr);
 }
 
+// The English texts of the local server's world, for the window showcase.
 std::string ShowcaseTexts() {
     auto config = sandbox::LoadConfigFile(FARM_SANDBOX_CONF, nullptr);
     return config ? (config->fixturesDir / "locale_ENGLISH.json").string() : std::string();
@@ -155,23 +155,23 @@ bool WriteScreenshot(engine::Renderer& renderer, const std::string& path) {
     return ok;
 }
 
-int Run(const Options& options) {
+// The data folder, with the device store and the default font opened beside the shell's setup
+// (the scene's first read of each waits for its open).
+void OpenDataAhead(const Options& options) {
     engine::SetDataFolderName(DATA_FOLDER_NAME);
     if (!options.dataDir.empty()) engine::SetDataDir(options.dataDir);
-    // The store opens beside the shell's setup; the scene's first read of it waits for the open.
     engine::DeviceStore::OpenCurrentAhead(engine::DataDir() / "device.sqlite");
-    // The default font is read beside the setup too; the scene's first text waits for it.
     engine::Fonts::OpenDefaultAhead();
+}
 
-    const farm::app::Deployment deployment = farm::app::LoadDeployment(
-        options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);
+// Points the server client and the chat socket at the server of the command line or of the
+// deployment settings. Without one, the local server runs inside the process, on its own thread
+// and free loopback ports, and the client signs with its salt. 0, or the status to exit with.
+int ConfigureServer(const Options& options, const farm::app::Deployment& deployment,
+                    std::unique_ptr<sandbox::Server>& embedded) {
     std::string server = options.serverUrl.empty() ? deployment.serverUrl : options.serverUrl;
     std::string salt = deployment.requestSalt;
     std::string chat = deployment.chatUrl;
-
-    // Without a server the local one runs inside the process, on its own thread and free
-    // loopback ports, and the client signs with its salt.
-    std::unique_ptr<sandbox::Server> embedded;
     if (server.empty()) {
         embedded = StartEmbeddedServer(options.sandboxFaults);
         if (!embedded) return 1;
@@ -190,7 +190,11 @@ int Run(const Options& options) {
     farm::SocketConnectionManager::Configure(chat);
     engine::Log::Info("farm: data folder ", engine::DataDir().string(), ", server ",
                       engine::RedactUrl(server), embedded ? " (embedded)" : "");
+    return 0;
+}
 
+// The engine's services: resources, picture decoders and the HTTP limits of the deployment.
+void InstallRuntime(const farm::app::Deployment& deployment) {
     engine::RuntimeSettings runtime;
     runtime.resourceRoot = FARM_RESOURCE_DIR;
     // The scene's and the farm's pictures decode on the other cores while the main thread builds
@@ -206,49 +210,62 @@ int Run(const Options& options) {
     if (deployment.downloadLimitBytes > 0)
         runtime.http.maxDownloadBytes = static_cast<std::size_t>(deployment.downloadLimitBytes);
     engine::Runtime::Install(runtime);
-    // The reader starts on the scene's templates, the decoders on its pictures and the cached
-    // bundles are read, at once, while the shell sets up the rest. The templates' component types
-    // are registered first, so that the reader reads their build plans too. The bundles come
-    // last: their reading opens the archive library, and a thread started while a library is
-    // being opened waits for it.
+}
+
+// The reader starts on the scene's templates, the decoders on its pictures and the cached bundles
+// are read, at once, while the shell sets up the rest. The templates' component types are
+// registered first, so that the reader reads their build plans too. The bundles come last: their
+// reading opens the archive library, and a thread started while a library is being opened waits
+// for it. libcurl and the thirty libraries it brings are opened on a thread of their own, last of
+// the threads started here; the first request, once the scene stands, takes them.
+void ReadSceneAhead(const Options& options) {
     farm::RegisterGameSceneTemplateTypes();
     if (!options.demo && options.window.empty()) {
         farm::ParseGameSceneTemplatesAhead();
         farm::DecodeGameScenePicturesAhead();
         farm::ReadGameSceneBundlesAhead();
     }
-    // libcurl and the thirty libraries it brings are opened on a thread of their own, last of the
-    // threads started here (a thread started while a library is being opened waits for it); the
-    // first request, once the scene stands, takes them.
     engine::curl_library::OpenAhead();
+}
 
-    // A window, or the software renderer when headless (or when no window can be opened).
-    bool headless = options.headless;
+// Where the frames go: a window, or the software renderer when headless (or when no window can
+// be opened).
+struct Display {
     std::unique_ptr<engine::Window> window;
-    if (!headless) {
-        window = engine::Window::Open("Farm", options.width, options.height);
-        if (!window) {
+    std::shared_ptr<engine::Renderer> renderer;
+    bool headless = false;
+};
+
+Display OpenDisplay(const Options& options) {
+    Display display;
+    display.headless = options.headless;
+    if (!display.headless) {
+        display.window = engine::Window::Open("Farm", options.width, options.height);
+        if (!display.window) {
             engine::Log::Warning("farm: no window could be opened; running headless");
-            headless = true;
+            display.headless = true;
         }
     }
-    std::shared_ptr<engine::Renderer> renderer;
-    if (window) renderer = engine::WindowRenderer::Create(*window);
-    if (!renderer) {
+    if (display.window) display.renderer = engine::WindowRenderer::Create(*display.window);
+    if (!display.renderer) {
         // Headless frames only record their draw list: a screenshot draws the last one in software.
         engine::Screen::Set(options.width, options.height, 0);
-        renderer = std::make_shared<engine::RecordingRenderer>();
+        display.renderer = std::make_shared<engine::RecordingRenderer>();
     }
     // Headless frames that nothing will draw build no draw list at all.
-    if (window || !options.screenshot.empty()) engine::RenderSystem::SetBackend(renderer);
+    if (display.window || !options.screenshot.empty()) engine::RenderSystem::SetBackend(display.renderer);
     engine::UISystem::Install();
+    return display;
+}
 
-    engine::Scene& scene = engine::Scene::Current();
+// What the scene builds, at its load and at every restart: the game, the toolkit's demo or one
+// window of the showcase.
+void SetSceneBuilder(const Options& options) {
     const bool demo = options.demo;
     const std::string showcase = options.window;
     const std::string showcaseTexts = ShowcaseTexts();
     const bool debugFiller = options.debugFiller;
-    scene.SetBuilder([demo, showcase, showcaseTexts, debugFiller] {
+    engine::Scene::Current().SetBuilder([demo, showcase, showcaseTexts, debugFiller] {
         if (demo || !showcase.empty()) {
             BuildCameraScene();
             if (demo) farm::app::BuildDemoScene();
@@ -259,6 +276,32 @@ int Run(const Options& options) {
             if (debugFiller) InstallDebugMapFiller();
         }
     });
+}
+
+// --until-ready's last line, and its exit status.
+int ReportStartup(const std::optional<farm::app::StartupOutcome>& outcome, double seconds, int frames) {
+    if (!outcome) {
+        std::printf("farm: the start-up was not ready after %d frames\n", frames);
+        std::fflush(stdout);
+        return 4;
+    }
+    // The loading bar's minimum fill is a wait the start-up must keep; the time without it is what
+    // the network and the client's own work took.
+    const farm::MainManager* main = farm::MainManager::Singleton();
+    const double held = main != nullptr ? main->loadingFillHeldSeconds : 0;
+    std::printf("farm: %s after %.3f s (%.3f s less the loading bar's minimum fill of %.3f s): %s\n",
+                outcome->kind == farm::app::StartupOutcome::Kind::Ready     ? "ready"
+                : outcome->kind == farm::app::StartupOutcome::Kind::Blocked ? "blocked"
+                                                                            : "failed",
+                seconds, seconds - held, held, outcome->detail.c_str());
+    std::fflush(stdout);
+    return outcome->ExitStatus();
+}
+
+// Loads the scene and runs its frames: until --frames ran out, the game quits or, with
+// --until-ready, the start-up's outcome (after which a screenshot waits for the windows'
+// transitions to end). The exit status: --until-ready's, or 0.
+int RunFrames(const Options& options, const Display& display) {
     std::optional<farm::app::StartupWatch> watch;
     if (options.untilReady)
         watch.emplace([](std::string_view line) {
@@ -266,25 +309,23 @@ int Run(const Options& options) {
             std::fputc('\n', stdout);
             std::fflush(stdout);
         });
-    scene.Load();
+    engine::Scene::Current().Load();
     std::optional<farm::app::ScreenPoints> points;
     if (!options.screenPoints.empty()) points.emplace(options.screenPoints);
 
     // Headless runs step a fixed delta so that what they draw does not depend on the machine;
     // a run until the start-up is ready goes by the real clock, as the network does, and as fast
     // as the frames go.
-    const bool manualClock = headless && !options.untilReady;
+    const bool manualClock = display.headless && !options.untilReady;
     engine::Time::UseManualClock(manualClock);
     const auto frameBudget =
         std::chrono::microseconds(1'000'000 / std::max(1, engine::Time::targetFrameRate()));
-    int status = 0;
     std::optional<farm::app::StartupOutcome> outcome;
-    // After the outcome, a screenshot waits for the windows' transitions to end.
     std::chrono::steady_clock::time_point settleUntil;
     double outcomeSeconds = 0;
     for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         const auto begin = std::chrono::steady_clock::now();
-        if (window) window->PumpEvents();
+        if (display.window) display.window->PumpEvents();
         engine::FrameLoop::RunFrame(manualClock ? HEADLESS_DELTA : -1.0f);
         if (engine::FrameLoop::quitRequested()) break;
         if (points) points->AfterFrame();
@@ -294,39 +335,39 @@ int Run(const Options& options) {
             settleUntil = std::chrono::steady_clock::now() + SCREENSHOT_SETTLE;
         }
         if (outcome && std::chrono::steady_clock::now() >= settleUntil) break;
-        if (!headless || outcome)
+        if (!display.headless || outcome)
             std::this_thread::sleep_until(begin + frameBudget);
         else if (options.untilReady)
             engine::HttpClient::Current().Wait(std::chrono::duration_cast<std::chrono::microseconds>(
                 begin + HEADLESS_FRAME_FLOOR - std::chrono::steady_clock::now()));
     }
-    if (watch) {
-        if (outcome) {
-            // The loading bar's minimum fill is a wait the start-up must keep; the time without it
-            // is what the network and the client's own work took.
-            const farm::MainManager* main = farm::MainManager::Singleton();
-            const double held = main != nullptr ? main->loadingFillHeldSeconds : 0;
-            std::printf("farm: %s after %.3f s (%.3f s less the loading bar's minimum fill of %.3f s): %s\n",
-                        outcome->kind == farm::app::StartupOutcome::Kind::Ready     ? "ready"
-                        : outcome->kind == farm::app::StartupOutcome::Kind::Blocked ? "blocked"
-                                                                                    : "failed",
-                        outcomeSeconds, outcomeSeconds - held, held, outcome->detail.c_str());
-            status = outcome->ExitStatus();
-        } else {
-            std::printf("farm: the start-up was not ready after %d frames\n", options.frames);
-            status = 4;
-        }
-        std::fflush(stdout);
-    }
-    if (!options.screenshot.empty() && !WriteScreenshot(*renderer, options.screenshot) && status == 0)
-        status = 1;
-    watch.reset();
-    scene.Clear();
+    return watch ? ReportStartup(outcome, outcomeSeconds, options.frames) : 0;
+}
+
+// The scene and the engine's services end; the device store is written and the local server stops.
+void Shutdown(sandbox::Server* embedded) {
+    engine::Scene::Current().Clear();
     engine::UISystem::Uninstall();
     engine::RenderSystem::Reset();
     engine::Runtime::Shutdown();
     engine::DeviceStore::Current().Save();
     if (embedded) embedded->Stop();
+}
+
+int Run(const Options& options) {
+    OpenDataAhead(options);
+    const farm::app::Deployment deployment = farm::app::LoadDeployment(
+        options.configFile.empty() ? farm::app::DefaultConfigFile() : options.configFile);
+    std::unique_ptr<sandbox::Server> embedded;
+    if (const int status = ConfigureServer(options, deployment, embedded)) return status;
+    InstallRuntime(deployment);
+    ReadSceneAhead(options);
+    const Display display = OpenDisplay(options);
+    SetSceneBuilder(options);
+    int status = RunFrames(options, display);
+    if (!options.screenshot.empty() && !WriteScreenshot(*display.renderer, options.screenshot) && status == 0)
+        status = 1;
+    Shutdown(embedded.get());
     return status;
 }
 
