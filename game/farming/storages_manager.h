@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,8 @@
 #include "game/farming/storage_behaviour.h"
 #include "game/records/farming_records.h"
 #include "game/records/records.h"
+#include "game/ui/production_selection_port.h"
+#include "game/ui/storage_building_port.h"
 
 namespace farm {
 
@@ -87,8 +90,20 @@ private:
     long long m_Count = 0;
 };
 
-class StoragesManager : public engine::Behaviour, public engine::SingletonAccess<StoragesManager> {
+// Also the farming's answers to the windows (farming_windows.cpp): the storage-full dialog's view
+// of the full storage's building and the upgrade it offers, and the end of a production badge's
+// selection that every window's show and hide asks for.
+class StoragesManager : public engine::Behaviour,
+                        public engine::SingletonAccess<StoragesManager>,
+                        public StorageBuildingPort,
+                        public ProductionSelectionPort {
 public:
+    std::optional<Building> FullStorageBuilding(StorageEntity* storage) override;
+    // The building taken when the dialog was built gets the offer; the upgrade itself looks the
+    // storage's building up again when it runs.
+    bool OfferStorageUpgrade(StorageEntity* storage, const Building& building) override;
+    void ClearProductionSelection() override;
+
     // Storage numbers.
     static constexpr int SILO_STORAGE_NUMBER = 0;        // "agro" and "fruit" goods
     static constexpr int BARN_STORAGE_NUMBER = 1;        // every good no other rule takes

@@ -29,6 +29,7 @@
 #include "engine/json/json.h"
 #include "game/records/map_records.h"
 #include "game/records/records.h"
+#include "game/ui/visitors_reload_port.h"
 
 namespace farm {
 
@@ -60,7 +61,8 @@ class TruckBehaviour;
 
 class MapObjectsManager : public engine::Behaviour,
                           public engine::SingletonAccess<MapObjectsManager>,
-                          public records::MapIds {
+                          public records::MapIds,
+                          public VisitorsReloadPort {
 public:
     // The farm record and its two halves (map_records.h).
     using Data = records::MapData;
@@ -252,7 +254,7 @@ public:
 
     // --- the visitor queue (stopped and emptied by every load) ---------------------------------
     // Reads "profile"."neighbors" of a reply into the visitor queue (recorded here).
-    void UpdateVisitors(const engine::JsonNode& reply);
+    void UpdateVisitors(const engine::JsonNode& reply) override;
     std::vector<engine::JsonNode> visitorUpdates;
     engine::TaskHandle addVisitersTask;
     std::vector<engine::JsonNode> m_VisitorsQueData;

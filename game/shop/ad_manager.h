@@ -6,11 +6,16 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/records/statics.h"
+#include "game/ui/ad_consent_port.h"
 
 namespace farm {
 
-class AdManager : public engine::Behaviour, public engine::SingletonAccess<AdManager> {
+class AdManager : public engine::Behaviour, public engine::SingletonAccess<AdManager>, public AdConsentPort {
 public:
+    // The settings window's ad-consent button.
+    bool AdConsentButtonShown() override { return NeedShowAdConsentButton(); }
+    void ShowAdConsent() override { ++showAdConsentCount; }
+
     // The ad parameters: the configuration's "ad_manager".
     struct Info {
         engine::JsonNode params;
@@ -34,7 +39,6 @@ public:
 
     static bool NeedShowAdConsentButton() { return needShowAdConsentButton; }
     static inline bool needShowAdConsentButton = false;
-    static void ShowAdConsent() { ++showAdConsentCount; }
     static inline int showAdConsentCount = 0;
     static inline int initializeAdParametersCount = 0;
     int checkAttCount = 0;

@@ -7,11 +7,25 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/shop/rate_the_game_ui_behaviour.h"
+#include "game/ui/rate_the_game_port.h"
+#include "game/ui/ruby_pack_port.h"
 
 namespace farm {
 
-class BankManager : public engine::Behaviour, public engine::SingletonAccess<BankManager> {
+// The shop's manager in the scene: it answers the item cells' ruby-pack icons and the reward
+// popup's rate-the-game prompt.
+class BankManager : public engine::Behaviour,
+                    public engine::SingletonAccess<BankManager>,
+                    public RubyPackPort,
+                    public RateTheGamePort {
 public:
+    int RubyPackIndex(int count) override { return GetRubyCountClosestIndex(count); }
+    bool RateTheGameShown() override { return RateTheGameUIBehaviour::isShown; }
+    void CheckRateTheGame(records::RateTheGameTrigger trigger) override {
+        RateTheGameUIBehaviour::CheckToShow(trigger);
+    }
+
     // Reads the bank's packs and offers under the data reply's "Bank".
     void Initialize(const engine::JsonNode& dataReply) {
         bank = dataReply["Bank"];

@@ -8,6 +8,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/json/record.h"
+#include "game/ui/save_selection_port.h"
 
 namespace farm {
 
@@ -26,10 +28,22 @@ public:
     };
 };
 
-class SelectSaveUIBehaviour : public engine::Behaviour {
+class SelectSaveUIBehaviour : public engine::Behaviour, public SaveSelectionPort {
 public:
+    // The settings window's offer: the linked account's record read as a saved game (defaults
+    // where it does not read), then the window opened with it.
+    bool ShowSaveSelection(const engine::JsonNode& accountRecord, bool isFB) override {
+        Info account;
+        if (!engine::FromJson(accountRecord.ToString(), account))
+            engine::Log::Warning(
+                "SettingsUIBehaviour: the linked account's record does not read; defaults shown");
+        Show(account, isFB);
+        return true;
+    }
+
     // Opens the window with this device's save and the linked account's save.
-    void Show(const SelectSaveElementUIBehaviour::Info& account, bool isFB) {
+    using Info = SelectSaveElementUIBehaviour::Info;
+    void Show(const Info& account, bool isFB) {
         engine::Log::Debug("SelectSaveUIBehaviour.Show ", account.uid, isFB ? " facebook" : " game service");
         shownAccount = account;
         shownIsFB = isFB;

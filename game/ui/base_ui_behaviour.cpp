@@ -16,10 +16,10 @@
 #include "game/core/tutorial_face.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/production_selection_port.h"
 #include "game/ui/scroll_rect_ui_behaviour.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -36,7 +36,7 @@ void SetHudButtonsActive(bool value) {
 
 // A window shown or hidden ends the selection of a building's build-progress badge.
 void ClearProductionSelection() {
-    if (windowLinks.windows.clearProductionSelection) windowLinks.windows.clearProductionSelection();
+    engine::Port<ProductionSelectionPort>::Get().ClearProductionSelection();
 }
 
 }  // namespace

@@ -17,10 +17,11 @@
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/profile_manager.h"
 #include "game/net/www_manager.h"
+#include "game/ui/catalogue_reload_port.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
-#include "game/ui/window_links.h"
+#include "game/ui/visitors_reload_port.h"
 
 namespace farm {
 
@@ -165,10 +166,9 @@ engine::Task UIManager::ErrorFix(ErrorCode errorCode) {
     // The rebuild.
     HudFace* hud = HudFace::Singleton();
     if (hud) hud->RemoveHelpUIBehaviours();
-    const WindowLinks::Recovery& recovery = windowLinks.recovery;
-    if (recovery.reloadCatalogue) recovery.reloadCatalogue((*replies)[0], (*replies)[1], (*replies)[2]);
+    engine::Port<CatalogueReloadPort>::Get().ReloadCatalogue((*replies)[0], (*replies)[1], (*replies)[2]);
     if (ProfileManager* profile = ProfileManager::Singleton()) profile->Initialize();
-    if (recovery.updateVisitors) recovery.updateVisitors((*replies)[0]);
+    engine::Port<VisitorsReloadPort>::Get().UpdateVisitors((*replies)[0]);
     if (hud) {
         hud->InstantiateHelpUIBehaviours();
         hud->InstantiateProductionBuildProgressUIBehaviours();

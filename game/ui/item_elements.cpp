@@ -18,10 +18,10 @@
 #include "game/ui/hint_ui_behaviour.h"
 #include "game/ui/input_range_ui_behaviour.h"
 #include "game/ui/ruby_approve_behaviour.h"
+#include "game/ui/ruby_pack_port.h"
 #include "game/ui/target_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/window_faces.h"
-#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -85,8 +85,7 @@ bool WireRubyApprove(Cell* cell) {
 // The icon of an item; with `extended` a ruby count takes the icon of the nearest ruby pack.
 std::string IconName(const Item& item, bool extended) {
     if (!extended || item.name_id != MainManager::NAME_ID_RUBY) return item.name_id;
-    const WindowLinks::Bank& bank = windowLinks.bank;
-    const int index = bank.rubyPackIndex ? bank.rubyPackIndex(item.count) : -1;
+    const int index = engine::Port<RubyPackPort>::Get().RubyPackIndex(item.count);
     if (index < 0) {
         engine::Log::Warning("ItemCountElementUIBehaviour: no ruby pack for the icon of ", item.count,
                              " rubies; the plain ruby icon is shown");

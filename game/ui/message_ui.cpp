@@ -15,10 +15,10 @@
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
 #include "game/ui/hud_face.h"
+#include "game/ui/storage_building_port.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/window_faces.h"
-#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -277,20 +277,18 @@ void MessageDialogUIBehaviour::Hide() {
 // --- the storage-full dialog ----------------------------------------------------------------------
 
 // The farming answers what the dialog reads of the storage's building and opens the upgrade
-// (windowLinks.storageFull); without those answers the storage reads as having no building.
+// (StorageBuildingPort); without the farming the storage reads as having no building.
 void MessageDialogUIBehaviour::SetStorageEntity(StorageEntity* storage) {
     m_StorageEntity = storage;
-    const WindowLinks::StorageFull& links = windowLinks.storageFull;
-    const std::optional<WindowLinks::StorageFull::Building> building =
-        links.building ? links.building(storage) : std::nullopt;
+    const std::optional<StorageBuildingPort::Building> building =
+        engine::Port<StorageBuildingPort>::Get().FullStorageBuilding(storage);
     if (!building) {
         engine::Log::Warning("MessageDialog: a full storage without a building on the map gets no dialog");
         return;
     }
     const std::string name = UIText(building->nameId);
     auto onOk = [storage, found = *building] {
-        const auto& offerUpgrade = windowLinks.storageFull.offerUpgrade;
-        if (!offerUpgrade || !offerUpgrade(storage, found))
+        if (!engine::Port<StorageBuildingPort>::Get().OfferStorageUpgrade(storage, found))
             engine::Log::Warning("MessageDialog: no storage upgrade window to open");
     };
     // At the top level there is no next price: the dialog still warns, with a plain OK and no

@@ -8,8 +8,8 @@
 #include "game/core/tutorial_face.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/item_elements.h"
+#include "game/ui/rate_the_game_port.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/window_links.h"
 
 namespace farm {
 
@@ -152,12 +152,11 @@ void ReceivedUIBehaviour::Close() {
         if (ReceivedUIBehaviour* r = self.Get())
             if (BaseUIBehaviour* w = r->baseUI.Get()) w->Hide();
     };
-    const WindowLinks::Rating& rating = windowLinks.rating;
-    if (IsReward() && !hadBack && !(rating.shown && rating.shown())) {
+    if (IsReward() && !hadBack && !engine::Port<RateTheGamePort>::Get().RateTheGameShown()) {
         if (TutorialFace* tutorial = TutorialFace::Singleton()) ++tutorial->pauseLock;
         After(RATE_HIDE_DELAY, [hide, trigger = triggerType] {
             hide();
-            if (windowLinks.rating.check) windowLinks.rating.check(trigger);
+            engine::Port<RateTheGamePort>::Get().CheckRateTheGame(trigger);
             if (TutorialFace* tutorial = TutorialFace::Singleton()) --tutorial->pauseLock;
         });
     } else if (!exchange) {

@@ -13,22 +13,25 @@
 #include "game/core/profile_manager.h"
 #include "game/net/platform_hooks.h"
 #include "game/net/www_manager.h"
+#include "game/ui/ad_consent_port.h"
 #include "game/ui/hud_face.h"
 #include "game/ui/message_ui.h"
+#include "game/ui/save_selection_port.h"
+#include "game/ui/social_login_port.h"
+#include "game/ui/start_up_end_port.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
-#include "game/ui/window_links.h"
 
 namespace farm {
 
 namespace {
 
-const WindowLinks::Settings& Links() {
-    return windowLinks.settings;
+SocialLoginPort& Social() {
+    return engine::Port<SocialLoginPort>::Get();
 }
 
 bool FacebookLoggedIn() {
-    return Links().facebookLoggedIn && Links().facebookLoggedIn();
+    return Social().SocialLoggedIn();
 }
 
 void SetText(const engine::Ref<engine::Text>& field, const std::string& text) {
@@ -100,8 +103,7 @@ void SettingsUIBehaviour::Initialize(BaseUIBehaviour* window) {
         if (SettingsUIBehaviour* s = self.Get()) {
             s->ShowSoundPairs();
             if (engine::Button* consent = s->consentAdButton.Get())
-                consent->gameObject()->SetActive(Links().adConsentButtonShown &&
-                                                 Links().adConsentButtonShown());
+                consent->gameObject()->SetActive(engine::Port<AdConsentPort>::Get().AdConsentButtonShown());
         }
     });
     window->HideAction.AddListener([] {
@@ -196,19 +198,19 @@ void SettingsUIBehaviour::Update() {
 }
 
 void SettingsUIBehaviour::ConsentAdButtonClick() {
-    if (Links().showAdConsent) Links().showAdConsent();
+    engine::Port<AdConsentPort>::Get().ShowAdConsent();
 }
 
 void SettingsUIBehaviour::FacebookLogin() {
     engine::Ref<SettingsUIBehaviour> self(this);
-    if (!Links().facebookLogin) {
+    if (!engine::Port<SocialLoginPort>::Provided()) {
         OnFacebookLogin("no social service");
         return;
     }
-    Links().facebookLogin({FACEBOOK_PERMISSIONS[0], FACEBOOK_PERMISSIONS[1]},
-                          [self](const std::string& result) {
-                              if (SettingsUIBehaviour* s = self.Get()) s->OnFacebookLogin(result);
-                          });
+    Social().SocialLogin({FACEBOOK_PERMISSIONS[0], FACEBOOK_PERMISSIONS[1]},
+                         [self](const std::string& result) {
+                             if (SettingsUIBehaviour* s = self.Get()) s->OnFacebookLogin(result);
+                         });
 }
 
 void SettingsUIBehaviour::OnFacebookLogin(const std::string& result) {
@@ -217,7 +219,7 @@ void SettingsUIBehaviour::OnFacebookLogin(const std::string& result) {
         auto loaded = [self](const std::string& json) {
             if (SettingsUIBehaviour* s = self.Get()) s->OnLoadFBPicture(json);
         };
-        if (!Links().loadFacebookPicture || !Links().loadFacebookPicture(loaded)) {
+        if (!Social().LoadSocialPicture(loaded)) {
             engine::Log::Warning("SettingsUIBehaviour: no social window to load the Facebook picture with");
         }
     } else {
@@ -237,7 +239,7 @@ void SettingsUIBehaviour::OnLoadFBPicture(const std::string& pictureJson) {
 }
 
 void SettingsUIBehaviour::FacebookLogout() {
-    if (Links().facebookLogout) Links().facebookLogout();
+    Social().SocialLogout();
     if (MainManager* main = MainManager::Singleton()) main->myUserInfo.ava_fb_url.clear();
     SendUser();
 }
@@ -268,7 +270,7 @@ void SettingsUIBehaviour::OnLink(const engine::JsonNode& reply, const engine::Js
     UIManager* ui = UIManager::Singleton();
     if (reply["state"].AsString() != "connected") {
         if (reply.Has("account")) {
-            if (!Links().showSaveSelection || !Links().showSaveSelection(reply["account"], isFB))
+            if (!engine::Port<SaveSelectionPort>::Get().ShowSaveSelection(reply["account"], isFB))
                 engine::Log::Warning("SettingsUIBehaviour: no save-selection window");
         } else {
             if (isFB) {
@@ -299,7 +301,7 @@ void SettingsUIBehaviour::OnLink(const engine::JsonNode& reply, const engine::Js
             hud->InstateMovingWithSize(MainManager::NAME_ID_RUBY, count, facebookConnectRectTransform.Get(),
                                        true, false);
     }
-    if (isFB && Links().facebookLinked) Links().facebookLinked(picture);
+    if (isFB) Social().SocialLinked(picture);
 }
 
 // --- AdvancedSettingsUIBehaviour -----------------------------------------------------------------
@@ -418,7 +420,7 @@ void TermsUIBehaviour::Close() {
     MainManager* main = MainManager::Singleton();
     if (main != nullptr) main->myUserInfo.accept_terms = true;
     SendUser();
-    if (windowLinks.startUp.end) windowLinks.startUp.end();
+    engine::Port<StartUpEndPort>::Get().EndStartUp();
 }
 
 }  // namespace farm

@@ -42,7 +42,6 @@
 #include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/farming_hud.h"
 #include "game/farming/farming_template_types.h"
-#include "game/farming/farming_windows.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
 #include "game/farming/fishing_spot_behaviour.h"
@@ -103,12 +102,9 @@
 #include "game/shop/daily_bonus_5day_ui_behaviour.h"
 #include "game/shop/offer_manager.h"
 #include "game/shop/outmap_fortune_wheel_behaviour.h"
-#include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/social/coop_house_behaviour.h"
-#include "game/social/fb_wrapper.h"
 #include "game/social/help_ui_behaviour.h"
-#include "game/social/select_save_ui_behaviour.h"
 #include "game/social/social_template_types.h"
 #include "game/social/social_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
@@ -119,9 +115,9 @@
 #include "game/ui/touch_particles.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/widget_template_types.h"
-#include "game/ui/window_links.h"
 #include "game/ui/window_set.h"
 #include "game/ui/window_template_types.h"
+#include "game/wiring/main_manager_answers.h"
 
 namespace farm {
 
@@ -806,70 +802,6 @@ void RegisterMapKindTemplateTypes() {
     RegisterSocialTemplateTypes();
 }
 
-void InstallWindowLinks() {
-    WindowLinks& links = windowLinks;
-    links.windows.clearProductionSelection = [] {
-        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
-    };
-    links.startUp.end = [] {
-        if (MainManager* main = MainManager::Singleton()) main->OnEndInitialize();
-    };
-    links.recovery.reloadCatalogue = [](const engine::JsonNode& dataReply,
-                                        const engine::JsonNode& inventoryReply,
-                                        const engine::JsonNode& questsReply) {
-        MainManager* main = MainManager::Singleton();
-        if (main == nullptr) return;
-        main->isLoading = true;
-        main->SetData(MainManager::Data(dataReply, inventoryReply, questsReply, engine::JsonNode()));
-        StorageBehaviour::SetFills();
-        main->isLoading = false;
-        main->SortAll();
-    };
-    links.recovery.updateVisitors = [](const engine::JsonNode& dataReply) {
-        if (MapObjectsManager* map = MapObjectsManager::Singleton()) map->UpdateVisitors(dataReply);
-    };
-    links.rating.shown = [] { return RateTheGameUIBehaviour::isShown; };
-    links.rating.check = [](records::RateTheGameTrigger trigger) {
-        RateTheGameUIBehaviour::CheckToShow(trigger);
-    };
-    links.bank.rubyPackIndex = [](int count) {
-        const BankManager* bank = BankManager::Singleton();
-        return bank ? bank->GetRubyCountClosestIndex(count) : -1;
-    };
-    links.settings.adConsentButtonShown = [] { return AdManager::NeedShowAdConsentButton(); };
-    links.settings.showAdConsent = [] { AdManager::ShowAdConsent(); };
-    links.settings.facebookLoggedIn = [] { return FBWrapper::isLoggedIn(); };
-    links.settings.facebookLogin = [](std::vector<std::string> permissions,
-                                      std::function<void(const std::string&)> callback) {
-        FBWrapper::LoginWithReadPermissions(std::move(permissions), std::move(callback));
-    };
-    links.settings.facebookLogout = [] { FBWrapper::Logout(); };
-    links.settings.loadFacebookPicture = [](std::function<void(const std::string&)> callback) {
-        SocialUIBehaviour* social = SocialUIBehaviour::Singleton();
-        if (social == nullptr) return false;
-        social->LoadFBPicture(std::move(callback));
-        return true;
-    };
-    links.settings.facebookLinked = [](const engine::JsonNode& picture) {
-        if (SocialUIBehaviour* social = SocialUIBehaviour::Singleton()) {
-            social->LoadFBFriends();
-            social->LoadFBPictureHandler(picture);
-        }
-    };
-    links.settings.showSaveSelection = [](const engine::JsonNode& accountRecord, bool isFB) {
-        SelectSaveElementUIBehaviour::Info account;
-        if (!engine::FromJson(accountRecord.ToString(), account))
-            engine::Log::Warning(
-                "SettingsUIBehaviour: the linked account's record does not read; defaults shown");
-        UIManager* ui = UIManager::Singleton();
-        SelectSaveUIBehaviour* select = ui ? ui->selectSaveUI.Get() : nullptr;
-        if (select == nullptr) return false;
-        select->Show(account, isFB);
-        return true;
-    };
-    InstallFarmingWindowLinks(links);
-}
-
 void RegisterGameSceneTemplateTypes() {
     InstallHudLinks();
     RegisterWindowTemplateTypes();
@@ -981,6 +913,7 @@ void BuildGameScene() {
     managers->SetActive(false);
     AddManagers(managers);
     auto* main = managers->AddComponent<MainManager>();
+    managers->AddComponent<MainManagerAnswers>();
     managers->GetComponent<TerrainManager>()->floor = floorCollider;
     BuildMap(managers);
     UIManager* ui = managers->GetComponent<UIManager>();

@@ -43,11 +43,6 @@ void ParseGameSceneTemplatesAhead();
 // Call it once the server client is configured.
 void ReadGameSceneBundlesAhead();
 
-// Installs what the subsystems above the window toolkit answer for the windows
-// (game/ui/window_links.h). The main manager does it at scene start; a test that builds windows
-// of its own does it in its fixture.
-void InstallWindowLinks();
-
 // Builds the game scene into the current scene. The main manager's scene start begins the
 // start-up at once. The framework's windows and the game's windows that only a tap or the
 // initialisation opens (the farming windows, the animal house, the unlock windows, the shop, the

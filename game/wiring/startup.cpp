@@ -181,7 +181,6 @@ void MainManager::StartUpAwake() {
     InstallServerLinks();
     InstallCoreLinks();
     InstallSubsystemLinks();
-    InstallWindowLinks();
     if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(engine::JsonNode());
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())
         m_SocialButtonDefaultPosition = hud->socialButtonPosition;

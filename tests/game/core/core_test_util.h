@@ -62,7 +62,6 @@ protected:
         InstallHudLinks();
         InstallCoreLinks();
         InstallSubsystemLinks();
-        InstallWindowLinks();
     }
     void TearDown() override {
         CoreTest::TearDown();

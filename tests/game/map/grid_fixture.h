@@ -19,7 +19,6 @@ protected:
         ResetGameStatics();
         InstallHudLinks();
         InstallCoreLinks();
-        InstallWindowLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();

@@ -41,7 +41,6 @@ void NetTest::SetUp() {
     engine::ResetStatics();
     farm::ResetGameStatics();
     farm::InstallCoreLinks();
-    farm::InstallWindowLinks();
     engine::Time::UseManualClock(true);
     engine::HttpClient::SetCurrent(&http);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::OpenInMemory());

@@ -5,6 +5,7 @@
 
 #include "engine/ui/toggle.h"
 #include "game/farming/production_behaviour.h"
+#include "game/farming/storages_manager.h"
 #include "game/shop/shop_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/target_ui_behaviour.h"
@@ -281,6 +282,7 @@ TEST_F(BaseUITest, TheHudButtonsComeBackOnlyWhenTheHideTransitionEnds) {
 }
 
 TEST_F(BaseUITest, EveryShowClearsTheSelectedBuildProgressBadge) {
+    managers->AddComponent<farm::StoragesManager>();  // the farming's answer
     auto* building = engine::GameObject::Create("building")->AddComponent<farm::ProductionBehaviour>();
     farm::ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = building;
     BaseUIBehaviour* window = Make("default_a");

@@ -20,7 +20,6 @@
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/message_ui.h"
 #include "game/ui/ui_manager.h"
-#include "game/ui/window_links.h"
 #include "window_fixture.h"
 
 namespace {
@@ -304,17 +303,17 @@ TEST_F(MessageUITest, AFullStorageAtItsTopLevelIsWarnedAboutWithoutAnUpgrade) {
     EXPECT_TRUE(upgrade->storageNameId.empty());
 }
 
-// The dialog learns of the storage's building only from the farming's answers: without them
-// the storage reads as having none, and the dialog warns and stays closed.
+// The dialog learns of the storage's building only from the farming's answers: in a scene without
+// the storages' manager the storage reads as having none, even with the barn on the map, and the
+// dialog warns and stays closed.
 TEST_F(MessageUITest, WithoutTheFarmingsAnswersAFullStorageGetsNoDialog) {
-    auto* storages = managers->AddComponent<farm::StoragesManager>();
+    farm::StorageEntity storage;
     const auto [barn, barnMapObject] = MakeBarn();
     managers->AddComponent<farm::MapObjectsManager>()->Register(barnMapObject);
     Initialize();
-    farm::windowLinks.storageFull = {};
     dialog->headerText->SetText("unchanged");
 
-    dialog->SetStorageEntity(&storages->storages[farm::StoragesManager::BARN]);
+    dialog->SetStorageEntity(&storage);
     Frame(5);
     EXPECT_EQ(dialog->headerText->text(), "unchanged");
     EXPECT_NE(Showing(), farm::UIManager::MESSAGE_DIALOG_NAME);

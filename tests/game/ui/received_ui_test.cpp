@@ -8,6 +8,7 @@
 #include "engine/assets/template.h"
 #include "engine/render/draw.h"
 #include "engine/ui/image.h"
+#include "game/shop/bank_manager.h"
 #include "game/shop/rate_the_game_ui_behaviour.h"
 #include "game/ui/item_elements.h"
 #include "game/ui/received_ui_behaviour.h"
@@ -25,6 +26,7 @@ class ReceivedUITest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
+        managers->AddComponent<farm::BankManager>();  // the shop's rate-the-game answers
         farm::RegisterWindowTemplateTypes();
         farm::RegisterWidgetTemplateTypes();
         engine::Resources::SetRoot(FARM_BUILTIN_DIR);

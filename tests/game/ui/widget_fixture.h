@@ -39,7 +39,6 @@ protected:
         engine::ResetStatics();
         farm::ResetGameStatics();
         farm::InstallCoreLinks();
-        farm::InstallWindowLinks();
         engine::Time::UseManualClock(true);
         engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
         engine::UISystem::Install();

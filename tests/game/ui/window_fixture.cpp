@@ -18,6 +18,7 @@
 #include "game/core/core_links.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
+#include "game/wiring/main_manager_answers.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ void ResetEngine() {
     engine::ResetStatics();
     farm::ResetGameStatics();
     farm::InstallCoreLinks();
-    farm::InstallWindowLinks();
     engine::Time::UseManualClock(true);
 }
 
@@ -67,6 +67,7 @@ void WindowTest::SetUp() {
     engine::GameObject* dormant = engine::GameObject::Create("main");
     dormant->SetActive(false);
     main = dormant->AddComponent<farm::MainManager>();
+    dormant->AddComponent<farm::MainManagerAnswers>();
 
     managers = engine::GameObject::Create("managers");
     ui = managers->AddComponent<farm::UIManager>();
