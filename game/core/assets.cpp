@@ -29,8 +29,9 @@
 #include "engine/ui/image.h"
 #include "game/core/asset_lookup.h"
 #include "game/core/assets_ahead.h"
-#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
+#include "game/core/salesman_currency_port.h"
+#include "game/core/server_port.h"
 #include "game/records/map_records.h"
 #include "game/records/names.h"
 #include "game/records/records.h"
@@ -349,7 +350,7 @@ AssetLookup::SpriteList AssetLookup::LoadSprites(std::string_view name) {
 AssetLookup::SpritePtr AssetLookup::LoadSpriteIcon(std::string_view name_id) {
     if (name_id.empty()) return TestSprite();
     if (name_id == NameIds::NAME_ID_SALESMAN_CURRENCY)
-        return coreLinks.assets.salesmanCurrencyIcon ? coreLinks.assets.salesmanCurrencyIcon() : nullptr;
+        return engine::Port<SalesmanCurrencyPort>::Get().CurrencyIcon();
     // Every crop of a kind asks for its seed's icon.
     SpritePtr found = IconMemo().Get(name_id, [name_id] { return FindImage(Cat({"Icons/", name_id})); });
     return found ? found : TestSprite();
@@ -657,12 +658,9 @@ void AssetLookup::BaseItem::SetBaseItem(engine::RawImage* image, const Callback&
     if (isOnLoadInfo) return;
     isOnLoadInfo = true;
     // The entry lives as long as the process (itemDictionary keeps it).
-    const bool asked =
-        coreLinks.assets.loadIcon &&
-        coreLinks.assets.loadIcon(server_name_id + ".png",
-                                  [this, callback](std::shared_ptr<const engine::Texture> icon) {
-                                      OnIcon(std::move(icon), callback);
-                                  });
+    const bool asked = engine::Port<ServerPort>::Get().RequestIcon(
+        server_name_id + ".png",
+        [this, callback](std::shared_ptr<const engine::Texture> icon) { OnIcon(std::move(icon), callback); });
     if (!asked) OnIcon(nullptr, callback);
 }
 

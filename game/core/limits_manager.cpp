@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "game/core/core_links.h"
+#include "game/core/farm_map_port.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/records/farming_records.h"
@@ -68,7 +68,7 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
     const std::string type = NameIds::GetNameType(name_id);
     if (type.empty()) return NO_LIMIT;
     if (type == NameIds::NAME_ID_FIELD) {
-        const long long lands = coreLinks.limits.unlockedLands ? coreLinks.limits.unlockedLands() : 0;
+        const long long lands = engine::Port<FarmMapPort>::Get().UnlockedLands();
         return static_cast<int>(Clamp(m_Info.fields_start + lands * m_Info.fields_increase_territory));
     }
     if (type == NameIds::TYPE_TREE) {
@@ -93,7 +93,7 @@ int LimitsManager::GetLimit(std::string_view name_id) const {
     if (type == NameIds::TYPE_ANIMAL_HOUSE) return ANIMAL_HOUSE_LIMIT;
     if (type == NameIds::TYPE_RARE_ANIMAL) {
         const std::string house = NameIds::GetAnimalHouseNameId(name_id);
-        return coreLinks.limits.animalHouseSlots ? coreLinks.limits.animalHouseSlots(house) : 0;
+        return engine::Port<FarmMapPort>::Get().AnimalHouseSlots(house);
     }
     return NO_LIMIT;
 }
@@ -128,7 +128,7 @@ int LimitsManager::GetMaxLimit(std::string_view name_id) const {
 }
 
 int LimitsManager::Exists(std::string_view name_id) const {
-    return coreLinks.limits.placedCount ? coreLinks.limits.placedCount(name_id) : 0;
+    return engine::Port<FarmMapPort>::Get().PlacedCount(name_id);
 }
 
 int LimitsManager::IsLeft(std::string_view name_id) const {

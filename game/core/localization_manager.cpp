@@ -11,10 +11,11 @@
 #include "engine/platform/os.h"
 #include "engine/store/device_store.h"
 #include "game/core/catalogue.h"
-#include "game/core/core_links.h"
 #include "game/core/main_manager.h"
+#include "game/core/salesman_currency_port.h"
 #include "game/core/store_manager.h"
 #include "game/records/farming_records.h"
+#include "game/records/social_records.h"
 
 namespace farm {
 namespace {
@@ -111,16 +112,17 @@ int LocalizationManager::langIndex() const {
 }
 
 std::string LocalizationManager::GetLanguageTitle(std::string_view sname) const {
-    const std::optional<std::string> titleKey =
-        coreLinks.texts.languageTitleKey ? coreLinks.texts.languageTitleKey(sname) : std::nullopt;
-    if (!titleKey) return std::string(sname);
-    return GetText(*titleKey).value_or("");
+    // The co-op settings' language list names each language's title text.
+    for (const records::CoopLanguage& language : records::CoopLanguages::languageList)
+        if (language.sname == sname) return GetText(language.localeTitle).value_or("");
+    return std::string(sname);
 }
 
 std::optional<std::string> LocalizationManager::GetText(std::string_view key,
                                                         std::span<const engine::FormatArg> args) const {
-    if (key == MainManager::NAME_ID_SALESMAN_CURRENCY && coreLinks.texts.salesmanCurrencyText) {
-        if (std::optional<std::string> text = coreLinks.texts.salesmanCurrencyText()) return text;
+    if (key == MainManager::NAME_ID_SALESMAN_CURRENCY) {
+        if (std::optional<std::string> text = engine::Port<SalesmanCurrencyPort>::Get().CurrencyText())
+            return text;
     }
     const auto it = m_Texts.find(std::string(key));
     if (it == m_Texts.end()) return MissingText(key);

@@ -14,7 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
 #include "game/core/catalogue.h"
-#include "game/core/core_links.h"
+#include "game/core/start_up_port.h"
 #include "game/core/startup_pictures.h"
 #include "game/records/statics.h"
 
@@ -27,12 +27,10 @@ MainManager::~MainManager() = default;
 // --- scene start ------------------------------------------------------------------------------
 
 void MainManager::Awake() {
-    // A copy: the start-up installs the links again, this one among them.
-    const std::function<void(MainManager&)> awake = coreLinks.startUp.awake;
-    if (awake)
-        awake(*this);
+    if (StartUpPort* startUp = engine::Port<StartUpPort>::Find())
+        startUp->StartUp(*this);
     else
-        engine::Log::Info("MainManager.Awake: the scene's links are not installed; no start-up");
+        engine::Log::Info("MainManager.Awake: the scene has no start-up; none runs");
 }
 
 // --- sizes and unlocks ------------------------------------------------------------------------

@@ -259,10 +259,10 @@ public:
     MainManager();
     ~MainManager() override;
 
-    // Scene start (Awake): runs the start-up's scene start (StartUpAwake) through the core's
-    // links; a scene whose links were not installed stays as it was built.
+    // Scene start (Awake): runs the start-up's scene start (StartUpAwake) through the scene's
+    // StartUpPort (the game scene's GameStartUp); a scene without one stays as it was built.
     void Awake() override;
-    // The start-up's scene start, in the wiring (startup.cpp): the links, culture, built-in texts,
+    // The start-up's scene start, in the wiring (startup.cpp): the links left, culture, built-in texts,
     // loading screen, identity.
     void StartUpAwake();
 

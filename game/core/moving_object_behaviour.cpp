@@ -13,8 +13,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/audio_manager.h"
-#include "game/core/core_links.h"
+#include "game/core/hud_port.h"
+#include "game/core/interface_port.h"
 #include "game/core/main_manager.h"
+#include "game/core/profile_manager.h"
+#include "game/core/storage_port.h"
 #include "game/core/tween.h"
 
 namespace farm {
@@ -91,8 +94,8 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
 
     if (engine::Text* label = countText.Get()) {
         label->SetText("+" + std::to_string(m_Count));
-        const auto& inSiloOrBarn = coreLinks.storages.inSiloOrBarn;
-        label->gameObject()->SetActive(m_Count > 0 && !(inSiloOrBarn && inSiloOrBarn(m_NameId)));
+        label->gameObject()->SetActive(m_Count > 0 &&
+                                       !engine::Port<StoragePort>::Get().InSiloOrBarn(m_NameId));
         if (engine::Canvas* canvas = label->GetComponentInParent<engine::Canvas>())
             canvas->sortingOrder = sortingOrder;
     }
@@ -117,8 +120,7 @@ void MovingObjectBehaviour::Set(std::string_view name_id, int count, engine::Vec
 void MovingObjectBehaviour::OnBurstEnded() {
     m_LeftBurst = true;
     if (isEmpty()) return;  // it only fades
-    const auto& storageTarget = coreLinks.flights.storageTarget;
-    if (engine::Transform* target = storageTarget ? storageTarget(m_NameId) : nullptr)
+    if (engine::Transform* target = engine::Port<StoragePort>::Get().TryGetTarget(m_NameId))
         FlyToTarget(target);
     else
         HandOverToHud();
@@ -132,8 +134,8 @@ void MovingObjectBehaviour::FlyToTarget(engine::Transform* target) {
     if (!PlaysNoArrivalSound(m_NameId)) PlayArrivalSound();
     StartCoroutine(Tween::Move(timeMove, transform(), path, easyingMove,
                                [this] {
-                                   if (coreLinks.flights.valueArrived)
-                                       coreLinks.flights.valueArrived(m_NameId);
+                                   if (ProfileManager* profile = ProfileManager::Singleton())
+                                       profile->OnPickupLanded.Invoke(m_NameId);
                                    engine::Destroy(gameObject());
                                }),
                    "pickup to storage");
@@ -152,8 +154,7 @@ void MovingObjectBehaviour::HandOverToHud() {
         screen = XY(camera->WorldToScreenPoint(world));
     else
         engine::Log::Warning("MovingObjectBehaviour: no main camera; the HUD icon starts at the world point");
-    const auto& handOver = coreLinks.flights.handOverToHud;
-    if (!handOver || !handOver(data, screen))
+    if (!engine::Port<HudPort>::Get().HandOverPickup(data, screen))
         engine::Log::Warning("MovingObjectBehaviour: no HUD to hand ", m_NameId, " over to");
     engine::Destroy(gameObject());
 }
@@ -196,7 +197,7 @@ void MovingUIBehaviour::Set(Data data) {
     if (m_Data.withCountText || !m_Data.hasSpread) {
         // A long flight keeps the speed of one that crosses half the canvas in one leg's time.
         const float d = engine::Vector2::Distance(start, end);
-        const engine::Canvas* canvas = coreLinks.flights.canvas ? coreLinks.flights.canvas() : nullptr;
+        const engine::Canvas* canvas = engine::Port<InterfacePort>::Get().UICanvas();
         const engine::RectTransform* canvasRect =
             canvas ? canvas->GetComponent<engine::RectTransform>() : nullptr;
         const float w = canvasRect ? canvasRect->size().x * canvas->scaleFactor() : 0.0f;

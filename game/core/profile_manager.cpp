@@ -6,11 +6,17 @@
 
 #include "engine/core/log.h"
 #include "engine/text/format.h"
-#include "game/core/core_links.h"
+#include "game/core/camera_port.h"
 #include "game/core/drops.h"
+#include "game/core/farm_map_port.h"
+#include "game/core/hud_port.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/core/quest_tasks_port.h"
+#include "game/core/server_port.h"
+#include "game/core/storage_port.h"
+#include "game/core/wallet_windows_port.h"
 #include "game/records/records.h"
 
 namespace farm {
@@ -30,15 +36,16 @@ bool IsToken(std::string_view name_id) {
                                       MainManager::NAME_ID_TOKEN_GOLD});
 }
 
-bool Asks(const std::function<bool()>& link) {
-    return link && link();
-}
-
-// The storages answer; a scene without them is an error of the scene.
-const CoreLinks::Storages* Storages() {
-    if (Asks(coreLinks.storages.present)) return &coreLinks.storages;
+// The storages; a scene without them is an error of the scene.
+StoragePort* Storages() {
+    if (StoragePort* storages = engine::Port<StoragePort>::Find()) return storages;
     engine::Log::Error("ProfileManager: the scene has no StoragesManager");
     return nullptr;
+}
+
+bool IsWalletShown(std::string_view name_id) {
+    return name_id == MainManager::NAME_ID_COIN || name_id == MainManager::NAME_ID_RUBY ||
+           name_id == MainManager::NAME_ID_XP;
 }
 
 }  // namespace
@@ -85,6 +92,7 @@ void ProfileManager::SetXp(int value) {
     if (value == m_Xp) return;
     m_Xp = value;
     if (MainManager* main = MainManager::Singleton()) main->OnXpChanged.Invoke();
+    if (!m_ApplyingSnapshot) OnWalletChanged.Invoke(false);
 }
 
 void ProfileManager::SetLevel(int value) {
@@ -99,7 +107,12 @@ int ProfileManager::xpLeft() const {
 }
 
 void ProfileManager::SetData(const Data& data) {
+    const int coinsBefore = coins;
+    const int rubiesBefore = rubies;
+    const int xpBefore = m_Xp;
+    m_ApplyingSnapshot = true;
     if (data.xp) SetXp(*data.xp);
+    m_ApplyingSnapshot = false;
     if (data.lvl) SetLevel(*data.lvl);
     auto take = [](int& field, const std::optional<int>& value) {
         if (value) field = *value;
@@ -125,8 +138,9 @@ void ProfileManager::SetData(const Data& data) {
 
     // A level-up window that holds its rewards back adds them when the player closes it; until
     // then they stay out of the wallet, also when a snapshot already counts them.
-    const auto& heldRewards = coreLinks.windows.heldLevelUpRewards;
-    if (std::optional<std::vector<Item>> held = heldRewards ? heldRewards() : std::nullopt) TakeItems(*held);
+    if (std::optional<std::vector<Item>> held = engine::Port<WalletWindowsPort>::Get().HeldLevelUpRewards())
+        TakeItems(*held);
+    if (coins != coinsBefore || rubies != rubiesBefore || m_Xp != xpBefore) OnWalletChanged.Invoke(false);
 }
 
 void ProfileManager::UpdateData(const engine::JsonNode& reply) {
@@ -158,11 +172,12 @@ double ProfileManager::SentRequestId(double requestId) {
 }
 
 void ProfileManager::RecordRubySpend() {
-    if (!Asks(coreLinks.server.present)) {
+    const ServerPort* server = engine::Port<ServerPort>::Find();
+    if (server == nullptr) {
         engine::Log::Error("ProfileManager.RecordRubySpend: the scene has no WWWManager");
         return;
     }
-    lastRubyRequestId = SentRequestId(coreLinks.server.lastRequestId());
+    lastRubyRequestId = SentRequestId(server->LastRequestId());
 }
 
 // --- counters -----------------------------------------------------------------------------------
@@ -195,14 +210,14 @@ const int* ProfileManager::Counter(std::string_view name_id) const {
 
 int ProfileManager::ItemCount(std::string_view name_id) const {
     if (const int* counter = Counter(name_id)) return *counter;
-    const CoreLinks::Storages* storages = Storages();
-    return storages ? storages->itemCount(name_id) : 0;
+    const StoragePort* storages = Storages();
+    return storages ? storages->ItemCount(name_id) : 0;
 }
 
 bool ProfileManager::HasItem(std::string_view name_id, int count) const {
     if (const int* counter = Counter(name_id)) return count <= *counter;
-    const CoreLinks::Storages* storages = Storages();
-    return storages != nullptr && storages->hasItem(name_id, count);
+    const StoragePort* storages = Storages();
+    return storages != nullptr && storages->HasItem(name_id, count);
 }
 
 bool ProfileManager::HasItems(const std::vector<Item>& items) const {
@@ -211,8 +226,8 @@ bool ProfileManager::HasItems(const std::vector<Item>& items) const {
 
 bool ProfileManager::HasStartWith(std::string_view name_id, int count) const {
     if (const int* counter = Counter(name_id)) return count <= *counter;
-    const CoreLinks::Storages* storages = Storages();
-    return storages != nullptr && storages->hasStartWith(name_id, count);
+    const StoragePort* storages = Storages();
+    return storages != nullptr && storages->HasStartWith(name_id, count);
 }
 
 std::optional<MainManager::Item> ProfileManager::NeedItem(std::string_view name_id, int count) const {
@@ -238,8 +253,9 @@ void ProfileManager::AddItem(std::string_view name_id, int count) {
     if (int* counter = Counter(name_id)) {
         *counter += count;
         if (IsToken(name_id)) TrySetUserHasTokens();
-    } else if (const CoreLinks::Storages* storages = Storages()) {
-        storages->add(name_id, count);
+        if (IsWalletShown(name_id)) OnWalletChanged.Invoke(false);
+    } else if (StoragePort* storages = Storages()) {
+        storages->AddItem(name_id, count);
     }
     if (MainManager* main = MainManager::Singleton())
         main->OnInventoryAdded.Invoke(std::string(name_id), count);
@@ -264,8 +280,9 @@ std::vector<MainManager::Item> ProfileManager::AddItems(const std::vector<Resour
 void ProfileManager::TakeItem(std::string_view name_id, int count) {
     if (int* counter = Counter(name_id)) {
         *counter -= count;
-    } else if (const CoreLinks::Storages* storages = Storages()) {
-        storages->remove(name_id, count);
+        if (IsWalletShown(name_id)) OnWalletChanged.Invoke(false);
+    } else if (StoragePort* storages = Storages()) {
+        storages->RemoveItem(name_id, count);
     }
     if (MainManager* main = MainManager::Singleton())
         main->OnInventoryTaken.Invoke(std::string(name_id), count);
@@ -282,44 +299,45 @@ bool ProfileManager::TryTakeItem(std::string_view name_id, int count, bool ui) {
         return true;
     }
     if (!ui) return false;
-    const CoreLinks::Windows& windows = coreLinks.windows;
-    if (!Asks(windows.present)) {
+    WalletWindowsPort* windows = engine::Port<WalletWindowsPort>::Find();
+    if (windows == nullptr) {
         engine::Log::Error("ProfileManager.TryTakeItem: the scene has no UIManager");
         return false;
     }
     if (name_id == MainManager::NAME_ID_COIN || name_id == MainManager::NAME_ID_RUBY) {
-        windows.showBank(name_id);
+        windows->ShowBank(name_id);
     } else if (MainManager::IsConsumable(name_id)) {
         // Both tasks are read whichever the item, as one look at the quests.
-        const bool fertilizeTask = Asks(coreLinks.farm.fertilizeTaskActive);
-        const bool speedGrowTask = Asks(coreLinks.farm.speedGrowTaskActive);
+        const QuestTasksPort& quests = engine::Port<QuestTasksPort>::Get();
+        const bool fertilizeTask = quests.FertilizeTaskActive();
+        const bool speedGrowTask = quests.SpeedGrowTaskActive();
         const bool questUsesIt = (fertilizeTask && name_id == MainManager::NAME_ID_FERTILIZER) ||
                                  (speedGrowTask && name_id == MainManager::NAME_ID_SPEED_GROW);
         if (questUsesIt) {
-            if (Asks(coreLinks.hud.present)) coreLinks.hud.select(std::nullopt);
-            if (coreLinks.farm.pointerUp) coreLinks.farm.pointerUp();
+            engine::Port<HudPort>::Get().SetSelectedNameId(std::nullopt);
+            engine::Port<CameraPort>::Get().PointerUpHandler();
         } else {
-            windows.showBuyConsumables(name_id);
+            windows->ShowBuyConsumables(name_id);
         }
-    } else if (Asks(windows.hasBuyResources)) {
+    } else if (windows->HasBuyResources()) {
         const LocalizationManager* texts = LocalizationManager::Singleton();
         const std::string header = texts ? texts->GetText(name_id).value_or("") : std::string(name_id);
         const std::string description =
             texts ? texts->GetText("BUY_RESOURCE_WINDOW_DESC", header).value_or("") : std::string();
-        windows.showBuyResources(header, description, {*missing});
+        windows->ShowBuyResources(header, description, {*missing});
     }
     return false;
 }
 
 StorageEntity* ProfileManager::FullStorage(const std::vector<Item>& items) const {
-    const CoreLinks::Storages* storages = Storages();
-    return storages ? storages->fullStorage(items) : nullptr;
+    StoragePort* storages = Storages();
+    return storages ? storages->FullStorage(items) : nullptr;
 }
 
 bool ProfileManager::HasPlaces(const std::vector<Item>& items, bool ui) const {
     StorageEntity* full = FullStorage(items);
     if (full == nullptr) return true;
-    if (ui && coreLinks.windows.showStorageFull) coreLinks.windows.showStorageFull(full);
+    if (ui) engine::Port<WalletWindowsPort>::Get().ShowStorageFull(full);
     return false;
 }
 
@@ -330,14 +348,13 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
                                                bool noAddXp, bool isDelayXP) {
     Movings pickups;
     MainManager* main = MainManager::Singleton();
-    const bool map = Asks(coreLinks.farm.mapPresent);
+    FarmMapPort* map = engine::Port<FarmMapPort>::Find();
     if (!map) engine::Log::Error("ProfileManager.AddMap: the scene has no MapObjectsManager; no pickups");
     const bool friendFarm = main != nullptr && main->visiting == MainManager::Visiting::Friend;
     const engine::Vector2 at{position.x, position.y};
     auto spawn = [&](const std::string& name, int count, int order, float startDelay) {
         if (!map) return;
-        if (MovingObjectBehaviour* pickup =
-                coreLinks.farm.spawnPickup(name, count, at, order, isQueue, startDelay))
+        if (MovingObjectBehaviour* pickup = map->InstateMoving(name, count, at, order, isQueue, startDelay))
             pickups.emplace_back(pickup);
     };
 
@@ -348,7 +365,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
     }
     if (items.empty() || friendFarm) return pickups;
 
-    const bool hud = Asks(coreLinks.hud.present);
+    HudPort& hud = engine::Port<HudPort>::Get();
     const int orderShift = xp != 0 ? 1 : 0;
     for (const Item& item : items) {
         const bool coinLike = item.name_id == MainManager::NAME_ID_COIN ||
@@ -366,7 +383,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
                 (isQueue && currency) ? orderShift : (coinLike && last ? 0 : j - 1) + orderShift;
             spawn(item.name_id, carried, order, 0);
         }
-        if (!currency && hud) coreLinks.hud.announceToCapacity(item.name_id);
+        if (!currency) hud.AnnounceToCapacity(item.name_id);
     }
     if (!noAddItems) AddItems(items, 0);
     return pickups;
@@ -385,7 +402,7 @@ ProfileManager::Movings ProfileManager::AddMap(engine::Vector3 position, int xp,
 // --- start and recovery -------------------------------------------------------------------------
 
 void ProfileManager::Initialize() {
-    if (Asks(coreLinks.hud.present)) coreLinks.hud.updateValues();
+    OnWalletChanged.Invoke(true);
     if (tokensYellow > 0 || tokensGreen > 0 || tokensBlue > 0 || tokensWhite > 0 || tokensGold > 0)
         TrySetUserHasTokens();
 }
@@ -394,12 +411,12 @@ void ProfileManager::TrySetUserHasTokens() {
     MainManager* main = MainManager::Singleton();
     if (main == nullptr || main->myUserInfo.has_tokens) return;
     main->myUserInfo.has_tokens = true;
-    if (Asks(coreLinks.server.present))
-        coreLinks.server.sendUser();
+    if (ServerPort* server = engine::Port<ServerPort>::Find())
+        server->SendUser();
     else
         engine::Log::Error(
             "ProfileManager.TrySetUserHasTokens: the scene has no WWWManager; the flag is not uploaded");
-    if (Asks(coreLinks.hud.present)) coreLinks.hud.updateTopPanels();
+    engine::Port<HudPort>::Get().UpdateTopPanelsVisibility();
 }
 
 }  // namespace farm

@@ -10,7 +10,8 @@
 //
 // Events (declared on MainManager, raised only here, synchronously): OnXpChanged when the
 // experience changes, OnLeveledUp with the new level when the level changes outside loading,
-// OnInventoryAdded after every add that is not "xp", OnInventoryTaken after every take.
+// OnInventoryAdded after every add that is not "xp", OnInventoryTaken after every take. Its own:
+// OnWalletChanged and OnPickupLanded (below), which the HUD's counters follow.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
@@ -94,6 +96,16 @@ public:
     // Start delay of the experience pickup when items drop with it (a scene setting).
     float xpDropStartDelay = 0;
 
+    // --- events ---------------------------------------------------------------------------------
+    // Raised after the coins, the rubies or the experience changed (a snapshot applied, an add, a
+    // take), with false, once per change; and by Initialize, with true: the wallet stands as a
+    // whole, to be shown afresh (start-up, recovery). Synchronous, so a listener shows the value in
+    // the frame of the change.
+    engine::Event<bool> OnWalletChanged;
+    // Raised when a pickup of the item reached its storage building (MovingObjectBehaviour): what
+    // shows the item's count moves on to the wallet's.
+    engine::Event<const std::string&> OnPickupLanded;
+
     // --- experience and level -------------------------------------------------------------------
     int xp() const { return m_Xp; }
     // Stores a different value and raises OnXpChanged; the same value does nothing.
@@ -163,7 +175,8 @@ public:
     Movings AddMap(engine::Vector3 position, int xp, const std::vector<Resource>& resources, int drop_number,
                    int add);
 
-    // At the end of start-up and after a recovery: refreshes the HUD, then marks the tokens seen
+    // At the end of start-up and after a recovery: raises OnWalletChanged(true), so that the HUD
+    // shows the whole wallet, then marks the tokens seen
     // when any token counter is above 0.
     void Initialize();
     // Sets MainManager.myUserInfo.has_tokens once, uploads the client state and shows the tokens
@@ -185,6 +198,8 @@ private:
     const int* Counter(std::string_view name_id) const;
 
     double m_Ts = 0;
+    // SetData raises OnWalletChanged once for the snapshot, not once more for its experience.
+    bool m_ApplyingSnapshot = false;
     int m_Xp = 0;
     int m_Level = 0;
 };

@@ -6,11 +6,15 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "game/core/camera_port.h"
 #include "game/core/catalogue.h"
-#include "game/core/core_links.h"
+#include "game/core/farm_map_port.h"
+#include "game/core/hud_port.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/core/server_port.h"
+#include "game/core/wallet_windows_port.h"
 #include "game/records/animal_name_records.h"
 #include "game/records/farming_records.h"
 #include "game/records/map_records.h"
@@ -49,10 +53,6 @@ int CompareCulture(std::string_view a, std::string_view b) {
     // Equal but for case: lower case first.
     const int exact = a.compare(b);
     return exact == 0 ? 0 : (exact > 0 ? -1 : 1);
-}
-
-bool Asks(const std::function<bool()>& link) {
-    return link && link();
 }
 
 const MainManager::Tables* Tables() {
@@ -326,7 +326,7 @@ StoreManager::Price StoreManager::GetCostPrice(std::string_view full_name_id, bo
         const records::ProductionInfo* record = FindRecord(productions_info, full_name_id, "GetCostPrice");
         if (record == nullptr) return std::nullopt;
         if (record->costs.empty()) return std::vector<Item>{Item(MainManager::NAME_ID_COIN, 0)};
-        const int owned = coreLinks.farm.ownedCount ? coreLinks.farm.ownedCount(full_name_id) : 0;
+        const int owned = engine::Port<FarmMapPort>::Get().OwnedCount(full_name_id);
         const int last = static_cast<int>(record->costs.size()) - 1;
         // With dec and nothing on the map the step would be -1: the first copy's price applies.
         const int step = std::clamp(owned - (dec ? 1 : 0), 0, last);
@@ -375,8 +375,7 @@ StoreManager::Price StoreManager::InstantPriceOf(std::string_view name_id,
                                                  std::vector<std::string>& path) const {
     if (MainManager::IsCurrency(name_id)) {
         if (name_id == MainManager::NAME_ID_STONE_SMALL || name_id == MainManager::NAME_ID_STONE_BIG) {
-            const auto& stoneInstant = coreLinks.windows.stoneInstant;
-            const std::optional<int> count = stoneInstant ? stoneInstant(name_id) : std::nullopt;
+            const std::optional<int> count = engine::Port<WalletWindowsPort>::Get().StoneInstant(name_id);
             if (!count) {
                 engine::Log::Warning("StoreManager.GetInstantPrice: no toss event data for ", name_id);
                 return std::nullopt;
@@ -486,13 +485,14 @@ bool StoreManager::TryBuy(const std::string& name_id) {
 
 void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& movings,
                        bool inventory) {
-    if (!Asks(coreLinks.server.present)) {
+    ServerPort* server = engine::Port<ServerPort>::Find();
+    if (server == nullptr) {
         engine::Log::Error("StoreManager.Buy: the scene has no WWWManager; ", name_id,
                            " is neither sent nor paid");
         return;
     }
     const Price price = inventory ? Price(std::vector<Item>{Item(name_id, 1)}) : GetCostPrice(name_id, true);
-    coreLinks.server.buy(name_id, mapObject, movings, inventory);
+    server->Buy(name_id, mapObject, movings, inventory);
     if (!price) return;
     ProfileManager* profile = ProfileManager::Singleton();
     if (profile == nullptr) {
@@ -505,16 +505,15 @@ void StoreManager::Buy(const std::string& name_id, MapObjectBehaviour* mapObject
 }
 
 void StoreManager::Sell(MapObjectBehaviour* mapObject, const Movings& movings, bool inventory, bool plant) {
-    const auto& placementOf = coreLinks.farm.placement;
-    const auto placement = mapObject && placementOf ? placementOf(mapObject) : std::nullopt;
+    const auto placement = mapObject ? engine::Port<FarmMapPort>::Get().Placement(mapObject) : std::nullopt;
     if (!placement) {
         engine::Log::Error("StoreManager.Sell: no map object to remove");
         return;
     }
     const auto& [mapId, nameId] = *placement;
     if (MainManager* main = MainManager::Singleton()) main->OnRemove.Invoke(mapId);
-    if (Asks(coreLinks.server.present))
-        coreLinks.server.remove(mapId, movings, inventory, plant);
+    if (ServerPort* server = engine::Port<ServerPort>::Find())
+        server->Remove(mapId, movings, inventory, plant);
     else
         engine::Log::Error("StoreManager.Sell: the scene has no WWWManager; the removal of ", mapId,
                            " is not sent");
@@ -527,7 +526,7 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
                              const std::function<void()>& OnEnd, bool isInventory) {
     // Set on every call: a true left from an inventory placement would turn the next purchase
     // into one from the inventory.
-    if (coreLinks.farm.placingFromInventory) coreLinks.farm.placingFromInventory(isInventory);
+    engine::Port<FarmMapPort>::Get().SetPlacingFromInventory(isInventory);
     const std::vector<Item> missing = CanBuy(full_name_id);
     const std::string type = MainManager::GetNameType(full_name_id);
     if (missing.empty() || isInventory) {
@@ -537,26 +536,26 @@ void StoreManager::BuyBaseUI(const std::string& full_name_id, engine::RectTransf
             const Item resource = pack->resource;
             Buy(full_name_id, nullptr, {}, false);
             if (ProfileManager* profile = ProfileManager::Singleton()) profile->AddItem(resource);
-            if (Asks(coreLinks.hud.present)) coreLinks.hud.flyIcon(resource.name_id, rectTransform);
+            engine::Port<HudPort>::Get().FlyIcon(resource.name_id, rectTransform);
             return;
         }
-        if (Asks(coreLinks.hud.present)) coreLinks.hud.select(full_name_id);
-        if (type == MainManager::TYPE_PLANT && coreLinks.farm.plantSlice) coreLinks.farm.plantSlice();
+        engine::Port<HudPort>::Get().SetSelectedNameId(full_name_id);
+        if (type == MainManager::TYPE_PLANT) engine::Port<CameraPort>::Get().SetPlantSlice();
     } else {
-        const CoreLinks::Windows& windows = coreLinks.windows;
+        WalletWindowsPort* windows = engine::Port<WalletWindowsPort>::Find();
         const bool bankItem = missing.size() == 1 && (missing.front().name_id == MainManager::NAME_ID_COIN ||
                                                       missing.front().name_id == MainManager::NAME_ID_RUBY);
-        if (!Asks(windows.present)) {
+        if (windows == nullptr) {
             engine::Log::Error("StoreManager.BuyBaseUI: the scene has no UIManager");
         } else if (bankItem) {
-            windows.showBank(missing.front().name_id);
-        } else if (Asks(windows.hasBuyResources)) {
+            windows->ShowBank(missing.front().name_id);
+        } else if (windows->HasBuyResources()) {
             const LocalizationManager* texts = LocalizationManager::Singleton();
             const std::string header = texts ? texts->GetText(full_name_id).value_or("") : full_name_id;
             const std::string description =
                 texts ? texts->GetText("ORDER_BOARD_BUY_AND_COMPLETE_WINDOW_DESC").value_or("")
                       : std::string();
-            windows.showBuyResources(header, description, missing);
+            windows->ShowBuyResources(header, description, missing);
         }
     }
     if (OnEnd) OnEnd();

@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/core/time.h"
-#include "game/core/core_links.h"
+#include "game/core/interface_port.h"
 #include "game/core/main_manager.h"
 
 namespace farm {
@@ -57,22 +57,18 @@ engine::Task TimeManager::Tick() {
 
 namespace {
 
-bool Asks(const std::function<bool()>& link) {
-    return link && link();
-}
-
 void ShowStartScreen(bool shown) {
-    if (coreLinks.cover.startScreen) coreLinks.cover.startScreen(shown);
+    engine::Port<InterfacePort>::Get().ShowStartScreen(shown);
 }
 
 }  // namespace
 
 bool TimeManager::CoversGame() {
-    const bool interfaceReady = Asks(coreLinks.cover.interfaceReady);
+    const bool interfaceReady = engine::Port<InterfacePort>::Get().InterfaceReady();
     MainManager* main = MainManager::Singleton();
     if (!interfaceReady) return false;
     if (main == nullptr || main->isLoading) return false;
-    return !Asks(coreLinks.cover.termsShown);
+    return !engine::Port<InterfacePort>::Get().TermsShown();
 }
 
 void TimeManager::OnApplicationPause(bool paused) {
@@ -89,7 +85,7 @@ void TimeManager::OnApplicationPause(bool paused) {
         MainManager::RestartGame();
         return;
     }
-    if (cover && !Asks(coreLinks.cover.rewardUpdateShown)) ShowStartScreen(false);
+    if (cover && !engine::Port<InterfacePort>::Get().RewardUpdateShown()) ShowStartScreen(false);
 }
 
 }  // namespace farm

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/core/farm_map_port.h"
 #include "game/map/kind_placement.h"
 #include "game/map/map_object_kind.h"
 #include "game/records/farming_records.h"
@@ -19,7 +20,7 @@ class BaseMapObjectBehaviour;
 class MapObjectBehaviour;
 class UpgradableBehaviour;
 
-class AnimalHouseBehaviour : public engine::Behaviour, public MapObjectKind {
+class AnimalHouseBehaviour : public engine::Behaviour, public MapObjectKind, public AnimalSlotsFace {
 public:
     // An animal house's catalogue record (farming_records.h).
     using Info = records::AnimalHouseInfo;
@@ -39,7 +40,7 @@ public:
     Data data() const;
 
     // The starting slots plus the extra slots bought.
-    int slots() const;
+    int slots() const override;
     // The most slots the house can have: the starting slots plus every extra slot.
     int maxSlots() const { return m_Info.slots.slots_start + Info::EXTRA_SLOTS; }
     // The extra slots bought (the level component's level).

@@ -22,6 +22,7 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
+#include "game/core/storage_port.h"
 #include "game/farming/storage_behaviour.h"
 #include "game/records/farming_records.h"
 #include "game/records/records.h"
@@ -92,11 +93,13 @@ private:
 
 // Also the farming's answers to the windows (farming_windows.cpp): the storage-full dialog's view
 // of the full storage's building and the upgrade it offers, and the end of a production badge's
-// selection that every window's show and hide asks for.
+// selection that every window's show and hide asks for; and the core's storage port
+// (game/core/storage_port.h).
 class StoragesManager : public engine::Behaviour,
                         public engine::SingletonAccess<StoragesManager>,
                         public StorageBuildingPort,
-                        public ProductionSelectionPort {
+                        public ProductionSelectionPort,
+                        public StoragePort {
 public:
     std::optional<Building> FullStorageBuilding(StorageEntity* storage) override;
     // The building taken when the dialog was built gets the offer; the upgrade itself looks the
@@ -144,21 +147,25 @@ public:
 
     // Called by the wallet only (ProfileManager::AddItem / TakeItem), which raises the inventory
     // events; nothing is sent from here.
-    void AddItem(std::string_view name, int count) { GetStorage(name).AddItem(name, count); }
-    void RemoveItem(std::string_view name, int count) { GetStorage(name).RemoveItem(name, count); }
-    int ItemCount(std::string_view name) const { return GetStorage(name).ItemCount(name); }
-    bool HasItem(std::string_view name, int count) const { return ItemCount(name) >= count; }
+    void AddItem(std::string_view name, int count) override { GetStorage(name).AddItem(name, count); }
+    void RemoveItem(std::string_view name, int count) override { GetStorage(name).RemoveItem(name, count); }
+    int ItemCount(std::string_view name) const override { return GetStorage(name).ItemCount(name); }
+    bool HasItem(std::string_view name, int count) const override { return ItemCount(name) >= count; }
     bool HasPlaces(std::string_view name, long long n) const { return GetStorage(name).HasPlaces(n); }
     // The sum over the names that begin with the prefix, in the storage the prefix itself is
     // routed to.
     int StartWithCount(std::string_view prefix) const { return GetStorage(prefix).StartWithCount(prefix); }
-    bool HasStartWith(std::string_view prefix, int count) const { return StartWithCount(prefix) >= count; }
+    bool HasStartWith(std::string_view prefix, int count) const override {
+        return StartWithCount(prefix) >= count;
+    }
     // The first storage the goods do not fit into, each storage counting the goods routed to it
     // in list order (wallet counters take no place); null when they all fit.
-    StorageEntity* FullStorage(const std::vector<records::Item>& items);
+    StorageEntity* FullStorage(const std::vector<records::Item>& items) override;
+    // The good is kept in the silo or the barn.
+    bool InSiloOrBarn(std::string_view name) const override { return GetSiloBarnNumber(name) != -1; }
     // The silo or barn building for its goods on the own farm; the salesman for "cv_point"; else
     // none.
-    engine::Transform* TryGetTarget(std::string_view name) const;
+    engine::Transform* TryGetTarget(std::string_view name) const override;
 
     // Reloads the inventory from the server ("Sklad/get_sklad") and then calls back, once: when
     // the reply has been handled or after 10 s of game time, whichever comes first (a late reply is

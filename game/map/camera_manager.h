@@ -25,6 +25,7 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/render/collider.h"
+#include "game/core/camera_port.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
 #include "game/records/map_records.h"
 
@@ -37,7 +38,9 @@ namespace farm {
 class BaseMapObjectBehaviour;
 class MapObjectBehaviour;
 
-class CameraManager : public engine::Behaviour, public engine::SingletonAccess<CameraManager> {
+class CameraManager : public engine::Behaviour,
+                      public engine::SingletonAccess<CameraManager>,
+                      public CameraPort {
 public:
     // Camera tuning from the server settings.
     using Settings = records::CameraSettings;
@@ -107,6 +110,8 @@ public:
     Slice slice() const { return m_Slice; }
     // Setting None raises OnSliceEnded and clears sliceTag.
     void SetSlice(Slice value);
+    // The planting slice (CameraPort).
+    void SetPlantSlice() override { SetSlice(Slice::Plant); }
     bool isMoving() const { return m_MoveTask.has_value(); }
     // The object under the touch that a long press may pick up; none for the ground, land
     // patches, hurdles, chests and visitors.
@@ -124,7 +129,7 @@ public:
     // A finger is down and tracked.
     bool isPointerHoldNow() const { return m_FingerId != DEFAULT_FINGER_ID; }
     // Ends the current gesture; also called from outside to cancel one.
-    void PointerUpHandler();
+    void PointerUpHandler() override;
     void SetToStartPosition() { SetPosition(START_POSITION); }
 
     engine::Vector3 position() const;

@@ -6,8 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
-#include "game/core/core_links.h"
 #include "game/core/moving_object_behaviour.h"
+#include "game/core/storage_port.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -130,9 +130,8 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
     }
     if (NameIds::IsNameType(name_id, {NameIds::TYPE_AUTO_BUILDING}) || NameIds::IsAnyDecoration(name_id))
         return GraphicRectOf(inventoryButton);
-    if (const CoreLinks::Flights& flights = coreLinks.flights; flights.storageTarget)
-        if (const engine::Transform* building = flights.storageTarget(name_id))
-            return MapPointTarget(building);
+    if (const engine::Transform* building = engine::Port<StoragePort>::Get().TryGetTarget(name_id))
+        return MapPointTarget(building);
     return defaultMoving.Get();
 }
 
@@ -257,6 +256,15 @@ void HudUIBehaviour::InstateMovingBaseWithoutRectTransform(const MovingUIBehavio
     MovingUIBehaviour::Data copy = data;
     copy.startRectTransform = temp;
     InstateMovingBase(std::move(copy));
+}
+
+void HudUIBehaviour::FlyIcon(std::string_view name_id, engine::RectTransform* from) {
+    InstateMovingWithSize(name_id, from, true, true);
+}
+
+bool HudUIBehaviour::HandOverPickup(const MovingUIBehaviour::Data& data, engine::Vector2 screen) {
+    InstateMovingBaseWithoutRectTransform(data, screen);
+    return true;
 }
 
 // --- floating texts -------------------------------------------------------------------------------

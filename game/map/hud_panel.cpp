@@ -102,6 +102,10 @@ void HudUIBehaviour::RecordFlight(Flight flight) {
 
 // --- set-up ---------------------------------------------------------------------------------------
 
+void HudUIBehaviour::Awake() {
+    SubscribeToWallet();
+}
+
 void HudUIBehaviour::Start() {
     SetUp();
 }
@@ -110,7 +114,35 @@ void HudUIBehaviour::OnDestroy() {
     UnsubscribeAll();
 }
 
+void HudUIBehaviour::SubscribeToWallet() {
+    ProfileManager* profile = ProfileManager::Find();
+    if (profile == nullptr || profile == m_WalletSource.Get()) return;
+    if (ProfileManager* old = m_WalletSource.Get()) {
+        old->OnWalletChanged.Remove(m_WalletChanged);
+        old->OnPickupLanded.Remove(m_PickupLanded);
+    }
+    m_WalletSource = profile;
+    engine::Ref<HudUIBehaviour> self(this);
+    m_WalletChanged = profile->OnWalletChanged.Add([self](bool whole) {
+        if (HudUIBehaviour* hud = self.Get()) hud->OnWalletChanged(whole);
+    });
+    m_PickupLanded = profile->OnPickupLanded.Add([self](const std::string& name_id) {
+        if (HudUIBehaviour* hud = self.Get()) hud->OnValuesChanged(name_id, true);
+    });
+}
+
+void HudUIBehaviour::OnWalletChanged(bool whole) {
+    if (whole) UpdateValues();
+}
+
 void HudUIBehaviour::UnsubscribeAll() {
+    if (ProfileManager* profile = m_WalletSource.Get()) {
+        profile->OnWalletChanged.Remove(m_WalletChanged);
+        profile->OnPickupLanded.Remove(m_PickupLanded);
+    }
+    m_WalletChanged = 0;
+    m_PickupLanded = 0;
+    m_WalletSource.Reset();
     if (MainManager* main = m_InventoryTakenSource.Get(); main != nullptr && m_InventoryTaken != 0)
         main->OnInventoryTaken.Remove(m_InventoryTaken);
     m_InventoryTaken = 0;
@@ -177,6 +209,7 @@ void HudUIBehaviour::SetUp() {
             ShowWindowByName(*ui, UIManager::NameOf(ui->socialUI), "social");
     });
 
+    SubscribeToWallet();
     if (MainManager* main = MainManager::Singleton()) {
         m_InventoryTakenSource = main;
         m_InventoryTaken = main->OnInventoryTaken.Add([self](const std::string& name_id, int) {

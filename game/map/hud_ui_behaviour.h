@@ -38,6 +38,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/json/json.h"
+#include "game/core/hud_port.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/map/hud_widget_faces.h"
 #include "game/map/move_arrow_animation_ui_behaviour.h"
@@ -73,10 +74,12 @@ class RadialUIBehaviour;
 class SpeedUpUIBehaviour;
 class ToolsUIBehaviour;
 class TutorialArrowUIBehaviour;
+class ProfileManager;
 class UIManager;
 
-// What the windows below the map call of the HUD is declared in HudFace.
-class HudUIBehaviour : public HudFace, public engine::SingletonAccess<HudUIBehaviour> {
+// What the windows below the map call of the HUD is declared in HudFace, what the core calls of it
+// in HudPort (game/core/hud_port.h). Its counters follow the wallet's events (ProfileManager).
+class HudUIBehaviour : public HudFace, public engine::SingletonAccess<HudUIBehaviour>, public HudPort {
 public:
     using engine::SingletonAccess<HudUIBehaviour>::Find;
     using engine::SingletonAccess<HudUIBehaviour>::Singleton;
@@ -162,7 +165,7 @@ public:
     // The gauge of the silo or barn that goods fly to.
     engine::Ref<CapacityUIBehaviour> capacityUI;
     // The gauge is told of a good that starts to fly to its storage.
-    void AnnounceToCapacity(std::string_view name_id);
+    void AnnounceToCapacity(std::string_view name_id) override;
     // The tutorial's pointing finger beside an element of a window.
     engine::Ref<TutorialArrowUIBehaviour> tutorialArrowUI;
     // The tutorial's speech dialog.
@@ -213,7 +216,7 @@ public:
     void UpdateCoopChatButton();
     void UpdateInventoryButton();
     // The token bar shows exactly when the player has owned event tokens.
-    void UpdateTopPanelsVisibility();
+    void UpdateTopPanelsVisibility() override;
     void UpdateRightSideIconsPositions();
     void UpdateLeftSideIconsPositions();
     void StartQuestButtonAnimation(std::string_view clip);
@@ -264,6 +267,10 @@ public:
     // The record's flight from a screen point (a map pickup's last leg).
     void InstateMovingBaseWithoutRectTransform(const MovingUIBehaviour::Data& data,
                                                engine::Vector2 screenPosition);
+    // The core's calls (HudPort): an item's icon from a rectangle of a window to its counter, and a
+    // map pickup's last leg.
+    void FlyIcon(std::string_view name_id, engine::RectTransform* from) override;
+    bool HandOverPickup(const MovingUIBehaviour::Data& data, engine::Vector2 screen) override;
     // A floating text over the object of the interface; none while the object carries one.
     FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* object, int fontSize,
                                        float time);
@@ -353,7 +360,7 @@ public:
     // building is removed, the cursor cleared), then takes up the new one: a building type starts
     // placing a new object, any other type rides the cursor.
     const std::optional<std::string>& selectedNameId() const { return m_SelectedNameId; }
-    void SetSelectedNameId(std::optional<std::string> value);
+    void SetSelectedNameId(std::optional<std::string> value) override;
     // The type word of the carried item.
     const std::optional<std::string>& selectedNameType() const { return m_SelectedNameType; }
     LocalizationManager* localization() const;
@@ -384,6 +391,7 @@ public:
     std::vector<HandOver> handedOver;
     std::vector<Flight> flights;
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
@@ -399,6 +407,13 @@ private:
     // Binds the buttons and subscribes, once.
     void SetUp();
     void UnsubscribeAll();
+    // Follows the wallet's events, once per wallet: from the HUD's wake-up on, or from its set-up
+    // when the wallet came later.
+    void SubscribeToWallet();
+    // A wallet set as a whole jumps every counter to it. Every other change shows at its own time,
+    // as it does without the event: an add when its pickup or icon lands, a take at once
+    // (OnInventoryTaken), a snapshot's correction with the next of those.
+    void OnWalletChanged(bool whole);
     // Any window shown ends what the finger was doing on the map: the carried item is dropped,
     // the selected building under construction cleared, the object on the move toolbar put back
     // (its cancel button pressed) and a swipe ended.
@@ -420,6 +435,9 @@ private:
     engine::EventToken m_InventoryTaken{};
     engine::Ref<UIManager> m_WindowShownSource;
     engine::EventToken m_WindowShown{};
+    engine::Ref<ProfileManager> m_WalletSource;
+    engine::EventToken m_WalletChanged{};
+    engine::EventToken m_PickupLanded{};
 };
 
 // Instantiates the HUD panel ("Templates/ui/hud") under the canvas, hands it to the window

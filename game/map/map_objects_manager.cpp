@@ -34,6 +34,7 @@
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
 #include "game/net/www_manager.h"
+#include "game/records/animal_name_records.h"
 #include "game/records/map_records.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -843,6 +844,24 @@ void MapObjectsManager::UpdateVisitors(const engine::JsonNode& reply) {
 }
 
 // --- flying icons and texts ----------------------------------------------------------------------
+
+int MapObjectsManager::PlacedCount(std::string_view name_id) const {
+    const std::string name = records::AnimalNameIds::TryShortNameId(name_id);
+    if (name.starts_with(NameIds::TYPE_TREE)) return GetNonChopTreesCount(name);
+    return GetMapObjectsCount(name);
+}
+
+int MapObjectsManager::AnimalHouseSlots(std::string_view house) const {
+    const AnimalSlotsFace* onMap = GetMapObject<AnimalSlotsFace>(house);
+    return onMap ? onMap->slots() : 0;
+}
+
+std::optional<std::pair<std::uint64_t, std::string>> MapObjectsManager::Placement(
+    MapObjectBehaviour* mapObject) const {
+    const BaseMapObjectBehaviour* base = mapObject->baseMapObjectBehaviour.Get();
+    if (base == nullptr) return std::nullopt;
+    return std::pair<std::uint64_t, std::string>(base->map_id, base->name_id);
+}
 
 MovingObjectBehaviour* MapObjectsManager::InstateMoving(const std::string& name_id, int count,
                                                         engine::Vector2 position, int order, bool isQueue,

@@ -27,6 +27,7 @@
 #include "engine/core/math.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
+#include "game/core/farm_map_port.h"
 #include "game/records/map_records.h"
 #include "game/records/records.h"
 #include "game/ui/visitors_reload_port.h"
@@ -59,10 +60,12 @@ class ShipBehaviour;
 class ShipOrdersBehaviour;
 class TruckBehaviour;
 
+// The core's farm map port (game/core/farm_map_port.h) is this registry.
 class MapObjectsManager : public engine::Behaviour,
                           public engine::SingletonAccess<MapObjectsManager>,
                           public records::MapIds,
-                          public VisitorsReloadPort {
+                          public VisitorsReloadPort,
+                          public FarmMapPort {
 public:
     // The farm record and its two halves (map_records.h).
     using Data = records::MapData;
@@ -266,7 +269,17 @@ public:
     // A pickup from the pickup template (an active copy) under the container for short-lived
     // objects, started at `position` (without a template: a bare pickup).
     MovingObjectBehaviour* InstateMoving(const std::string& name_id, int count, engine::Vector2 position,
-                                         int order, bool isQueue, float startDelay);
+                                         int order, bool isQueue, float startDelay) override;
+
+    // --- the core's questions (FarmMapPort) -----------------------------------------------------
+    int OwnedCount(std::string_view name_id) const override { return GetMapObjectsCount(name_id); }
+    // An animal's full name id counts as its short one.
+    int PlacedCount(std::string_view name_id) const override;
+    int AnimalHouseSlots(std::string_view house) const override;
+    long long UnlockedLands() const override { return unlockedLandsCount; }
+    void SetPlacingFromInventory(bool inventory) override { isInventory = inventory; }
+    std::optional<std::pair<std::uint64_t, std::string>> Placement(
+        MapObjectBehaviour* mapObject) const override;
     // A rising text over `target` from the floating-text template, unless the object already
     // shows one. Time 0 keeps the template's duration.
     FlyingTextBehaviour* InstateFlying(const std::string& text, engine::GameObject* target, int fontSize);

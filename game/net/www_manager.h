@@ -35,6 +35,7 @@
 #include "engine/core/task.h"
 #include "engine/http/http.h"
 #include "engine/json/json.h"
+#include "game/core/server_port.h"
 #include "game/records/orders_records.h"
 #include "game/records/records.h"
 #include "game/records/social_records.h"
@@ -56,7 +57,8 @@ using HelpData = records::HelpData;
 
 class WWWManager : public engine::Behaviour,
                    public engine::SingletonAccess<WWWManager>,
-                   public records::ServerCore {
+                   public records::ServerCore,
+                   public ServerPort {
 public:
     // A command's fields: names and values alternating, all texts, in the order sent.
     using Values = std::vector<std::string>;
@@ -180,6 +182,7 @@ public:
     std::string myUID;
     // The request id of the query signed last: server seconds at signing.
     double lastRequestId = 0;
+    double LastRequestId() const override { return lastRequestId; }
 
     // --- signing -------------------------------------------------------------------------------
     // The signed address of `values` (names and values alternating) for `url`: every name and
@@ -252,7 +255,7 @@ public:
     void LoadInventory(ReplyCallback callback);
     void LoadQuests(ReplyCallback callback);
     void LoadAchievements(ReplyCallback callback);
-    void SendUser();
+    void SendUser() override;
     void SendNotifySettings(const std::string& value);
     void LinkFB(const std::string& socialId, ReplyCallback callback);
     void LinkGS(const std::string& gameServiceId, ReplyCallback callback);
@@ -316,7 +319,8 @@ public:
     // Buys or places an object. A seed ("agro" name id) joins the swipe's planting batch for the field
     // `mapObject` and sends nothing. Otherwise `mapObject` (or none, for goods and packs bought without
     // a map object) is made non-interactable until the reply binds it to its server id.
-    void Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& array, bool inventory);
+    void Buy(const std::string& name_id, MapObjectBehaviour* mapObject, const Movings& array,
+             bool inventory) override;
     // Goods bought for rubies (the caller has already taken the rubies): tokens, toss stones or a
     // material for oneself; the first item decides which.
     void Buy(const std::vector<records::Item>& items);
@@ -342,7 +346,7 @@ public:
     void Move(MapObjectBehaviour* mapObject, bool isRotation, bool isRotated);
     // Sells the object, or stores it with `inventory`; drops its server id unless only the crop of a
     // field goes (`plant`).
-    void Remove(std::uint64_t map_id, const Movings& array, bool inventory, bool plant);
+    void Remove(std::uint64_t map_id, const Movings& array, bool inventory, bool plant) override;
     void Remove_Hurdle(std::uint64_t map_id, const std::string& name_id, const Movings& array);
     void Remove_Chest(std::uint64_t map_id, ReplyCallback action);
     void Remove_Grass(std::uint64_t map_id, bool bought);
@@ -536,6 +540,11 @@ public:
     void LoadAssetBundle(BundleCallback callback, ProgressCallback progress, const std::string& extra);
     // The server's "assets/" + key as a picture. A key that could leave that folder is refused.
     void LoadIcon(const std::string& key, TextureCallback callback);
+    // LoadIcon, for the core's icons; always asked.
+    bool RequestIcon(const std::string& file, TextureCallback callback) override {
+        LoadIcon(file, std::move(callback));
+        return true;
+    }
     // Any http or https address as a picture (avatars come from other players' stored state): other
     // schemes are refused, a body over TEXTURE_MAX_BYTES or a transfer over TEXTURE_TIME_LIMIT
     // seconds fails it. Both give null.

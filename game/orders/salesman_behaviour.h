@@ -11,12 +11,13 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/render/sprite.h"
+#include "game/core/salesman_currency_port.h"
 #include "game/map/outmap_object.h"
 #include "game/records/orders_records.h"
 
 namespace farm {
 
-class SalesmanBehaviour : public engine::Behaviour, public OutmapObject {
+class SalesmanBehaviour : public engine::Behaviour, public OutmapObject, public SalesmanCurrencyPort {
 public:
     // The salesman's tuning from the server settings (orders_records.h).
     using Settings = records::SalesmanSettings;
@@ -36,6 +37,14 @@ public:
     };
     // Absent until the event's data was loaded.
     std::optional<Data> m_Data;
+    // The core's questions (SalesmanCurrencyPort): the currency's icon and name from the data.
+    std::shared_ptr<const engine::Sprite> CurrencyIcon() const override {
+        return m_Data ? m_Data->currency_icon : nullptr;
+    }
+    std::optional<std::string> CurrencyText() const override {
+        if (!m_Data) return std::nullopt;
+        return m_Data->currency_localization;
+    }
 
     // Builds and applies the salesman's state from the "CommisVoyageur/get" reply.
     void Initialize(const engine::JsonNode& reply) {

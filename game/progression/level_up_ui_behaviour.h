@@ -23,6 +23,9 @@ public:
     int lvl = 0;
     // Requests the window by its object name after its own delay.
     void ShowUI() override { ++showUICount; }
+    std::optional<std::vector<records::Item>> HeldRewards() const override {
+        return isNeedToBlock ? rewards : std::nullopt;
+    }
     int showUICount = 0;
 };
 

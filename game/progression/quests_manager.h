@@ -12,11 +12,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/json/json.h"
+#include "game/core/quest_tasks_port.h"
 #include "game/records/progression_records.h"
 
 namespace farm {
 
-class QuestsManager : public engine::Behaviour, public engine::SingletonAccess<QuestsManager> {
+class QuestsManager : public engine::Behaviour,
+                      public engine::SingletonAccess<QuestsManager>,
+                      public QuestTasksPort {
 public:
     static constexpr const char* TASK_KIND_PLANT = "plant";
 
@@ -49,6 +52,8 @@ public:
     // A quest task of fertilising crops, or of speeding crops up, is in progress.
     bool isTaskAgroFertilizeActive = false;
     bool isTaskAgroSpeedUpActive = false;
+    bool FertilizeTaskActive() const override { return isTaskAgroFertilizeActive; }
+    bool SpeedGrowTaskActive() const override { return isTaskAgroSpeedUpActive; }
 
     using Info = records::QuestsInfo;
     // Replaces the quest state.

@@ -371,6 +371,58 @@ void UIQueEntity::PauseQue(UIQueEntity& byQue) {
     });
 }
 
+// --- the core's questions ----------------------------------------------------------------------
+
+engine::Canvas* UIManager::UICanvas() const {
+    return canvas.Get();
+}
+
+void UIManager::ShowStartScreen(bool shown) {
+    if (shown)
+        ShowStartUI(0);
+    else
+        HideStartUI(0);
+}
+
+void UIManager::ShowBank(std::string_view name_id) {
+    ShowBankWindow(name_id);
+}
+
+bool UIManager::HasBuyResources() const {
+    return AsWindow<BuyResourcesWindowFace>(buyResourcesUI) != nullptr;
+}
+
+void UIManager::ShowBuyResources(const std::string& header, const std::string& description,
+                                 const std::vector<records::Item>& missing) {
+    BuyResourcesWindowFace* dialog = AsWindow<BuyResourcesWindowFace>(buyResourcesUI);
+    if (dialog == nullptr) return;
+    dialog->Set(header, description, missing, {}, {}, false, "", true);
+    Show(NameOf(buyResourcesUI));
+}
+
+void UIManager::ShowBuyConsumables(std::string_view name_id) {
+    if (BuyConsumablesWindowFace* window = AsWindow<BuyConsumablesWindowFace>(buyConsumablesUI)) {
+        window->SetConsumable(name_id);
+        Show(NameOf(buyConsumablesUI));
+    }
+}
+
+void UIManager::ShowStorageFull(StorageEntity* storage) {
+    if (MessageDialogUIBehaviour* dialog = messageDialogUI.Get()) dialog->SetStorageEntity(storage);
+}
+
+std::optional<std::vector<records::Item>> UIManager::HeldLevelUpRewards() const {
+    const LevelUpWindowFace* levelUp = AsWindow<LevelUpWindowFace>(levelUpUI);
+    return levelUp ? levelUp->HeldRewards() : std::nullopt;
+}
+
+std::optional<int> UIManager::StoneInstant(std::string_view name_id) const {
+    const TossWindowFace* toss = AsWindow<TossWindowFace>(tossUI);
+    if (toss == nullptr || !toss->m_Data) return std::nullopt;
+    return name_id == NameIds::NAME_ID_STONE_SMALL ? toss->m_Data->stone_small_instant
+                                                   : toss->m_Data->stone_big_instant;
+}
+
 bool ShowBankWindow(std::string_view name_id) {
     UIManager* ui = UIManager::Singleton();
     BankWindowFace* bank = ui ? AsWindow<BankWindowFace>(ui->bankUI) : nullptr;

@@ -30,6 +30,8 @@
 #include "engine/core/log.h"
 #include "engine/core/task.h"
 #include "engine/json/json.h"
+#include "game/core/interface_port.h"
+#include "game/core/wallet_windows_port.h"
 #include "game/records/www_records.h"
 
 namespace engine {
@@ -160,7 +162,12 @@ private:
     bool m_IsPaused = false;
 };
 
-class UIManager : public engine::Behaviour, public engine::SingletonAccess<UIManager> {
+// The core's wallet windows and interface ports (game/core/wallet_windows_port.h,
+// game/core/interface_port.h) are this manager, through the windows it holds.
+class UIManager : public engine::Behaviour,
+                  public engine::SingletonAccess<UIManager>,
+                  public WalletWindowsPort,
+                  public InterfacePort {
 public:
     using Elem = UIManagerElem;
 
@@ -357,6 +364,22 @@ public:
     bool startUIActive = false;
     bool termsUIActive = false;
     bool updateRewardInfoActive = false;
+
+    // --- the core's questions (InterfacePort, WalletWindowsPort; ui_manager.cpp) ---------------
+    engine::Canvas* UICanvas() const override;
+    bool InterfaceReady() const override { return isInitialized(); }
+    bool TermsShown() const override { return termsUIActive; }
+    bool RewardUpdateShown() const override { return updateRewardInfoActive; }
+    // At once: the loading screen's transition of 0 seconds.
+    void ShowStartScreen(bool shown) override;
+    void ShowBank(std::string_view name_id) override;
+    bool HasBuyResources() const override;
+    void ShowBuyResources(const std::string& header, const std::string& description,
+                          const std::vector<records::Item>& missing) override;
+    void ShowBuyConsumables(std::string_view name_id) override;
+    void ShowStorageFull(StorageEntity* storage) override;
+    std::optional<std::vector<records::Item>> HeldLevelUpRewards() const override;
+    std::optional<int> StoneInstant(std::string_view name_id) const override;
 
     // --- the error overlay (error_ui.cpp) ------------------------------------------------------
     // The overlay: a plain object above every window; its first button restarts the game and

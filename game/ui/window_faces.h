@@ -25,6 +25,8 @@ public:
     virtual void SetLvl(int level) = 0;
     // Requests the window by its object name after its own delay.
     virtual void ShowUI() = 0;
+    // The rewards the window holds back until it closes; none when it holds none.
+    virtual std::optional<std::vector<records::Item>> HeldRewards() const = 0;
 
 private:
     // Only the level-up window derives from this base, so the window manager may type what it
@@ -65,6 +67,14 @@ public:
 // Opens the window manager's bank at that item (BankWindowFace::Show); false when the scene has
 // no bank window (ui_manager.cpp).
 bool ShowBankWindow(std::string_view name_id);
+
+// The window of the resource packs that give one consumable (BuyConsumablesUIBehaviour).
+class BuyConsumablesWindowFace {
+public:
+    virtual ~BuyConsumablesWindowFace() = default;
+    // Fills the window for that consumable.
+    virtual void SetConsumable(std::string_view name_id) = 0;
+};
 
 // The dialog that offers missing items for rubies (BuyResourcesUIBehaviour).
 class BuyResourcesWindowFace {

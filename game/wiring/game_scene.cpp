@@ -28,7 +28,6 @@
 #include "game/coopevents/coop_event_behaviour.h"
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
-#include "game/core/core_links.h"
 #include "game/core/limits_manager.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
@@ -886,9 +885,7 @@ void ReadGameSceneBundlesAhead() {
 
 void BuildGameScene() {
     UseGameSortingLayers();
-    // The core's questions are answered before the first object of the scene wakes, and the tile
-    // grid knows both lengths of every fence design before a segment is made or placed.
-    InstallCoreLinks();
+    // The tile grid knows both lengths of every fence design before a segment is made or placed.
     TerrainManager::fenceNameIds = &FenceBehaviour::GetFenceNameIds;
     RegisterGameSceneTemplateTypes();
     EnsureTextUtil();
@@ -912,6 +909,7 @@ void BuildGameScene() {
     engine::GameObject* managers = engine::GameObject::Create("Managers");
     managers->SetActive(false);
     AddManagers(managers);
+    managers->AddComponent<GameStartUp>();
     auto* main = managers->AddComponent<MainManager>();
     managers->AddComponent<MainManagerAnswers>();
     managers->GetComponent<TerrainManager>()->floor = floorCollider;

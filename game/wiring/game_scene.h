@@ -7,17 +7,23 @@
 // Call it from the scene's builder (engine::Scene::SetBuilder); the window templates and the
 // component types they name must be loadable (the built-in resources installed).
 
+#include "engine/core/game_object.h"
+#include "game/core/start_up_port.h"
+
 namespace farm {
+
+// The game's start-up (StartUpPort): the game scene's build puts it on the managers' object
+// before the main manager, whose scene start then runs MainManager::StartUpAwake; a scene built
+// without it (a test's, the window showcase's) starts no game. Defined in startup.cpp.
+class GameStartUp final : public engine::Behaviour, public StartUpPort {
+public:
+    void StartUp(MainManager& main) override;
+};
 
 // The component types of every template the game scene's build and the map's objects make,
 // registered once for templates. Registered before the scene's templates are queued for reading
 // ahead, the reader can read their build plans too (engine/assets/parse_ahead.h).
 void RegisterGameSceneTemplateTypes();
-
-// Installs what the layers above the core answer for it (game/core/core_links.h), defined in
-// install_core_links.cpp. The scene build does it first, and the main manager's scene start
-// again; a test that builds a scene of its own does it in its fixture.
-void InstallCoreLinks();
 
 // Installs what the subsystems above the map answer for the HUD and the map's windows
 // (game/map/hud_links.h). The scene build does it first; a test that builds a scene of its own

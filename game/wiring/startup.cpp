@@ -23,7 +23,6 @@
 #include "engine/store/device_store.h"
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
-#include "game/core/core_links.h"
 #include "game/core/localization_manager.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
@@ -177,9 +176,12 @@ void MainManager::UpdateLoadingScreen() {
 
 // --- scene start ------------------------------------------------------------------------------
 
+void GameStartUp::StartUp(MainManager& main) {
+    main.StartUpAwake();
+}
+
 void MainManager::StartUpAwake() {
     InstallServerLinks();
-    InstallCoreLinks();
     InstallSubsystemLinks();
     if (LocalizationManager* texts = LocalizationManager::Singleton()) texts->Initialize(engine::JsonNode());
     if (HudUIBehaviour* hud = HudUIBehaviour::Singleton())

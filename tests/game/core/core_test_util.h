@@ -17,7 +17,6 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
-#include "game/core/core_links.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
 #include "tests/engine/core/core_fixture.h"
@@ -60,7 +59,6 @@ protected:
         CoreTest::SetUp();
         ResetGameStatics();
         InstallHudLinks();
-        InstallCoreLinks();
         InstallSubsystemLinks();
     }
     void TearDown() override {

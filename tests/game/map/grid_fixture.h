@@ -3,7 +3,6 @@
 // terrain grid on one "Managers" object: where the tests place map objects by hand.
 
 #include "engine/core/game_object.h"
-#include "game/core/core_links.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/records/statics.h"
@@ -18,7 +17,6 @@ protected:
         CoreTest::SetUp();
         ResetGameStatics();
         InstallHudLinks();
-        InstallCoreLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();

@@ -228,6 +228,42 @@ TEST_F(HudTest, UpdateValuesJumpsEveryCounterToTheWallet) {
     EXPECT_FALSE(hud->coinsCountUI->isCounting());
 }
 
+TEST_F(HudTest, TheWalletsEventsMoveTheCountersInTheFrameOfTheChange) {
+    // The wallet set as a whole (start-up, recovery) shows on every counter at once.
+    profile->coins = 1250;
+    profile->rubies = 31;
+    profile->cap = 90;
+    profile->SetLevel(4);
+    profile->SetXp(40);
+    profile->Initialize();
+    EXPECT_EQ(hud->coinsCountUI->value(), 1250);
+    EXPECT_EQ(hud->rubiesCountUI->value(), 31);
+    EXPECT_EQ(TextOf(hud->xpCountUI->text), "40/90");
+    EXPECT_EQ(TextOf(hud->levelText), "4");
+
+    // Every other change is told, and waits for its own moment on the counters: an add for the
+    // landing of its pickup, a snapshot's correction for the next of those.
+    std::vector<bool> told;
+    const engine::EventToken token = profile->OnWalletChanged.Add([&](bool whole) { told.push_back(whole); });
+    profile->AddItem("coins", 50);
+    profile->UpdateData(Json(R"({"current_ts": 10, "profile": {"coins": 1300, "ruby": 35}})"));
+    profile->UpdateData(Json(R"({"current_ts": 11, "profile": {"coins": 1300, "ruby": 35}})"));  // no change
+    EXPECT_EQ(told, (std::vector<bool>{false, false}));
+    EXPECT_EQ(hud->coinsCountUI->value(), 1250);
+    EXPECT_EQ(hud->rubiesCountUI->value(), 31);
+    profile->OnPickupLanded.Invoke("coins");
+    EXPECT_EQ(hud->coinsCountUI->target(), 1300);
+    EXPECT_TRUE(hud->coinsCountUI->isCounting());
+    profile->OnWalletChanged.Remove(token);
+
+    // A HUD that is gone follows the wallet no more.
+    engine::Destroy(hud->gameObject());
+    Frame();
+    EXPECT_TRUE(profile->OnWalletChanged.Empty());
+    EXPECT_TRUE(profile->OnPickupLanded.Empty());
+    profile->Initialize();
+}
+
 TEST_F(HudTest, OnValuesChangedAnimatesTheCounterOfThatNameAndPlaysTheGainSoundOnlyWhenItGrew) {
     hud->UpdateValues();
     struct Case {

@@ -1,7 +1,6 @@
 #include "net_fixture.h"
 
 #include "engine/core/statics.h"
-#include "game/core/core_links.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
 
@@ -40,7 +39,6 @@ std::string Command(const std::string& url) {
 void NetTest::SetUp() {
     engine::ResetStatics();
     farm::ResetGameStatics();
-    farm::InstallCoreLinks();
     engine::Time::UseManualClock(true);
     engine::HttpClient::SetCurrent(&http);
     engine::DeviceStore::SetCurrent(engine::DeviceStore::OpenInMemory());

@@ -22,7 +22,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/core_links.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
 
@@ -38,7 +37,6 @@ protected:
     static void Reset() {
         engine::ResetStatics();
         farm::ResetGameStatics();
-        farm::InstallCoreLinks();
         engine::Time::UseManualClock(true);
         engine::Fonts::SetDefault(std::make_shared<engine::FixedFont>(0.5f, 1.0f));
         engine::UISystem::Install();

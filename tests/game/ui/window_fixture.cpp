@@ -15,7 +15,6 @@
 #include "engine/ui/font.h"
 #include "engine/ui/text_entry.h"
 #include "engine/ui/ui_system.h"
-#include "game/core/core_links.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
 #include "game/wiring/main_manager_answers.h"
@@ -39,7 +38,6 @@ public:
 void ResetEngine() {
     engine::ResetStatics();
     farm::ResetGameStatics();
-    farm::InstallCoreLinks();
     engine::Time::UseManualClock(true);
 }
 

@@ -137,7 +137,8 @@ protected:
             http.AddRule(engine::ScriptedHttpRule::Reply(pattern, reply(key)));
     }
 
-    // The managers' scene object; MainManager last, so that its scene start finds the others.
+    // The managers' scene object; the game's start-up and then MainManager last, so that its scene
+    // start runs the start-up and finds the others.
     // `without` names managers (by class name) that the scene leaves out.
     MainManager* Start(const std::set<std::string>& without = {}) {
         auto* go = engine::GameObject::Create("managers");
@@ -164,6 +165,7 @@ protected:
         Add<SocialUIBehaviour>(go, without);
         board = Add<OrderBoardBehaviour>(go, without);
         Add<ChefBehaviour>(go, without);
+        go->AddComponent<GameStartUp>();
         main = Add<MainManager>(go, without);
         return main;
     }
