@@ -76,13 +76,13 @@ std::vector<Item> StoreManager::ParsePrice(const engine::JsonNode& node) {
     return records::ParsePrice(node);
 }
 
-StoreManager::ResourcePack::ResourcePack(const engine::JsonNode& element)
+StoreResourcePack::StoreResourcePack(const engine::JsonNode& element)
     : name_id(element["sname"].AsString()),
       lvl(element["level"].AsInt()),
-      cost(Item::ParserToArray(element["cost"], Item::DEFAULT_N, Item::DEFAULT_C)),
+      cost(records::Item::ParserToArray(element["cost"], records::Item::DEFAULT_N, records::Item::DEFAULT_C)),
       resource(element, "resource_name", "resource_count") {}
 
-int StoreManager::ResourcePack::Compare(const ResourcePack& a, const ResourcePack& b) {
+int StoreResourcePack::Compare(const StoreResourcePack& a, const StoreResourcePack& b) {
     if (const int byName = CompareCulture(a.resource.name_id, b.resource.name_id); byName != 0) return byName;
     const int countA = a.cost.empty() ? 0 : a.cost.front().count;
     const int countB = b.cost.empty() ? 0 : b.cost.front().count;
@@ -202,16 +202,7 @@ void StoreManager::SetInfo(Info info) {
 }
 
 void StoreManager::SetInfo(Dictionaries t) {
-    plants_info = std::move(t.plants_info);
-    trees_info = std::move(t.trees_info);
-    animals_info = std::move(t.animals_info);
-    rareAnimals_info = std::move(t.rareAnimals_info);
-    productions_info = std::move(t.productions_info);
-    animalHouses_info = std::move(t.animalHouses_info);
-    decorations_info = std::move(t.decorations_info);
-    autoBuildingRandoms_info = std::move(t.autoBuildingRandoms_info);
-    resourcePacks_info = std::move(t.resourcePacks_info);
-    hidden = std::move(t.hidden);
+    static_cast<Dictionaries&>(*this) = std::move(t);
 }
 
 std::vector<std::string> StoreManager::animalsFullNameIds() const {

@@ -31,7 +31,41 @@ namespace farm {
 class MapObjectBehaviour;
 class MovingObjectBehaviour;
 
-class StoreManager : public engine::Behaviour, public engine::SingletonAccess<StoreManager> {
+// A pack of goods bought for a price: one "resources" element of "ShopProducts"
+// (StoreManager::ResourcePack).
+struct StoreResourcePack : records::INameId {
+    std::string name_id;              // "sname", as it stands
+    int lvl = 0;                      // "level"
+    std::vector<records::Item> cost;  // the one "cost" item; empty when it names "-"
+    records::Item resource;           // "resource_name" (as a client name id) and "resource_count"
+
+    StoreResourcePack() = default;
+    explicit StoreResourcePack(const engine::JsonNode& element);
+    const std::string& GetNameId() const override { return name_id; }
+
+    // By the resource's name id in the en-US collation, then by the first cost item's count,
+    // lower first: negative, 0 or positive.
+    static int Compare(const StoreResourcePack& a, const StoreResourcePack& b);
+};
+
+// The catalogue by name id, one map per list of "ShopProducts", and the hidden names (client name
+// ids): the store manager's own, and a set made apart from it to hand over whole.
+struct StoreDictionaries {
+    OrderedDictionary<std::string, records::PlantInfo> plants_info;
+    OrderedDictionary<std::string, records::TreeInfo> trees_info;
+    OrderedDictionary<std::string, records::AnimalInfo> animals_info;
+    OrderedDictionary<std::string, records::RareAnimalInfo> rareAnimals_info;
+    OrderedDictionary<std::string, records::ProductionInfo> productions_info;
+    OrderedDictionary<std::string, records::AnimalHouseInfo> animalHouses_info;
+    OrderedDictionary<std::string, records::DecorationInfo> decorations_info;
+    OrderedDictionary<std::string, records::AutoBuildingInfo> autoBuildingRandoms_info;
+    OrderedDictionary<std::string, StoreResourcePack> resourcePacks_info;
+    std::vector<std::string> hidden;
+};
+
+class StoreManager : public engine::Behaviour,
+                     public engine::SingletonAccess<StoreManager>,
+                     public StoreDictionaries {
 public:
     using Item = records::Item;
     using Price = std::optional<std::vector<Item>>;
@@ -40,21 +74,7 @@ public:
     static constexpr float SELL_PRICE_FACTOR = 0.2f;
     static constexpr const char* HIDDEN_SNAME = "building_mine";
 
-    // A pack of goods bought for a price: one "resources" element of "ShopProducts".
-    struct ResourcePack : records::INameId {
-        std::string name_id;     // "sname", as it stands
-        int lvl = 0;             // "level"
-        std::vector<Item> cost;  // the one "cost" item; empty when it names "-"
-        Item resource;           // "resource_name" (as a client name id) and "resource_count"
-
-        ResourcePack() = default;
-        explicit ResourcePack(const engine::JsonNode& element);
-        const std::string& GetNameId() const override { return name_id; }
-
-        // By the resource's name id in the en-US collation, then by the first cost item's
-        // count, lower first: negative, 0 or positive.
-        static int Compare(const ResourcePack& a, const ResourcePack& b);
-    };
+    using ResourcePack = StoreResourcePack;
 
     // The catalogue built from "ShopProducts".
     struct Info {
@@ -76,31 +96,10 @@ public:
     };
 
     // --- catalogue ------------------------------------------------------------------------------
-    OrderedDictionary<std::string, records::PlantInfo> plants_info;
-    OrderedDictionary<std::string, records::TreeInfo> trees_info;
-    OrderedDictionary<std::string, records::AnimalInfo> animals_info;
-    OrderedDictionary<std::string, records::RareAnimalInfo> rareAnimals_info;
-    OrderedDictionary<std::string, records::ProductionInfo> productions_info;
-    OrderedDictionary<std::string, records::AnimalHouseInfo> animalHouses_info;
-    OrderedDictionary<std::string, records::DecorationInfo> decorations_info;
-    OrderedDictionary<std::string, records::AutoBuildingInfo> autoBuildingRandoms_info;
-    OrderedDictionary<std::string, ResourcePack> resourcePacks_info;
-    std::vector<std::string> hidden;
-
-    // The maps above and the hidden names, made from a catalogue apart from the manager (a name id
-    // that comes again in a list is logged, as building the maps here logs it).
-    struct Dictionaries {
-        OrderedDictionary<std::string, records::PlantInfo> plants_info;
-        OrderedDictionary<std::string, records::TreeInfo> trees_info;
-        OrderedDictionary<std::string, records::AnimalInfo> animals_info;
-        OrderedDictionary<std::string, records::RareAnimalInfo> rareAnimals_info;
-        OrderedDictionary<std::string, records::ProductionInfo> productions_info;
-        OrderedDictionary<std::string, records::AnimalHouseInfo> animalHouses_info;
-        OrderedDictionary<std::string, records::DecorationInfo> decorations_info;
-        OrderedDictionary<std::string, records::AutoBuildingInfo> autoBuildingRandoms_info;
-        OrderedDictionary<std::string, ResourcePack> resourcePacks_info;
-        std::vector<std::string> hidden;
-    };
+    // The maps by name id and the hidden names are the manager's StoreDictionaries; made from a
+    // catalogue apart from the manager (a name id that comes again in a list is logged, as
+    // building the maps here logs it).
+    using Dictionaries = StoreDictionaries;
     static Dictionaries MakeDictionaries(Info info);
 
     // Builds the maps from the catalogue and takes its hidden names.
