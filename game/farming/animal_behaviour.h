@@ -141,11 +141,11 @@ private:
 };
 
 // The name id functions and the Age enum (animal_name_records.h) are the animal's own names.
-class AnimalBehaviour : public engine::Behaviour, public records::AnimalNameIds, public MapObjectKind {
+class AnimalBehaviour : public engine::Behaviour,
+                        public records::AnimalNameIds,
+                        public MapObjectKindOf<AnimalBehaviour, records::AnimalInfo, records::AnimalData> {
 public:
-    using Info = records::AnimalInfo;
     using Food = records::AnimalFood;
-    using Data = records::AnimalData;
 
     static constexpr const char* SUBTYPE_CHICKEN = "chicken";
     static constexpr const char* SUBTYPE_COW = "cow";
@@ -168,14 +168,9 @@ public:
     // The catalogue record, when the object is made: the idle animation almost stands still and
     // wakes up after a staggered delay; the adult food; the clips of the current age.
     void SetInfo(const Info& value) override;
-    const Info& info() const { return m_Info; }
     // The saved record: the feeding state, then the age it gives; on a visited farm the animal
     // can be fed at once.
     void SetData(const Data& value);
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
     Data data() const;
 
     Age age() const { return m_Age; }
@@ -215,29 +210,21 @@ private:
     void ResetNormalSpeedOfAnimation();
     void ShowFairHint();
 
-    Info m_Info;
     Age m_Age = Age::Adult;
 };
 
 // A rare animal: an animal without ages that always eats its one food and drops its product by
 // chance. It hands its food to the feeding component beside it, which does all the feeding,
 // speed-feeding, drops and requests; on a visited farm it can never be fed.
-class RareAnimalBehaviour : public engine::Behaviour, public MapObjectKind {
+class RareAnimalBehaviour
+    : public engine::Behaviour,
+      public MapObjectKindOf<RareAnimalBehaviour, records::RareAnimalInfo, records::AnimalData> {
 public:
-    // A rare animal's catalogue record (farming_records.h).
-    using Info = records::RareAnimalInfo;
-    using Data = records::AnimalData;
-
     // The catalogue record, when the object is made: the name, the map picture, the food, the
     // clips "eat" and "idle" of the plain name id, the ground sprites.
     void SetInfo(const Info& value) override;
-    const Info& info() const { return m_Info; }
     // The saved record; on a visited farm its time becomes the largest double (never feedable).
     void SetData(const Data& value);
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
     Data data() const;
 
     // The sibling placement and feeding components, looked up on first use (the feeding
@@ -250,7 +237,6 @@ protected:
     void Awake() override;
 
 private:
-    Info m_Info;
     engine::Ref<MapObjectBehaviour> m_TileBehaviour;
     engine::Ref<BaseAnimalBehaviour> m_BaseAnimalBehaviour;
 };

@@ -20,23 +20,19 @@ class BaseMapObjectBehaviour;
 class MapObjectBehaviour;
 class UpgradableBehaviour;
 
-class AnimalHouseBehaviour : public engine::Behaviour, public MapObjectKind, public AnimalSlotsFace {
+class AnimalHouseBehaviour
+    : public engine::Behaviour,
+      public MapObjectKindOf<AnimalHouseBehaviour, records::AnimalHouseInfo, records::Upgradable>,
+      public AnimalSlotsFace {
 public:
-    // An animal house's catalogue record (farming_records.h).
-    using Info = records::AnimalHouseInfo;
-    // A house's saved record: its placement and the number of extra slots bought.
-    using Data = records::Upgradable;
+    // Its records: the catalogue record (farming_records.h) and the saved record, its placement
+    // and the number of extra slots bought.
 
     // The catalogue record, when the object is made: the visual component takes its name id and
     // the level component its slot prices.
     void SetInfo(const Info& value) override;
-    const Info& info() const { return m_Info; }
     // The saved record: the placement, then the level (extra slots bought).
     void SetData(const Data& value);
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
     Data data() const;
 
     // The starting slots plus the extra slots bought.
@@ -62,7 +58,6 @@ public:
 private:
     BaseMapObjectBehaviour* Visual() const;
 
-    Info m_Info;
     engine::Ref<UpgradableBehaviour> m_Upgradable;
 };
 

@@ -41,20 +41,19 @@ class FillUIBehaviour;
 class MapObjectBehaviour;
 class RubyApproveBehaviour;
 
-class ProductionBehaviour : public engine::Behaviour, public MapObjectKind {
+class ProductionBehaviour
+    : public engine::Behaviour,
+      public MapObjectKindOf<ProductionBehaviour, records::ProductionInfo, records::ProductionData> {
 public:
-    // The price and unlock level of one copy, the catalogue record and the saved record
-    // (farming_records.h, map_records.h).
+    // The price and unlock level of one copy (farming_records.h); the catalogue record and the
+    // saved record are the kind's Info and Data (farming_records.h, map_records.h).
     using Costs = records::ProductionCosts;
-    using Info = records::ProductionInfo;
-    using Data = records::ProductionData;
 
     static constexpr const char* SOUND_COMPLETED = "production_completed";
 
     // The catalogue record (the placement component hands it over when the object is made): the
     // visual component takes its name id, the queue its slots and the kind's flag upgrades.
     void SetInfo(const Info& value) override;
-    const Info& info() const { return m_Info; }
     bool hasInfo() const { return m_HasInfo; }
     // The workshop: built from the start.
     void SetBuiltFromStart() override;
@@ -63,10 +62,6 @@ public:
     // construction is complete, this copy's construction time, its end and the saved queue.
     void SetData(const Data& value);
     const Data& data() const { return m_Data; }
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
     // The production queue beside the building, added when the template has none.
     engine::Ref<BaseProductionBehaviour> ProductionQueue() override;
     // Once built, the queue joins the registry's sorted production list when the building leaves
@@ -131,7 +126,6 @@ private:
     // The shield and every queued product's icon follow the building's mirroring.
     void OnRotated(bool rotated);
 
-    Info m_Info;
     bool m_HasInfo = false;
     Data m_Data;
     int m_BuildCompletedTime = 0;

@@ -19,25 +19,19 @@ namespace farm {
 
 class StorageEntity;
 
-class StorageBehaviour : public engine::Behaviour, public MapObjectKind {
+class StorageBehaviour : public engine::Behaviour,
+                         public MapObjectKindOf<StorageBehaviour, records::StorageInfo, records::Upgradable> {
 public:
-    // A storage's catalogue record (farming_records.h).
-    using Info = records::StorageInfo;
-    // Its saved record: the placement and the level (0 for the first).
-    using Data = records::Upgradable;
+    // Its records: the catalogue record (farming_records.h) and the saved record, the placement
+    // and the level (0 for the first).
 
     // The catalogue record: the visual component takes its name id and the level component its
     // prices.
-    const Info& info() const { return m_Info; }
     void SetInfo(const Info& value) override;
     // Places the building, sets its level and, on the own farm, the storage's capacity. A building
     // that was given no catalogue record yet takes the one of its name id.
     void SetData(const Data& value);
     Data data() const;
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
 
     // The capacity at a level: the sum of the added capacities up to that level; a level past the
     // table gives the full sum.
@@ -85,7 +79,6 @@ private:
     BaseMapObjectBehaviour* Visual() const;
     void Unsubscribe();
 
-    Info m_Info;
     records::MapObjectData m_Tile;
     bool m_HasInfo = false;
     bool m_HasFill = false;

@@ -42,11 +42,12 @@ class CutDownBehaviour;
 class FruitBehaviour;
 class MapObjectBehaviour;
 
-class TreeBehaviour : public engine::Behaviour, public ISpeedUpByLvlUp, public MapObjectKind {
+class TreeBehaviour : public engine::Behaviour,
+                      public ISpeedUpByLvlUp,
+                      public MapObjectKindOf<TreeBehaviour, records::TreeInfo, records::TreeData> {
 public:
-    // A tree's catalogue record (farming_records.h) and its saved record (map_records.h).
-    using Info = records::TreeInfo;
-    using Data = records::TreeData;
+    // A friend's help record and an item; the catalogue record and the saved record are the kind's
+    // Info and Data (farming_records.h, map_records.h).
     using HelpData = records::HelpData;
     using Item = records::Item;
 
@@ -76,7 +77,6 @@ public:
     bool helpShieldShown = false;
 
     // --- records -------------------------------------------------------------------------------
-    const Info& info() const { return m_Info; }
     // Takes the catalogue record: the visual component's name id, the four stage pictures, the
     // stage-1 picture and the collider with its shadow.
     void SetInfo(const Info& value) override;
@@ -85,10 +85,6 @@ public:
     // A loaded record: placement, fertilized effect, harvests, the fruit (ready at once while
     // visiting), the friend's chop and the owner's request for help.
     void SetData(const Data& value);
-    bool LoadRecord(const Data& value) override {
-        SetData(value);
-        return true;
-    }
 
     // --- queries -------------------------------------------------------------------------------
     // A live fruit that has grown and is not collected.
@@ -160,7 +156,6 @@ private:
     bool OwnHelp(const HelpData* help, const char* operation) const;
     void SetTreeSprite(int stage);
 
-    Info m_Info;
     bool m_Help = false;
     bool m_Fertilized = false;
     std::array<std::shared_ptr<const engine::Sprite>, 4> m_Sprites{};

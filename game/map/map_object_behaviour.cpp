@@ -16,11 +16,9 @@
 #include "game/core/audio_manager.h"
 #include "game/core/catalogue.h"
 #include "game/core/main_manager.h"
-#include "game/core/store_manager.h"
-#include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/fence_behaviour.h"
-#include "game/map/hurdle_behaviour.h"
+#include "game/map/map_kinds.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/template_copies.h"
@@ -69,35 +67,6 @@ std::shared_ptr<const engine::Sprite>& DefaultShadowSlot() {
 const engine::RegisterReset defaultShadowReset(GameStatics(), "default shadow", engine::ResetStage::State,
                                                [] { MapObjectBehaviour::ResetStatics(); });
 
-// Hands the catalogue record to the kind's component through its `info` setter, for the kinds
-// whose component has one; a kind without a record in the catalogue is logged.
-template <class Kind, class Info>
-void HandOverInfo(MapObjectBehaviour& placement, const std::string& nameId, const Info* info) {
-    if (info == nullptr) {
-        engine::Log::Warning("MapObjectBehaviour.Instantiate: no catalogue record for ", nameId);
-        return;
-    }
-    if constexpr (requires(Kind & kind, const Info& record) { kind.SetInfo(record); }) {
-        if (Kind* kind = placement.GetComponent<Kind>()) kind->SetInfo(*info);
-    }
-}
-
-// The same for the kinds of the subsystems above the map: every kind component of the object is
-// offered the record and the one of its kind takes it.
-template <class Info>
-void HandOverKindInfo(MapObjectBehaviour& placement, const std::string& nameId, const Info* info) {
-    if (info == nullptr) {
-        engine::Log::Warning("MapObjectBehaviour.Instantiate: no catalogue record for ", nameId);
-        return;
-    }
-    for (MapObjectKind* kind : placement.gameObject()->GetComponents<MapObjectKind>()) kind->SetInfo(*info);
-}
-
-template <class Dictionary>
-auto FindIn(const Dictionary* dictionary, const std::string& nameId) -> decltype(dictionary->Find(nameId)) {
-    return dictionary ? dictionary->Find(nameId) : nullptr;
-}
-
 // The map picture of a name id, none when the art has none.
 std::shared_ptr<const engine::Sprite> MapPicture(const std::string& name) {
     auto sprite = MainManager::LoadSpriteMap(name);
@@ -131,8 +100,13 @@ void ShowPicture(MapObjectBehaviour& placement, const std::string& nameId, std::
 }  // namespace
 
 MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, engine::Transform* parent) {
-    const std::string type = name_id.substr(0, name_id.find('_'));
-    const std::shared_ptr<const engine::Template> source = MainManager::LoadTemplate(type);
+    const std::string type(MapKinds::TypeOf(name_id));
+    const MapKind* kind = MapKinds::Find(type);
+    if (kind == nullptr) {
+        engine::Log::Error("MapObjectBehaviour.Instantiate: no kind of map object for ", name_id);
+        return nullptr;
+    }
+    const std::shared_ptr<const engine::Template> source = MainManager::LoadTemplate(kind->templateName);
     if (!source) {
         engine::Log::Error("MapObjectBehaviour.Instantiate: no template for ", name_id);
         return nullptr;
@@ -149,65 +123,15 @@ MapObjectBehaviour* MapObjectBehaviour::Instantiate(const std::string& name_id, 
         engine::Destroy(root);
         return nullptr;
     }
-    const MainManager* main = MainManager::Singleton();
-    if (main) placement->m_Size = main->GetSize(name_id);
-    BaseMapObjectBehaviour* base = placement->baseMapObjectBehaviour.Get();
-    const StoreManager* store = StoreManager::Singleton();
-    const MainManager::Tables* tables = main ? &main->tables() : nullptr;
-
-    // The kind's node (the component node, where the pictures' pivots lie) stands at the
-    // footprint's centre; a production missing from the catalogue gets no record and no name id.
-    const auto nameAndCentre = [&] {
-        if (base) base->SetNameId(name_id);
-        placement->PlaceAtLocalCenter();
-    };
-    bool named = true;
-    if (type == "production") {
-        const auto* info = store ? store->productions_info.Find(name_id) : nullptr;
-        if (info == nullptr) {
-            engine::Log::Warning("MapObjectBehaviour.Instantiate not found\n", name_id);
-            named = false;
-            if (base) base->name_id.clear();
-        } else if (name_id == "production_workshop") {
-            // The workshop stands mirrored and is built from the start.
-            if (base) base->SetNameId(name_id);
-            placement->SetRotated(true);
-            HandOverKindInfo(*placement, name_id, info);
-            for (MapObjectKind* kind : placement->gameObject()->GetComponents<MapObjectKind>())
-                kind->SetBuiltFromStart();
-            placement->PlaceAtLocalCenter();
-        } else {
-            nameAndCentre();
-            HandOverKindInfo(*placement, name_id, info);
-        }
+    if (const MainManager* main = MainManager::Singleton()) placement->m_Size = main->GetSize(name_id);
+    MapKindMaking making(*placement, name_id);
+    if (kind->make) {
+        kind->make(making);
     } else {
-        nameAndCentre();
-        if (type == "storage")
-            HandOverKindInfo(*placement, name_id, FindIn(tables ? &tables->storages_info : nullptr, name_id));
-        else if (type == "decoration" || type == "decorationtile")
-            HandOverInfo<DecorationBehaviour>(*placement, name_id,
-                                              FindIn(store ? &store->decorations_info : nullptr, name_id));
-        else if (type == "fence")
-            HandOverInfo<FenceBehaviour>(*placement, name_id,
-                                         FindIn(store ? &store->decorations_info : nullptr, name_id));
-        else if (type == "tree")
-            HandOverKindInfo(*placement, name_id, FindIn(store ? &store->trees_info : nullptr, name_id));
-        else if (type == "animal")
-            HandOverKindInfo(*placement, name_id, FindIn(store ? &store->animals_info : nullptr, name_id));
-        else if (type == "rareanimal")
-            HandOverKindInfo(*placement, name_id,
-                             FindIn(store ? &store->rareAnimals_info : nullptr, name_id));
-        else if (type == "animalhouse")
-            HandOverKindInfo(*placement, name_id,
-                             FindIn(store ? &store->animalHouses_info : nullptr, name_id));
-        else if (type == "autobuilding")
-            HandOverInfo<AutoBuildingBehaviour>(
-                *placement, name_id, FindIn(store ? &store->autoBuildingRandoms_info : nullptr, name_id));
-        else if (type == "hurdle")
-            HandOverInfo<HurdleBehaviour>(*placement, name_id,
-                                          FindIn(tables ? &tables->hurdles_info : nullptr, name_id));
+        making.Name();
+        making.Centre();
     }
-    if (named) ShowPicture(*placement, name_id, type);
+    if (making.named()) ShowPicture(*placement, name_id, type);
     placement->CalculateSelection();
     placement->SetShadows();
     return placement;

@@ -96,10 +96,11 @@ public:
     using Shadow = records::Shadow;
     using Shadows = records::Shadows;
 
-    // Creates an object of the name id from its name type's template under `parent` and hands
-    // the kind its catalogue record; the object has its size, map id 0 and no tiles. A production
-    // missing from the catalogue is logged and made without record or name id. None when the
-    // name type has no template (logged).
+    // Creates an object of the name id from its kind's template under `parent` (the kind of its
+    // name type, game/map/map_kinds.h) and hands the kind its catalogue record; the object has its
+    // size, map id 0 and no tiles. A production missing from the catalogue is logged and made
+    // without record or name id. None when no kind is registered for the name type or its
+    // template is missing (logged).
     static MapObjectBehaviour* Instantiate(const std::string& name_id, engine::Transform* parent = nullptr);
 
     // Applies a placement record: registers the object under its map id, takes the name id and
@@ -220,6 +221,9 @@ protected:
     void Awake() override;
 
 private:
+    // Names, centres and mirrors the object while its kind makes it.
+    friend class MapKindMaking;
+
     void ApplyMoveBottomIndexes(engine::Vector2Int v);
     engine::Transform* root() const;
     // The pick-up (curves as given) or the drop (curves exchanged) scale transition.

@@ -78,4 +78,25 @@ public:
     virtual void OnSold(MapObjectsManager& registry) {}
 };
 
+// The face every kind with a catalogue record and a saved record repeats, written once: the two
+// record types, the catalogue record the kind's own SetInfo keeps, and the load of a saved record
+// of the kind's group through the kind's own SetData. Kind is the deriving class; it declares
+// SetInfo (an override of the MapObjectKind setter of its record) and SetData.
+template <class Kind, class InfoRecord, class DataRecord>
+class MapObjectKindOf : public MapObjectKind {
+public:
+    using Info = InfoRecord;
+    using Data = DataRecord;
+
+    // The catalogue record, as SetInfo took it.
+    const Info& info() const { return m_Info; }
+    bool LoadRecord(const Data& value) override {
+        static_cast<Kind&>(*this).SetData(value);
+        return true;
+    }
+
+protected:
+    Info m_Info;
+};
+
 }  // namespace farm

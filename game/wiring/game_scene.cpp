@@ -40,6 +40,7 @@
 #include "game/farming/chef_behaviour.h"
 #include "game/farming/chef_ui_behaviour.h"
 #include "game/farming/farming_hud.h"
+#include "game/farming/farming_map_kinds.h"
 #include "game/farming/farming_template_types.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/fisherman_box_behaviour.h"
@@ -60,6 +61,7 @@
 #include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
+#include "game/map/map_kinds.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_template_types.h"
 #include "game/map/map_objects_manager.h"
@@ -799,6 +801,8 @@ void RegisterMapKindTemplateTypes() {
     RegisterFarmingTemplateTypes();
     RegisterOrdersTemplateTypes();
     RegisterSocialTemplateTypes();
+    RegisterMapKinds();
+    RegisterFarmingMapKinds();
 }
 
 void RegisterGameSceneTemplateTypes() {

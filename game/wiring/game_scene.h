@@ -31,7 +31,8 @@ void RegisterGameSceneTemplateTypes();
 void InstallHudLinks();
 
 // The component types the map objects' templates carry, each registered by the subsystem that
-// owns it (map, farming, orders, social); once. Part of RegisterGameSceneTemplateTypes.
+// owns it (map, farming, orders, social), and the kinds of map objects each subsystem registers
+// into the map's kinds table (game/map/map_kinds.h); once. Part of RegisterGameSceneTemplateTypes.
 void RegisterMapKindTemplateTypes();
 
 // Queues the scene's built-in pictures for the picture decoders, in the order the build asks for

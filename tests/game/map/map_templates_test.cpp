@@ -29,6 +29,7 @@
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
 #include "game/map/fence_behaviour.h"
+#include "game/map/map_kinds.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/net/www_manager.h"
@@ -329,6 +330,24 @@ TEST_F(MapTemplatesTest, EveryGoodHasAnIconAndEverySoundTheGamePlaysHasAClip) {
         EXPECT_TRUE(clip && clip->Length() > 0) << name;
     }
     engine::Audio::SetResourceRoot("resources");
+}
+
+// Every kind of map object is an entry of the kinds table that its subsystem registers: a name id
+// of each resolves to the kind of its type, made from the template of that type; a type nobody
+// registered is logged and makes nothing.
+TEST_F(MapTemplatesTest, ANameIdOfEachKindResolvesToItsKindAndAnUnknownTypeMakesNone) {
+    for (const auto& [type, kind] : Kinds()) {
+        const std::string nameId = type + "_sample";
+        const MapKind* found = MapKinds::Find(MapKinds::TypeOf(nameId));
+        ASSERT_TRUE(found) << nameId;
+        EXPECT_EQ(found->type, type);
+        EXPECT_EQ(found->templateName, type);
+    }
+    EXPECT_EQ(MapKinds::Find("spaceship"), nullptr);
+    test::LogCapture log;
+    EXPECT_EQ(MapObjectBehaviour::Instantiate("spaceship_1"), nullptr);
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "MapObjectBehaviour.Instantiate: no kind of map object for spaceship_1"});
 }
 
 TEST_F(MapTemplatesTest, InstantiateHandsOverTheCatalogueRecordOrWarnsWithoutOne) {
