@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/coop_event_port.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 #include "game/records/coopevents_records.h"
@@ -16,8 +17,14 @@
 
 namespace farm {
 
-class CoopEventBehaviour : public engine::Behaviour, public OutmapObject {
+class CoopEventBehaviour : public engine::Behaviour, public OutmapObject, public CoopEventPort {
 public:
+    // CoopEventPort (game/map/coop_event_port.h): a tap on the event's building.
+    std::optional<int> CoopEventLevel() const override {
+        if (!data) return std::nullopt;
+        return data->level;
+    }
+
     struct Data {
         // A constructor of its own rather than a member initializer: clang cannot tell that a
         // nested record with member initializers is default-constructible while the class

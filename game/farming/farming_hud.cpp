@@ -1,6 +1,6 @@
 // The farming's answers to the HUD and the map's windows: the taps on the farming's kinds (the
 // HUD's tap dispatch routes a tap here by the tapped object's tag, and every branch records what it
-// reached on the HUD), the item menu's view of them, the storages and the HUD panel's farming parts.
+// reached on the HUD), the item menu's view of them, the crops and the HUD's capacity pop-up.
 
 #include "game/farming/farming_hud.h"
 
@@ -31,10 +31,10 @@
 #include "game/farming/tree_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/hud_links.h"
 #include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/planting_tasks_port.h"
 #include "game/map/radial_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
 
@@ -116,7 +116,6 @@ void ClickProduction(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapObj
         return hud.Reached(tapped->tag, object, "collect");
     const engine::Ref<BaseProductionBehaviour> queue(collecting);
     AfterInventory([queue] {
-        if (ProductionBehaviour::OpenProductionWindow(queue.Get())) return;
         UIManager* ui = UIManager::Singleton();
         ProductionUIBehaviour* window = ui ? ui->productionUI.Get() : nullptr;
         if (window != nullptr && queue.Get() != nullptr)
@@ -183,13 +182,11 @@ void ClickFishermanBox(HudUIBehaviour& hud, engine::GameObject* tapped, BaseMapO
     if (queue == nullptr) return hud.Reached(tag, object, "nothing: the fisherman box has no queue");
     if (queue->TryCollect(-1, true)) return hud.Reached(tag, object, "collect");
     // The box's window opens at once; its goods come from fishing, not from the storages.
-    if (!ProductionBehaviour::OpenProductionWindow(queue)) {
-        UIManager* ui = UIManager::Singleton();
-        if (ProductionUIBehaviour* window = ui ? ui->productionUI.Get() : nullptr)
-            window->SetBaseProductionBehaviour(queue);  // it shows itself
-        else if (ui)
-            ShowWindow(ui->productionUI, "production");
-    }
+    UIManager* ui = UIManager::Singleton();
+    if (ProductionUIBehaviour* window = ui ? ui->productionUI.Get() : nullptr)
+        window->SetBaseProductionBehaviour(queue);  // it shows itself
+    else if (ui)
+        ShowWindow(ui->productionUI, "production");
     hud.Reached(tag, object, "fisherman box window");
 }
 
@@ -351,8 +348,8 @@ void CarryOntoField(HudUIBehaviour& hud, engine::GameObject* under, BaseMapObjec
     hud.Reached(tag, object, "plant " + item);
     // A planting that completes a planting task ends the swipe; the last affordable seed is
     // dropped.
-    const HudLinks& links = hudLinks();
-    if (links.countPlanting && links.countPlanting(item) && camera != nullptr) camera->PointerUpHandler();
+    if (engine::Port<PlantingTasksPort>::Get().CountPlanting(item) && camera != nullptr)
+        camera->PointerUpHandler();
     if (hud.selectedNameId() && !store->CanBuy(item).empty()) hud.SetSelectedNameId(std::nullopt);
 }
 
@@ -468,7 +465,116 @@ bool KindCountdown(engine::GameObject& shown, double& a) {
     return false;
 }
 
-bool DropOnFishingSpot(std::uint64_t fixed, const records::Item& item) {
+}  // namespace
+
+bool FarmingHudBehaviour::PlainTap(HudUIBehaviour& hud, engine::GameObject* tapped,
+                                   BaseMapObjectBehaviour* object) {
+    const std::string& tag = tapped->tag;
+    if (tag == "Field")
+        TapField(hud, tapped, object);
+    else if (tag == "Storage")
+        TapStorage(hud, tapped, object);
+    else if (tag == "Production")
+        TapProduction(hud, tapped, object);
+    else if (tag == "AnimalHouse")
+        TapAnimalHouse(hud, tapped, object);
+    else
+        return false;
+    return true;
+}
+
+bool FarmingHudBehaviour::CarriedTap(HudUIBehaviour& hud, engine::GameObject* under,
+                                     BaseMapObjectBehaviour* object, const std::string& item, bool bound) {
+    const std::string& tag = under->tag;
+    if (tag == "Field")
+        CarryOntoFieldOrHarvest(hud, under, object, item, bound);
+    else if (tag == "Tree")
+        ClickSelectedTree(hud, under, object, bound);
+    else if (tag == "Animal")
+        CarryOntoAnimal(hud, under, object, item, bound);
+    else if (tag == "RareAnimal")
+        CarryOntoRareAnimal(hud, under, object, item, bound);
+    else
+        return false;
+    return true;
+}
+
+bool FarmingHudBehaviour::IsFishingSpot(std::uint64_t mapId) const {
+    const MapObjectsManager* registry = MapObjectsManager::Singleton();
+    if (registry == nullptr) return false;
+    const auto spot = registry->fishingSpotBehaviours.find(mapId);
+    return spot != registry->fishingSpotBehaviours.end() && spot->second.Get() != nullptr;
+}
+
+bool FarmingHudBehaviour::TapFishingSpot(HudUIBehaviour& hud, engine::GameObject* tapped,
+                                         BaseMapObjectBehaviour* object, bool locked) {
+    farm::TapFishingSpot(hud, tapped, object, locked);
+    return true;
+}
+
+bool FarmingHudBehaviour::TapFishermanBox(HudUIBehaviour& hud, engine::GameObject* tapped,
+                                          BaseMapObjectBehaviour* object) {
+    ClickFishermanBox(hud, tapped, object);
+    return true;
+}
+
+void FarmingHudBehaviour::BeforePlainTap(HudUIBehaviour& hud) {
+    if (SpeedUpUIBehaviour* popup = hud.speedUpUI.Get()) popup->SetFishingSpotBehaviour(nullptr);
+}
+
+void FarmingHudBehaviour::ClearConstructionSelection() {
+    ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
+}
+
+void FarmingHudBehaviour::DescribeForMenu(engine::GameObject* tapped, RadialUIBehaviour::Subject& subject) {
+    const std::string& tag = subject.tag;
+    if (tag == "Field")
+        DescribeField(tapped, subject);
+    else if (tag == "Tree")
+        DescribeTree(tapped, subject);
+    else if (tag == "Animal")
+        DescribeAnimal(tapped, subject);
+    else if (tag == "RareAnimal")
+        DescribeRareAnimal(tapped, subject);
+    else if (tag == "Outmap")
+        DescribeOutmap(tapped, subject);
+}
+
+bool FarmingHudBehaviour::KindCountdown(engine::GameObject& shown, double& left) {
+    return farm::KindCountdown(shown, left);
+}
+
+std::optional<double> FarmingHudBehaviour::CropCountdown(engine::GameObject& shown) {
+    if (const PlantBehaviour* plant = shown.GetComponent<PlantBehaviour>()) return plant->leftTime;
+    return std::nullopt;
+}
+
+void FarmingHudBehaviour::TreeShield(engine::GameObject* object) {
+    if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object))
+        tree->UpdateShield(RadialPressed() == tree->gameObject());
+}
+
+void FarmingHudBehaviour::FieldSelection(engine::GameObject* object) {
+    if (FieldBehaviour* field = FieldBehaviour::Of(object)) field->UpdateSelection(RadialPressed());
+}
+
+void FarmingHudBehaviour::TreeAcceptHelp(engine::GameObject* tapped) {
+    if (TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(tapped))
+        if (const std::optional<TreeBehaviour::HelpData> record = tree->helperRecord())
+            tree->AcceptHelp(*record);
+}
+
+void FarmingHudBehaviour::TreeAskFriends(engine::GameObject* shown) {
+    if (TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr)
+        tree->AskFriends();
+}
+
+void FarmingHudBehaviour::StartMine(const records::Item& tool) {
+    MapObjectsManager* registry = MapObjectsManager::Singleton();
+    if (OutmapMineBehaviour* mine = registry ? registry->mine.Get() : nullptr) mine->StartMine(tool);
+}
+
+bool FarmingHudBehaviour::DropOnFishingSpot(std::uint64_t fixed, const records::Item& item) {
     MapObjectsManager* registry = MapObjectsManager::Singleton();
     if (fixed == 0 || registry == nullptr || registry->fishingSpotBehaviours.count(fixed) == 0) return false;
     ProfileManager* profile = ProfileManager::Singleton();
@@ -483,104 +589,30 @@ bool DropOnFishingSpot(std::uint64_t fixed, const records::Item& item) {
     return true;
 }
 
-}  // namespace
+bool FarmingHudBehaviour::FieldRipe(const engine::GameObject& object) const {
+    const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
+    return field != nullptr && field->canHarvest();
+}
 
-void InstallFarmingHudLinks(HudLinks& links) {
-    links.refreshInventory = [](std::function<void()> callback) {
-        StoragesManager* storages = StoragesManager::Singleton();
-        if (storages == nullptr) return false;
-        storages->UpdateData(std::move(callback));
-        return true;
-    };
-    links.storedCount = [](int storage) -> long long {
-        const StoragesManager* storages = StoragesManager::Singleton();
-        return storages ? storages->storages[static_cast<std::size_t>(storage)].count() : 0;
-    };
-    links.storedNames = [](int storage) {
-        std::vector<std::string> names;
-        if (const StoragesManager* storages = StoragesManager::Singleton())
-            for (const auto& [name, count] : storages->storages[static_cast<std::size_t>(storage)].items())
-                if (count > 0) names.push_back(name);
-        return names;
-    };
-    links.capacityAnnounce = [](const engine::Ref<CapacityUIBehaviour>& gauge, std::string_view nameId) {
-        if (CapacityUIBehaviour* capacity = gauge.Get()) capacity->Show(nameId);
-    };
-    links.capacityLanded = [](const engine::Ref<CapacityUIBehaviour>& gauge, std::string_view nameId) {
-        if (CapacityUIBehaviour* capacity = gauge.Get()) capacity->Set(nameId);
-    };
-    links.fieldRipe = [](const engine::GameObject& object) {
-        const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
-        return field != nullptr && field->canHarvest();
-    };
-    links.cropNameId = [](const engine::GameObject& object) -> std::optional<std::string> {
-        const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
-        const PlantBehaviour* crop = field ? field->plant.Get() : nullptr;
-        if (crop == nullptr) return std::nullopt;
-        return crop->info.name_id;
-    };
-    links.removeCrop = [](engine::GameObject& object) {
-        if (FieldBehaviour* field = object.GetComponent<FieldBehaviour>()) field->RemovePlant();
-    };
-    links.installPanelParts = [](HudUIBehaviour& hud, engine::Transform* panel) {
-        InstallFishingSpeedUp(hud, panel);
-    };
-    links.plainTaps["Field"] = TapField;
-    links.plainTaps["Storage"] = TapStorage;
-    links.plainTaps["Production"] = TapProduction;
-    links.plainTaps["AnimalHouse"] = TapAnimalHouse;
-    links.carriedTaps["Field"] = CarryOntoFieldOrHarvest;
-    links.carriedTaps["Tree"] = [](HudUIBehaviour& hud, engine::GameObject* under,
-                                   BaseMapObjectBehaviour* object, const std::string&,
-                                   bool bound) { ClickSelectedTree(hud, under, object, bound); };
-    links.carriedTaps["Animal"] = CarryOntoAnimal;
-    links.carriedTaps["RareAnimal"] = CarryOntoRareAnimal;
-    links.isFishingSpot = [](std::uint64_t mapId) {
-        const MapObjectsManager* registry = MapObjectsManager::Singleton();
-        if (registry == nullptr) return false;
-        const auto spot = registry->fishingSpotBehaviours.find(mapId);
-        return spot != registry->fishingSpotBehaviours.end() && spot->second.Get() != nullptr;
-    };
-    links.fishingSpotTap = TapFishingSpot;
-    links.fishermanBoxTap = ClickFishermanBox;
-    links.beforePlainTap = [](HudUIBehaviour& hud) {
-        if (SpeedUpUIBehaviour* popup = hud.speedUpUI.Get()) popup->SetFishingSpotBehaviour(nullptr);
-    };
-    links.clearConstructionSelection = [] {
-        ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr;
-    };
+std::optional<std::string> FarmingHudBehaviour::CropNameId(const engine::GameObject& object) const {
+    const FieldBehaviour* field = object.GetComponent<FieldBehaviour>();
+    const PlantBehaviour* crop = field ? field->plant.Get() : nullptr;
+    if (crop == nullptr) return std::nullopt;
+    return crop->info.name_id;
+}
 
-    links.describeForMenu["Field"] = DescribeField;
-    links.describeForMenu["Tree"] = DescribeTree;
-    links.describeForMenu["Animal"] = DescribeAnimal;
-    links.describeForMenu["RareAnimal"] = DescribeRareAnimal;
-    links.describeForMenu["Outmap"] = DescribeOutmap;
-    links.kindCountdown = KindCountdown;
-    links.cropCountdown = [](engine::GameObject& shown) -> std::optional<double> {
-        if (const PlantBehaviour* plant = shown.GetComponent<PlantBehaviour>()) return plant->leftTime;
-        return std::nullopt;
-    };
-    links.treeShield = [](engine::GameObject* object) {
-        if (TreeBehaviour* tree = AmongParentsChildren<TreeBehaviour>(object))
-            tree->UpdateShield(RadialPressed() == tree->gameObject());
-    };
-    links.fieldSelection = [](engine::GameObject* object) {
-        if (FieldBehaviour* field = FieldBehaviour::Of(object)) field->UpdateSelection(RadialPressed());
-    };
-    links.treeAcceptHelp = [](engine::GameObject* tapped) {
-        if (TreeBehaviour* tree = OnSelfOrParents<TreeBehaviour>(tapped))
-            if (const std::optional<TreeBehaviour::HelpData> record = tree->helperRecord())
-                tree->AcceptHelp(*record);
-    };
-    links.treeAskFriends = [](engine::GameObject* shown) {
-        if (TreeBehaviour* tree = shown ? AmongParentsChildren<TreeBehaviour>(shown) : nullptr)
-            tree->AskFriends();
-    };
-    links.startMine = [](const records::Item& item) {
-        MapObjectsManager* registry = MapObjectsManager::Singleton();
-        if (OutmapMineBehaviour* mine = registry ? registry->mine.Get() : nullptr) mine->StartMine(item);
-    };
-    links.dropOnFishingSpot = DropOnFishingSpot;
+void FarmingHudBehaviour::RemoveCrop(engine::GameObject& object) {
+    if (FieldBehaviour* field = object.GetComponent<FieldBehaviour>()) field->RemovePlant();
+}
+
+void FarmingHudBehaviour::CapacityAnnounce(const engine::Ref<CapacityUIBehaviour>& gauge,
+                                           std::string_view nameId) {
+    if (CapacityUIBehaviour* capacity = gauge.Get()) capacity->Show(nameId);
+}
+
+void FarmingHudBehaviour::CapacityLanded(const engine::Ref<CapacityUIBehaviour>& gauge,
+                                         std::string_view nameId) {
+    if (CapacityUIBehaviour* capacity = gauge.Get()) capacity->Set(nameId);
 }
 
 }  // namespace farm

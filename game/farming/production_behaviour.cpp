@@ -183,12 +183,6 @@ void ProductionBehaviour::CheckIsFirst(bool isFirst) {
     buildTime = isFirst ? m_Info.build_time_first : m_Info.build_time;
 }
 
-bool ProductionBehaviour::OpenProductionWindow(BaseProductionBehaviour* queue) {
-    if (!openProductionWindow) return false;
-    openProductionWindow(queue);
-    return true;
-}
-
 void ProductionBehaviour::CompleteByTimer() {
     if (BaseMapObjectBehaviour* base = baseMapObjectBehaviour()) base->CompleteEffectPlay();
     if (AudioManager* audio = AudioManager::Singleton()) audio->Play(SOUND_COMPLETED);

@@ -95,11 +95,6 @@ public:
     // registry's sorted list of production buildings, and the badge goes.
     void CompleteByTimer();
 
-    // The production window's entry: a tap on a completed building whose products are not
-    // collected hands the window its queue. The window sets the hook; false while none is set.
-    static inline std::function<void(BaseProductionBehaviour*)> openProductionWindow;
-    static bool OpenProductionWindow(BaseProductionBehaviour* queue);
-
     // The materials the catalogue lists for finishing the construction.
     const std::vector<records::Item>& completeItems() const { return m_Info.complete_materials; }
 
@@ -206,8 +201,5 @@ private:
 inline const engine::RegisterReset buildProgressStatics(
     GameStatics(), "selected production building", engine::ResetStage::State,
     [] { ProductionBuildProgressUIBehaviour::selectedProductionBehaviour = nullptr; });
-inline const engine::RegisterReset productionWindowHookStatics(
-    GameStatics(), "production window hook", engine::ResetStage::State,
-    [] { ProductionBehaviour::openProductionWindow = {}; });
 
 }  // namespace farm

@@ -243,4 +243,20 @@ engine::Transform* StoragesManager::TryGetTarget(std::string_view name) const {
     return nullptr;
 }
 
+bool StoragesManager::RefreshInventory(std::function<void()> callback) {
+    UpdateData(std::move(callback));
+    return true;
+}
+
+long long StoragesManager::StoredCount(int storage) const {
+    return storages[static_cast<std::size_t>(storage)].count();
+}
+
+std::vector<std::string> StoragesManager::StoredNames(int storage) const {
+    std::vector<std::string> names;
+    for (const auto& [name, count] : storages[static_cast<std::size_t>(storage)].items())
+        if (count > 0) names.push_back(name);
+    return names;
+}
+
 }  // namespace farm

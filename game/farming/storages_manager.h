@@ -24,6 +24,7 @@
 #include "engine/json/json.h"
 #include "game/core/storage_port.h"
 #include "game/farming/storage_behaviour.h"
+#include "game/map/inventory_port.h"
 #include "game/records/farming_records.h"
 #include "game/records/records.h"
 #include "game/ui/production_selection_port.h"
@@ -99,13 +100,19 @@ class StoragesManager : public engine::Behaviour,
                         public engine::SingletonAccess<StoragesManager>,
                         public StorageBuildingPort,
                         public ProductionSelectionPort,
-                        public StoragePort {
+                        public StoragePort,
+                        public InventoryPort {
 public:
     std::optional<Building> FullStorageBuilding(StorageEntity* storage) override;
     // The building taken when the dialog was built gets the offer; the upgrade itself looks the
     // storage's building up again when it runs.
     bool OfferStorageUpgrade(StorageEntity* storage, const Building& building) override;
     void ClearProductionSelection() override;
+    // InventoryPort (game/map/inventory_port.h): the inventory's reload (UpdateData) and each
+    // storage's goods.
+    bool RefreshInventory(std::function<void()> callback) override;
+    long long StoredCount(int storage) const override;
+    std::vector<std::string> StoredNames(int storage) const override;
 
     // Storage numbers.
     static constexpr int SILO_STORAGE_NUMBER = 0;        // "agro" and "fruit" goods

@@ -2,6 +2,7 @@
 // chopping and the friends' help (tree_behaviour.h).
 
 #include "game/farming/tree_behaviour.h"
+#include "engine/core/port.h"
 #include "game/core/farm_state.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@
 #include "game/core/profile_manager.h"
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
+#include "game/map/coop_house_port.h"
 #include "game/map/cut_down_behaviour.h"
-#include "game/map/hud_links.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/template_copies.h"
@@ -36,7 +37,7 @@ int PlayerLevel() {
 
 // The player's co-op id when the player is in a co-op (above 0), else 0.
 long CoopId() {
-    const std::string text = hudLinks().coopId ? hudLinks().coopId() : std::string();
+    const std::string text = engine::Port<CoopHousePort>::Get().CoopId();
     long id = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
     return error == std::errc() && end == text.data() + text.size() && id > 0 ? id : 0;

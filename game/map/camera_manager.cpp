@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
+#include "engine/core/port.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -16,7 +17,7 @@
 #include "game/core/tutorial_face.h"
 #include "game/core/tween.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/hud_links.h"
+#include "game/map/farming_port.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
@@ -384,8 +385,7 @@ void CameraManager::LongPress() {
         if (tools && tools->mapObjectBehaviour() && tools->cancelButton)
             tools->cancelButton->onClick.Invoke();
         if (RadialUIBehaviour* radial = RadialMenu()) radial->SetClick(nullptr);
-        if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
-            links.clearConstructionSelection();
+        engine::Port<FarmingPort>::Get().ClearConstructionSelection();
         drag = Drag::MapObject;
         ShowMoveArrow(false);
         if (MapObjectsManager* registry = MapObjectsManager::Singleton()) registry->SelectMoving(down);

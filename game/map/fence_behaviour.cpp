@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/core/statics.h"
 #include "engine/render/collider.h"
 #include "game/core/asset_lookup.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tile_entity.h"
-#include "game/records/statics.h"
 
 namespace farm {
 
@@ -18,11 +16,6 @@ namespace {
 
 constexpr std::string_view LONG_INFIX = "_long";
 constexpr std::size_t TYPE_WORD_LENGTH = 5;  // "fence"
-
-// The tile grid's fence rule is given the designs by the scene's build; a fresh process has no
-// scene yet.
-const engine::RegisterReset fenceNameIdsReset(GameStatics(), "fence name ids", engine::ResetStage::State,
-                                              [] { TerrainManager::fenceNameIds = nullptr; });
 
 }  // namespace
 

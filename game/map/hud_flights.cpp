@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/port.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -9,9 +10,10 @@
 #include "game/core/moving_object_behaviour.h"
 #include "game/core/storage_port.h"
 #include "game/map/base_map_object_behaviour.h"
-#include "game/map/hud_links.h"
+#include "game/map/helicopter_port.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/toss_port.h"
 #include "game/records/names.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
@@ -106,8 +108,7 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
     }
 
     if (name_id == "toss_point") {
-        const HudLinks& links = hudLinks();
-        engine::RectTransform* image = links.tossPointImage ? links.tossPointImage() : nullptr;
+        engine::RectTransform* image = engine::Port<TossPort>::Get().TossPointImage();
         return image ? image : defaultMoving.Get();
     }
     if (name_id == "big" || name_id == "small") return GraphicRectOf(tossButton);
@@ -122,9 +123,8 @@ engine::RectTransform* HudUIBehaviour::GetTarget(std::string_view name_id) {
         return node ? MapPointTarget(node->parent()) : defaultMoving.Get();
     }
     if (name_id == "flag_yellow" || name_id == "flag_violet" || name_id == "flag_blue") {
-        const HudLinks& links = hudLinks();
         const BaseMapObjectBehaviour* flags = map ? map->helicopterFlags.Get() : nullptr;
-        if (links.helicopterUnlocked && links.helicopterUnlocked() && flags != nullptr)
+        if (engine::Port<HelicopterPort>::Get().HelicopterUnlocked() && flags != nullptr)
             return MapPointTarget(flags->transform());
         return defaultMoving.Get();
     }

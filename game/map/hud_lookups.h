@@ -1,6 +1,6 @@
 #pragma once
 // Lookups shared by the HUD's tap dispatch, its item menu and the answers the kinds give them
-// (game/map/hud_links.h): a kind's component near a tapped object, and the windows the taps open.
+// (game/map/farming_port.h): a kind's component near a tapped object, and the windows the taps open.
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/anim/animation.h"
+#include "engine/core/port.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -14,13 +15,22 @@
 #include "game/core/farm_state.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/map/bank_offer_port.h"
 #include "game/map/camera_manager.h"
-#include "game/map/hud_links.h"
+#include "game/map/coop_house_port.h"
+#include "game/map/farming_port.h"
+#include "game/map/global_event_port.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/inventory_port.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/parcel_port.h"
+#include "game/map/salesman_port.h"
 #include "game/map/tools_ui_behaviour.h"
+#include "game/map/toss_port.h"
+#include "game/map/tutorial_steps_port.h"
+#include "game/net/www_manager.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/count_ui_behaviour.h"
 #include "game/ui/fill_ui_behaviour.h"
@@ -71,6 +81,45 @@ std::optional<int> ParseInt(std::string_view text) {
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
     return value;
+}
+
+std::uint64_t ClientMapId(const std::string& serverId) {
+    const WWWManager* www = WWWManager::Singleton();
+    return www && !serverId.empty() ? www->GetClientMapId(serverId) : 0;
+}
+
+// The friends' help records of a data reply's "friend_help" ({"object_id", "key", "uid"} each); the
+// map ids come from the server keys now known (0 for a key no placed object has).
+std::vector<records::HelpData> ParseHelpList(const engine::JsonNode& list) {
+    std::vector<records::HelpData> out;
+    for (const auto& member : list) {
+        const engine::JsonNode& entry = member.value;
+        records::HelpData record;
+        record.server_id = entry["object_id"].AsString();
+        record.key = entry["key"].AsString();
+        record.map_id = ClientMapId(record.server_id);
+        record.userData.m_UID = entry["uid"].AsString();
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+// The trees of a data reply's map that a friend chopped: a "help" other than "1" names the friend.
+std::vector<records::HelpData> ParseTreeHelp(const engine::JsonNode& main) {
+    std::vector<records::HelpData> out;
+    for (const auto& member : main) {
+        const engine::JsonNode& entry = member.value;
+        const engine::JsonNode help = entry["help"];
+        if (!entry["sname"].AsString().starts_with("tree_") || help.IsNone() || help.AsString() == "1")
+            continue;
+        records::HelpData record;
+        // The tree's server key is its "id", else its key in the map.
+        record.server_id = entry["id"].AsString(std::string(member.key));
+        record.map_id = ClientMapId(record.server_id);
+        record.userData.m_UID = help.AsString();
+        out.push_back(std::move(record));
+    }
+    return out;
 }
 
 }  // namespace
@@ -155,8 +204,7 @@ void HudUIBehaviour::UnsubscribeAll() {
 
 void HudUIBehaviour::OnWindowShown() {
     if (m_SelectedNameId) SetSelectedNameId(std::nullopt);
-    if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
-        links.clearConstructionSelection();
+    engine::Port<FarmingPort>::Get().ClearConstructionSelection();
     if (ToolsUIBehaviour* tools = toolsUIBehaviour.Get(); tools && tools->mapObjectBehaviour())
         if (engine::Button* cancel = tools->cancelButton.Get()) cancel->onClick.Invoke();
     if (CameraManager* camera = CameraManager::Singleton();
@@ -240,11 +288,10 @@ void HudUIBehaviour::Initialize(const engine::JsonNode& dataReply, bool isFromNe
     SetUp();
     // The friends' help records: the explicit ones, then the trees a friend chopped.
     helpData.clear();
-    const HudLinks& links = hudLinks();
-    if (const engine::JsonNode help = dataReply["friend_help"]; help.IsArray() && links.parseHelpList)
-        helpData = links.parseHelpList(help);
-    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone() && links.parseTreeHelp)
-        for (records::HelpData& record : links.parseTreeHelp(main)) helpData.push_back(std::move(record));
+    if (const engine::JsonNode help = dataReply["friend_help"]; help.IsArray())
+        helpData = ParseHelpList(help);
+    if (const engine::JsonNode main = dataReply["map"]["main"]; !main.IsNone())
+        for (records::HelpData& record : ParseTreeHelp(main)) helpData.push_back(std::move(record));
     InstantiateHelpUIBehaviours();
     InstantiateProductionBuildProgressUIBehaviours();
     if (engine::Text* t = questPanelCompletedText.Get())
@@ -259,7 +306,8 @@ void HudUIBehaviour::Initialize(const engine::JsonNode& dataReply, bool isFromNe
         if (engine::Text* label = home->GetComponentInChildren<engine::Text>(true))
             label->SetText(UIText("TRAVEL_TO_HOME_BUTTON"));
     }
-    if (links.initializeBankOffer) links.initializeBankOffer(bankOfferIconUI);
+    if (engine::GameObject* offer = UIManager::ObjectOf(bankOfferIconUI.handle()))
+        if (BankOfferPort* icon = offer->GetComponent<BankOfferPort>()) icon->InitializeBankOffer();
     UpdateRightSideIconsPositions();
     UpdateTopPanelsVisibility();
 }
@@ -285,7 +333,7 @@ void HudUIBehaviour::UpdateValues() {
         {&tokensGoldCountUI, profile->tokensGold}};
     for (const auto& [counter, value] : counters)
         if (CountUIBehaviour* c = counter->Get()) c->SetValue(value);
-    if (const HudLinks& links = hudLinks(); links.parcelEnvelopes) links.parcelEnvelopes(profile->envelopes);
+    engine::Port<ParcelPort>::Get().ParcelEnvelopes(profile->envelopes);
 }
 
 void HudUIBehaviour::OnValuesChanged(std::string_view name_id, bool inc) {
@@ -326,21 +374,18 @@ void HudUIBehaviour::OnValuesChanged(std::string_view name_id, bool inc) {
         }
         if (inc && audio) audio->PlayAdded(MainManager::NAME_ID_XP, ADDED_SOUND_DELAY);
     } else if (name_id == "envelop") {
-        if (const HudLinks& links = hudLinks(); links.parcelEnvelopes && profile)
-            links.parcelEnvelopes(profile->envelopes);
+        if (profile) engine::Port<ParcelPort>::Get().ParcelEnvelopes(profile->envelopes);
     } else if (name_id == "toss_point") {
-        if (const HudLinks& links = hudLinks(); links.tossProgressChanged) links.tossProgressChanged();
+        engine::Port<TossPort>::Get().TossProgressChanged();
     } else if (name_id == "cv_point") {
         // The salesman's currency shows in its own window only.
     } else if (inc) {
-        if (const HudLinks& links = hudLinks(); links.capacityLanded)
-            links.capacityLanded(capacityUI, name_id);
+        engine::Port<FarmingPort>::Get().CapacityLanded(capacityUI, name_id);
     }
 }
 
 void HudUIBehaviour::AnnounceToCapacity(std::string_view name_id) {
-    if (const HudLinks& links = hudLinks(); links.capacityAnnounce)
-        links.capacityAnnounce(capacityUI, name_id);
+    engine::Port<FarmingPort>::Get().CapacityAnnounce(capacityUI, name_id);
 }
 
 int HudUIBehaviour::energy() const {
@@ -378,14 +423,12 @@ void HudUIBehaviour::UpdateShopButton() {
 }
 
 void HudUIBehaviour::UpdateCoopChatButton() {
-    const HudLinks& links = hudLinks();
-    const int coopId = links.coopId ? ParseInt(links.coopId()).value_or(0) : 0;
+    const int coopId = ParseInt(engine::Port<CoopHousePort>::Get().CoopId()).value_or(0);
     SetShown(coopChatButton, buttonsActive && coopId > 0);
 }
 
 void HudUIBehaviour::UpdateInventoryButton() {
-    const HudLinks& links = hudLinks();
-    const bool holds = links.storedCount && links.storedCount(STORAGE_OBJECTS) > 0;
+    const bool holds = engine::Port<InventoryPort>::Get().StoredCount(STORAGE_OBJECTS) > 0;
     SetShown(inventoryButton, buttonsActive && !IsVisiting() && holds);
     UpdateRightSideIconsPositions();
 }
@@ -415,10 +458,9 @@ void HudUIBehaviour::UpdateRightSideIconsPositions() {
 
 void HudUIBehaviour::UpdateLeftSideIconsPositions() {
     const bool own = !IsVisiting();
-    const HudLinks& links = hudLinks();
-    const bool tossShown = own && links.tossActive && links.tossActive();
-    const bool salesmanShown = own && links.salesmanActive && links.salesmanActive();
-    const bool eventShown = own && links.globalEventActive && links.globalEventActive();
+    const bool tossShown = own && engine::Port<TossPort>::Get().TossActive();
+    const bool salesmanShown = own && engine::Port<SalesmanPort>::Get().SalesmanActive();
+    const bool eventShown = own && engine::Port<GlobalEventPort>::Get().GlobalEventActive();
     SetShown(tossButton, tossShown);
     SetShown(salesmanEventButton, salesmanShown);
     SetShown(globalEventButton, eventShown);
@@ -469,14 +511,12 @@ void HudUIBehaviour::RubiesButtonOnClick() {
 void HudUIBehaviour::ShopButtonOnClick() {
     UIManager* ui = UIManager::Singleton();
     if (ui == nullptr) return;
-    if (const HudLinks& links = hudLinks(); links.showTutorialPlanting && links.showTutorialPlanting())
-        return;
+    if (engine::Port<TutorialStepsPort>::Get().ShowTutorialPlanting()) return;
     ShowWindowByName(*ui, UIManager::NameOf(ui->shopUI), "shop");
 }
 
 void HudUIBehaviour::TokensButtonOnClick() {
-    if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
-        links.clearConstructionSelection();
+    engine::Port<FarmingPort>::Get().ClearConstructionSelection();
     BaseUIBehaviour* panel = tokensBaseUI.Get();
     if (panel == nullptr || panel->isInTransition()) return;
     if (panel->gameObject()->activeSelf())

@@ -3,10 +3,11 @@
 //
 // Every branch ends in a window opened by name, in an operation of the tapped object's own
 // component, in a floating text over the object, or in nothing. The tags of the kinds built above
-// the map (fields, trees, animals, storages, production buildings, ...) are answered by their
-// handlers in the HUD's links (game/map/hud_links.h), in the same place of the order. The kinds and windows
-// that are still stand-ins are reached by name or through the links: the branch is taken, logged
-// and recorded in lastTapAction, and the stand-in records what it was asked.
+// the map (fields, trees, animals, storages, production buildings, ...) are answered by the
+// farming's port (game/map/farming_port.h), in the same place of the order; the out-of-map
+// buildings whose owners sit above the map ask those owners through their ports. The kinds and
+// windows that are still stand-ins are reached by name or through their ports: the branch is
+// taken, logged and recorded in lastTapAction, and the stand-in records what it was asked.
 
 #include <algorithm>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/port.h"
 #include "engine/render/collider.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/catalogue.h"
@@ -22,18 +24,33 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/tutorial_face.h"
+#include "game/map/air_balloon_port.h"
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
+#include "game/map/coop_event_port.h"
+#include "game/map/coop_house_port.h"
 #include "game/map/cursor_ui_behaviour.h"
+#include "game/map/farming_port.h"
+#include "game/map/fortune_wheel_port.h"
+#include "game/map/global_event_port.h"
 #include "game/map/grass_behaviour.h"
-#include "game/map/hud_links.h"
+#include "game/map/helicopter_port.h"
 #include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
+#include "game/map/inventory_port.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/order_board_port.h"
 #include "game/map/outmap_object.h"
+#include "game/map/outmap_unlock_port.h"
+#include "game/map/own_stand_port.h"
 #include "game/map/radial_ui_behaviour.h"
+#include "game/map/ship_port.h"
+#include "game/map/truck_port.h"
+#include "game/map/tutorial_steps_port.h"
+#include "game/map/unlock_window_port.h"
+#include "game/map/visited_stand_port.h"
 #include "game/net/www_manager.h"
 #include "game/records/map_records.h"
 #include "game/records/records.h"
@@ -81,13 +98,11 @@ std::string FlyUpOf(BaseMapObjectBehaviour* over, const char* key, const A&... a
 
 // Refreshes the inventory from the server, then runs `open` (after the reply or its time-out).
 void AfterInventory(std::function<void()> open) {
-    const HudLinks& links = hudLinks();
-    if (!links.refreshInventory || !links.refreshInventory(open)) open();
+    if (!engine::Port<InventoryPort>::Get().RefreshInventory(open)) open();
 }
 
 void ClearConstructionSelection() {
-    if (const HudLinks& links = hudLinks(); links.clearConstructionSelection)
-        links.clearConstructionSelection();
+    engine::Port<FarmingPort>::Get().ClearConstructionSelection();
 }
 
 int PlayerLevel() {
@@ -113,8 +128,8 @@ std::string ClickGrass(HudUIBehaviour& hud, engine::GameObject* tapped, const Ba
                        bool visiting) {
     GrassBehaviour* grass = AmongParentsChildren<GrassBehaviour>(tapped);
     UIManager* ui = UIManager::Singleton();
-    const HudLinks& links = hudLinks();
-    const bool windowActive = links.unlockWindowActive && links.unlockWindowActive();
+    UnlockWindowPort& window = engine::Port<UnlockWindowPort>::Get();
+    const bool windowActive = window.UnlockWindowActive();
     if (grass != nullptr && object != nullptr && grass->canBeUnlocked() && !windowActive) {
         const MainManager* main = MainManager::Singleton();
         const GrassBehaviour::Info* land = main ? main->tables().lands_info.Find(static_cast<int>(
@@ -126,24 +141,21 @@ std::string ClickGrass(HudUIBehaviour& hud, engine::GameObject* tapped, const Ba
         }
         const std::uint64_t mapId = object->map_id;
         engine::Ref<HudUIBehaviour> self(&hud);
-        const bool filled =
-            links.fillUnlockWindow &&
-            links.fillUnlockWindow(
-                land->unlock, grass,
-                [self, mapId](bool bought) {
-                    // The window's hide comes first; the patch opens a moment later.
-                    HudUIBehaviour* h = self.Get();
-                    auto unlock = [mapId, bought] {
-                        if (MapObjectsManager* registry = MapObjectsManager::Singleton())
-                            registry->Unlock(mapId, false, bought);
-                    };
-                    if (h != nullptr && h->gameObject()->activeInHierarchy())
-                        h->StartCoroutine(MainManager::DelayedInvoke(unlock, LAND_UNLOCK_DELAY),
-                                          "LandUnlock");
-                    else
-                        unlock();
-                },
-                land->title, UIText("UNLOCK_TERRITORY_DESC"), UIText("UNLOCK_TERRITORY_BUTTON"));
+        const bool filled = window.FillUnlockWindow(
+            land->unlock, grass,
+            [self, mapId](bool bought) {
+                // The window's hide comes first; the patch opens a moment later.
+                HudUIBehaviour* h = self.Get();
+                auto unlock = [mapId, bought] {
+                    if (MapObjectsManager* registry = MapObjectsManager::Singleton())
+                        registry->Unlock(mapId, false, bought);
+                };
+                if (h != nullptr && h->gameObject()->activeInHierarchy())
+                    h->StartCoroutine(MainManager::DelayedInvoke(unlock, LAND_UNLOCK_DELAY), "LandUnlock");
+                else
+                    unlock();
+            },
+            land->title, UIText("UNLOCK_TERRITORY_DESC"), UIText("UNLOCK_TERRITORY_BUTTON"));
         if (!filled) {
             engine::Log::Info("HudUIBehaviour: the unlock window is not in the scene yet");
             return "land unlock";
@@ -166,14 +178,14 @@ std::string ClickGrass(HudUIBehaviour& hud, engine::GameObject* tapped, const Ba
 std::string ShowFeatureUnlock(const BaseMapObjectBehaviour& object, const records::UnlockInfo& unlock,
                               const char* button) {
     UIManager* ui = UIManager::Singleton();
-    const HudLinks& links = hudLinks();
-    if (ui == nullptr || UIManager::ObjectOf(ui->unlockUI.handle()) == nullptr || !links.fillUnlockWindow) {
+    UnlockWindowPort* window = engine::Port<UnlockWindowPort>::Find();
+    if (ui == nullptr || UIManager::ObjectOf(ui->unlockUI.handle()) == nullptr || window == nullptr) {
         engine::Log::Info("HudUIBehaviour: the unlock window is not in the scene yet");
         return "unlock window";
     }
-    if (links.unlockWindowActive && links.unlockWindowActive()) return "nothing: the unlock window is open";
+    if (window->UnlockWindowActive()) return "nothing: the unlock window is open";
     const std::uint64_t mapId = object.map_id;
-    links.fillUnlockWindow(
+    window->FillUnlockWindow(
         unlock, nullptr,
         [mapId](bool bought) {
             if (MapObjectsManager* registry = MapObjectsManager::Singleton())
@@ -186,7 +198,7 @@ std::string ShowFeatureUnlock(const BaseMapObjectBehaviour& object, const record
 
 // --- the out-of-map buildings whose owners sit above the map --------------------------------------
 
-// AirBalloonOrdersBehaviour::BalloonState and CoopHouseBehaviour::UserRoles, as the links give them.
+// AirBalloonOrdersBehaviour::BalloonState and CoopHouseBehaviour::UserRoles, as their ports give them.
 constexpr int BALLOON_ACTIVE = 1;
 constexpr int BALLOON_HAS_BONUS = 3;
 constexpr int BALLOON_WAIT_NEXT_ORDER = 5;
@@ -197,8 +209,7 @@ constexpr int COOP_ROLE_DEPUTY = 2;
 // the player's co-op are asked for, each with its own fly-up; past them the event's data is loaded
 // and its window shown.
 std::string TapCoopEvent(BaseMapObjectBehaviour* object) {
-    const HudLinks& links = hudLinks();
-    const std::optional<int> level = links.coopEventLevel ? links.coopEventLevel() : std::nullopt;
+    const std::optional<int> level = engine::Port<CoopEventPort>::Get().CoopEventLevel();
     if (level && PlayerLevel() < *level) return FlyUpOf(object, "MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", *level);
     const MapObjectsManager* registry = MapObjectsManager::Singleton();
     const UnlockableOutmapObject* house =
@@ -206,7 +217,8 @@ std::string TapCoopEvent(BaseMapObjectBehaviour* object) {
     if (house == nullptr || !house->isUnlocked())
         return FlyUpOf(object, "MAP_OBJECT_FLYUP_UNLOCK_COOP_FIRST");
     if (!level) return FlyUpOf(object, "MAP_OBJECT_FLYUP_COOP_EVENT_WAIT_NEXT_EVENT");
-    if (!links.inCoop || !links.inCoop()) return FlyUpOf(object, "MAP_OBJECT_FLYUP_COOP_EVENT_WITHOUT_COOP");
+    if (!engine::Port<CoopHousePort>::Get().InCoop())
+        return FlyUpOf(object, "MAP_OBJECT_FLYUP_COOP_EVENT_WITHOUT_COOP");
     auto show = [] {
         if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->coopEventUI, "co-op event");
     };
@@ -225,11 +237,11 @@ template <class W>
 std::string CompleteOrOpen(const std::function<bool()>& canComplete, const std::function<void()>& complete,
                            const std::function<bool()>& opensInTutorial, engine::Ref<W> UIManager::*window,
                            const char* what) {
-    if (canComplete && canComplete()) {
-        if (complete) complete();
+    if (canComplete()) {
+        complete();
         return "complete the order";
     }
-    if (Tutorial() && !(opensInTutorial && opensInTutorial())) return "nothing: a tutorial runs";
+    if (Tutorial() && !opensInTutorial()) return "nothing: a tutorial runs";
     AfterInventory([window, what] {
         if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->*window, what);
     });
@@ -240,7 +252,7 @@ std::string CompleteOrOpen(const std::function<bool()>& canComplete, const std::
 std::string TapShipOrders() {
     UIManager* ui = UIManager::Singleton();
     if (ui == nullptr) return "nothing";
-    const bool arrived = hudLinks().shipArrived && hudLinks().shipArrived();
+    const bool arrived = engine::Port<ShipPort>::Get().ShipArrived();
     if (arrived ? IsActive(ui->shipOrdersArrivedUI) : IsActive(ui->shipOrdersAwayUI))
         return "nothing: the ship window is open";
     AfterInventory([arrived] {
@@ -258,7 +270,7 @@ std::string TapShipOrders() {
 // The ship's pier on a visited farm: only an arrived ship reacts, below the pier's level with a
 // fly-up; a neighbour's ship opens its window, anyone else's says that only neighbours help.
 std::string TapVisitedShipOrders(BaseMapObjectBehaviour* object, const records::UnlockInfo* unlock) {
-    if (!hudLinks().shipArrived || !hudLinks().shipArrived()) return "nothing: the ship is away";
+    if (!engine::Port<ShipPort>::Get().ShipArrived()) return "nothing: the ship is away";
     const int lvl = unlock ? unlock->lvl : 1;
     if (PlayerLevel() < lvl) return FlyUpOf(object, "MAP_OBJECT_FLYUP_BLOCK_BY_LEVEL", lvl);
     UIManager* ui = UIManager::Singleton();
@@ -279,10 +291,10 @@ std::string TapVisitedShipOrders(BaseMapObjectBehaviour* object, const records::
 
 // The air balloon: a bonus brought back is collected; a balloon at the farm opens its window.
 std::string TapAirBalloon() {
-    const HudLinks& links = hudLinks();
-    const int state = links.balloonState ? links.balloonState() : 0;
+    AirBalloonPort& balloon = engine::Port<AirBalloonPort>::Get();
+    const int state = balloon.BalloonStateNumber();
     if (state == BALLOON_HAS_BONUS) {
-        if (links.collectBalloonBonus) links.collectBalloonBonus();
+        balloon.CollectBalloonBonus();
         return "collect the bonus";
     }
     if (state != BALLOON_ACTIVE && state != BALLOON_WAIT_NEXT_ORDER) return "nothing";
@@ -292,14 +304,14 @@ std::string TapAirBalloon() {
 
 // The co-op house: its owner and deputies get the co-op's fresh data first.
 std::string TapCoopHouse() {
-    const HudLinks& links = hudLinks();
+    const CoopHousePort& house = engine::Port<CoopHousePort>::Get();
     auto show = [] {
         if (UIManager* ui = UIManager::Singleton()) ShowWindow(ui->coopUnlockedUIBehaviour, "co-op");
     };
-    const int role = links.coopRole ? links.coopRole() : 0;
+    const int role = house.CoopRole();
     WWWManager* www = WWWManager::Singleton();
     if ((role == COOP_ROLE_OWNER || role == COOP_ROLE_DEPUTY) && www != nullptr) {
-        www->preloadCoopData(links.coopId ? links.coopId() : std::string(), show);
+        www->preloadCoopData(house.CoopId(), show);
         return "co-op window after the co-op's data";
     }
     show();
@@ -381,8 +393,8 @@ void HudUIBehaviour::PostUpdate() {
 void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     if (tapped == nullptr) return;
     // Every tap closes the fishing speed-up pop-up (a cooling spot's tap opens it again).
-    const HudLinks& links = hudLinks();
-    if (links.beforePlainTap) links.beforePlainTap(*this);
+    FarmingPort& farming = engine::Port<FarmingPort>::Get();
+    farming.BeforePlainTap(*this);
     BaseMapObjectBehaviour* object = MapObjectOf(tapped);
     if (object != nullptr &&
         std::find(m_HelpMapIds.begin(), m_HelpMapIds.end(), object->map_id) != m_HelpMapIds.end()) {
@@ -393,8 +405,7 @@ void HudUIBehaviour::SetClickDefault(engine::GameObject* tapped) {
     const bool visiting = IsVisiting();
 
     // The farming's kinds answer their own tags.
-    if (const auto handler = links.plainTaps.find(tag); handler != links.plainTaps.end())
-        return handler->second(*this, tapped, object);
+    if (farming.PlainTap(*this, tapped, object)) return;
     if (tag == "Chest") {
         if (visiting) return Reached(tag, object, "nothing");
         if (MapObjectsManager* registry = MapObjectsManager::Singleton(); registry && object)
@@ -426,14 +437,12 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     if (object == nullptr) return Reached(tag, nullptr, "nothing");
     const std::string& n = object->name_id;
     MapObjectsManager* registry = MapObjectsManager::Singleton();
-    const HudLinks& hudAnswers = hudLinks();
-    const records::UnlockInfo* unlock =
-        hudAnswers.outmapUnlockInfo ? hudAnswers.outmapUnlockInfo(n) : nullptr;
+    const records::UnlockInfo* unlock = engine::Port<OutmapUnlockPort>::Get().OutmapUnlockInfo(n);
     UIManager* ui = UIManager::Singleton();
 
     if (IsVisiting()) {
         if (n == "outmap_market_stand") {
-            if (const HudLinks& links = hudLinks(); links.visitedStandOpening) links.visitedStandOpening();
+            engine::Port<VisitedStandPort>::Get().VisitedStandOpening();
             AfterInventory([] {
                 UIManager* ui = UIManager::Singleton();
                 if (ui) ShowWindow(ui->marketStandPlayerUI, "visited market stand");
@@ -458,7 +467,7 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
             FlyUp(object, UIText("MAP_OBJECT_FLYUP_UNLOCK", UIText(first ? *first : std::string())));
             return Reached(tag, object, "prerequisite locked");
         }
-        spot = hudLinks().isFishingSpot && hudLinks().isFishingSpot(object->map_id);
+        spot = engine::Port<FarmingPort>::Get().IsFishingSpot(object->map_id);
         needsUnlock = !unlock->items.empty() && !(registry && registry->IsUnlocked(object->map_id));
     }
     if (needsUnlock && !isMine && !spot)
@@ -469,9 +478,9 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
         return Reached(tag, object, "level too low");
     }
     if (spot) {
-        const HudLinks& links = hudLinks();
-        if (!links.fishingSpotTap) return Reached(tag, object, "nothing");
-        return links.fishingSpotTap(*this, tapped, object, needsUnlock);
+        if (!engine::Port<FarmingPort>::Get().TapFishingSpot(*this, tapped, object, needsUnlock))
+            Reached(tag, object, "nothing");
+        return;
     }
     if (needsUnlock && isMine) {
         const std::string what = ShowFeatureUnlock(*object, *unlock, "CONSTRUCTION_WINDOW_BUTTON_CONSTRUCT");
@@ -499,8 +508,7 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     };
     for (const Opens& o : opens) {
         if (n != o.name_id) continue;
-        if (n == "outmap_market_stand")
-            if (const HudLinks& links = hudLinks(); links.ownStandOpening) links.ownStandOpening();
+        if (n == "outmap_market_stand") engine::Port<OwnStandPort>::Get().OwnStandOpening();
         if (o.refreshFirst) {
             AfterInventory([show = o.show] {
                 if (UIManager* u = UIManager::Singleton()) show(*u);
@@ -510,20 +518,22 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
         }
         return Reached(tag, object, std::string(n) + " window");
     }
-    const HudLinks& links = hudLinks();
     if (n == "outmap_fisherman_box") {
-        if (!links.fishermanBoxTap) return Reached(tag, object, "nothing: the fisherman box has no queue");
-        return links.fishermanBoxTap(*this, tapped, object);
+        if (!engine::Port<FarmingPort>::Get().TapFishermanBox(*this, tapped, object))
+            Reached(tag, object, "nothing: the fisherman box has no queue");
+        return;
     }
     // The buildings whose owners decide (orders, events, co-op, the wheel).
     if (n == "outmap_coop_event") return Reached(tag, object, TapCoopEvent(object));
     if (n == "outmap_fortune_wheel") {
-        const bool taken = links.fortuneWheelTap && links.fortuneWheelTap(object->gameObject());
-        return Reached(tag, object, taken ? "fortune wheel" : "nothing: no fortune wheel");
+        // Only the wheel beside the tapped building takes the tap.
+        FortuneWheelPort* wheel = AmongParentsChildren<FortuneWheelPort>(object->gameObject());
+        if (wheel != nullptr) wheel->FortuneWheelTap();
+        return Reached(tag, object, wheel != nullptr ? "fortune wheel" : "nothing: no fortune wheel");
     }
     if (n == "outmap_global_event") {
-        if (links.globalEventRuns && links.globalEventRuns()) {
-            if (links.showGlobalEvent) links.showGlobalEvent();
+        if (GlobalEventPort& event = engine::Port<GlobalEventPort>::Get(); event.GlobalEventRuns()) {
+            event.ShowGlobalEvent();
             return Reached(tag, object, "global event window");
         }
         return Reached(tag, object,
@@ -535,13 +545,17 @@ void HudUIBehaviour::ClickOutmap(engine::GameObject* tapped) {
     if (n == "outmap_truck" || n == "outmap_orders_board")
         return Reached(
             tag, object,
-            CompleteOrOpen(links.truckCanComplete, links.completeBoardOrder, links.orderBoardOpensInTutorial,
+            CompleteOrOpen([] { return engine::Port<TruckPort>::Get().TruckCanComplete(); },
+                           [] { engine::Port<OrderBoardPort>::Get().CompleteBoardOrder(); },
+                           [] { return engine::Port<TutorialStepsPort>::Get().OrderBoardOpensInTutorial(); },
                            &UIManager::orderBoardUI, "order board"));
     if (n == "outmap_ship_orders") return Reached(tag, object, TapShipOrders());
     if (n == "outmap_helicopter")
-        return Reached(tag, object,
-                       CompleteOrOpen(links.helicopterCanComplete, links.completeHelicopterOrder, {},
-                                      &UIManager::helicopterOrdersUI, "helicopter orders"));
+        return Reached(
+            tag, object,
+            CompleteOrOpen([] { return engine::Port<HelicopterPort>::Get().HelicopterCanComplete(); },
+                           [] { engine::Port<HelicopterPort>::Get().CompleteHelicopterOrder(); },
+                           [] { return false; }, &UIManager::helicopterOrdersUI, "helicopter orders"));
     if (n == "outmap_round_the_world") return Reached(tag, object, TapAirBalloon());
     if (n == "outmap_coop_house") return Reached(tag, object, TapCoopHouse());
     Reached(tag, object, "nothing");
@@ -564,17 +578,17 @@ void HudUIBehaviour::SetClickSelected(engine::GameObject* under) {
     const bool bound = camera == nullptr || camera->sliceTag.empty() || camera->sliceTag == tag;
 
     // The farming's kinds answer their own tags; a harvest swipe acts only on trees and fields.
-    const HudLinks& links = hudLinks();
-    const auto handler = links.carriedTaps.find(tag);
-    const bool answered = handler != links.carriedTaps.end();
-    if (tag == "Tree")
-        return answered ? handler->second(*this, under, object, item, bound)
-                        : Reached(tag, object, "nothing");
-    if (camera != nullptr && camera->slice() == Slice::Collect) {
-        if (tag == "Field" && bound && answered) return handler->second(*this, under, object, item, bound);
-        return Reached(tag, object, "nothing");
+    FarmingPort& farming = engine::Port<FarmingPort>::Get();
+    if (tag == "Tree") {
+        if (!farming.CarriedTap(*this, under, object, item, bound)) Reached(tag, object, "nothing");
+        return;
     }
-    if (answered) return handler->second(*this, under, object, item, bound);
+    if (camera != nullptr && camera->slice() == Slice::Collect) {
+        if (!(tag == "Field" && bound && farming.CarriedTap(*this, under, object, item, bound)))
+            Reached(tag, object, "nothing");
+        return;
+    }
+    if (farming.CarriedTap(*this, under, object, item, bound)) return;
     if (tag == "Hurdle") {
         // Only the kind's first remove item clears it, and it is taken before the hurdle goes.
         const HurdleBehaviour* hurdle = AmongParentsChildren<HurdleBehaviour>(under);

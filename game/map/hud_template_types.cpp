@@ -9,7 +9,6 @@
 #include "engine/ui/text.h"
 #include "game/core/moving_object_behaviour.h"
 #include "game/map/cursor_ui_behaviour.h"
-#include "game/map/hud_links.h"
 #include "game/map/hud_notification_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/radial_ui_behaviour.h"
@@ -27,13 +26,13 @@ constexpr const char* ABOVE_LAYER_NAME = "HudAbove";
 
 }  // namespace
 
-void RegisterHudTemplateTypes() {
+void RegisterHudTemplateTypes(HudPanelTypes abovePanel) {
     using engine::ComponentRegistry;
     if (ComponentRegistry::Find("HudUIBehaviour")) return;
     using H = HudUIBehaviour;
     engine::ComponentTypeBuilder<H> hud = ComponentRegistry::Register<H>("HudUIBehaviour");
     // The panel's fields and component types that live above the map.
-    if (const HudLinks& links = hudLinks(); links.registerPanelTypes) links.registerPanelTypes(hud);
+    if (abovePanel != nullptr) abovePanel(hud);
     hud.Field("coinsCountUI", &H::coinsCountUI)
         .Field("rubiesCountUI", &H::rubiesCountUI)
         .Field("xpCountUI", &H::xpCountUI)
@@ -115,8 +114,6 @@ HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas) {
         if (const auto* rect = social->gameObject()->GetComponent<engine::RectTransform>())
             hud->socialButtonPosition = rect->anchoredPosition();
     InstallRadialMenu(*hud, panel->transform());
-    if (const HudLinks& links = hudLinks(); links.installPanelParts)
-        links.installPanelParts(*hud, panel->transform());
     ui.hudUI = hud;
     return hud;
 }

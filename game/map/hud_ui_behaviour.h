@@ -49,6 +49,8 @@
 namespace engine {
 class Animation;
 class Button;
+template <class T>
+class ComponentTypeBuilder;
 class GameObject;
 class RectTransform;
 class Template;
@@ -379,7 +381,7 @@ public:
     std::string lastClickTag;
     std::string lastTapAction;
     // Records and logs the branch a tap or a carried item took (also for the handlers of the kinds
-    // above the map, game/map/hud_links.h).
+    // above the map, game/map/farming_port.h).
     void Reached(std::string_view tag, const BaseMapObjectBehaviour* object, std::string_view what);
     // --- end of tap dispatch ----------------------------------------------------------------------
     // The arrow shown during a long press.
@@ -445,7 +447,10 @@ private:
 HudUIBehaviour* InstallHud(UIManager& ui, engine::Transform* canvas);
 // The container of the icons that fly above the windows, made after the windows under the canvas.
 void InstallHudAboveLayer(HudUIBehaviour& hud, engine::Transform* canvas);
-// Registers the template types of the HUD panel (idempotent).
-void RegisterHudTemplateTypes();
+// Registers the template types of the HUD panel (idempotent: only the first call registers).
+// `abovePanel` adds the panel's fields whose types live above the map (the bank-offer icon) to
+// the HUD's type and registers those types; without it the panel's template leaves them unset.
+using HudPanelTypes = void (*)(engine::ComponentTypeBuilder<HudUIBehaviour>& hud);
+void RegisterHudTemplateTypes(HudPanelTypes abovePanel = nullptr);
 
 }  // namespace farm

@@ -24,6 +24,8 @@ public:
     virtual bool SetData(const records::HelpData& value) = 0;
     // The avatars' drawing order: -1 when this one is drawn before `other`, 1 after, 0 either.
     virtual int CompareDepth(const HelpAvatarFace& other) const = 0;
+    // The avatar takes a tap on its object.
+    virtual void AvatarClick() = 0;
 };
 
 class BuildProgressBadgeFace : public engine::Behaviour {

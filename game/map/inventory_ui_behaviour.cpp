@@ -4,6 +4,7 @@
 
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
+#include "engine/core/port.h"
 #include "engine/store/device_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -12,8 +13,8 @@
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
-#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/inventory_port.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_texts.h"
 #include "game/ui/widget_template_types.h"
@@ -146,8 +147,7 @@ void InventoryUIBehaviour::OnDestroy() {
 
 void InventoryUIBehaviour::Show() {
     const std::string name = gameObject()->name;
-    const HudLinks& links = hudLinks();
-    const bool refreshing = links.refreshInventory && links.refreshInventory([name] {
+    const bool refreshing = engine::Port<InventoryPort>::Get().RefreshInventory([name] {
         if (UIManager* ui = UIManager::Singleton()) ui->Show(name);
     });
     if (!refreshing)
@@ -156,8 +156,7 @@ void InventoryUIBehaviour::Show() {
 
 void InventoryUIBehaviour::Refill() {
     mainScrollRectNameIds.clear();
-    if (const HudLinks& links = hudLinks(); links.storedNames)
-        mainScrollRectNameIds = links.storedNames(STORAGE_OBJECTS);
+    mainScrollRectNameIds = engine::Port<InventoryPort>::Get().StoredNames(STORAGE_OBJECTS);
     if (ScrollRectUIBehaviour* list = mainScrollRect.Get()) {
         list->Initialize();
         list->SetRealElementsCount(static_cast<int>(mainScrollRectNameIds.size()));

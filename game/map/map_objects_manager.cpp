@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/port.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/core/catalogue.h"
@@ -21,9 +22,9 @@
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/chest_behaviour.h"
 #include "game/map/depth_order.h"
+#include "game/map/farming_port.h"
 #include "game/map/fence_behaviour.h"
 #include "game/map/grass_behaviour.h"
-#include "game/map/hud_links.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/kind_placement.h"
@@ -417,8 +418,8 @@ std::optional<std::string> MapObjectsManager::GetNameId(std::uint64_t map_id) co
     if (base == nullptr) return std::nullopt;
     // The field's component sits on the registered object; a planted field is known by its crop.
     if (const engine::GameObject* object = RegisteredObject(map_id); object && object->tag == TAG_FIELD)
-        if (const HudLinks& links = hudLinks(); links.cropNameId)
-            if (std::optional<std::string> crop = links.cropNameId(*object)) return crop;
+        if (std::optional<std::string> crop = engine::Port<FarmingPort>::Get().CropNameId(*object))
+            return crop;
     return base->name_id;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/port.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/limits_manager.h"
 #include "game/core/profile_manager.h"
@@ -12,11 +13,12 @@
 #include "game/core/time_manager.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/hud_links.h"
+#include "game/map/farming_port.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_object_kind.h"
 #include "game/map/map_objects_manager.h"
+#include "game/map/shop_window_port.h"
 #include "game/map/terrain_manager.h"
 #include "game/map/tools_ui_behaviour.h"
 #include "game/records/animal_name_records.h"
@@ -79,8 +81,7 @@ std::string NameIdOf(const MapObjectBehaviour& object) {
 
 // Shows the shop again at the item just placed.
 void ReopenShop(const std::optional<std::string>& selected) {
-    const HudLinks& links = hudLinks();
-    if (!links.reopenShop || !links.reopenShop(selected))
+    if (!engine::Port<ShopWindowPort>::Get().ReopenShop(selected))
         engine::Log::Info("MapObjectsManager.ToolsApply: the shop window is not in the scene yet");
 }
 
@@ -227,10 +228,9 @@ void MapObjectsManager::ToolsRotate() {
 void MapObjectsManager::ToolsSell() {
     MapObjectBehaviour* object = m_MovingMapObjectBehaviour.Get();
     if (object == nullptr) return;
-    const HudLinks& links = hudLinks();
-    const std::optional<std::string> crop = TagOf(object) == TAG_FIELD && links.cropNameId
-                                                ? links.cropNameId(*object->gameObject())
-                                                : std::nullopt;
+    const std::optional<std::string> crop =
+        TagOf(object) == TAG_FIELD ? engine::Port<FarmingPort>::Get().CropNameId(*object->gameObject())
+                                   : std::nullopt;
     const bool planted = crop.has_value();
     const std::string soldNameId = planted ? *crop : NameIdOf(*object);
     // It goes back where it stood first; nothing changes until the sale itself.
@@ -262,11 +262,9 @@ void MapObjectsManager::ToolsSell() {
 
 void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
                              const std::optional<std::vector<records::Item>>& price) {
-    const HudLinks& links = hudLinks();
+    FarmingPort& farming = engine::Port<FarmingPort>::Get();
     // A crop that ripened while the player was asked is harvested, not sold.
-    if (planted &&
-        (!links.cropNameId || !links.cropNameId(*object.gameObject()) || ToolsUIBehaviour::IsRipe(object)))
-        return;
+    if (planted && (!farming.CropNameId(*object.gameObject()) || ToolsUIBehaviour::IsRipe(object))) return;
     StoreManager::Movings icons;
     if (price)
         if (ProfileManager* profile = ProfileManager::Singleton())
@@ -280,7 +278,7 @@ void MapObjectsManager::Sell(MapObjectBehaviour& object, bool planted,
     }
     if (planted) {
         // A sold crop leaves its field, which stays.
-        if (links.removeCrop) links.removeCrop(*object.gameObject());
+        farming.RemoveCrop(*object.gameObject());
     } else {
         object.Remove();
     }

@@ -2,6 +2,7 @@
 // countdowns, the drop of an item onto the map and the help button of a withered tree.
 
 #include "game/map/radial_ui_behaviour.h"
+#include "engine/core/port.h"
 #include "game/core/farm_state.h"
 
 #include <algorithm>
@@ -22,9 +23,10 @@
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/hud_links.h"
+#include "game/map/farming_port.h"
 #include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
+#include "game/map/hud_widget_faces.h"
 #include "game/map/hurdle_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/records/farming_records.h"
@@ -235,9 +237,7 @@ RadialUIBehaviour::Subject RadialUIBehaviour::Describe(engine::GameObject* tappe
     }
     // The kinds above the map describe their own objects (fields, trees, animals, the mine's
     // tools, the fishing spots).
-    const HudLinks& links = hudLinks();
-    if (const auto describe = links.describeForMenu.find(s.tag); describe != links.describeForMenu.end())
-        describe->second(tapped, s);
+    engine::Port<FarmingPort>::Get().DescribeForMenu(tapped, s);
     return s;
 }
 
@@ -328,28 +328,28 @@ void RadialUIBehaviour::ReadTimes(engine::GameObject* shown, std::string_view pr
     e = 0;
     if (shown == nullptr) return;
     const double now = ServerNow();
-    const HudLinks& links = hudLinks();
-    if (links.kindCountdown && links.kindCountdown(*shown, a)) return;
+    FarmingPort& farming = engine::Port<FarmingPort>::Get();
+    if (farming.KindCountdown(*shown, a)) return;
     if (shown->tag == "AutoBuilding") {
         if (const AutoBuildingBehaviour* building = OnSelfOrParents<AutoBuildingBehaviour>(shown)) {
             a = building->produceTs > 0 ? building->produceTs - now : 0;
             e = building->removeTs > 0 ? building->removeTs - now : 0;
         }
     }
-    if (pressNameId.substr(0, 4) == "agro" && links.cropCountdown)
-        if (const std::optional<double> left = links.cropCountdown(*shown)) a = *left;
+    if (pressNameId.substr(0, 4) == "agro")
+        if (const std::optional<double> left = farming.CropCountdown(*shown)) a = *left;
 }
 
 // --- opening and closing -------------------------------------------------------------------------
 
 void RadialUIBehaviour::UpdateTreeShield(engine::GameObject* object) {
     if (object == nullptr || object->tag != "Tree") return;
-    if (const HudLinks& links = hudLinks(); links.treeShield) links.treeShield(object);
+    engine::Port<FarmingPort>::Get().TreeShield(object);
 }
 
 void RadialUIBehaviour::UpdateFieldSelection(engine::GameObject* object, std::string_view name_id) {
     if (object == nullptr || name_id.substr(0, 4) != "agro") return;
-    if (const HudLinks& links = hudLinks(); links.fieldSelection) links.fieldSelection(object);
+    engine::Port<FarmingPort>::Get().FieldSelection(object);
 }
 
 void RadialUIBehaviour::SetClick(engine::GameObject* value) {
@@ -365,8 +365,8 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
         std::find(hud->m_HelpMapIds.begin(), hud->m_HelpMapIds.end(), object->map_id) !=
             hud->m_HelpMapIds.end()) {
         engine::Log::Debug("RadialUIBehaviour: the help avatar of ", object->map_id, " takes the tap");
-        if (const HudLinks& links = hudLinks(); links.helpAvatarClick)
-            links.helpAvatarClick(*hud, object->map_id);
+        if (HelpAvatarFace* avatar = hud->GetHelpUIBehaviour<HelpAvatarFace>(object->map_id))
+            avatar->AvatarClick();
         DeactivateHint();
         return;
     }
@@ -407,7 +407,7 @@ void RadialUIBehaviour::SetClick(engine::GameObject* value) {
         // tree is chopped with the friend's record, without an axe.
         engine::Log::Debug("RadialUIBehaviour: the friend-help avatar of ", subject.mapId, " takes the tap");
         Close();
-        if (const HudLinks& links = hudLinks(); links.treeAcceptHelp) links.treeAcceptHelp(value);
+        engine::Port<FarmingPort>::Get().TreeAcceptHelp(value);
     } else {
         Build(subject, content);
     }
@@ -579,15 +579,15 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
     const std::optional<Item>* held = ItemOf(element);
     if (pressed == nullptr || held == nullptr || !*held) return;
     const Item item = **held;
-    const HudLinks& links = hudLinks();
+    FarmingPort& farming = engine::Port<FarmingPort>::Get();
     if (pressNameId == MINE) {
-        if (links.startMine) links.startMine(item);
+        farming.StartMine(item);
         SetClick(nullptr);
         return;
     }
     // An item dropped on a fishing spot: a lure starts the catch, an unlock item opens the spot.
     const std::uint64_t fixed = records::MapIds::GetMapId(pressNameId);
-    if (links.dropOnFishingSpot && links.dropOnFishingSpot(fixed, item)) {
+    if (farming.DropOnFishingSpot(fixed, item)) {
         SetClick(nullptr);
         return;
     }
@@ -621,7 +621,7 @@ void RadialUIBehaviour::DragHandler(DragDropElementUIBehaviour* element) {
 void RadialUIBehaviour::HelpHandler() {
     engine::GameObject* shown = m_Press.Get();
     // The tree asks for help, tells the server and, in a co-op, the co-op's chat.
-    if (const HudLinks& links = hudLinks(); links.treeAskFriends) links.treeAskFriends(shown);
+    engine::Port<FarmingPort>::Get().TreeAskFriends(shown);
     SetClick(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/core/asset_lookup.h"
+#include "game/map/fence_behaviour.h"
 
 namespace farm {
 
@@ -193,8 +194,8 @@ bool TerrainManager::IsEmpty_ForFences(engine::Vector2Int b, engine::Vector2Int 
 bool TerrainManager::IsEmptyOrOwn_ForFences(engine::Vector2Int b, engine::Vector2Int s,
                                             std::string_view name_id, std::uint64_t map_id) const {
     const engine::Vector2Int cross = s.x < s.y ? engine::Vector2Int{1, 0} : engine::Vector2Int{0, 1};
-    const auto [shortId, longId] =
-        fenceNameIds ? fenceNameIds(name_id) : std::pair<std::string, std::string>{name_id, name_id};
+    // A fence's own tiles hold either length of its design.
+    const auto [shortId, longId] = FenceBehaviour::GetFenceNameIds(name_id);
     const std::vector<engine::Vector2Int> footprint = GetUpperIndexes(b, s);
     const std::size_t n = footprint.size();
     for (std::size_t k = 0; k < n; ++k) {

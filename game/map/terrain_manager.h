@@ -124,10 +124,6 @@ public:
     bool FindEmptyLinear(engine::Vector2Int& indexes, engine::Vector2Int size, const CheckMethod& check,
                          const CheckAction& action = {}) const;
 
-    // The pair of related fence name ids of a fence (its short and long variant); the scene's
-    // build gives it the fences' rule before anything wakes, the name id itself without it.
-    static inline std::function<std::pair<std::string, std::string>(std::string_view)> fenceNameIds;
-
 private:
     static constexpr int TILES = SIZE_X * SIZE_Y;
     static int Slot(engine::Vector2Int indexes) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/log.h"
+#include "engine/core/port.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
@@ -14,7 +15,7 @@
 #include "game/map/auto_building_behaviour.h"
 #include "game/map/base_map_object_behaviour.h"
 #include "game/map/camera_manager.h"
-#include "game/map/hud_links.h"
+#include "game/map/farming_port.h"
 #include "game/map/map_object_behaviour.h"
 #include "game/map/map_objects_manager.h"
 #include "game/records/names.h"
@@ -154,8 +155,7 @@ void ToolsUIBehaviour::Initialize() {
 }
 
 bool ToolsUIBehaviour::IsRipe(const MapObjectBehaviour& object) {
-    const HudLinks& links = hudLinks();
-    return links.fieldRipe && links.fieldRipe(*object.gameObject());
+    return engine::Port<FarmingPort>::Get().FieldRipe(*object.gameObject());
 }
 
 bool ToolsUIBehaviour::SellShown(const MapObjectBehaviour& object, bool isNew) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/air_balloon_port.h"
 #include "game/map/outmap_object.h"
 #include "game/records/orders_records.h"
 #include "game/records/records.h"
@@ -13,8 +14,14 @@
 
 namespace farm {
 
-class AirBalloonOrdersBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
+class AirBalloonOrdersBehaviour : public engine::Behaviour,
+                                  public UnlockableOutmapObject,
+                                  public AirBalloonPort {
 public:
+    // AirBalloonPort (game/map/air_balloon_port.h): a tap on the balloon's building.
+    int BalloonStateNumber() const override { return static_cast<int>(balloonState); }
+    void CollectBalloonBonus() override { CollectBonus(); }
+
     using Info = records::AirBalloonInfo;
 
     static inline Info info;

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/helicopter_port.h"
 #include "game/map/outmap_object.h"
 #include "game/records/orders_records.h"
 #include "game/records/records.h"
@@ -13,8 +14,13 @@
 
 namespace farm {
 
-class HelicopterBehaviour : public engine::Behaviour, public UnlockableOutmapObject {
+class HelicopterBehaviour : public engine::Behaviour, public UnlockableOutmapObject, public HelicopterPort {
 public:
+    // HelicopterPort (game/map/helicopter_port.h): the flags' flight and the order board's tap.
+    bool HelicopterUnlocked() const override { return isUnlocked(); }
+    bool HelicopterCanComplete() const override { return canComplete(); }
+    void CompleteHelicopterOrder() override { CompleteOrder(); }
+
     using Info = records::HelicopterInfo;
 
     static inline Info info;

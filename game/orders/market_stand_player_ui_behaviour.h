@@ -6,12 +6,19 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/visited_stand_port.h"
 #include "game/orders/newspaper_ui_behaviour.h"
 
 namespace farm {
 
-class MarketStandPlayerUIBehaviour final : public engine::Behaviour {
+class MarketStandPlayerUIBehaviour final : public engine::Behaviour, public VisitedStandPort {
 public:
+    // VisitedStandPort (game/map/visited_stand_port.h): told before a tap opens the window.
+    void VisitedStandOpening() override {
+        SetData(NewspaperUIBehaviour::Data::visitingData);
+        fromNewspaper = false;
+    }
+
     // Opens the stand of the entry's player (its header, and the request for its slots).
     void SetData(const NewspaperUIBehaviour::Data& value) {
         engine::Log::Debug("MarketStandPlayerUIBehaviour.data ", value.uid);

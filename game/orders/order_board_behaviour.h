@@ -4,14 +4,19 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/order_board_port.h"
 #include "game/map/outmap_object.h"
 
 namespace farm {
 
 class OrderBoardBehaviour : public engine::Behaviour,
                             public OutmapObject,
-                            public engine::SingletonAccess<OrderBoardBehaviour> {
+                            public engine::SingletonAccess<OrderBoardBehaviour>,
+                            public OrderBoardPort {
 public:
+    // OrderBoardPort (game/map/order_board_port.h): the tap that collects the truck's reward.
+    void CompleteBoardOrder() override { CompleteOrder(); }
+
     // Requests the order list from the server (the level is not sent).
     void LoadData(int level) {
         ++loadCount;

@@ -13,12 +13,19 @@
 #include "engine/render/sprite.h"
 #include "game/core/salesman_currency_port.h"
 #include "game/map/outmap_object.h"
+#include "game/map/salesman_port.h"
 #include "game/records/orders_records.h"
 
 namespace farm {
 
-class SalesmanBehaviour : public engine::Behaviour, public OutmapObject, public SalesmanCurrencyPort {
+class SalesmanBehaviour : public engine::Behaviour,
+                          public OutmapObject,
+                          public SalesmanCurrencyPort,
+                          public SalesmanPort {
 public:
+    // SalesmanPort (game/map/salesman_port.h): whether the HUD shows the salesman's button.
+    bool SalesmanActive() const override { return m_Data && m_Data->activeAndNotCollected; }
+
     // The salesman's tuning from the server settings (orders_records.h).
     using Settings = records::SalesmanSettings;
 

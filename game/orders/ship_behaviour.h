@@ -4,11 +4,15 @@
 
 #include "engine/core/game_object.h"
 #include "game/map/outmap_object.h"
+#include "game/map/ship_port.h"
 
 namespace farm {
 
-class ShipBehaviour : public engine::Behaviour, public OutmapObject {
+class ShipBehaviour : public engine::Behaviour, public OutmapObject, public ShipPort {
 public:
+    // ShipPort (game/map/ship_port.h): a tap on the pier asks where the ship is.
+    bool ShipArrived() const override { return m_HasArrived; }
+
     // The ship is at the pier; set by its voyage, never by the stand-in.
     bool m_HasArrived = false;
 };

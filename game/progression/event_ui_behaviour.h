@@ -6,11 +6,17 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "game/map/global_event_port.h"
 
 namespace farm {
 
-class EventUIBehaviour : public engine::Behaviour {
+class EventUIBehaviour : public engine::Behaviour, public GlobalEventPort {
 public:
+    // GlobalEventPort (game/map/global_event_port.h): the HUD's button and the building's tap.
+    bool GlobalEventRuns() const override { return m_Data && m_Data->active; }
+    void ShowGlobalEvent() override { Show(); }
+    bool GlobalEventActive() const override { return m_Data && hasEvent; }
+
     struct Data {
         // A constructor of its own rather than a member initializer: clang cannot tell that a
         // nested record with member initializers is default-constructible while the class

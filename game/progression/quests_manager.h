@@ -13,14 +13,19 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "game/core/quest_tasks_port.h"
+#include "game/map/planting_tasks_port.h"
 #include "game/records/progression_records.h"
 
 namespace farm {
 
 class QuestsManager : public engine::Behaviour,
                       public engine::SingletonAccess<QuestsManager>,
-                      public QuestTasksPort {
+                      public QuestTasksPort,
+                      public PlantingTasksPort {
 public:
+    // PlantingTasksPort (game/map/planting_tasks_port.h): a planting counts into the tasks.
+    bool CountPlanting(const std::string& seed) override { return BreakPlanting(seed); }
+
     static constexpr const char* TASK_KIND_PLANT = "plant";
 
     // One task of a quest: its kind ("plant", ...), its target (a seed's name id for "plant"),

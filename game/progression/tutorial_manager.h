@@ -9,13 +9,31 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/core/tutorial_face.h"
+#include "game/map/tutorial_steps_port.h"
+#include "game/progression/tutorial_show_ui_behaviour.h"
+#include "game/ui/ui_manager.h"
 
 namespace farm {
 
 // The state the rest of the game reads (whether a tutorial runs or waits, the pause lock, the end
 // event, the colliders to enable again) lives in TutorialFace.
-class TutorialManager : public TutorialFace, public engine::SingletonAccess<TutorialManager> {
+class TutorialManager : public TutorialFace,
+                        public engine::SingletonAccess<TutorialManager>,
+                        public TutorialStepsPort {
 public:
+    // TutorialStepsPort (game/map/tutorial_steps_port.h): what the HUD asks of the running tutorial.
+    bool OrderBoardOpensInTutorial() const override {
+        return (currentTutorialType == TutorialType::MainTutorial && isWaitOpenOrderBoardAtMainTutorial) ||
+               currentTutorialType == TutorialType::SalesmanTutorial;
+    }
+    bool ShowTutorialPlanting() override {
+        const UIManager* ui = UIManager::Singleton();
+        TutorialShowUIBehaviour* pictures = ui ? ui->tutorialShowUI.Get() : nullptr;
+        if (!m_IsTutorial || pictures == nullptr || pictures->m_WasPlantigShown) return false;
+        pictures->SetSelectedTab(TutorialShowUIBehaviour::Tab::Plant);
+        return true;
+    }
+
     using engine::SingletonAccess<TutorialManager>::Find;
     using engine::SingletonAccess<TutorialManager>::Singleton;
 

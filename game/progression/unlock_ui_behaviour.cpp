@@ -210,4 +210,12 @@ void UnlockUIBehaviour::OnHide() {
     if (RubyApproveBehaviour* approve = rubyApproveBehaviour.Get()) approve->ResetState();
 }
 
+bool UnlockUIBehaviour::FillUnlockWindow(const records::UnlockInfo& unlock, GrassBehaviour* patch,
+                                         std::function<void(bool)> onUnlock, const std::string& header,
+                                         const std::string& description, const std::string& button) {
+    grassBehaviour = patch;
+    Set(unlock, std::move(onUnlock), {}, header, description, button);
+    return true;
+}
+
 }  // namespace farm

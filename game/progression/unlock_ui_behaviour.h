@@ -17,6 +17,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
+#include "game/map/unlock_window_port.h"
 #include "game/records/records.h"
 #include "game/ui/base_ui_behaviour.h"
 
@@ -32,8 +33,16 @@ class ItemProgressElementUIBehaviour;
 class RubyApproveBehaviour;
 class TargetUIBehaviour;
 
-class UnlockUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize {
+class UnlockUIBehaviour : public engine::Behaviour,
+                          public BaseUIBehaviour::IInitialize,
+                          public UnlockWindowPort {
 public:
+    // UnlockWindowPort (game/map/unlock_window_port.h): a tap on a locked patch or feature.
+    bool UnlockWindowActive() const override { return isActive(); }
+    bool FillUnlockWindow(const records::UnlockInfo& unlock, GrassBehaviour* patch,
+                          std::function<void(bool)> onUnlock, const std::string& header,
+                          const std::string& description, const std::string& button) override;
+
     // The unlock requirements of a feature (game/records/records.h).
     using Info = records::UnlockInfo;
 

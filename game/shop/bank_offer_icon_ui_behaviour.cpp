@@ -3,6 +3,7 @@
 #include "engine/assets/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/ui/selectable.h"
+#include "game/map/hud_ui_behaviour.h"
 #include "game/records/names.h"
 #include "game/shop/bank_ui_behaviour.h"
 #include "game/ui/ui_manager.h"
@@ -27,6 +28,11 @@ void RegisterBankOfferIconTemplateTypes() {
     if (ComponentRegistry::Find("BankOfferIconUIBehaviour")) return;
     ComponentRegistry::Register<BankOfferIconUIBehaviour>("BankOfferIconUIBehaviour")
         .Field("button", &BankOfferIconUIBehaviour::button);
+}
+
+void RegisterHudBankOfferTypes(engine::ComponentTypeBuilder<HudUIBehaviour>& hud) {
+    hud.Field("bankOfferIconUI", &HudUIBehaviour::bankOfferIconUI);
+    RegisterBankOfferIconTemplateTypes();
 }
 
 }  // namespace farm

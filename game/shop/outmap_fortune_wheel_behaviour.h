@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/fortune_wheel_port.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 #include "game/records/shop_records.h"
@@ -15,8 +16,11 @@
 
 namespace farm {
 
-class OutmapFortuneWheelBehaviour : public engine::Behaviour, public OutmapObject {
+class OutmapFortuneWheelBehaviour : public engine::Behaviour, public OutmapObject, public FortuneWheelPort {
 public:
+    // FortuneWheelPort (game/map/fortune_wheel_port.h): a tap on the wheel's building.
+    void FortuneWheelTap() override { HandleClick(); }
+
     // Applies "profile"."fortune_wheel" when present.
     static void UpdateProfileData(const engine::JsonNode& reply) {
         const engine::JsonNode wheel = reply["profile"]["fortune_wheel"];

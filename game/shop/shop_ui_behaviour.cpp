@@ -243,4 +243,13 @@ void ShopUIBehaviour::Refill() {
     }
 }
 
+bool ShopUIBehaviour::ReopenShop(const std::optional<std::string>& nameId) {
+    UIManager* ui = UIManager::Singleton();
+    const std::string name = ui ? UIManager::NameOf(ui->shopUI) : std::string();
+    if (name.empty()) return false;
+    search_name_id = nameId;
+    ui->Show(name);
+    return true;
+}
+
 }  // namespace farm

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "game/map/shop_window_port.h"
 #include "game/ui/base_ui_behaviour.h"
 #include "game/ui/window_faces.h"
 
@@ -27,8 +28,15 @@ namespace farm {
 
 class UIManager;
 
-class ShopUIBehaviour : public engine::Behaviour, public BaseUIBehaviour::IInitialize, public ShopSearchFace {
+class ShopUIBehaviour : public engine::Behaviour,
+                        public BaseUIBehaviour::IInitialize,
+                        public ShopSearchFace,
+                        public ShopWindowPort {
 public:
+    // ShopWindowPort (game/map/shop_window_port.h): shown again by the window manager, searching for the
+    // item.
+    bool ReopenShop(const std::optional<std::string>& nameId) override;
+
     static constexpr const char* WINDOW_NAME = "default_shop";
     // The cells the window can show at once (rows of COLUMNS).
     static constexpr int COLUMNS = 8;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/json/json.h"
 #include "engine/json/record.h"
+#include "game/map/coop_house_port.h"
 #include "game/map/outmap_object.h"
 #include "game/progression/unlock_ui_behaviour.h"
 #include "game/records/social_records.h"
@@ -20,8 +21,17 @@ namespace farm {
 
 class CoopHouseBehaviour : public engine::Behaviour,
                            public UnlockableOutmapObject,
-                           public records::CoopLanguages {
+                           public records::CoopLanguages,
+                           public CoopHousePort {
 public:
+    // CoopHousePort (game/map/coop_house_port.h): the player's co-op and role there.
+    bool InCoop() override { return data && data->CurrentCoop() != nullptr; }
+    int CoopRole() const override {
+        const UserRole* role = data ? data->CurrentRole() : nullptr;
+        return role ? static_cast<int>(role->role) : 0;
+    }
+    std::string CoopId() const override { return data ? data->coopId : std::string(); }
+
     // Brackets the fields of a co-op command inside a chat message (social_records.h).
     static constexpr const char* MESSAGE_SEPARATOR = records::COOP_MESSAGE_SEPARATOR;
     // A language of the co-op settings; the configuration's list of them is languageList

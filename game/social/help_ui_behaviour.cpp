@@ -20,11 +20,6 @@ namespace farm {
 
 namespace {
 
-std::uint64_t ClientMapId(const std::string& serverId) {
-    const WWWManager* www = WWWManager::Singleton();
-    return www && !serverId.empty() ? www->GetClientMapId(serverId) : 0;
-}
-
 // A kind's component on the helped object.
 template <class T>
 T* KindOf(const BaseMapObjectBehaviour* object) {
@@ -38,37 +33,6 @@ void SetShown(const engine::Ref<engine::Button>& button, bool shown) {
 }
 
 }  // namespace
-
-std::vector<HelpUIBehaviour::Data> HelpUIBehaviour::ParseArray(const engine::JsonNode& list) {
-    std::vector<Data> out;
-    for (const auto& member : list) {
-        const engine::JsonNode& entry = member.value;
-        Data record;
-        record.server_id = entry["object_id"].AsString();
-        record.key = entry["key"].AsString();
-        record.map_id = ClientMapId(record.server_id);
-        record.userData.m_UID = entry["uid"].AsString();
-        out.push_back(std::move(record));
-    }
-    return out;
-}
-
-std::vector<HelpUIBehaviour::Data> HelpUIBehaviour::ParseToFindTreeHelp(const engine::JsonNode& main) {
-    std::vector<Data> out;
-    for (const auto& member : main) {
-        const engine::JsonNode& entry = member.value;
-        const engine::JsonNode help = entry["help"];
-        if (!entry["sname"].AsString().starts_with("tree_") || help.IsNone() || help.AsString() == "1")
-            continue;
-        Data record;
-        // The tree's server key is its "id", else its key in the map.
-        record.server_id = entry["id"].AsString(std::string(member.key));
-        record.map_id = ClientMapId(record.server_id);
-        record.userData.m_UID = help.AsString();
-        out.push_back(std::move(record));
-    }
-    return out;
-}
 
 bool HelpUIBehaviour::SetData(const Data& value) {
     const MapObjectsManager* map = MapObjectsManager::Singleton();

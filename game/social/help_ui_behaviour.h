@@ -35,12 +35,6 @@ public:
     static constexpr float SCALE_ANIMAL = 1060;
     static constexpr float SCALE_OTHER = 1700;
 
-    // The records of the data reply's "friend_help" ({"object_id", "key", "uid"} each) and of its
-    // farm's trees that a friend chopped ("help" holding the friend's uid); the map ids come from
-    // the server keys now known (0 for a key no placed object has).
-    static std::vector<Data> ParseArray(const engine::JsonNode& list);
-    static std::vector<Data> ParseToFindTreeHelp(const engine::JsonNode& main);
-
     // Template fields; each is optional.
     float scaleFactor = 0;
     engine::Ref<engine::Image> m_Ava;
@@ -59,7 +53,7 @@ public:
 
     // The avatar's tap: a choppable tree is chopped with the record at once, anything else opens
     // the choice.
-    void AvatarClick();
+    void AvatarClick() override;
     // Performs the helped object's action with the record, then removes the marker.
     void Accept();
     // Tells the server the help is declined and removes the marker; over a tree that can be

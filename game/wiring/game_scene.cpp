@@ -57,8 +57,6 @@
 #include "game/map/fence_behaviour.h"
 #include "game/map/floor_images.h"
 #include "game/map/grass_behaviour.h"
-#include "game/map/hud_links.h"
-#include "game/map/hud_lookups.h"
 #include "game/map/hud_ui_behaviour.h"
 #include "game/map/inventory_ui_behaviour.h"
 #include "game/map/map_kinds.h"
@@ -316,6 +314,8 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<SocialUIBehaviour>();
     go->AddComponent<OrderBoardBehaviour>();
     go->AddComponent<ChefBehaviour>();
+    go->AddComponent<FarmingHudBehaviour>();
+    go->AddComponent<OutmapUnlockAnswers>();
 }
 
 // The effects the map objects play (construction smoke, the completion sparkle), kept inactive
@@ -565,6 +565,7 @@ void BuildInterface(UIManager& ui, MainManager& main) {
 
     // The HUD under every window; the icons that fly above the windows get a layer after them.
     HudUIBehaviour* hud = InstallHud(ui, root);
+    if (hud != nullptr) InstallFishingSpeedUp(*hud, hud->transform());
     ui.curtainBottom = Curtain("CurtainBottom", root, {0, 0, 0, 0.45f});
     if (engine::GameObject* start = InstantiateUITemplate(PRELOADER_TEMPLATE, root)) {
         ui.startUI = start->GetComponent<PreloaderUIBehaviour>();
@@ -605,195 +606,11 @@ void BuildInterface(UIManager& ui, MainManager& main) {
     laterWindows = LaterWindows{&ui, root, root->GetChild(laterAt), std::move(later)};
 }
 
-// What a tap on an out-of-map building above the map asks of its owner's component.
-void InstallOutmapTapLinks(HudLinks& links) {
-    const auto map = [] { return MapObjectsManager::Singleton(); };
-    links.shipArrived = [map] {
-        const MapObjectsManager* m = map();
-        const ShipBehaviour* ship = m ? m->shipBehaviour.Get() : nullptr;
-        return ship != nullptr && ship->m_HasArrived;
-    };
-    links.ownStandOpening = [] {
-        const UIManager* ui = UIManager::Singleton();
-        if (MarketStandLeftUIBehaviour* stand = ui ? ui->marketStandLeftUI.Get() : nullptr)
-            stand->startUpdatingStorageData = true;
-    };
-    links.visitedStandOpening = [] {
-        const UIManager* ui = UIManager::Singleton();
-        if (MarketStandPlayerUIBehaviour* stand = ui ? ui->marketStandPlayerUI.Get() : nullptr) {
-            stand->SetData(NewspaperUIBehaviour::Data::visitingData);
-            stand->fromNewspaper = false;
-        }
-    };
-    links.truckCanComplete = [map] {
-        const MapObjectsManager* m = map();
-        const TruckBehaviour* truck = m ? m->truckBehaviour.Get() : nullptr;
-        return truck != nullptr && truck->canComplete();
-    };
-    links.completeBoardOrder = [map] {
-        const MapObjectsManager* m = map();
-        if (OrderBoardBehaviour* board = m ? m->orderBoardBehaviour.Get() : nullptr) board->CompleteOrder();
-    };
-    links.helicopterCanComplete = [map] {
-        const MapObjectsManager* m = map();
-        const HelicopterBehaviour* helicopter = m ? m->helicopter.Get() : nullptr;
-        return helicopter != nullptr && helicopter->canComplete();
-    };
-    links.completeHelicopterOrder = [map] {
-        const MapObjectsManager* m = map();
-        if (HelicopterBehaviour* helicopter = m ? m->helicopter.Get() : nullptr) helicopter->CompleteOrder();
-    };
-    links.orderBoardOpensInTutorial = [] {
-        const TutorialManager* tutorial = TutorialManager::Singleton();
-        if (tutorial == nullptr) return false;
-        using Type = TutorialManager::TutorialType;
-        return (tutorial->currentTutorialType == Type::MainTutorial &&
-                tutorial->isWaitOpenOrderBoardAtMainTutorial) ||
-               tutorial->currentTutorialType == Type::SalesmanTutorial;
-    };
-    links.balloonState = [map] {
-        const MapObjectsManager* m = map();
-        const AirBalloonOrdersBehaviour* balloon = m ? m->airBalloon.Get() : nullptr;
-        return balloon ? static_cast<int>(balloon->balloonState) : 0;
-    };
-    links.collectBalloonBonus = [map] {
-        const MapObjectsManager* m = map();
-        if (AirBalloonOrdersBehaviour* balloon = m ? m->airBalloon.Get() : nullptr) balloon->CollectBonus();
-    };
-    links.fortuneWheelTap = [](engine::GameObject* mapObject) {
-        OutmapFortuneWheelBehaviour* wheel =
-            mapObject ? hud::AmongParentsChildren<OutmapFortuneWheelBehaviour>(mapObject) : nullptr;
-        if (wheel == nullptr) return false;
-        wheel->HandleClick();
-        return true;
-    };
-    links.globalEventRuns = [] {
-        const UIManager* ui = UIManager::Singleton();
-        const EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr;
-        return event != nullptr && event->m_Data && event->m_Data->active;
-    };
-    links.showGlobalEvent = [] {
-        const UIManager* ui = UIManager::Singleton();
-        if (EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr) event->Show();
-    };
-    links.coopEventLevel = [map]() -> std::optional<int> {
-        const MapObjectsManager* m = map();
-        const CoopEventBehaviour* event = m ? m->coopEventBehaviour.Get() : nullptr;
-        if (event == nullptr || !event->data) return std::nullopt;
-        return event->data->level;
-    };
-    links.inCoop = [map] {
-        const MapObjectsManager* m = map();
-        CoopHouseBehaviour* house = m ? m->coopHouseBehaviour.Get() : nullptr;
-        return house != nullptr && house->data && house->data->CurrentCoop() != nullptr;
-    };
-    links.coopRole = [map] {
-        const MapObjectsManager* m = map();
-        const CoopHouseBehaviour* house = m ? m->coopHouseBehaviour.Get() : nullptr;
-        const CoopHouseBehaviour::UserRole* role =
-            house && house->data ? house->data->CurrentRole() : nullptr;
-        return role ? static_cast<int>(role->role) : 0;
-    };
-}
-
 }  // namespace
 
-void InstallHudLinks() {
-    HudLinks& links = hudLinks();
-    links.tossPointImage = []() -> engine::RectTransform* {
-        const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
-        return toss ? toss->tossPointImage.Get() : nullptr;
-    };
-    links.helicopterUnlocked = [] {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const HelicopterBehaviour* helicopter = map ? map->helicopter.Get() : nullptr;
-        return helicopter != nullptr && helicopter->isUnlocked();
-    };
-    links.registerPanelTypes = [](engine::ComponentTypeBuilder<HudUIBehaviour>& hud) {
-        hud.Field("bankOfferIconUI", &HudUIBehaviour::bankOfferIconUI);
-        RegisterBankOfferIconTemplateTypes();
-    };
-    links.countPlanting = [](const std::string& seed) {
-        QuestsManager* quests = QuestsManager::Singleton();
-        return quests != nullptr && quests->BreakPlanting(seed);
-    };
-    links.outmapUnlockInfo = [](std::string_view nameId) -> const records::UnlockInfo* {
-        const MainManager* main = MainManager::Singleton();
-        return main ? main->OutmapUnlockInfo(nameId) : nullptr;
-    };
-    links.unlockWindowActive = [] {
-        const UIManager* ui = UIManager::Singleton();
-        const UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
-        return window != nullptr && window->isActive();
-    };
-    links.fillUnlockWindow = [](const records::UnlockInfo& unlock, GrassBehaviour* patch,
-                                std::function<void(bool)> onUnlock, const std::string& header,
-                                const std::string& description, const std::string& button) {
-        const UIManager* ui = UIManager::Singleton();
-        UnlockUIBehaviour* window = ui ? ui->unlockUI.Get() : nullptr;
-        if (window == nullptr) return false;
-        window->grassBehaviour = patch;
-        window->Set(unlock, std::move(onUnlock), {}, header, description, button);
-        return true;
-    };
-    links.tossActive = [] {
-        const TossUIBehaviour* toss = TossUIBehaviour::Singleton();
-        return toss != nullptr && toss->m_Data && toss->m_Data->active;
-    };
-    links.salesmanActive = [] {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const SalesmanBehaviour* salesman = map ? map->salesmanBehaviour.Get() : nullptr;
-        return salesman != nullptr && salesman->m_Data && salesman->m_Data->activeAndNotCollected;
-    };
-    links.globalEventActive = [] {
-        const UIManager* ui = UIManager::Singleton();
-        const EventUIBehaviour* event = ui ? ui->eventUI.Get() : nullptr;
-        return event != nullptr && event->m_Data && event->hasEvent;
-    };
-    links.tossProgressChanged = [] {
-        if (TossUIBehaviour* toss = TossUIBehaviour::Singleton()) toss->UpdateProgress();
-    };
-    links.parcelEnvelopes = [](int envelopes) {
-        const UIManager* ui = UIManager::Singleton();
-        if (ParcelOpenUIBehaviour* parcel = ui ? ui->parcelOpenUI.Get() : nullptr)
-            parcel->envelopes = envelopes;
-    };
-    links.coopId = [] {
-        const MapObjectsManager* map = MapObjectsManager::Singleton();
-        const CoopHouseBehaviour* house = map ? map->coopHouseBehaviour.Get() : nullptr;
-        return house && house->data ? house->data->coopId : std::string();
-    };
-    links.reopenShop = [](const std::optional<std::string>& nameId) {
-        UIManager* ui = UIManager::Singleton();
-        ShopUIBehaviour* shop = ui ? ui->shopUI.Get() : nullptr;
-        const std::string name = ui ? UIManager::NameOf(ui->shopUI) : std::string();
-        if (shop == nullptr || name.empty()) return false;
-        shop->search_name_id = nameId;
-        ui->Show(name);
-        return true;
-    };
-    links.initializeBankOffer = [](const engine::Ref<BankOfferIconUIBehaviour>& icon) {
-        if (BankOfferIconUIBehaviour* offer = icon.Get()) offer->Initialize();
-    };
-    links.showTutorialPlanting = [] {
-        const UIManager* ui = UIManager::Singleton();
-        const TutorialManager* tutorial = TutorialManager::Singleton();
-        TutorialShowUIBehaviour* pictures = ui ? ui->tutorialShowUI.Get() : nullptr;
-        if (tutorial == nullptr || !tutorial->m_IsTutorial || pictures == nullptr ||
-            pictures->m_WasPlantigShown)
-            return false;
-        pictures->SetSelectedTab(TutorialShowUIBehaviour::Tab::Plant);
-        return true;
-    };
-    links.parseHelpList = [](const engine::JsonNode& list) { return HelpUIBehaviour::ParseArray(list); };
-    links.parseTreeHelp = [](const engine::JsonNode& main) {
-        return HelpUIBehaviour::ParseToFindTreeHelp(main);
-    };
-    links.helpAvatarClick = [](HudUIBehaviour& hud, std::uint64_t mapId) {
-        if (HelpUIBehaviour* avatar = hud.GetHelpUIBehaviour(mapId)) avatar->AvatarClick();
-    };
-    InstallOutmapTapLinks(links);
-    InstallFarmingHudLinks(links);
+const records::UnlockInfo* OutmapUnlockAnswers::OutmapUnlockInfo(std::string_view nameId) const {
+    const MainManager* main = MainManager::Singleton();
+    return main ? main->OutmapUnlockInfo(nameId) : nullptr;
 }
 
 void RegisterMapKindTemplateTypes() {
@@ -806,11 +623,10 @@ void RegisterMapKindTemplateTypes() {
 }
 
 void RegisterGameSceneTemplateTypes() {
-    InstallHudLinks();
     RegisterWindowTemplateTypes();
     RegisterWidgetTemplateTypes();
     RegisterMapKindTemplateTypes();
-    RegisterHudTemplateTypes();
+    RegisterHudTemplateTypes(&RegisterHudBankOfferTypes);
     RegisterRadialTemplateTypes();
     RegisterFishingTemplateTypes();
     RegisterProductionWindowTemplateTypes();
@@ -889,8 +705,6 @@ void ReadGameSceneBundlesAhead() {
 
 void BuildGameScene() {
     UseGameSortingLayers();
-    // The tile grid knows both lengths of every fence design before a segment is made or placed.
-    TerrainManager::fenceNameIds = &FenceBehaviour::GetFenceNameIds;
     RegisterGameSceneTemplateTypes();
     EnsureTextUtil();
 

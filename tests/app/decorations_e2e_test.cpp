@@ -145,12 +145,11 @@ protected:
 };
 
 TEST_F(StarterDecorationsTest, TheTileGridKnowsBothLengthsOfAFenceDesignBeforeAnySegmentIsMade) {
-    // The starter farm has no fence, so no segment has woken; the scene's build gave the rule.
+    // The starter farm has no fence, so no segment has woken; the grid asks the fences' rule.
     ASSERT_TRUE(Fences().empty());
-    ASSERT_TRUE(TerrainManager::fenceNameIds);
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(TerrainManager::fenceNameIds("fence_long_white"), (Pair{"fence_white", "fence_long_white"}));
-    EXPECT_EQ(TerrainManager::fenceNameIds("fence_white"), (Pair{"fence_white", "fence_long_white"}));
+    EXPECT_EQ(FenceBehaviour::GetFenceNameIds("fence_long_white"), (Pair{"fence_white", "fence_long_white"}));
+    EXPECT_EQ(FenceBehaviour::GetFenceNameIds("fence_white"), (Pair{"fence_white", "fence_long_white"}));
 }
 
 TEST_F(StarterDecorationsTest, AFenceLineAndAHaystackBoughtAtTheFirstLevelAreJoinedAndKept) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/frame_loop.h"
+#include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
@@ -17,6 +18,7 @@
 #include "engine/core/task.h"
 #include "engine/core/time.h"
 #include "engine/json/json.h"
+#include "game/farming/farming_hud.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
 #include "tests/engine/core/core_fixture.h"
@@ -50,15 +52,26 @@ inline engine::JsonNode Json(std::string_view text) {
     return engine::JsonNode::Parse(text);
 }
 
+// The answers the game scene's managers' object gives the HUD and the map's windows for the
+// subsystems above them (the farming's kinds, the out-of-map unlocks), on an inactive object of
+// their own; a test scene that clears the scene adds them again.
+inline engine::GameObject* AddHudAnswers() {
+    engine::GameObject* answers = engine::GameObject::Create("HUD answers");
+    answers->SetActive(false);
+    answers->AddComponent<FarmingHudBehaviour>();
+    answers->AddComponent<OutmapUnlockAnswers>();
+    return answers;
+}
+
 // Every test starts from an empty scene, a manual clock at zero, no tasks, the game's statics
-// as a fresh process has them and the HUD's and the server client's links to the subsystems
-// above them installed, as the game scene installs them.
+// as a fresh process has them, the HUD's answers in the scene and the server client's links to
+// the subsystems above them installed, as the game scene has them.
 class SceneTest : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
         ResetGameStatics();
-        InstallHudLinks();
+        AddHudAnswers();
         InstallSubsystemLinks();
     }
     void TearDown() override {

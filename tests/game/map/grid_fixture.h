@@ -3,6 +3,7 @@
 // terrain grid on one "Managers" object: where the tests place map objects by hand.
 
 #include "engine/core/game_object.h"
+#include "game/farming/farming_hud.h"
 #include "game/map/map_objects_manager.h"
 #include "game/map/terrain_manager.h"
 #include "game/records/statics.h"
@@ -16,8 +17,9 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         ResetGameStatics();
-        InstallHudLinks();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
+        managers->AddComponent<FarmingHudBehaviour>();
+        managers->AddComponent<OutmapUnlockAnswers>();
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();
         terrain->Initialize();

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/core/main_manager.h"
 #include "game/core/profile_manager.h"
+#include "game/farming/fishing_ui_behaviour.h"
 #include "game/farming/storages_manager.h"
 #include "game/map/cursor_ui_behaviour.h"
 #include "game/map/hud_ui_behaviour.h"
@@ -52,7 +53,7 @@ protected:
         engine::RegisterEngineTemplateTypes();
         RegisterWindowTemplateTypes();
         RegisterWidgetTemplateTypes();
-        RegisterHudTemplateTypes();
+        RegisterHudTemplateTypes(&RegisterHudBankOfferTypes);
 
         engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
         cameraObject->tag = std::string(engine::Camera::MAIN_CAMERA_TAG);
@@ -71,6 +72,7 @@ protected:
         ui->canvas = canvasObject->GetComponent<engine::Canvas>();
         hud = InstallHud(*ui, canvasObject->transform());
         ASSERT_NE(hud, nullptr);
+        InstallFishingSpeedUp(*hud, hud->transform());  // as the scene build does
         ui->Initialize();
         Frame();  // the HUD's set-up runs at its start
     }

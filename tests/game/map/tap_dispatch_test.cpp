@@ -19,6 +19,7 @@
 #include "game/core/profile_manager.h"
 #include "game/core/store_manager.h"
 #include "game/farming/base_production_behaviour.h"
+#include "game/farming/farming_hud.h"
 #include "game/farming/field_behaviour.h"
 #include "game/farming/production_behaviour.h"
 #include "game/farming/tree_behaviour.h"
@@ -201,6 +202,59 @@ TEST_F(TapDispatchTest, APlainTapTakesTheBranchOfItsTagOnTheOwnFarmAndOnAVisited
 // The out-of-map buildings whose owners sit above the map, on the own farm at level 5, each in the
 // states of its owner that its rule reads. The owners are the stand-ins; what they were asked is
 // checked beside the branch taken.
+// A scene without the components above the map (the farming's answers, the out-of-map unlocks,
+// the orders' and the co-op's owners): every tap still reaches a branch, the one the missing
+// subsystem's null answer leads to, and the inventory refresh it would wait for is skipped.
+TEST_F(TapDispatchTest, WithoutTheSubsystemsAboveTheMapEveryTapTakesTheBranchOfTheirNullAnswers) {
+    engine::Destroy(engine::FindObjectOfType<FarmingHudBehaviour>(true)->gameObject());
+    Frame();
+    ASSERT_EQ(engine::FindObjectOfType<FarmingHudBehaviour>(true), nullptr);
+    using Extra = std::function<void(engine::GameObject*)>;
+    struct Row {
+        const char* tag;
+        const char* nameId;
+        Extra extra;
+        const char* carried;  // carried instead of a plain tap
+        const char* reached;
+    };
+    const std::vector<Row> rows = {
+        {"Field", "field", Field, nullptr, "Field: nothing"},
+        {"Storage", "storage_barn", {}, nullptr, "Storage: nothing"},
+        {"Production", "production_bakery", Building, nullptr, "Production: nothing"},
+        {"AnimalHouse", "animalhouse_pig", {}, nullptr, "AnimalHouse: nothing"},
+        {"Visitor", "visitor_1", {}, nullptr, "Visitor: visitor window after the inventory refresh"},
+        {"Outmap", "outmap_fisherman_box", {}, nullptr, "Outmap: nothing: the fisherman box has no queue"},
+        {"Outmap", "outmap_fortune_wheel", {}, nullptr, "Outmap: nothing: no fortune wheel"},
+        {"Outmap",
+         "outmap_helicopter",
+         {},
+         nullptr,
+         "Outmap: helicopter orders window after the inventory refresh"},
+        {"Outmap",
+         "outmap_orders_board",
+         {},
+         nullptr,
+         "Outmap: order board window after the inventory refresh"},
+        {"Outmap", "outmap_round_the_world", {}, nullptr, "Outmap: nothing"},
+        {"Outmap", "outmap_coop_house", {}, nullptr, "Outmap: co-op window"},
+        {"Outmap",
+         "outmap_global_event",
+         {},
+         nullptr,
+         "Outmap: fly-up MAP_OBJECT_FLYUP_EVENT_WAIT_NEXT_EVENT"},
+        {"Field", "field", PlantedField, "material_fertilizer", "Field: nothing"},
+        {"Tree", "tree_apple", RipeTree, "material_fertilizer", "Tree: nothing"},
+        {"Animal", "animal_cow", {}, "food_cow", "Animal: nothing"},
+    };
+    std::uint64_t mapId = 30001;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.nameId) + (row.carried ? " carrying " + std::string(row.carried) : ""));
+        engine::GameObject* node = Object(row.tag, row.nameId, ++mapId, row.extra);
+        EXPECT_EQ(row.carried ? Carry(row.carried, node) : Tap(node), row.reached);
+        hud->SetSelectedNameId(std::nullopt);
+    }
+}
+
 TEST_F(TapDispatchTest, AnOutmapBuildingOfTheOrdersEventsWheelOrCoOpTakesTheBranchOfItsOwnersState) {
     // The preloads' replies come a frame after their requests.
     engine::ScriptedHttpClient http;

@@ -500,7 +500,8 @@ TEST_F(InitSequenceTest, TheFarmTakesCopiesMadeInTheFillAndIsTheFarmItsStepWould
                           [fillEnd](const engine::GameObject* o) { return o->GetInstanceID() < fillEnd; }));
         const int start = FrameOf("MainManager.Initialize");
         for (std::size_t i = 0; i < log.size(); ++i)
-            if (logFrames[i] >= start)  // audio sources are numbered for the whole run
+            // Audio sources are numbered, and a missing port reported, once for the whole run.
+            if (logFrames[i] >= start && !log[i].starts_with("Missing port: "))
                 result.lines.push_back(std::to_string(logFrames[i] - start) + " " +
                                        std::regex_replace(log[i], std::regex("source [0-9]+"), "source #"));
         EXPECT_EQ(OutsideTheScene(), 0u) << "the copies nothing took are gone";
