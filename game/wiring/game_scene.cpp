@@ -315,7 +315,6 @@ void AddManagers(engine::GameObject* go) {
     go->AddComponent<OrderBoardBehaviour>();
     go->AddComponent<ChefBehaviour>();
     go->AddComponent<FarmingHudBehaviour>();
-    go->AddComponent<OutmapUnlockAnswers>();
 }
 
 // The effects the map objects play (construction smoke, the completion sparkle), kept inactive
@@ -607,11 +606,6 @@ void BuildInterface(UIManager& ui, MainManager& main) {
 }
 
 }  // namespace
-
-const records::UnlockInfo* OutmapUnlockAnswers::OutmapUnlockInfo(std::string_view nameId) const {
-    const MainManager* main = MainManager::Singleton();
-    return main ? main->OutmapUnlockInfo(nameId) : nullptr;
-}
 
 void RegisterMapKindTemplateTypes() {
     RegisterMapObjectTemplateTypes();

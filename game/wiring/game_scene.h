@@ -7,11 +7,8 @@
 // Call it from the scene's builder (engine::Scene::SetBuilder); the window templates and the
 // component types they name must be loadable (the built-in resources installed).
 
-#include <string_view>
-
 #include "engine/core/game_object.h"
 #include "game/core/start_up_port.h"
-#include "game/map/outmap_unlock_port.h"
 
 namespace farm {
 
@@ -27,15 +24,6 @@ public:
 // registered once for templates. Registered before the scene's templates are queued for reading
 // ahead, the reader can read their build plans too (engine/assets/parse_ahead.h).
 void RegisterGameSceneTemplateTypes();
-
-// The catalogue's answer to the map's question for the unlock requirements of a fixed out-of-map
-// object (game/map/outmap_unlock_port.h): MainManager::OutmapUnlockInfo, which reads the owners
-// above the map. The scene build puts it on the managers' object; a test scene whose taps reach
-// out-of-map buildings adds it.
-class OutmapUnlockAnswers final : public engine::Behaviour, public OutmapUnlockPort {
-public:
-    const records::UnlockInfo* OutmapUnlockInfo(std::string_view nameId) const override;
-};
 
 // The component types the map objects' templates carry, each registered by the subsystem that
 // owns it (map, farming, orders, social), and the kinds of map objects each subsystem registers

@@ -22,4 +22,9 @@ void MainManagerAnswers::ReloadCatalogue(const engine::JsonNode& dataReply,
     main->SortAll();
 }
 
+const records::UnlockInfo* MainManagerAnswers::OutmapUnlockInfo(std::string_view nameId) const {
+    const MainManager* main = MainManager::Singleton();
+    return main ? main->OutmapUnlockInfo(nameId) : nullptr;
+}
+
 }  // namespace farm

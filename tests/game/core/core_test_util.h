@@ -21,6 +21,7 @@
 #include "game/farming/farming_hud.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
+#include "game/wiring/main_manager_answers.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {
@@ -52,14 +53,15 @@ inline engine::JsonNode Json(std::string_view text) {
     return engine::JsonNode::Parse(text);
 }
 
-// The answers the game scene's managers' object gives the HUD and the map's windows for the
-// subsystems above them (the farming's kinds, the out-of-map unlocks), on an inactive object of
+// The answers the game scene's managers' object gives the HUD, the map's windows and the windows
+// for the subsystems above them (the farming's kinds, the main manager's answers of the wiring:
+// the out-of-map unlocks, the start-up's end, the catalogue's reload), on an inactive object of
 // their own; a test scene that clears the scene adds them again.
 inline engine::GameObject* AddHudAnswers() {
     engine::GameObject* answers = engine::GameObject::Create("HUD answers");
     answers->SetActive(false);
     answers->AddComponent<FarmingHudBehaviour>();
-    answers->AddComponent<OutmapUnlockAnswers>();
+    answers->AddComponent<MainManagerAnswers>();
     return answers;
 }
 

@@ -8,6 +8,7 @@
 #include "game/map/terrain_manager.h"
 #include "game/records/statics.h"
 #include "game/wiring/game_scene.h"
+#include "game/wiring/main_manager_answers.h"
 #include "tests/engine/core/core_fixture.h"
 
 namespace farm::test {
@@ -19,7 +20,7 @@ protected:
         ResetGameStatics();
         engine::GameObject* managers = engine::GameObject::Create("Managers");
         managers->AddComponent<FarmingHudBehaviour>();
-        managers->AddComponent<OutmapUnlockAnswers>();
+        managers->AddComponent<MainManagerAnswers>();
         registry = managers->AddComponent<MapObjectsManager>();
         terrain = managers->AddComponent<TerrainManager>();
         terrain->Initialize();
